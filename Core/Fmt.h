@@ -1,0 +1,39 @@
+#pragma once
+// Text formatters, so that a size, a rate, a temperature or a moment reads the same everywhere.
+// The unit settings (units.temperature, units.network, units.storage) are read at every call.
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+namespace Fmt {
+bool fahrenheit();
+bool networkBits();
+bool binarySizes();
+
+QString bytes(double value, int decimals = 1);
+QString mem(double value);
+QString rate(double bytesPerSecond);
+QString shortRate(double bytesPerSecond);
+
+QString percent(double fraction, int decimals = 0);
+QString percentDown(double fraction);
+
+QString temp(double celsius, int decimals = 0);
+QString tempShort(double celsius);
+
+QString energy(double value, bool watts);
+QString number(double value);
+
+QString duration(int minutes);
+QString hours(double hours);
+
+QString ago(const QDateTime& date, const QDateTime& now = QDateTime::currentDateTime());
+QString relativeDate(const QDateTime& date, const QDateTime& now = QDateTime::currentDateTime());
+QString clock(const QDateTime& date, const QDateTime& now = QDateTime::currentDateTime());
+QString clockFull(const QDateTime& date);
+
+double span(const QList<QDateTime>& dates);
+QList<QDateTime> axisTicks(const QDateTime& lower, const QDateTime& upper, int count);
+QList<QDateTime> axisTicks(const QList<QDateTime>& dates, int count);
+QString axisTime(const QDateTime& date, double span, const QDateTime& now = QDateTime::currentDateTime());
+} // namespace Fmt

@@ -1,0 +1,63 @@
+#pragma once
+// The user's settings: typed values kept as one JSON object, a table of registered defaults,
+// and values given on the command line (`-key value`), which win and are never written back.
+#include <QMutex>
+#include <QObject>
+#include <QStringList>
+#include <QVariant>
+
+class Settings : public QObject {
+    Q_OBJECT
+public:
+    static Settings& shared();
+    // A store on its own file (tests); the shared one uses AppPaths::configDir()/settings.json.
+    explicit Settings(const QString& filePath, QObject* parent = nullptr);
+
+    void registerDefaults(const QVariantMap& defaults);
+    // Parses `-key value` pairs; the first element (the program) is skipped.
+    void setArguments(const QStringList& argv);
+
+    // The value as stored: command line, then stored, then registered; invalid when absent.
+    // Keys that only act at launch come from the command line alone.
+    QVariant object(const QString& key) const;
+    QVariant storedObject(const QString& key) const;
+    QVariant argument(const QString& key) const;
+    bool contains(const QString& key) const { return object(key).isValid(); }
+    // True only when the value is the Boolean false (not text, not a number).
+    bool holdsFalse(const QString& key) const;
+
+    // Typed reads with the conversions the platform's user defaults make.
+    bool boolean(const QString& key) const;
+    qint64 integer(const QString& key) const;
+    double number(const QString& key) const;
+    QString string(const QString& key) const;
+    QStringList stringList(const QString& key) const;
+    QVariantList list(const QString& key) const;
+    QVariantMap dictionary(const QString& key) const;
+
+    void set(const QString& key, const QVariant& value);
+    void remove(const QString& key);
+    QStringList storedKeys() const;
+    QString filePath() const { return m_path; }
+
+    static bool isLaunchOnly(const QString& key);
+
+    // Conversions shared with anything that reads loosely typed values.
+    static bool toBool(const QVariant& v);
+    static qint64 toInteger(const QVariant& v);
+    static double toNumber(const QVariant& v);
+    static QString toText(const QVariant& v);
+
+signals:
+    void changed(const QString& key);
+
+private:
+    void load();
+    bool save() const;
+
+    QString m_path;
+    mutable QMutex m_lock;
+    QVariantMap m_stored;
+    QVariantMap m_registered;
+    QVariantMap m_arguments;
+};

@@ -1,0 +1,15 @@
+#pragma once
+// Roots of the kernel's file systems. Tests move them with RURODIDA_PROCFS and RURODIDA_SYSFS.
+#include <QByteArray>
+#include <QString>
+
+namespace Platform {
+QString procRoot();                   // $RURODIDA_PROCFS or /proc
+QString sysRoot();                    // $RURODIDA_SYSFS or /sys
+QString procPath(const QString& rel); // procRoot() + "/" + rel
+QString sysPath(const QString& rel);  // sysRoot() + "/" + rel
+// Reads a small kernel file whole; empty when it cannot be read. At most maxBytes are read.
+QByteArray readFile(const QString& path, qint64 maxBytes = 1 << 20);
+// The first line of a file without its line end, empty when it cannot be read.
+QString readLine(const QString& path);
+} // namespace Platform

@@ -1,0 +1,61 @@
+#pragma once
+// An SMC driver over the kernel's hwmon sensors, so a Linux machine shows its own temperatures,
+// fans and power: temperatures as T-keys (named after what the chip reports where a known key
+// fits, else Tz + a number), fans as FNum, F<i>Ac, F<i>Mn, F<i>Mx, F<i>Md, F<i>Tg, and power
+// readings as P-keys. Reads go to the files at every call. Writes to fan keys are handed to the
+// writer installed with setHwmonFanWriter; without one they are refused.
+#include "CSMC/SMCDriver.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+#include <mutex>
+
+// One write to a fan key, decoded: fan is the SMC fan number, suffix "Md" or "Tg" (or another
+// two letters), hwmonDir the chip's folder and channel the N of its fanN_* / pwmN* files.
+struct HwmonFanWrite {
+    int fan = 0;
+    QString suffix;
+    QString hwmonDir;
+    int channel = 0;
+    double value = 0;
+};
+// Returns true when the write was applied.
+using HwmonFanWriter = std::function<bool(const HwmonFanWrite&)>;
+void setHwmonFanWriter(HwmonFanWriter writer);
+
+class SMCHwmonDriver : public SMCDriver {
+public:
+    enum class Source {
+        milli,    // a file of thousandths (temperatures in m°C, power in µW ÷ 1000 → mW … scaled)
+        plain,    // a file read as it stands (fan rpm)
+        constant, // a fixed value (FNum)
+        fanMode,  // pwmN_enable: 1 (manual) reads 1, anything else 0
+        fanTarget // fanN_target, else the current speed
+    };
+    struct Key {
+        QString key;
+        uint32_t type = 0;
+        uint32_t size = 0;
+        Source source = Source::plain;
+        QString path;     // the file read
+        double scale = 1; // value = file number × scale
+        double constant = 0;
+        int fan = -1;     // for fan keys: the SMC fan number
+        QString hwmonDir; // for fan keys
+        int channel = 0;  // for fan keys
+    };
+
+    // Walks <sysfs>/class/hwmon; null when it offers no key at all.
+    static std::shared_ptr<SMCHwmonDriver> open();
+    explicit SMCHwmonDriver(QList<Key> keys);
+
+    int call(uint32_t selector, const SMCParam& in, SMCParam& out) override;
+    const QList<Key>& keys() const { return m_keys; }
+
+    // The keys a hwmon tree offers, in index order ("#KEY" first).
+    static QList<Key> layout(const QString& hwmonRoot);
+
+private:
+    QList<Key> m_keys;
+};

@@ -1,0 +1,51 @@
+#include "FanHelper/SleepWatcher.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusUnixFileDescriptor>
+#include <fcntl.h>
+#include <unistd.h>
+
+SleepWatcher::SleepWatcher(std::function<void()> beforeSleep, std::function<int()> takeInhibitor,
+                           QObject* parent)
+    : QObject(parent), m_beforeSleep(std::move(beforeSleep)), m_takeInhibitor(std::move(takeInhibitor)) {
+    m_inhibitFd = m_takeInhibitor ? m_takeInhibitor() : -1;
+}
+
+SleepWatcher::~SleepWatcher() {
+    if (m_inhibitFd >= 0) ::close(m_inhibitFd);
+}
+
+bool SleepWatcher::listen() {
+    QDBusConnection bus = QDBusConnection::systemBus();
+    if (!bus.isConnected()) return false;
+    return bus.connect("org.freedesktop.login1", "/org/freedesktop/login1", "org.freedesktop.login1.Manager",
+                       "PrepareForSleep", this, SLOT(prepareForSleep(bool)));
+}
+
+void SleepWatcher::prepareForSleep(bool starting) {
+    if (starting) {
+        m_beforeSleep();
+        // Letting go of the delay lock is the acknowledgement: only after the fans are back.
+        if (m_inhibitFd >= 0) ::close(m_inhibitFd);
+        m_inhibitFd = -1;
+    } else if (m_inhibitFd < 0 && m_takeInhibitor) {
+        // Awake again: the fans stay with the system until the next "state" message; the lock
+        // is taken anew for the next sleep.
+        m_inhibitFd = m_takeInhibitor();
+    }
+}
+
+int SleepWatcher::takeLogindInhibitor() {
+    QDBusConnection bus = QDBusConnection::systemBus();
+    if (!bus.isConnected()) return -1;
+    QDBusMessage call = QDBusMessage::createMethodCall("org.freedesktop.login1", "/org/freedesktop/login1",
+                                                       "org.freedesktop.login1.Manager", "Inhibit");
+    call << QStringLiteral("sleep") << QStringLiteral("RurodidaFanHelper")
+         << QStringLiteral("Giving the fans back to the system") << QStringLiteral("delay");
+    const QDBusMessage reply = bus.call(call, QDBus::Block, 2000);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return -1;
+    const auto fd = reply.arguments().at(0).value<QDBusUnixFileDescriptor>();
+    if (!fd.isValid()) return -1;
+    return ::fcntl(fd.fileDescriptor(), F_DUPFD_CLOEXEC, 0);
+}

@@ -1,0 +1,402 @@
+// The fan helper's state rules on a fake SMC and a fake monotonic clock: clamping, the 1 rpm
+// dedupe, the 90 °C override, staleness, the wanted table and what happens when writes fail.
+#include "FanHelper/Fans.h"
+
+#include <QJsonArray>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <map>
+#include <set>
+#include <vector>
+
+namespace {
+
+using Write = std::pair<std::string, double>;
+
+struct FakeSmc : FanSmc {
+    std::map<std::string, double> values;
+    std::set<std::string> failWrites;
+    std::vector<Write> writes;   // accepted
+    std::vector<Write> attempts; // every write asked for
+    bool read(const std::string& key, double* out) override {
+        auto it = values.find(key);
+        if (it == values.end()) return false;
+        *out = it->second;
+        return true;
+    }
+    bool write(const std::string& key, double value) override {
+        attempts.push_back({key, value});
+        if (failWrites.count(key)) return false;
+        writes.push_back({key, value});
+        values[key] = value;
+        return true;
+    }
+    std::vector<Write> take() { return std::exchange(writes, {}); }
+};
+
+QJsonObject entry(const char* mode, double rpm) {
+    return QJsonObject{{"mode", mode}, {"rpm", rpm}};
+}
+QJsonObject stateOf(QJsonArray fans) {
+    return QJsonObject{{"cmd", "state"}, {"fans", fans}};
+}
+
+class FansTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        smc.values = {{"FNum", 1},    {"F0Mn", 1200}, {"F0Mx", 5800}, {"F0Ac", 2000},
+                      {"F0Tg", 2000}, {"F0Md", 0},    {"TC0P", 50}};
+    }
+    Fans make(bool dryRun = false) {
+        Fans::Options o;
+        o.dryRun = dryRun;
+        o.now = [this] {
+            return t0 + std::chrono::duration_cast<Fans::TimePoint::duration>(
+                            std::chrono::duration<double>(seconds));
+        };
+        o.print = [this](const std::string& line) { printed.push_back(line); };
+        o.persist = [this](const std::set<int>& held) { persisted.push_back(held); };
+        return Fans(smc, o);
+    }
+    FakeSmc smc;
+    Fans::TimePoint t0{std::chrono::hours(1000)};
+    double seconds = 0;
+    std::vector<std::string> printed;
+    std::vector<std::set<int>> persisted;
+};
+
+TEST_F(FansTest, TargetsAreClampedToTheFansLimits) {
+    struct Case {
+        double rpm;
+        double target;
+    } cases[] = {{1500, 1500}, {500, 1200}, {9000, 5800}, {0, 1200}, {-40, 1200}, {5800, 5800}};
+    for (const Case& c : cases) {
+        SetUp();
+        Fans fans = make();
+        fans.handle(stateOf({entry("fixed", c.rpm)}));
+        EXPECT_EQ(smc.take(), (std::vector<Write>{{"F0Md", 1}, {"F0Tg", c.target}})) << c.rpm;
+        EXPECT_EQ(fans.managedFans(), std::set<int>{0});
+    }
+}
+
+TEST_F(FansTest, UnreadableLimitsWriteNothing) {
+    for (const char* missing : {"F0Mn", "F0Mx"}) {
+        SetUp();
+        smc.values.erase(missing);
+        Fans fans = make();
+        fans.handle(stateOf({entry("fixed", 500)}));
+        fans.tick();
+        EXPECT_TRUE(smc.attempts.empty()) << missing;
+        EXPECT_TRUE(fans.managedFans().empty());
+    }
+}
+
+TEST_F(FansTest, SpeedsThatAreNotNumbersAreRefused) {
+    Fans fans = make();
+    for (double bad : {double(NAN), double(INFINITY), -double(INFINITY)}) {
+        fans.handle(stateOf({entry("fixed", bad)}));
+        EXPECT_TRUE(smc.attempts.empty());
+        EXPECT_EQ(fans.wantedFans().at(0), (Wanted{"auto", 0}));
+    }
+    // A taken fan asked to run at a speed that is not a number goes back to the system.
+    fans.handle(stateOf({entry("fixed", 1500)}));
+    smc.take();
+    fans.handle(stateOf({entry("fixed", NAN)}));
+    EXPECT_EQ(smc.take(), (std::vector<Write>{{"F0Md", 0}}));
+    EXPECT_TRUE(fans.managedFans().empty());
+}
+
+TEST_F(FansTest, TargetsWithinOneRpmAreNotWrittenAgain) {
+    Fans fans = make();
+    fans.handle(stateOf({entry("fixed", 1500)}));
+    smc.take();
+    struct Step {
+        double rpm;
+        bool writes;
+    } steps[] = {{1500, false}, {1500.5, false}, {1499.01, false},
+                 {1501, true},  {1500.2, false}, {1500, true}};
+    for (const Step& s : steps) {
+        fans.handle(stateOf({entry("fixed", s.rpm)}));
+        const auto w = smc.take();
+        if (s.writes)
+            EXPECT_EQ(w, (std::vector<Write>{{"F0Md", 1}, {"F0Tg", s.rpm}})) << s.rpm;
+        else
+            EXPECT_TRUE(w.empty()) << s.rpm;
+    }
+    // The tick that follows changes nothing either.
+    fans.tick();
+    EXPECT_TRUE(smc.take().empty());
+}
+
+TEST_F(FansTest, HeatDrivesHeldFansToTheirMaximumAndBack) {
+    Fans fans = make();
+    fans.handle(stateOf({entry("fixed", 1500)}));
+    smc.take();
+    smc.values["TC0P"] = 92;
+    fans.tick();
+    EXPECT_EQ(smc.take(), (std::vector<Write>{{"F0Md", 1}, {"F0Tg", 5800}}));
+    smc.values["TC0P"] = 89.9;
+    fans.tick();
+    EXPECT_EQ(smc.take(), (std::vector<Write>{{"F0Md", 1}, {"F0Tg", 1500}}));
+}
+
+TEST_F(FansTest, HeatLeavesFansThatAreNotHeldAlone) {
+    smc.values["TC0P"] = 92;
+    Fans fans = make();
+    fans.handle(stateOf({entry("auto", 0)}));
+    fans.tick();
+    EXPECT_TRUE(smc.attempts.empty());
+}
+
+TEST_F(FansTest, HeatKeepsATakenFanWhoseEntryTurnedAutomaticUntilItCools) {
+    Fans fans = make();
+    fans.handle(stateOf({entry("fixed", 1500)}));
+    smc.take();
+    smc.values["TC0P"] = 92;
+    fans.handle(stateOf({entry("auto", 0)}));
+    EXPECT_EQ(smc.take(), (std::vector<Write>{{"F0Md", 1}, {"F0Tg", 5800}}));
+    smc.values["TC0P"] = 80;
+    fans.tick();
+    EXPECT_EQ(smc.take(), (std::vector<Write>{{"F0Md", 0}}));
+    EXPECT_TRUE(fans.managedFans().empty());
+}
+
+TEST_F(FansTest, HeatReachesAHeldFanLeftOutOfTheRequest) {
+    smc.values.insert({{"FNum", 2}, {"F1Mn", 1000}, {"F1Mx", 6000}});
+    smc.values["FNum"] = 2;
+    Fans fans = make();
+    fans.handle(stateOf({entry("fixed", 1500), entry("fixed", 2000)}));
+    smc.take();
+    fans.handle(stateOf({entry("fixed", 1500)})); // fan 1 has no entry now: it stays as it is
+    EXPECT_TRUE(smc.take().empty());
+    EXPECT_EQ(fans.managedFans(), (std::set<int>{0, 1}));
+    smc.values["TC0P"] = 95;
+    fans.tick();
+    EXPECT_EQ(smc.take(), (std::vector<Write>{{"F0Md", 1}, {"F0Tg", 5800}, {"F1Md", 1}, {"F1Tg", 6000}}));
+}
+
+TEST_F(FansTest, HeatWithAnUnreadableMaximumHandsATakenFanBack) {
+    Fans fans = make();
+    fans.handle(stateOf({entry("fixed", 1500)}));
+    smc.take();
+    smc.values.erase("F0Mx");
+    smc.values["TC0P"] = 92;
+    fans.tick();
+    EXPECT_EQ(smc.take(), (std::vector<Write>{{"F0Md", 0}}));
+    EXPECT_TRUE(fans.managedFans().empty());
+}
+
+TEST_F(FansTest, HottestReadingIgnoresImpossibleValuesAndFailedReads) {
+    struct Case {
+        std::map<std::string, double> temps;
+        double cpu;
+    } cases[] = {
+        {{{"TC0P", 0}, {"Tp05", 61}}, 61},        {{{"TC0P", 130}, {"TC0D", 140}, {"TCAD", 70.5}}, 70.5},
+        {{{"TC0P", -5}, {"TC1C", NAN}}, 0},       {{}, 0},
+        {{{"TC0P", 129.9}, {"TC2C", 45}}, 129.9},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        smc.values.erase("TC0P");
+        for (auto& [k, v] : c.temps)
+            smc.values[k] = v;
+        Fans fans = make();
+        EXPECT_DOUBLE_EQ(fans.status().value("cpu").toDouble(), c.cpu);
+    }
+}
+
+TEST_F(FansTest, SilenceOfMoreThanTenSecondsGivesTheFansBack) {
+    Fans fans = make();
+    fans.handle(stateOf({entry("fixed", 1500)}));
+    smc.take();
+    for (double s : {1.0, 5.0, 9.999, 10.0}) {
+        seconds = s;
+        fans.tick();
+        EXPECT_TRUE(smc.take().empty()) << s;
+    }
+    seconds = 10.001;
+    fans.tick();
+    EXPECT_EQ(smc.take(), (std::vector<Write>{{"F0Md", 0}}));
+    EXPECT_TRUE(fans.managedFans().empty());
+    EXPECT_TRUE(fans.wantedFans().empty());
+    seconds = 11;
+    fans.tick();
+    EXPECT_TRUE(smc.attempts.size() == 3); // nothing more once released
+}
+
+TEST_F(FansTest, AStartedHelperIsStaleUntilItsFirstStateMessage) {
+    Fans fans = make();
+    fans.adopt({0});
+    fans.tick();
+    EXPECT_EQ(smc.take(), (std::vector<Write>{{"F0Md", 0}}));
+}
+
+TEST_F(FansTest, AutoGivesEveryTakenFanBack) {
+    smc.values.insert({{"F1Mn", 1000}, {"F1Mx", 6000}});
+    smc.values["FNum"] = 2;
+    Fans fans = make();
+    fans.handle(stateOf({entry("fixed", 1500), entry("fixed", 2000)}));
+    smc.take();
+    const QJsonObject reply = fans.handle({{"cmd", "auto"}});
+    auto w = smc.take();
+    std::sort(w.begin(), w.end());
+    EXPECT_EQ(w, (std::vector<Write>{{"F0Md", 0}, {"F1Md", 0}}));
+    ASSERT_EQ(reply.value("fans").toArray().size(), 2);
+    for (const QJsonValue& f : reply.value("fans").toArray()) {
+        EXPECT_FALSE(f.toObject().value("ours").toBool());
+        EXPECT_FALSE(f.toObject().value("manual").toBool());
+    }
+    EXPECT_TRUE(fans.wantedFans().empty());
+}
+
+TEST_F(FansTest, ExtraEntriesAreStoredButNeverApplied) {
+    smc.values.insert({{"F1Mn", 1000}, {"F1Mx", 6000}, {"F2Mn", 1000}, {"F2Mx", 6000}});
+    smc.values["FNum"] = 2;
+    Fans fans = make();
+    fans.handle(stateOf({entry("fixed", 1500), entry("fixed", 2000), entry("fixed", 3000)}));
+    EXPECT_EQ(fans.wantedFans().size(), 3u);
+    for (auto& [key, v] : smc.attempts)
+        EXPECT_NE(key.substr(0, 2), "F2");
+    EXPECT_EQ(fans.managedFans(), (std::set<int>{0, 1}));
+}
+
+TEST_F(FansTest, RequestEntriesAreReadLeniently) {
+    Fans fans = make();
+    struct Case {
+        QJsonValue fans;
+        std::map<int, Wanted> wanted;
+    } cases[] = {
+        {QJsonArray{QJsonObject{{"mode", "fixed"}}}, {{0, {"fixed", 0}}}},
+        {QJsonArray{QJsonObject{{"mode", 3}, {"rpm", "fast"}}}, {{0, {"auto", 0}}}},
+        {QJsonArray{QJsonObject{{"rpm", 2000}}, QJsonObject{{"mode", "curve"}, {"rpm", 10}}},
+         {{0, {"auto", 2000}}, {1, {"curve", 10}}}},
+        {QJsonArray{QJsonObject{{"mode", "fixed"}, {"rpm", 1500}}, 7}, {}},
+        {QJsonObject{{"0", QJsonObject{{"mode", "fixed"}}}}, {}},
+        {QJsonValue(), {}},
+    };
+    for (const Case& c : cases) {
+        fans.releaseAll();
+        QJsonObject req{{"cmd", "state"}};
+        if (!c.fans.isNull()) req["fans"] = c.fans;
+        const QJsonObject reply = fans.handle(req);
+        EXPECT_EQ(fans.wantedFans(), c.wanted);
+        EXPECT_TRUE(reply.value("ok").toBool());
+    }
+}
+
+TEST_F(FansTest, RequestsOtherThanStateAndAutoOnlyReport) {
+    Fans fans = make();
+    for (const QJsonObject& req : {QJsonObject{}, QJsonObject{{"cmd", 5}}, QJsonObject{{"cmd", "status"}},
+                                   QJsonObject{{"cmd", "reboot"}}, QJsonObject{{"fans", QJsonArray{}}}}) {
+        const QJsonObject reply = fans.handle(req);
+        EXPECT_EQ(reply.value("ok"), QJsonValue(true));
+        EXPECT_EQ(reply.value("version"), QJsonValue(1));
+        EXPECT_DOUBLE_EQ(reply.value("cpu").toDouble(), 50);
+        const QJsonObject f = reply.value("fans").toArray().at(0).toObject();
+        EXPECT_EQ(f, (QJsonObject{{"actual", 2000},
+                                  {"min", 1200},
+                                  {"max", 5800},
+                                  {"target", 2000},
+                                  {"manual", false},
+                                  {"ours", false}}));
+    }
+    EXPECT_TRUE(smc.attempts.empty());
+}
+
+TEST_F(FansTest, StatusWithoutAFanCountListsNoFans) {
+    smc.values.erase("FNum");
+    Fans fans = make();
+    EXPECT_TRUE(fans.status().value("fans").toArray().isEmpty());
+    fans.handle(stateOf({entry("fixed", 1500)}));
+    EXPECT_TRUE(smc.attempts.empty());
+    // Keys have four characters, so fan numbers stop at 9.
+    smc.values["FNum"] = 14;
+    EXPECT_EQ(fans.status().value("fans").toArray().size(), Fans::kMaxFans);
+}
+
+TEST_F(FansTest, AFailedModeWriteIsNotATakenFanAndIsRetried) {
+    smc.failWrites = {"F0Md"};
+    Fans fans = make();
+    QJsonObject reply = fans.handle(stateOf({entry("fixed", 1500)}));
+    EXPECT_FALSE(reply.value("fans").toArray().at(0).toObject().value("ours").toBool());
+    EXPECT_TRUE(fans.managedFans().empty());
+    EXPECT_EQ(smc.attempts, (std::vector<Write>{{"F0Md", 1}})); // no target for a fan not forced
+    smc.failWrites.clear();
+    fans.tick();
+    EXPECT_EQ(smc.take(), (std::vector<Write>{{"F0Md", 1}, {"F0Tg", 1500}}));
+    EXPECT_EQ(fans.managedFans(), std::set<int>{0});
+}
+
+TEST_F(FansTest, AFailedTargetWriteIsRetriedOnTheNextTick) {
+    smc.failWrites = {"F0Tg"};
+    Fans fans = make();
+    fans.handle(stateOf({entry("fixed", 1500)}));
+    EXPECT_EQ(fans.managedFans(), std::set<int>{0}); // forced, so it must be given back later
+    smc.take();
+    fans.tick();
+    EXPECT_EQ(smc.take(), (std::vector<Write>{{"F0Md", 1}}));
+    smc.failWrites.clear();
+    fans.tick();
+    EXPECT_EQ(smc.take(), (std::vector<Write>{{"F0Md", 1}, {"F0Tg", 1500}}));
+    fans.tick();
+    EXPECT_TRUE(smc.take().empty());
+}
+
+TEST_F(FansTest, AFailedGiveBackKeepsTheFanAndTriesAgain) {
+    Fans fans = make();
+    fans.handle(stateOf({entry("fixed", 1500)}));
+    smc.take();
+    smc.failWrites = {"F0Md"};
+    fans.handle({{"cmd", "auto"}});
+    EXPECT_EQ(fans.managedFans(), std::set<int>{0});
+    fans.handle(stateOf({})); // fresh, and no entry for the fan: the give-back still goes on
+    smc.failWrites.clear();
+    fans.tick();
+    EXPECT_EQ(smc.take(), (std::vector<Write>{{"F0Md", 0}}));
+    EXPECT_TRUE(fans.managedFans().empty());
+    EXPECT_EQ(persisted.back(), std::set<int>{});
+}
+
+TEST_F(FansTest, TheHeldFansAreRecordedBeforeTheyAreForced) {
+    smc.failWrites = {"F0Md"};
+    Fans fans = make();
+    fans.handle(stateOf({entry("fixed", 1500)}));
+    // Recorded before the write, withdrawn once it failed.
+    EXPECT_EQ(persisted, (std::vector<std::set<int>>{{0}, {}}));
+    smc.failWrites.clear();
+    persisted.clear();
+    fans.tick();
+    fans.handle({{"cmd", "auto"}});
+    EXPECT_EQ(persisted, (std::vector<std::set<int>>{{0}, {}}));
+}
+
+TEST_F(FansTest, NoFanIsTakenAfterTheShutDownRelease) {
+    Fans fans = make();
+    fans.handle(stateOf({entry("fixed", 1500)}));
+    smc.take();
+    fans.shutDown();
+    EXPECT_EQ(smc.take(), (std::vector<Write>{{"F0Md", 0}}));
+    fans.handle(stateOf({entry("fixed", 1500)}));
+    fans.tick();
+    EXPECT_TRUE(smc.take().empty());
+}
+
+TEST_F(FansTest, DryRunPrintsEachWriteAndTouchesNoFan) {
+    Fans fans = make(true);
+    fans.handle(stateOf({entry("fixed", 1500)}));
+    fans.releaseAll();
+    EXPECT_EQ(printed,
+              (std::vector<std::string>{"write F0Md = 1.0", "write F0Tg = 1500.0", "write F0Md = 0.0"}));
+    EXPECT_TRUE(smc.attempts.empty());
+}
+
+TEST(FansWriteLine, ValuesInShortestFormWithAFraction) {
+    struct Case {
+        double v;
+        const char* text;
+    } cases[] = {{0, "0.0"}, {1, "1.0"}, {2500, "2500.0"}, {1234.75, "1234.75"}, {0.1, "0.1"}, {-3, "-3.0"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Fans::writeLine("F0Tg", c.v), std::string("write F0Tg = ") + c.text);
+}
+
+} // namespace

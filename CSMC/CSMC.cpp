@@ -29,7 +29,7 @@ uint16_t be16(const uint8_t* b) {
 
 // The value of a read key by its type and reported size; false for an unknown type or a size
 // that does not fit it.
-bool decode(uint32_t type, uint32_t size, const uint8_t* b, double* out) {
+bool decodeValue(uint32_t type, uint32_t size, const uint8_t* b, double* out) {
     switch (type) {
     case smcFourCC("sp78"):
         if (size != 2) return false;
@@ -120,6 +120,10 @@ int csmc::cachedKeyCount() {
     return cacheCount;
 }
 
+int csmc::decode(uint32_t type, uint32_t size, const uint8_t* bytes, double* out) {
+    return decodeValue(type, size, bytes, out) ? 1 : 0;
+}
+
 uint32_t csmc::keyCode(const char* key) {
     return smcFourCC(key);
 }
@@ -147,7 +151,7 @@ extern "C" int smc_read(const char* key, double* out) {
     in.command = kSMCReadKey;
     if (!csmc::callLocked(in, res) || res.result != 0) return 0;
     double v;
-    if (!decode(info.dataType, info.dataSize, res.bytes, &v)) return 0;
+    if (!decodeValue(info.dataType, info.dataSize, res.bytes, &v)) return 0;
     *out = v;
     return 1;
 }

@@ -86,4 +86,7 @@ int keyInfoLocked(uint32_t code, SMCKeyInfo* info);
 int cachedKeyCount();
 // The code of the first four bytes at key.
 uint32_t keyCode(const char* key);
+// A key's value by its type and size as smc_read decodes it; 0 for an unknown type or a size
+// that does not fit the type. Drivers use it to understand the bytes of a write.
+int decode(uint32_t type, uint32_t size, const uint8_t* bytes, double* out);
 } // namespace csmc

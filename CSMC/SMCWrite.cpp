@@ -54,7 +54,7 @@ extern "C" int smc_encode(uint32_t type, uint32_t size, double value, uint8_t* b
 
 extern "C" int smc_write(const char* key, double value) {
     std::lock_guard guard(csmc::mutex());
-    if (!csmc::openLocked()) return 0;
+    if (!key || !csmc::openLocked()) return 0;
     const uint32_t code = csmc::keyCode(key);
     SMCKeyInfo info;
     if (!csmc::keyInfoLocked(code, &info)) return 0;

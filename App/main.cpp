@@ -1,23 +1,65 @@
 // Program entry of the Rurodida application.
-#include "Core/Prefs.h"
+#include "App/AppDelegate.h"
 #include "Core/Settings.h"
+#include "Platform/SingleInstance.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
+#include <QQuickWindow>
+#include <QSocketNotifier>
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+int signalPipe[2] = {-1, -1};
+
+void onSignal(int) {
+    char c = 1;
+    [[maybe_unused]] auto n = ::write(signalPipe[1], &c, 1);
+}
+
+// A termination signal ends the event loop normally, so the quit sequence hands the fans back.
+void quitOnSignals(QApplication& app) {
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0) return;
+    auto* n = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &app);
+    QObject::connect(n, &QSocketNotifier::activated, &app, [n] {
+        char c;
+        [[maybe_unused]] auto r = ::read(signalPipe[0], &c, 1);
+        n->setEnabled(false);
+        QCoreApplication::quit();
+    });
+    struct sigaction sa {};
+    sa.sa_handler = onSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    for (int sig : {SIGTERM, SIGINT, SIGHUP})
+        sigaction(sig, &sa, nullptr);
+}
+} // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Rurodida");
+    QApplication::setApplicationVersion(QStringLiteral("0.1"));
+    QApplication::setDesktopFileName("rurodida");
     QApplication::setQuitOnLastWindowClosed(false);
+    // Without a display there is no GPU context to draw with; the software renderer draws the same.
+    if (QGuiApplication::platformName() == "offscreen" || QGuiApplication::platformName() == "minimal")
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     Settings::shared().setArguments(app.arguments());
-    Prefs::registerDefaults();
 
-    QMainWindow window;
-    window.setWindowTitle("Rurodida");
-    window.resize(1120, 760);
-    window.setCentralWidget(new QLabel("Rurodida"));
-    window.show();
-    QObject::connect(&app, &QApplication::lastWindowClosed, &app, &QApplication::quit);
+    // A screenshot run is its own headless instance; any other start defers to a running one.
+    const bool snapshot = Settings::shared().argument("snapshot").isValid();
+    if (!snapshot && SingleInstance::handOff(app.arguments())) return 0;
+
+    quitOnSignals(app);
+    AppDelegate delegate;
+    SingleInstance instance;
+    if (!snapshot) {
+        instance.listen();
+        QObject::connect(&instance, &SingleInstance::received, &delegate, &AppDelegate::handOffReceived);
+    }
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::applicationWillTerminate);
+    QMetaObject::invokeMethod(&delegate, &AppDelegate::applicationDidFinishLaunching, Qt::QueuedConnection);
     return app.exec();
 }

@@ -1,0 +1,63 @@
+import QtQuick
+import QtQuick.Layouts
+import Rurodida 1.0
+import "Components"
+
+// The header of one sidebar group: a chevron and the group title; a click folds or opens it.
+Item {
+    id: root
+    property string title
+    property bool collapsed: false
+    property bool first: false
+
+    implicitHeight: first ? 24 : 32
+    Accessible.role: Accessible.Button
+    Accessible.name: title + ", " + (collapsed ? "collapsed" : "expanded")
+
+    RowLayout {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 5
+        anchors.leftMargin: 8
+        spacing: 6
+
+        // Pointing right while folded, down while open.
+        Canvas {
+            id: chevron
+            Layout.preferredWidth: 9
+            Layout.preferredHeight: 9
+            rotation: root.collapsed ? 0 : 90
+            property color ink: Theme.secondaryLabel
+            onInkChanged: requestPaint()
+            onPaint: {
+                const ctx = getContext("2d")
+                ctx.reset()
+                ctx.strokeStyle = ink
+                ctx.lineWidth = 1.8
+                ctx.lineCap = "round"
+                ctx.lineJoin = "round"
+                ctx.beginPath()
+                ctx.moveTo(3, 1.5)
+                ctx.lineTo(6.5, 4.5)
+                ctx.lineTo(3, 7.5)
+                ctx.stroke()
+            }
+        }
+        PlainText {
+            text: root.title
+            font.pixelSize: 11
+            font.weight: Font.DemiBold
+            color: Theme.secondaryLabel
+            Layout.fillWidth: true
+            elide: Text.ElideRight
+        }
+    }
+
+    HoverHandler {
+        cursorShape: Qt.PointingHandCursor
+    }
+    TapHandler {
+        onTapped: Shell.toggleGroup(root.title)
+    }
+}

@@ -111,6 +111,7 @@ private:
     QStringList m_keys;
     bool m_discovered = false;
     int m_fanCount = 0;
+    bool m_openFailed = false; // discovery found no SMC to open; the next read looks again
 };
 
 Q_DECLARE_METATYPE(Sensor)

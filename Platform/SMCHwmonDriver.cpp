@@ -133,7 +133,7 @@ QList<SMCHwmonDriver::Key> SMCHwmonDriver::layout(const QString& root) {
             k.key = key;
             k.type = smcFourCC("flt ");
             k.size = 4;
-            k.source = Source::milli;
+            k.source = Source::scaled;
             k.path = base + "_input";
             k.scale = 0.001;
             temps.append(k);
@@ -179,7 +179,7 @@ QList<SMCHwmonDriver::Key> SMCHwmonDriver::layout(const QString& root) {
                 k.key = pkey;
                 k.type = smcFourCC("flt ");
                 k.size = 4;
-                k.source = Source::milli;
+                k.source = Source::scaled;
                 k.path = files.contains(QString("power%1_input").arg(channels.first())) ? base + "_input"
                                                                                         : base + "_average";
                 k.scale = 1e-6; // microwatts
@@ -250,7 +250,7 @@ int SMCHwmonDriver::call(uint32_t selector, const SMCParam& in, SMCParam& out) {
         case Source::constant:
             v = key->constant;
             break;
-        case Source::milli:
+        case Source::scaled:
         case Source::plain:
             ok = readNumber(key->path, &v);
             v *= key->scale;

@@ -27,7 +27,7 @@ void setHwmonFanWriter(HwmonFanWriter writer);
 class SMCHwmonDriver : public SMCDriver {
 public:
     enum class Source {
-        milli,    // a file of thousandths (temperatures in m°C, power in µW ÷ 1000 → mW … scaled)
+        scaled,   // a file read as a number times `scale` (m°C, µW)
         plain,    // a file read as it stands (fan rpm)
         constant, // a fixed value (FNum)
         fanMode,  // pwmN_enable: 1 (manual) reads 1, anything else 0

@@ -1,0 +1,26 @@
+#pragma once
+// Stand-in for the block-storage drivers and their statistics: whole disks from /proc/diskstats
+// (under RURODIDA_PROCFS), with /sys/block deciding what is a whole disk.
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace Platform {
+
+struct BlockDriverStatistics {
+    QString name;
+    std::optional<quint64> bytesRead;
+    std::optional<quint64> bytesWritten;
+};
+
+// Every whole disk, once: partitions, loop, RAM-backed (ram, zram), device-mapper and software
+// RAID devices are left out, since their traffic is already counted on the disks beneath them
+// (or never reaches a disk). False when the statistics cannot be read at all.
+bool blockStorageDrivers(QList<BlockDriverStatistics>& out);
+bool parseDiskStats(const QByteArray& text, const std::function<bool(const QString&)>& isWholeDisk,
+                    QList<BlockDriverStatistics>& out);
+bool isWholeDisk(const QString& name);
+
+} // namespace Platform

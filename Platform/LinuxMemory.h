@@ -1,0 +1,43 @@
+#pragma once
+// Stand-in for the host's virtual-memory statistics, the swap-usage and memory-pressure sysctls,
+// read from /proc/meminfo and /proc/pressure/memory (under RURODIDA_PROCFS).
+#include <QByteArray>
+#include <QHash>
+#include <QtGlobal>
+
+namespace Platform {
+
+// The fields of /proc/meminfo in bytes, by name ("MemTotal", "SwapFree", …).
+using MemInfo = QHash<QByteArray, quint64>;
+MemInfo parseMemInfo(const QByteArray& text);
+MemInfo readMemInfo();
+
+quint64 pageSize();
+// Installed memory: MemTotal, or the system's page count when meminfo cannot be read.
+quint64 physicalMemory(const MemInfo& mi);
+
+// Page counts shaped like the host statistics the memory reader works from, with Linux's figures
+// mapped so that app + wired + compressed pages make up MemTotal − MemAvailable (what free calls
+// used): wired is the kernel's own unreclaimable memory, compressed the zswap pool, app the rest
+// of what cannot be handed out; external is the file cache. Linux has no purgeable pages.
+struct VMStatistics {
+    qint64 internalPages = 0;
+    qint64 purgeablePages = 0;
+    qint64 externalPages = 0;
+    qint64 wirePages = 0;
+    qint64 compressorPages = 0;
+};
+bool vmStatistics64(const MemInfo& mi, VMStatistics& out);
+
+struct SwapUsage {
+    quint64 total = 0;
+    quint64 available = 0;
+    quint64 used = 0;
+};
+bool swapUsage(const MemInfo& mi, SwapUsage& out);
+
+// The pressure level 1 (normal), 2 (warning) or 4 (critical) from the kernel's stall figures.
+bool memoryPressureLevel(qint32& level);
+bool pressureLevelFrom(const QByteArray& pressureText, qint32& level);
+
+} // namespace Platform

@@ -1,0 +1,29 @@
+#pragma once
+// Stand-ins for sysctlbyname, the process information's system version and processor count and
+// the boot time: /proc/cpuinfo, /proc/sys, /sys/class/dmi/id, CPU topology, /proc/uptime and
+// os-release ($RURODIDA_OSRELEASE, else /etc/os-release).
+#include <QByteArray>
+#include <QString>
+
+namespace Platform {
+
+// The value of a named kernel fact as bytes; false when the machine has no such fact. Knows the
+// macOS names its callers ask for (machdep.cpu.brand_string, hw.model, hw.cpufrequency_max,
+// kern.osversion) and Linux's own dotted names under /proc/sys (kernel.osrelease, …).
+bool sysctlByName(const QString& name, QByteArray& value);
+
+struct OperatingSystemVersion {
+    QString name;                // "Debian GNU/Linux"
+    QString major, minor, patch; // decimal digits as the system writes them
+};
+OperatingSystemVersion operatingSystemVersion();
+OperatingSystemVersion parseOsRelease(const QByteArray& text);
+
+// Seconds since boot; false when unknown.
+bool uptimeSeconds(double& seconds);
+
+// Distinct physical cores of the online processors; 0 when the topology cannot be read.
+int physicalCpuCount();
+int activeProcessorCount();
+
+} // namespace Platform

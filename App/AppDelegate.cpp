@@ -41,6 +41,7 @@ void printLine(FILE* stream, const QString& line) {
 } // namespace
 
 AppDelegate::AppDelegate(QObject* parent) : QObject(parent), m_engine(new QQmlApplicationEngine) {
+    Seams::touchMonitor();
     // The engines are made known to QML once, before any view is loaded.
     registerViewTypes(*m_engine);
     m_bridge = new ShellBridge(m_nav, this);

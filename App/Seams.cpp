@@ -1,21 +1,55 @@
 #include "App/Seams.h"
 
+#include "Core/Settings.h"
+#include "Core/SystemMonitor.h"
+
 #include <QHash>
 #include <QQmlEngine>
 
-void Seams::startMonitor() {}
-
-void Seams::observeLiveState(QObject*, const std::function<void()>&) {}
-
-BadgeInputs Seams::badgeInputs() {
-    return {};
+void Seams::touchMonitor() {
+    SystemMonitor::shared();
 }
 
-void Seams::registerEngines(QQmlEngine&) {}
+void Seams::startMonitor() {
+    SystemMonitor& m = SystemMonitor::shared();
+    m.setInterval(Settings::shared().number("refresh.interval"));
+    m.restart();
+}
+
+void Seams::observeLiveState(QObject* context, const std::function<void()>& changed) {
+    SystemMonitor* m = &SystemMonitor::shared();
+    for (auto signal :
+         {&SystemMonitor::cpuChanged, &SystemMonitor::memoryChanged, &SystemMonitor::netDownChanged,
+          &SystemMonitor::netUpChanged, &SystemMonitor::batteryChanged, &SystemMonitor::volumesChanged,
+          &SystemMonitor::ssdsChanged, &SystemMonitor::sensorsChanged, &SystemMonitor::gpusChanged,
+          &SystemMonitor::hasSampledChanged})
+        QObject::connect(m, signal, context, changed);
+}
+
+BadgeInputs Seams::badgeInputs() {
+    const SystemMonitor& m = SystemMonitor::shared();
+    BadgeInputs in;
+    in.cpuTotal = m.cpu().total;
+    for (const GPUInfo& g : m.gpus())
+        in.gpuUtilization << g.utilization;
+    in.cpuTemp = m.sensors().cpuTemp;
+    in.netDown = m.netDown();
+    in.batteryPresent = m.battery().present;
+    in.batteryPercent = m.battery().percent;
+    if (auto root = m.rootVolume()) in.rootAvailableImportant = root->availableImportant;
+    if (!m.ssds().isEmpty()) in.firstSsdPercentageUsed = m.ssds().first().percentageUsed;
+    return in;
+}
+
+void Seams::registerEngines(QQmlEngine&) {
+    qmlRegisterSingletonInstance("Rurodida", 1, 0, "Monitor", &SystemMonitor::shared());
+}
 
 void Seams::fanResyncIfControlling() {}
 void Seams::fanReleaseNow() {}
-void Seams::saveBatteryHistory() {}
+void Seams::saveBatteryHistory() {
+    SystemMonitor::shared().batteryHistory().save();
+}
 void Seams::saveHistory() {}
 
 void Seams::scan(const QString&) {}

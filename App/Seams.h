@@ -11,6 +11,8 @@ class QObject;
 class QQmlEngine;
 
 namespace Seams {
+// Constructs the shared monitor (its readers, series and stores); starts nothing.
+void touchMonitor();
 // The monitor: interval from `refresh.interval`, first sample at once, then its timer.
 void startMonitor();
 // Calls `changed` (on the main thread) whenever the monitor or keep-awake publishes.

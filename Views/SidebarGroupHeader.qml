@@ -23,26 +23,14 @@ Item {
         spacing: 6
 
         // Pointing right while folded, down while open.
-        Canvas {
-            id: chevron
-            Layout.preferredWidth: 9
-            Layout.preferredHeight: 9
+        Symbol {
+            name: "chevron.right"
+            size: 9
+            bold: true
+            color: Theme.secondaryLabel
             rotation: root.collapsed ? 0 : 90
-            property color ink: Theme.secondaryLabel
-            onInkChanged: requestPaint()
-            onPaint: {
-                const ctx = getContext("2d")
-                ctx.reset()
-                ctx.strokeStyle = ink
-                ctx.lineWidth = 1.8
-                ctx.lineCap = "round"
-                ctx.lineJoin = "round"
-                ctx.beginPath()
-                ctx.moveTo(3, 1.5)
-                ctx.lineTo(6.5, 4.5)
-                ctx.lineTo(3, 7.5)
-                ctx.stroke()
-            }
+            Layout.preferredWidth: side
+            Layout.preferredHeight: side
         }
         PlainText {
             text: root.title

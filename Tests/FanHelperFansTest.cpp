@@ -41,7 +41,7 @@ QJsonObject stateOf(QJsonArray fans) {
     return QJsonObject{{"cmd", "state"}, {"fans", fans}};
 }
 
-class FansTest : public ::testing::Test {
+class FanHelperFans : public ::testing::Test {
 protected:
     void SetUp() override {
         smc.values = {{"FNum", 1},    {"F0Mn", 1200}, {"F0Mx", 5800}, {"F0Ac", 2000},
@@ -65,7 +65,7 @@ protected:
     std::vector<std::set<int>> persisted;
 };
 
-TEST_F(FansTest, TargetsAreClampedToTheFansLimits) {
+TEST_F(FanHelperFans, TargetsAreClampedToTheFansLimits) {
     struct Case {
         double rpm;
         double target;
@@ -79,7 +79,7 @@ TEST_F(FansTest, TargetsAreClampedToTheFansLimits) {
     }
 }
 
-TEST_F(FansTest, UnreadableLimitsWriteNothing) {
+TEST_F(FanHelperFans, UnreadableLimitsWriteNothing) {
     for (const char* missing : {"F0Mn", "F0Mx"}) {
         SetUp();
         smc.values.erase(missing);
@@ -91,7 +91,7 @@ TEST_F(FansTest, UnreadableLimitsWriteNothing) {
     }
 }
 
-TEST_F(FansTest, SpeedsThatAreNotNumbersAreRefused) {
+TEST_F(FanHelperFans, SpeedsThatAreNotNumbersAreRefused) {
     Fans fans = make();
     for (double bad : {double(NAN), double(INFINITY), -double(INFINITY)}) {
         fans.handle(stateOf({entry("fixed", bad)}));
@@ -106,7 +106,7 @@ TEST_F(FansTest, SpeedsThatAreNotNumbersAreRefused) {
     EXPECT_TRUE(fans.managedFans().empty());
 }
 
-TEST_F(FansTest, TargetsWithinOneRpmAreNotWrittenAgain) {
+TEST_F(FanHelperFans, TargetsWithinOneRpmAreNotWrittenAgain) {
     Fans fans = make();
     fans.handle(stateOf({entry("fixed", 1500)}));
     smc.take();
@@ -128,7 +128,7 @@ TEST_F(FansTest, TargetsWithinOneRpmAreNotWrittenAgain) {
     EXPECT_TRUE(smc.take().empty());
 }
 
-TEST_F(FansTest, HeatDrivesHeldFansToTheirMaximumAndBack) {
+TEST_F(FanHelperFans, HeatDrivesHeldFansToTheirMaximumAndBack) {
     Fans fans = make();
     fans.handle(stateOf({entry("fixed", 1500)}));
     smc.take();
@@ -140,7 +140,7 @@ TEST_F(FansTest, HeatDrivesHeldFansToTheirMaximumAndBack) {
     EXPECT_EQ(smc.take(), (std::vector<Write>{{"F0Md", 1}, {"F0Tg", 1500}}));
 }
 
-TEST_F(FansTest, HeatLeavesFansThatAreNotHeldAlone) {
+TEST_F(FanHelperFans, HeatLeavesFansThatAreNotHeldAlone) {
     smc.values["TC0P"] = 92;
     Fans fans = make();
     fans.handle(stateOf({entry("auto", 0)}));
@@ -148,7 +148,7 @@ TEST_F(FansTest, HeatLeavesFansThatAreNotHeldAlone) {
     EXPECT_TRUE(smc.attempts.empty());
 }
 
-TEST_F(FansTest, HeatKeepsATakenFanWhoseEntryTurnedAutomaticUntilItCools) {
+TEST_F(FanHelperFans, HeatKeepsATakenFanWhoseEntryTurnedAutomaticUntilItCools) {
     Fans fans = make();
     fans.handle(stateOf({entry("fixed", 1500)}));
     smc.take();
@@ -161,7 +161,7 @@ TEST_F(FansTest, HeatKeepsATakenFanWhoseEntryTurnedAutomaticUntilItCools) {
     EXPECT_TRUE(fans.managedFans().empty());
 }
 
-TEST_F(FansTest, HeatReachesAHeldFanLeftOutOfTheRequest) {
+TEST_F(FanHelperFans, HeatReachesAHeldFanLeftOutOfTheRequest) {
     smc.values.insert({{"FNum", 2}, {"F1Mn", 1000}, {"F1Mx", 6000}});
     smc.values["FNum"] = 2;
     Fans fans = make();
@@ -175,7 +175,7 @@ TEST_F(FansTest, HeatReachesAHeldFanLeftOutOfTheRequest) {
     EXPECT_EQ(smc.take(), (std::vector<Write>{{"F0Md", 1}, {"F0Tg", 5800}, {"F1Md", 1}, {"F1Tg", 6000}}));
 }
 
-TEST_F(FansTest, HeatWithAnUnreadableMaximumHandsATakenFanBack) {
+TEST_F(FanHelperFans, HeatWithAnUnreadableMaximumHandsATakenFanBack) {
     Fans fans = make();
     fans.handle(stateOf({entry("fixed", 1500)}));
     smc.take();
@@ -186,7 +186,7 @@ TEST_F(FansTest, HeatWithAnUnreadableMaximumHandsATakenFanBack) {
     EXPECT_TRUE(fans.managedFans().empty());
 }
 
-TEST_F(FansTest, HottestReadingIgnoresImpossibleValuesAndFailedReads) {
+TEST_F(FanHelperFans, HottestReadingIgnoresImpossibleValuesAndFailedReads) {
     struct Case {
         std::map<std::string, double> temps;
         double cpu;
@@ -205,7 +205,7 @@ TEST_F(FansTest, HottestReadingIgnoresImpossibleValuesAndFailedReads) {
     }
 }
 
-TEST_F(FansTest, SilenceOfMoreThanTenSecondsGivesTheFansBack) {
+TEST_F(FanHelperFans, SilenceOfMoreThanTenSecondsGivesTheFansBack) {
     Fans fans = make();
     fans.handle(stateOf({entry("fixed", 1500)}));
     smc.take();
@@ -224,14 +224,14 @@ TEST_F(FansTest, SilenceOfMoreThanTenSecondsGivesTheFansBack) {
     EXPECT_TRUE(smc.attempts.size() == 3); // nothing more once released
 }
 
-TEST_F(FansTest, AStartedHelperIsStaleUntilItsFirstStateMessage) {
+TEST_F(FanHelperFans, AStartedHelperIsStaleUntilItsFirstStateMessage) {
     Fans fans = make();
     fans.adopt({0});
     fans.tick();
     EXPECT_EQ(smc.take(), (std::vector<Write>{{"F0Md", 0}}));
 }
 
-TEST_F(FansTest, AutoGivesEveryTakenFanBack) {
+TEST_F(FanHelperFans, AutoGivesEveryTakenFanBack) {
     smc.values.insert({{"F1Mn", 1000}, {"F1Mx", 6000}});
     smc.values["FNum"] = 2;
     Fans fans = make();
@@ -249,7 +249,7 @@ TEST_F(FansTest, AutoGivesEveryTakenFanBack) {
     EXPECT_TRUE(fans.wantedFans().empty());
 }
 
-TEST_F(FansTest, ExtraEntriesAreStoredButNeverApplied) {
+TEST_F(FanHelperFans, ExtraEntriesAreStoredButNeverApplied) {
     smc.values.insert({{"F1Mn", 1000}, {"F1Mx", 6000}, {"F2Mn", 1000}, {"F2Mx", 6000}});
     smc.values["FNum"] = 2;
     Fans fans = make();
@@ -260,7 +260,7 @@ TEST_F(FansTest, ExtraEntriesAreStoredButNeverApplied) {
     EXPECT_EQ(fans.managedFans(), (std::set<int>{0, 1}));
 }
 
-TEST_F(FansTest, RequestEntriesAreReadLeniently) {
+TEST_F(FanHelperFans, RequestEntriesAreReadLeniently) {
     Fans fans = make();
     struct Case {
         QJsonValue fans;
@@ -284,7 +284,7 @@ TEST_F(FansTest, RequestEntriesAreReadLeniently) {
     }
 }
 
-TEST_F(FansTest, RequestsOtherThanStateAndAutoOnlyReport) {
+TEST_F(FanHelperFans, RequestsOtherThanStateAndAutoOnlyReport) {
     Fans fans = make();
     for (const QJsonObject& req : {QJsonObject{}, QJsonObject{{"cmd", 5}}, QJsonObject{{"cmd", "status"}},
                                    QJsonObject{{"cmd", "reboot"}}, QJsonObject{{"fans", QJsonArray{}}}}) {
@@ -303,7 +303,7 @@ TEST_F(FansTest, RequestsOtherThanStateAndAutoOnlyReport) {
     EXPECT_TRUE(smc.attempts.empty());
 }
 
-TEST_F(FansTest, StatusWithoutAFanCountListsNoFans) {
+TEST_F(FanHelperFans, StatusWithoutAFanCountListsNoFans) {
     smc.values.erase("FNum");
     Fans fans = make();
     EXPECT_TRUE(fans.status().value("fans").toArray().isEmpty());
@@ -314,7 +314,7 @@ TEST_F(FansTest, StatusWithoutAFanCountListsNoFans) {
     EXPECT_EQ(fans.status().value("fans").toArray().size(), Fans::kMaxFans);
 }
 
-TEST_F(FansTest, AFailedModeWriteIsNotATakenFanAndIsRetried) {
+TEST_F(FanHelperFans, AFailedModeWriteIsNotATakenFanAndIsRetried) {
     smc.failWrites = {"F0Md"};
     Fans fans = make();
     QJsonObject reply = fans.handle(stateOf({entry("fixed", 1500)}));
@@ -327,7 +327,7 @@ TEST_F(FansTest, AFailedModeWriteIsNotATakenFanAndIsRetried) {
     EXPECT_EQ(fans.managedFans(), std::set<int>{0});
 }
 
-TEST_F(FansTest, AFailedTargetWriteIsRetriedOnTheNextTick) {
+TEST_F(FanHelperFans, AFailedTargetWriteIsRetriedOnTheNextTick) {
     smc.failWrites = {"F0Tg"};
     Fans fans = make();
     fans.handle(stateOf({entry("fixed", 1500)}));
@@ -342,7 +342,7 @@ TEST_F(FansTest, AFailedTargetWriteIsRetriedOnTheNextTick) {
     EXPECT_TRUE(smc.take().empty());
 }
 
-TEST_F(FansTest, AFailedGiveBackKeepsTheFanAndTriesAgain) {
+TEST_F(FanHelperFans, AFailedGiveBackKeepsTheFanAndTriesAgain) {
     Fans fans = make();
     fans.handle(stateOf({entry("fixed", 1500)}));
     smc.take();
@@ -357,7 +357,7 @@ TEST_F(FansTest, AFailedGiveBackKeepsTheFanAndTriesAgain) {
     EXPECT_EQ(persisted.back(), std::set<int>{});
 }
 
-TEST_F(FansTest, TheHeldFansAreRecordedBeforeTheyAreForced) {
+TEST_F(FanHelperFans, TheHeldFansAreRecordedBeforeTheyAreForced) {
     smc.failWrites = {"F0Md"};
     Fans fans = make();
     fans.handle(stateOf({entry("fixed", 1500)}));
@@ -370,7 +370,7 @@ TEST_F(FansTest, TheHeldFansAreRecordedBeforeTheyAreForced) {
     EXPECT_EQ(persisted, (std::vector<std::set<int>>{{0}, {}}));
 }
 
-TEST_F(FansTest, NoFanIsTakenAfterTheShutDownRelease) {
+TEST_F(FanHelperFans, NoFanIsTakenAfterTheShutDownRelease) {
     Fans fans = make();
     fans.handle(stateOf({entry("fixed", 1500)}));
     smc.take();
@@ -381,7 +381,7 @@ TEST_F(FansTest, NoFanIsTakenAfterTheShutDownRelease) {
     EXPECT_TRUE(smc.take().empty());
 }
 
-TEST_F(FansTest, DryRunPrintsEachWriteAndTouchesNoFan) {
+TEST_F(FanHelperFans, DryRunPrintsEachWriteAndTouchesNoFan) {
     Fans fans = make(true);
     fans.handle(stateOf({entry("fixed", 1500)}));
     fans.releaseAll();
@@ -390,7 +390,7 @@ TEST_F(FansTest, DryRunPrintsEachWriteAndTouchesNoFan) {
     EXPECT_TRUE(smc.attempts.empty());
 }
 
-TEST(FansWriteLine, ValuesInShortestFormWithAFraction) {
+TEST(FanHelperWriteLine, ValuesInShortestFormWithAFraction) {
     struct Case {
         double v;
         const char* text;

@@ -50,7 +50,7 @@ QByteArray talk(const std::string& path, const QByteArray& bytes, bool shutWrite
 }
 
 // The serving loop on a temporary socket; its handler echoes the request it was given.
-class ServerTest : public ::testing::Test {
+class FanHelperServer : public ::testing::Test {
 protected:
     void SetUp() override {
         path = dir.path().toStdString() + "/fan.sock";
@@ -91,7 +91,7 @@ protected:
     std::vector<QJsonObject> requests;
 };
 
-TEST_F(ServerTest, OneRequestGetsOneCompactReplyLine) {
+TEST_F(FanHelperServer, OneRequestGetsOneCompactReplyLine) {
     const QByteArray reply = talk(path, "{\"cmd\":\"status\"}\n");
     ASSERT_TRUE(reply.endsWith('\n'));
     EXPECT_EQ(reply.count('\n'), 1);
@@ -101,7 +101,7 @@ TEST_F(ServerTest, OneRequestGetsOneCompactReplyLine) {
     EXPECT_EQ(o.value("echo").toObject(), (QJsonObject{{"cmd", "status"}}));
 }
 
-TEST_F(ServerTest, BadRequestsBecomeTheEmptyRequestOrOnlyTheirFirstLine) {
+TEST_F(FanHelperServer, BadRequestsBecomeTheEmptyRequestOrOnlyTheirFirstLine) {
     struct Case {
         QByteArray sent;
         bool shutWrite;
@@ -125,7 +125,7 @@ TEST_F(ServerTest, BadRequestsBecomeTheEmptyRequestOrOnlyTheirFirstLine) {
     EXPECT_EQ(seen().size(), std::size(cases));
 }
 
-TEST_F(ServerTest, ReadingStopsPastTheSizeCap) {
+TEST_F(FanHelperServer, ReadingStopsPastTheSizeCap) {
     // A well-formed request whose line feed comes too late: only the first 64 KiB and a bit are
     // read, so it cannot parse and counts as empty. The peer keeps its side open throughout.
     QByteArray big = "{\"cmd\":\"auto\",\"pad\":\"" + QByteArray(70000, 'x') + "\"}\n";
@@ -135,7 +135,7 @@ TEST_F(ServerTest, ReadingStopsPastTheSizeCap) {
               QJsonValue("auto"));
 }
 
-TEST_F(ServerTest, ASilentPeerDoesNotHoldOtherRequests) {
+TEST_F(FanHelperServer, ASilentPeerDoesNotHoldOtherRequests) {
     const int silent = connectTo(path);
     ASSERT_GE(silent, 0);
     const QByteArray reply = talk(path, "{\"cmd\":\"status\"}\n");
@@ -145,7 +145,7 @@ TEST_F(ServerTest, ASilentPeerDoesNotHoldOtherRequests) {
     ::close(silent);
 }
 
-TEST_F(ServerTest, APeerThatHangsUpEarlyDoesNotStopTheServer) {
+TEST_F(FanHelperServer, APeerThatHangsUpEarlyDoesNotStopTheServer) {
     for (int i = 0; i < 5; ++i) {
         const int fd = connectTo(path);
         ::send(fd, "{\"cmd\":\"status\"}\n", 17, MSG_NOSIGNAL);
@@ -176,7 +176,7 @@ bool servedAsOtherUser(const std::string& path, bool expectReply) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-TEST_F(ServerTest, ARefusedPeerGetsNoReply) {
+TEST_F(FanHelperServer, ARefusedPeerGetsNoReply) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to connect as another user";
     ::chmod(dir.path().toUtf8().constData(), 0755);
     struct Case {
@@ -193,7 +193,7 @@ TEST_F(ServerTest, ARefusedPeerGetsNoReply) {
     EXPECT_EQ(seen().size(), 1u);
 }
 
-TEST(PeerRule, RootTheHelpersUserAndTheConsoleUserAreServed) {
+TEST(FanHelperPeerRule, RootTheHelpersUserAndTheConsoleUserAreServed) {
     struct Case {
         uid_t self;
         std::optional<uid_t> console;
@@ -210,7 +210,7 @@ TEST(PeerRule, RootTheHelpersUserAndTheConsoleUserAreServed) {
     EXPECT_FALSE((FanServer::PeerRule{0, {}}).allows(501));
 }
 
-TEST(FanServerListen, TheSocketFileIsReplacedAndOpenToEveryone) {
+TEST(FanHelperListen, TheSocketFileIsReplacedAndOpenToEveryone) {
     QTemporaryDir dir;
     const std::string path = dir.path().toStdString() + "/fan.sock";
     {
@@ -234,14 +234,14 @@ TEST(FanServerListen, TheSocketFileIsReplacedAndOpenToEveryone) {
     EXPECT_EQ(FanServer::listenOn(dir.path().toStdString() + "/missing/fan.sock"), -1);
 }
 
-TEST_F(ServerTest, SendGetsTheReplyObject) {
+TEST_F(FanHelperServer, SendGetsTheReplyObject) {
     const auto reply =
         FanControl::send({{"cmd", "state"}, {"fans", QJsonArray{}}}, QString::fromStdString(path));
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->value("echo").toObject(), (QJsonObject{{"cmd", "state"}, {"fans", QJsonArray{}}}));
 }
 
-TEST_F(ServerTest, APathLongerThan103BytesIsCutAlikeOnBothEnds) {
+TEST_F(FanHelperServer, APathLongerThan103BytesIsCutAlikeOnBothEnds) {
     TearDown();
     stop = false;
     const std::string base = dir.path().toStdString() + "/";

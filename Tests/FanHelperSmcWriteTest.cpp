@@ -19,7 +19,7 @@ struct Case {
     const char* hex; // nullptr: refused
 };
 
-TEST(SmcEncode, EachTypeAndItsRefusals) {
+TEST(FanHelperSmcEncode, EachTypeAndItsRefusals) {
     const Case cases[] = {
         {"fpe2", 2, 1234.75, "1348"},
         {"fpe2", 2, -5, "0000"},
@@ -85,7 +85,7 @@ public:
     }
 };
 
-class SmcWriteTest : public ::testing::Test {
+class FanHelperSmcWrite : public ::testing::Test {
 protected:
     void SetUp() override {
         driver = std::make_shared<RecordingDriver>();
@@ -101,7 +101,7 @@ protected:
     std::shared_ptr<RecordingDriver> driver;
 };
 
-TEST_F(SmcWriteTest, AKnownKeyIsDescribedOnceAndWrittenInItsType) {
+TEST_F(FanHelperSmcWrite, AKnownKeyIsDescribedOnceAndWrittenInItsType) {
     ASSERT_EQ(smc_write("F0Tg", 1500), 1);
     ASSERT_EQ(smc_write("F0Tg", 1234.75), 1);
     EXPECT_EQ(driver->calls[kSMCKeyInfo], 1);
@@ -119,7 +119,7 @@ TEST_F(SmcWriteTest, AKnownKeyIsDescribedOnceAndWrittenInItsType) {
               QByteArray("00401c45"));
 }
 
-TEST_F(SmcWriteTest, KeysThatCannotBeWrittenNeverReachTheWriteCommand) {
+TEST_F(FanHelperSmcWrite, KeysThatCannotBeWrittenNeverReachTheWriteCommand) {
     EXPECT_EQ(smc_write("TC0P", 50), 0);  // a temperature type has no encoding
     EXPECT_EQ(smc_write("BIG!", 1), 0);   // size beyond the record
     EXPECT_EQ(smc_write("F0Md", NAN), 0); // not a number
@@ -127,14 +127,14 @@ TEST_F(SmcWriteTest, KeysThatCannotBeWrittenNeverReachTheWriteCommand) {
     EXPECT_EQ(smc_write(nullptr, 1), 0);
 }
 
-TEST_F(SmcWriteTest, AnUnknownKeyIsAskedForAgainEachTime) {
+TEST_F(FanHelperSmcWrite, AnUnknownKeyIsAskedForAgainEachTime) {
     EXPECT_EQ(smc_write("F9Md", 1), 0);
     EXPECT_EQ(smc_write("F9Md", 1), 0);
     EXPECT_EQ(driver->calls[kSMCKeyInfo], 2);
     EXPECT_EQ(driver->calls[kSMCWriteKey], 0);
 }
 
-TEST_F(SmcWriteTest, AResultByteOtherThanZeroIsAFailedWrite) {
+TEST_F(FanHelperSmcWrite, AResultByteOtherThanZeroIsAFailedWrite) {
     struct Refusing : RecordingDriver {
         int call(uint32_t selector, const SMCParam& in, SMCParam& out) override {
             const int r = RecordingDriver::call(selector, in, out);
@@ -149,7 +149,7 @@ TEST_F(SmcWriteTest, AResultByteOtherThanZeroIsAFailedWrite) {
     EXPECT_EQ(refusing->calls[kSMCWriteKey], 1);
 }
 
-TEST_F(SmcWriteTest, AFullKeyCacheStillWritesNewKeys) {
+TEST_F(FanHelperSmcWrite, AFullKeyCacheStillWritesNewKeys) {
     for (int i = 0; i < 256; ++i) {
         char key[5];
         std::snprintf(key, sizeof key, "K%03d", i);
@@ -164,7 +164,7 @@ TEST_F(SmcWriteTest, AFullKeyCacheStillWritesNewKeys) {
     EXPECT_EQ(driver->writes.back().bytes[1], 0x40);
 }
 
-TEST_F(SmcWriteTest, NoDriverMeansNoWrite) {
+TEST_F(FanHelperSmcWrite, NoDriverMeansNoWrite) {
     csmc::setDriverFactory([] { return std::shared_ptr<SMCDriver>(); });
     EXPECT_EQ(smc_write("F0Md", 1), 0);
     EXPECT_EQ(smc_open(), 0);

@@ -1,0 +1,25 @@
+import QtQuick
+import Rurodida 1.0
+
+// A faint rounded fill and border while hovered, with the pointing hand; lay it over a row
+// (anchors.fill: parent). Passes every click through.
+Item {
+    id: root
+    property real radius: 8
+    property bool hovering: hover.hovered && enabled
+
+    Rectangle {
+        anchors.fill: parent
+        radius: root.radius
+        color: Theme.alpha(Theme.primary, root.hovering ? 0.06 : 0)
+        border.width: 1
+        border.color: Theme.alpha(Theme.primary, root.hovering ? 0.18 : 0)
+        Behavior on color { ColorAnimation { duration: 180; easing.type: Easing.OutCubic } }
+        Behavior on border.color { ColorAnimation { duration: 180; easing.type: Easing.OutCubic } }
+    }
+    HoverHandler {
+        id: hover
+        enabled: root.enabled
+        cursorShape: Qt.PointingHandCursor
+    }
+}

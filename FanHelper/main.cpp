@@ -19,6 +19,7 @@
 #include <cstring>
 #include <sys/signalfd.h>
 #include <thread>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -28,6 +29,15 @@ public:
     bool read(const std::string& key, double* out) override { return smc_read(key.c_str(), out) == 1; }
     bool write(const std::string& key, double value) override { return smc_write(key.c_str(), value) == 1; }
 };
+
+// Time since boot, suspended time included: a machine that slept through the application's
+// silence finds the fans stale on waking. Never moved by changes to the wall clock.
+Fans::TimePoint sinceBoot() {
+    timespec ts{};
+    clock_gettime(CLOCK_BOOTTIME, &ts);
+    return Fans::TimePoint(std::chrono::duration_cast<Fans::TimePoint::duration>(
+        std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec)));
+}
 
 // Gives back whatever is still held, trying a few times when a write fails, and ends at once so
 // no request can take a fan after the release.
@@ -60,6 +70,8 @@ int main(int argc, char** argv) {
     const bool dryRun = dryEnv && std::strcmp(dryEnv, "1") == 0;
     const std::string statePath = StateFile::pathFor(socketPath);
 
+    // The helper prints only its own lines; library warnings would add others.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     QCoreApplication app(argc, argv);
 
     CsmcFanSmc smc;
@@ -67,6 +79,7 @@ int main(int argc, char** argv) {
     options.staleAfter = 10;
     options.emergencyTemp = 90;
     options.dryRun = dryRun;
+    options.now = &sinceBoot;
     // In a dry run nothing is forced, so there is nothing for a later run to give back.
     if (!dryRun)
         options.persist = [statePath](const std::set<int>& held) { StateFile::save(statePath, held); };

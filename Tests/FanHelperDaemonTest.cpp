@@ -2,6 +2,7 @@
 // prints, how it ends, and that it gives the fans back on a signal, on silence and after a kill.
 #include "Core/FanControl.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -216,6 +217,39 @@ TEST_F(FanHelperDaemon, AHelperStartedAfterAKillGivesBackTheFansItsPredecessorHe
     EXPECT_EQ(next.loggedWrites().size(), 3);
     EXPECT_EQ(next.loggedWrites().last(), back);
     EXPECT_FALSE(QFile::exists(dir.path() + "/fan.state"));
+}
+
+TEST_F(FanHelperDaemon, OnALinuxMachineTheFanIsDrivenThroughItsPwmFiles) {
+    // A writable copy of one chip under a moved sysfs root; no key table, so hwmon answers.
+    const QString chip = dir.path() + "/sys/class/hwmon/hwmon3";
+    ASSERT_TRUE(QDir().mkpath(chip));
+    const QString src = fixture("hwmon/hwmon3");
+    for (const QString& f : QDir(src).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(src + "/" + f, chip + "/" + f));
+    for (const QString& f : QDir(chip).entryList(QDir::Files))
+        QFile(chip + "/" + f).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    auto file = [&](const char* name) {
+        QFile f(chip + "/" + name);
+        return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed() : QByteArray("<missing>");
+    };
+
+    Daemon d(dir.path());
+    d.env.remove("RURODIDA_SMC_TABLE");
+    d.env.remove("RURODIDA_FAN_DRYRUN");
+    d.env.insert("RURODIDA_SYSFS", dir.path() + "/sys");
+    ASSERT_TRUE(d.startServing());
+    const auto reply = d.send(holdFan0(3500));
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(file("pwm1_enable"), "1");
+    EXPECT_EQ(file("pwm1"), "128"); // halfway between 1000 and 6000 rpm
+    EXPECT_EQ(file("pwm2_enable"), "2");
+    const QJsonObject fan = reply->value("fans").toArray().at(0).toObject();
+    EXPECT_TRUE(fan.value("manual").toBool());
+    EXPECT_TRUE(fan.value("ours").toBool());
+    ASSERT_TRUE(d.endWith(SIGTERM));
+    EXPECT_EQ(d.proc.exitCode(), 0);
+    EXPECT_EQ(file("pwm1_enable"), "2");
+    EXPECT_TRUE(d.lines().isEmpty());
 }
 
 } // namespace

@@ -103,7 +103,8 @@ void HotKey::grab(bool on) {
         else
             xcb_ungrab_key(m_conn, m_keycode, m_root, m_mods | lock);
     }
-    xcb_flush(m_conn);
+    // One round trip, so the grab is in force (or gone) when the call returns.
+    std::free(xcb_get_input_focus_reply(m_conn, xcb_get_input_focus(m_conn), nullptr));
 }
 
 void HotKey::registerSaved() {

@@ -49,21 +49,19 @@ bool SingleInstance::handOff(const QStringList& argv, const QString& path, int t
 
 bool SingleInstance::listen(const QString& path) {
     if (m_server) return true;
+    // Listening with access options replaces whatever is at the path, so ask first whether an
+    // instance answers there; a socket left behind by one that did not exit cleanly answers nobody.
+    {
+        QLocalSocket probe;
+        probe.connectToServer(path);
+        if (probe.waitForConnected(300)) return false;
+    }
+    QLocalServer::removeServer(path);
     auto* server = new QLocalServer(this);
     server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!server->listen(path)) {
-        // A socket left behind by an instance that did not exit cleanly answers nobody.
-        QLocalSocket probe;
-        probe.connectToServer(path);
-        if (probe.waitForConnected(300)) {
-            delete server;
-            return false;
-        }
-        QLocalServer::removeServer(path);
-        if (!server->listen(path)) {
-            delete server;
-            return false;
-        }
+        delete server;
+        return false;
     }
     m_server = server;
     connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::accept);

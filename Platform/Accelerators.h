@@ -4,6 +4,7 @@
 // loose types a registry hands out (QVariant) so the readers in Core check them as they must.
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
 #include <optional>
@@ -20,9 +21,11 @@ struct AcceleratorEntry {
     // where an entry has none, QByteArray for binary data, QString for text.
     QList<QVariant> models;
     QString className; // the kernel driver's name
+    QStringList nodes; // its device nodes ("card0", "renderD128"), for clients without drm-pdev
 };
 
-// Every DRM card that is an accelerator (it has a render node), in card order.
+// Every DRM card that is an accelerator (it has a render node), in card order. The PCI names come
+// from the system's pci.ids ($RURODIDA_PCI_IDS moves it for tests).
 QList<AcceleratorEntry> accelerators();
 
 struct AcceleratorUserClient {

@@ -16,3 +16,9 @@ foreach(section IN LISTS SHELL_SECTIONS)
 endforeach()
 add_test(NAME shell.snapshot.unwritable COMMAND SnapshotCheck $<TARGET_FILE:Rurodida> --unwritable)
 set_tests_properties(shell.snapshot.unwritable PROPERTIES TIMEOUT 90 LABELS shell)
+
+# The shell's window tests click through the sidebar.
+find_package(Qt6 REQUIRED COMPONENTS Test)
+if(TARGET MainViewTest)
+  target_link_libraries(MainViewTest PRIVATE Qt6::Test)
+endif()

@@ -56,6 +56,7 @@ Item {
 
             Loader {
                 id: screen
+                objectName: "screen"
                 anchors.fill: parent
             }
         }

@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <sys/socket.h>
@@ -143,6 +144,28 @@ TEST_F(FanHelperServer, ASilentPeerDoesNotHoldOtherRequests) {
     // The silent one was answered as an empty request once its read timed out.
     EXPECT_EQ(QJsonDocument::fromJson(readAll(silent)).object().value("echo").toObject(), QJsonObject{});
     ::close(silent);
+}
+
+TEST_F(FanHelperServer, APeerThatTricklesIsCutOffByTheCapOnTotalTime) {
+    // One byte every half second never trips the 2-second read time-out; the cap on the whole
+    // connection ends it long before the trickle would.
+    const int fd = connectTo(path);
+    ASSERT_GE(fd, 0);
+    std::atomic<bool> replied{false};
+    std::atomic<int> sent{0};
+    std::thread trickle([&] {
+        ::send(fd, "{", 1, MSG_NOSIGNAL);
+        for (int i = 0; i < 40 && !replied; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            if (::send(fd, " ", 1, MSG_NOSIGNAL) == 1) ++sent;
+        }
+    });
+    const QByteArray reply = readAll(fd);
+    replied = true;
+    trickle.join();
+    ::close(fd);
+    EXPECT_EQ(QJsonDocument::fromJson(reply).object().value("echo").toObject(), QJsonObject{});
+    EXPECT_LT(sent.load(), 40);
 }
 
 TEST_F(FanHelperServer, APeerThatHangsUpEarlyDoesNotStopTheServer) {

@@ -1,5 +1,6 @@
 // The helper's two questions to the login manager, asked of a stand-in on a private bus: who is
 // at the console, and the sleep announcement with its delay lock.
+#include "Core/FanControl.h"
 #include "FanHelper/ConsoleUser.h"
 #include "FanHelper/SleepWatcher.h"
 
@@ -13,16 +14,29 @@
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QJsonArray>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QThread>
 #include <atomic>
+#include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+
+#ifndef RURODIDA_FANHELPER_EXE
+#define RURODIDA_FANHELPER_EXE ""
+#endif
 
 namespace {
 
@@ -243,6 +257,69 @@ TEST_F(FanHelperLogind, SleepWaitsForTheReleaseAndTheLockIsTakenAgainOnWaking) {
     announce(false);
     EXPECT_TRUE(spinUntil([&] { return watcher.holdsInhibitor(); }));
     EXPECT_EQ(releases, 1);
+}
+
+// The built helper on the private bus: the sleep announcement reaches it, and the console user
+// it learns from the stand-in decides who it serves.
+TEST_F(FanHelperLogind, TheRunningHelperGivesTheFansBackBeforeSleepAndServesTheConsoleUser) {
+    const QString exe = QStringLiteral(RURODIDA_FANHELPER_EXE);
+    if (exe.isEmpty()) GTEST_SKIP() << "the helper's path is not known";
+    serveLogind();
+    QTemporaryDir dir;
+    ::chmod(dir.path().toUtf8().constData(), 0755);
+    const QString socket = dir.path() + "/fan.sock";
+    QString fixtures = qEnvironmentVariable("RURODIDA_FIXTURES");
+    if (fixtures.isEmpty()) fixtures = QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + "/fixtures";
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("RURODIDA_SMC_TABLE", fixtures + "/fan/one-fan.json");
+    env.insert("RURODIDA_FAN_SOCKET", socket);
+    env.insert("RURODIDA_FAN_DRYRUN", "1");
+    QProcess helper;
+    helper.setProcessEnvironment(env);
+    helper.start(exe, {});
+    ASSERT_TRUE(helper.waitForStarted(5000));
+    const QJsonObject hold{{"cmd", "state"},
+                           {"fans", QJsonArray{QJsonObject{{"mode", "fixed"}, {"rpm", 1500}}}}};
+    ASSERT_TRUE(spinUntil([&] { return FanControl::send({{"cmd", "status"}}, socket).has_value(); }));
+    ASSERT_EQ(logind.readEnds().size(), 1u); // it took the delay lock at start-up
+    ASSERT_TRUE(FanControl::send(hold, socket));
+
+    QDBusMessage s = QDBusMessage::createSignal("/org/freedesktop/login1", "org.freedesktop.login1.Manager",
+                                                "PrepareForSleep");
+    s << true;
+    QDBusConnection(connectionName).send(s);
+    ASSERT_TRUE(spinUntil([&] { return hungUp(logind.readEnds().front()); }));
+    // The lock was let go only after the release line was written.
+    helper.waitForReadyRead(0);
+    EXPECT_EQ(helper.readAllStandardOutput(), "write F0Md = 1.0\nwrite F0Tg = 1500.0\nwrite F0Md = 0.0\n");
+
+    if (::geteuid() == 0) {
+        auto servedAs = [&](uid_t uid) {
+            const pid_t child = ::fork();
+            if (child == 0) {
+                if (::setgid(uid) != 0 || ::setuid(uid) != 0) ::_exit(2);
+                const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+                sockaddr_un addr{};
+                addr.sun_family = AF_UNIX;
+                const QByteArray p = socket.toUtf8();
+                std::memcpy(addr.sun_path, p.constData(), size_t(p.size()));
+                if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) ::_exit(3);
+                ::send(fd, "{}\n", 3, MSG_NOSIGNAL);
+                char buf[4096];
+                ::_exit(::recv(fd, buf, sizeof buf, 0) > 0 ? 0 : 1);
+            }
+            int status = 0;
+            while (::waitpid(child, &status, WNOHANG) == 0)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        };
+        EXPECT_FALSE(servedAs(65534)); // the console belongs to user 1000
+        logind.sessionUser = 65534;
+        EXPECT_TRUE(servedAs(65534));
+    }
+    ::kill(pid_t(helper.processId()), SIGTERM);
+    EXPECT_TRUE(helper.waitForFinished(5000));
+    EXPECT_EQ(helper.exitCode(), 0);
 }
 
 } // namespace

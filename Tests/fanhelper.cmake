@@ -11,10 +11,11 @@ foreach(src IN LISTS FANHELPER_TESTS)
   target_link_libraries(${name} PRIVATE rurodida_fanhelper)
 endforeach()
 
-# The daemon tests start the built helper; its path is compiled in so that the discovered tests
+# The tests that start the built helper have its path compiled in, so that the discovered tests
 # need no environment of their own.
-if(TARGET FanHelperDaemonTest)
-  add_dependencies(FanHelperDaemonTest RurodidaFanHelper)
-  target_compile_definitions(FanHelperDaemonTest PRIVATE
-    RURODIDA_FANHELPER_EXE="$<TARGET_FILE:RurodidaFanHelper>")
-endif()
+foreach(name FanHelperDaemonTest FanHelperLogindTest)
+  if(TARGET ${name})
+    add_dependencies(${name} RurodidaFanHelper)
+    target_compile_definitions(${name} PRIVATE RURODIDA_FANHELPER_EXE="$<TARGET_FILE:RurodidaFanHelper>")
+  endif()
+endforeach()

@@ -312,6 +312,10 @@ void AppDelegate::togglePopover() {
     }
     if (!m_popover) {
         QQmlComponent component(m_engine.get(), QUrl(QStringLiteral("qrc:/Views/PopoverHost.qml")));
+        if (component.isError()) {
+            qWarning("%s", qPrintable(component.errorString()));
+            return;
+        }
         QVariantMap props;
         if (QFile::exists(":/Views/PopoverView.qml"))
             props.insert("contentUrl", QUrl("qrc:/Views/PopoverView.qml"));

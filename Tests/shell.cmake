@@ -22,3 +22,6 @@ find_package(Qt6 REQUIRED COMPONENTS Test)
 if(TARGET MainViewTest)
   target_link_libraries(MainViewTest PRIVATE Qt6::Test)
 endif()
+
+add_test(NAME shell.handoff COMMAND ${CMAKE_SOURCE_DIR}/Tests/tools/handoff-test.sh $<TARGET_FILE:Rurodida>)
+set_tests_properties(shell.handoff PROPERTIES TIMEOUT 60 LABELS shell)

@@ -203,3 +203,31 @@ TEST(MainView, BadgesFollowTheTable) {
     EXPECT_TRUE(bridge().badge("keepAwake", 0).isEmpty());
     EXPECT_TRUE(bridge().badge("nothing", 0).isEmpty());
 }
+
+TEST(MainView, PopoverOpensBesideTheTrayAndLeadsIntoTheWindow) {
+    AppDelegate& d = shell();
+    d.showMain(Section::network);
+    settle();
+    d.togglePopover();
+    settle();
+    QQuickWindow* popover = nullptr;
+    for (QWindow* w : QGuiApplication::topLevelWindows())
+        if (w != d.window() && w->isVisible()) popover = qobject_cast<QQuickWindow*>(w);
+    ASSERT_NE(popover, nullptr);
+    EXPECT_TRUE(popover->flags() & Qt::FramelessWindowHint);
+    d.togglePopover();
+    settle();
+    EXPECT_FALSE(popover->isVisible()) << "a second toggle closes it";
+
+    d.togglePopover();
+    settle();
+    bridge().openMain("");
+    settle();
+    EXPECT_FALSE(popover->isVisible());
+    EXPECT_EQ(d.nav().section(), Section(Section::network)) << "no section keeps the current one";
+    d.togglePopover();
+    bridge().openMain("battery");
+    settle();
+    EXPECT_FALSE(popover->isVisible());
+    EXPECT_EQ(d.nav().section(), Section(Section::battery));
+}

@@ -11,6 +11,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -239,6 +241,36 @@ TEST_F(SensorReaderTest, NoSMCGivesAnEmptySnapshot) {
     EXPECT_EQ(s, SensorSnapshot{});
     EXPECT_FALSE(s.cpuTemp.has_value());
     EXPECT_FALSE(s.cpuTempValue().isValid());
+}
+
+} // namespace
+
+namespace {
+
+// This machine as it is: whatever it offers (often nothing) reads without a crash and within the
+// bands the reader promises.
+TEST(SensorReaderLiveTest, TheMachinesOwnSensorsStayInTheirBands) {
+    qunsetenv("RURODIDA_SYSFS");
+    qunsetenv("RURODIDA_SMC_TABLE");
+    csmc::setDriverFactory({});
+    SensorReader r;
+    const SensorSnapshot s = r.read();
+    for (const Sensor& x : s.sensors) {
+        EXPECT_GT(x.value, 5) << x.key.toStdString();
+        EXPECT_LT(x.value, 125) << x.key.toStdString();
+    }
+    for (const PowerReading& p : s.power)
+        EXPECT_LT(std::fabs(p.value), 500) << p.key.toStdString();
+    for (const Fan& f : s.fans)
+        EXPECT_GE(f.rpm, 0);
+    EXPECT_EQ(s.cpuTemp.has_value(),
+              std::any_of(s.sensors.begin(), s.sensors.end(),
+                          [](const Sensor& x) { return x.group == Sensor::Group::cpu; }) ||
+                  std::any_of(s.sensors.begin(), s.sensors.end(), [](const Sensor& x) {
+                      return x.key == "TC0F" || x.key == "TC0E" || x.key == "TCXC" || x.key == "TC0D" ||
+                             x.key == "TC0P";
+                  }));
+    csmc::setDriverFactory({});
 }
 
 } // namespace

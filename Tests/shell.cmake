@@ -2,14 +2,18 @@
 add_executable(SnapshotCheck Tests/tools/SnapshotCheck.cpp)
 target_link_libraries(SnapshotCheck PRIVATE Qt6::Core Qt6::Gui)
 
-set(SHELL_SECTIONS
-  overview processes performance gpu sensors network wifi battery
-  sound displays devices keepAwake toggles
-  storage ssd cleanup photos apps
-  updates security threats startup ports macInfo history alerts
-  checkup inspection backup stressTest troubleshooter shareCard
-  fileTools
-  settings)
+# The sections, read from the section table itself, so a new section gets its test.
+file(STRINGS ${CMAKE_SOURCE_DIR}/Core/Section.cpp SECTION_ROWS REGEX "^    {\"[a-zA-Z]+\", \"")
+set(SHELL_SECTIONS "")
+foreach(row IN LISTS SECTION_ROWS)
+  string(REGEX REPLACE "^    {\"([a-zA-Z]+)\".*" "\\1" name "${row}")
+  list(APPEND SHELL_SECTIONS ${name})
+endforeach()
+list(LENGTH SHELL_SECTIONS section_count)
+if(NOT section_count EQUAL 34)
+  message(FATAL_ERROR "Tests/shell.cmake found ${section_count} sections in Core/Section.cpp, expected 34")
+endif()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/Core/Section.cpp)
 foreach(section IN LISTS SHELL_SECTIONS)
   add_test(NAME shell.snapshot.${section} COMMAND SnapshotCheck $<TARGET_FILE:Rurodida> ${section})
   set_tests_properties(shell.snapshot.${section} PROPERTIES TIMEOUT 90 LABELS shell)

@@ -74,6 +74,124 @@ TEST_F(Components, HeaderUnfoldsItsExplanationOnClick) {
     EXPECT_FALSE(panel->isVisible());
 }
 
+TEST_F(Components, CardPaddingHeaderAndHover) {
+    struct Case {
+        const char* name;
+        bool compact;
+        QByteArray card;
+        double inset;
+        bool header;
+        bool clickable;
+    } cases[] = {
+        {"plain", false, "Card { width: 300; height: 200 ", 16, false, false},
+        {"compact", true, "Card { width: 300; height: 200 ", 11, false, false},
+        {"symbol without title", false, "Card { width: 300; height: 200; symbol: 'cpu' ", 16, false, false},
+        {"titled and clickable", false, "Card { width: 300; height: 200; title: 'cpu'; clickable: true ", 16,
+         true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Settings::shared().set("appearance.compact", c.compact);
+        QmlHarness local;
+        QQuickItem* root =
+            local.load(doc("Item { " + c.card +
+                           "\n Rectangle { objectName: 'body'; implicitWidth: 10; implicitHeight: 10 } } }"));
+        ASSERT_TRUE(root);
+        auto* card = root->childItems().first();
+        auto* body = local.find("body");
+        auto* header = local.find("cardHeader");
+        ASSERT_TRUE(body && header);
+        const QPointF at = body->mapToItem(card, QPointF(0, 0));
+        EXPECT_EQ(at.x(), c.inset);
+        EXPECT_EQ(header->isVisible(), c.header);
+        if (!c.header)
+            EXPECT_EQ(at.y(), c.inset); // content starts at the top-leading corner
+        else
+            EXPECT_GT(at.y(), c.inset + 10);
+        // The pointer over the card: only a clickable one tints and strengthens its border.
+        QTest::mouseMove(local.window(), QPoint(150, 100));
+        local.settle(350);
+        EXPECT_EQ(card->property("hovering").toBool(), c.clickable);
+        auto* fill = local.find("cardHoverFill");
+        EXPECT_NEAR(fill->opacity(), c.clickable ? 0.05 : 0, 1e-6);
+        QTest::mouseMove(local.window(), QPoint(400, 300));
+        local.settle(350);
+        EXPECT_NEAR(fill->opacity(), 0, 1e-6);
+        EXPECT_TRUE(local.warnings().isEmpty()) << local.warnings().join('\n').toStdString();
+    }
+}
+
+TEST_F(Components, OutsideTextIsNeverMarkup) {
+    QQuickItem* root =
+        h.load(doc("Column { width: 300; KeyValueRow { width: 300; key: '<b>k</b>'; value: '<i>v</i>' }"
+                   " Pill { text: '<b>p</b>' } Metric { label: '<b>l</b>'; value: '<i>v</i>' } }"));
+    ASSERT_TRUE(root);
+    int texts = 0;
+    for (QObject* o : root->findChildren<QObject*>()) {
+        const QVariant f = o->property("textFormat");
+        if (!f.isValid() || !o->property("text").toString().contains('<')) continue;
+        ++texts;
+        EXPECT_EQ(f.toInt(), 0 /* PlainText */) << o->metaObject()->className();
+    }
+    EXPECT_EQ(texts, 5);
+}
+
+TEST_F(Components, ChartFollowsThePointer) {
+    QQuickItem* root = h.load(doc(R"(Item {
+        TimeSeriesChart {
+            objectName: "chart"; x: 20; y: 20; width: 400; height: 200; unit: "%"
+            samples: [0, 1, 2, 3, 4].map(function (i) { return { date: new Date(Date.UTC(2025, 2, 3, 10, i)), value: i * 10 } })
+        }
+    })"));
+    ASSERT_TRUE(root);
+    auto* chart = h.find("chart");
+    ASSERT_TRUE(chart);
+    const QRectF plot = chart->property("plotRect").toRectF();
+    ASSERT_GT(plot.width(), 100);
+    const double left = 20 + plot.left(); // the plot in window coordinates
+    QTest::mouseMove(h.window(), QPoint(int(left + plot.width() * 0.74), 100));
+    h.settle();
+    EXPECT_EQ(chart->property("hoverIndex").toInt(), 3);
+    auto* tip = qvariant_cast<QObject*>(chart->property("tip"));
+    ASSERT_TRUE(tip);
+    EXPECT_TRUE(tip->property("visible").toBool());
+    EXPECT_EQ(tip->property("value").toString(), "30.0%");
+    EXPECT_EQ(tip->property("title").toString(), "3 Mar 2025 10:03");
+    // Beyond 60 % of the plot the tooltip hangs left of the sample.
+    auto* tipItem = qobject_cast<QQuickItem*>(tip);
+    EXPECT_LT(tipItem->x() + tipItem->width(), plot.left() + plot.width() * 0.75);
+    QTest::mouseMove(h.window(), QPoint(int(left + 2), 100));
+    h.settle();
+    EXPECT_EQ(chart->property("hoverIndex").toInt(), 0);
+    EXPECT_GT(tipItem->x(), plot.left());
+    QTest::mouseMove(h.window(), QPoint(460, 300)); // off the chart
+    h.settle();
+    EXPECT_EQ(chart->property("hoverIndex").toInt(), -1);
+    EXPECT_FALSE(tip->property("visible").toBool());
+}
+
+TEST_F(Components, PinnedHoverFromTheSetting) {
+    struct Case {
+        double at;
+        int index;
+    } cases[] = {{0.5, 5}, {0.0, 0}, {1.0, 10}, {-0.5, -1}, {1.5, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.at);
+        Settings::shared().set("hoverAt", c.at);
+        QmlHarness local;
+        QQuickItem* root = local.load(doc(R"(Item {
+            Sparkline { objectName: "spark"; x: 40; y: 40; width: 200; height: 40; values: [1,2,3,4,5,6,7,8,9,10,11]; unit: "%" }
+        })"));
+        ASSERT_TRUE(root);
+        EXPECT_EQ(local.find("spark")->property("hoverIndex").toInt(), c.index);
+    }
+    Settings::shared().remove("hoverAt");
+    QmlHarness local;
+    ASSERT_TRUE(local.load(doc(
+        "Item { Sparkline { objectName: 'spark'; x: 40; y: 40; width: 200; height: 40; values: [1, 2] } }")));
+    EXPECT_EQ(local.find("spark")->property("hoverIndex").toInt(), -1);
+}
+
 TEST(ScreenExplainers, TableAndPrecedence) {
     EXPECT_EQ(ScreenExplainers::count(), 33);
     EXPECT_FALSE(ScreenExplainers::text("File Tools"));

@@ -37,8 +37,11 @@ RowLayout {
         selectionColor: Theme.alpha(Theme.accent, 0.35)
         selectedTextColor: row.valueColor
         horizontalAlignment: TextEdit.AlignRight
+        wrapMode: TextEdit.Wrap
+        // A long value wraps at the trailing edge instead of pushing the key out.
         Layout.alignment: Qt.AlignRight | Qt.AlignVCenter
-        Layout.maximumWidth: row.width * 0.7
+        Layout.preferredWidth: Math.min(implicitWidth, row.width * 0.65)
+        Layout.maximumWidth: row.width * 0.65
         Layout.topMargin: 3
         Layout.bottomMargin: 3
     }

@@ -367,18 +367,27 @@ void ChartItem::updateTip() {
         item->setParentItem(this);
         item->setEnabled(false);
         item->setZ(100);
+        // The tooltip lays its lines out later; keep it beside the sample as its width settles.
+        connect(item, &QQuickItem::implicitWidthChanged, this, &ChartItem::placeTip);
         m_tip = item;
     }
     auto* item = qobject_cast<QQuickItem*>(m_tip.data());
     if (!item) return;
     fillTip(item, m_hover);
-    const double w = item->implicitWidth();
-    QPointF at = ChartHover::tipPosition(*x, m_plot, w);
-    item->setPosition(QPointF(std::round(at.x()), std::round(at.y())));
-    item->setSize(QSizeF(w, item->implicitHeight()));
+    placeTip();
     item->setVisible(true);
     // Lift the chart over its neighbours so a tooltip hanging below it stays readable.
     setZ(10);
+}
+
+void ChartItem::placeTip() {
+    auto* item = qobject_cast<QQuickItem*>(m_tip.data());
+    if (!item || m_hover < 0 || m_hover >= hoverCount()) return;
+    std::optional<double> x = sampleX(m_hover);
+    if (!x) x = m_pointerX;
+    if (!x) return;
+    QPointF at = ChartHover::tipPosition(*x, m_plot, item->implicitWidth());
+    item->setPosition(QPointF(std::round(at.x()), std::round(at.y())));
 }
 
 void ChartItem::paint(QPainter* painter) {

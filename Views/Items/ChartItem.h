@@ -99,6 +99,7 @@ private:
     void relayout();
     void applyPinnedHover();
     void updateTip();
+    void placeTip();
 
     int m_hover = -1;
     std::optional<double> m_pointerX;

@@ -88,7 +88,7 @@ void Sparkline::draw(QPainter& p) {
     const QRectF& pr = plot();
     const int n = int(m_values.size());
     if (pr.width() <= 0 || pr.height() <= 0 || n == 0) return;
-    const double t = top();
+    const double t = scaleTop();
     const QList<QPointF> pts = linePoints(m_values, pr, n, t, true);
     p.save();
     p.setClipRect(QRectF(0, 0, width(), height()));
@@ -163,7 +163,7 @@ void DualSparkline::draw(QPainter& p) {
     const QRectF& pr = plot();
     const int n = hoverCount();
     if (pr.width() <= 0 || pr.height() <= 0 || n == 0) return;
-    const double t = top();
+    const double t = scaleTop();
     p.save();
     p.setClipRect(QRectF(0, 0, width(), height()));
     const QList<QPointF> a = linePoints(m_a, pr, n, t, false);

@@ -9,7 +9,7 @@ class Sparkline : public ChartItem {
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY inputsChanged)
     Q_PROPERTY(QVariant maxValue READ maxValueVariant WRITE setMaxValue NOTIFY inputsChanged)
     Q_PROPERTY(QVariant times READ timesVariant WRITE setTimes NOTIFY inputsChanged)
-    Q_PROPERTY(double top READ top NOTIFY inputsChanged)
+    Q_PROPERTY(double scaleTop READ scaleTop NOTIFY inputsChanged)
 public:
     explicit Sparkline(QQuickItem* parent = nullptr);
 
@@ -21,7 +21,7 @@ public:
     void setMaxValue(const QVariant& v);
     QVariant timesVariant() const { return QVariant::fromValue(m_times); }
     void setTimes(const QVariant& v);
-    double top() const { return ChartScale::sparkline(m_values, m_max); }
+    double scaleTop() const { return ChartScale::sparkline(m_values, m_max); }
 
 protected:
     int hoverCount() const override { return int(m_values.size()); }
@@ -47,7 +47,7 @@ class DualSparkline : public ChartItem {
     Q_PROPERTY(QString labelA MEMBER m_labelA NOTIFY inputsChanged)
     Q_PROPERTY(QString labelB MEMBER m_labelB NOTIFY inputsChanged)
     Q_PROPERTY(QVariant times READ timesVariant WRITE setTimes NOTIFY inputsChanged)
-    Q_PROPERTY(double top READ top NOTIFY inputsChanged)
+    Q_PROPERTY(double scaleTop READ scaleTop NOTIFY inputsChanged)
 public:
     explicit DualSparkline(QQuickItem* parent = nullptr);
 
@@ -61,7 +61,7 @@ public:
     void setColorB(const QColor& c);
     QVariant timesVariant() const { return QVariant::fromValue(m_times); }
     void setTimes(const QVariant& v);
-    double top() const { return ChartScale::dualSparkline(m_a, m_b); }
+    double scaleTop() const { return ChartScale::dualSparkline(m_a, m_b); }
 
 protected:
     int hoverCount() const override { return int(std::max(m_a.size(), m_b.size())); }

@@ -243,10 +243,6 @@ TEST_F(SensorReaderTest, NoSMCGivesAnEmptySnapshot) {
     EXPECT_FALSE(s.cpuTempValue().isValid());
 }
 
-} // namespace
-
-namespace {
-
 // This machine as it is: whatever it offers (often nothing) reads without a crash and within the
 // bands the reader promises.
 TEST(SensorReaderLiveTest, TheMachinesOwnSensorsStayInTheirBands) {
@@ -263,13 +259,11 @@ TEST(SensorReaderLiveTest, TheMachinesOwnSensorsStayInTheirBands) {
         EXPECT_LT(std::fabs(p.value), 500) << p.key.toStdString();
     for (const Fan& f : s.fans)
         EXPECT_GE(f.rpm, 0);
-    EXPECT_EQ(s.cpuTemp.has_value(),
-              std::any_of(s.sensors.begin(), s.sensors.end(),
-                          [](const Sensor& x) { return x.group == Sensor::Group::cpu; }) ||
-                  std::any_of(s.sensors.begin(), s.sensors.end(), [](const Sensor& x) {
-                      return x.key == "TC0F" || x.key == "TC0E" || x.key == "TCXC" || x.key == "TC0D" ||
-                             x.key == "TC0P";
-                  }));
+    // The preferred processor keys all belong to the processor group, so a headline exists
+    // exactly when some processor sensor was read.
+    EXPECT_EQ(s.cpuTemp.has_value(), std::any_of(s.sensors.begin(), s.sensors.end(), [](const Sensor& x) {
+                  return x.group == Sensor::Group::cpu;
+              }));
     csmc::setDriverFactory({});
 }
 

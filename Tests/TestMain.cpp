@@ -33,6 +33,8 @@ int main(int argc, char** argv) {
     tzset();
     setenv("LC_ALL", "C.UTF-8", 1);
     if (!getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (!getenv("RURODIDA_FIXTURES")) setenv("RURODIDA_FIXTURES", RURODIDA_FIXTURES_DIR, 1);
+    if (!getenv("RURODIDA_BUILD")) setenv("RURODIDA_BUILD", RURODIDA_BUILD_DIR, 1);
     ::testing::InitGoogleTest(&argc, argv);
     TestApp app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));

@@ -219,7 +219,10 @@ std::shared_ptr<SMCHwmonDriver> SMCHwmonDriver::open() {
     return std::make_shared<SMCHwmonDriver>(std::move(keys));
 }
 
-SMCHwmonDriver::SMCHwmonDriver(QList<Key> keys) : m_keys(std::move(keys)) {}
+SMCHwmonDriver::SMCHwmonDriver(QList<Key> keys) : m_keys(std::move(keys)) {
+    for (const Key& k : m_keys)
+        m_codes.append(smcFourCC(k.key.toLatin1().leftJustified(4, ' ').constData()));
+}
 
 int SMCHwmonDriver::call(uint32_t selector, const SMCParam& in, SMCParam& out) {
     if (selector != kSMCStructSelector) return 1;
@@ -228,12 +231,11 @@ int SMCHwmonDriver::call(uint32_t selector, const SMCParam& in, SMCParam& out) {
             out.result = kSMCKeyNotFound;
             return 0;
         }
-        out.key = smcFourCC(m_keys[in.index].key.toLatin1().constData());
+        out.key = m_codes[in.index];
         return 0;
     }
-    const Key* key = nullptr;
-    for (const Key& k : m_keys)
-        if (smcFourCC(k.key.toLatin1().constData()) == in.key) key = &k;
+    const int at = int(m_codes.indexOf(in.key));
+    const Key* key = at >= 0 ? &m_keys[at] : nullptr;
     if (!key) {
         out.result = kSMCKeyNotFound;
         return 0;

@@ -58,4 +58,5 @@ public:
 
 private:
     QList<Key> m_keys;
+    QList<uint32_t> m_codes; // the key codes, same index
 };

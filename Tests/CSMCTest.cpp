@@ -202,6 +202,28 @@ TEST_F(CSMCTest, PicksTheTableFromTheEnvironmentAndNeverFallsBackToHwmon) {
     EXPECT_EQ(smc_open(), 0) << "no table and no hwmon: no controller";
 }
 
+TEST_F(CSMCTest, ABadTableIsNoDriver) {
+    for (const QByteArray& json : {QByteArray("{not json"), QByteArray("[]"),
+                                   QByteArray(R"({"keys": {"TOOLONG": {"type": "sp78", "value": 1}}})"),
+                                   QByteArray(R"({"keys": {"TC0P": {"type": "ch8*", "value": 1}}})"),
+                                   QByteArray(R"({"keys": {}, "openFails": true})")}) {
+        QString error;
+        EXPECT_EQ(SMCKeyTableDriver::fromJson(json, &error), nullptr) << json.toStdString();
+        EXPECT_FALSE(error.isEmpty());
+    }
+    QTemporaryDir dir;
+    QFile f(dir.filePath("bad.json"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("{\"keys\": 3");
+    f.close();
+    qputenv("RURODIDA_SMC_TABLE", f.fileName().toUtf8());
+    csmc::setDriverFactory({});
+    double v = 9;
+    EXPECT_EQ(smc_open(), 0);
+    EXPECT_EQ(smc_read("TC0P", &v), 0);
+    EXPECT_EQ(v, 9);
+}
+
 TEST_F(CSMCTest, TheTableRecordsWritesAndReadsThemBack) {
     QTemporaryDir dir;
     const QString log = dir.filePath("writes.jsonl");

@@ -48,7 +48,7 @@ Rectangle {
                 visible: card.symbol.length > 0
                 name: card.symbol
                 color: card.tint
-                size: 12
+                size: 13
                 bold: true
             }
             PlainText {

@@ -40,9 +40,8 @@ void Theme::applySetting() {
 QString Theme::fontFamily() const {
     // A neutral grotesque reads closest to a native utility; fall back to what every machine has.
     static const QString family = [] {
-        const QStringList have = QFontDatabase::families();
         for (const char* f : {"Inter", "SF Pro Text", "Cantarell", "Noto Sans", "Nimbus Sans", "DejaVu Sans"})
-            if (have.contains(QLatin1String(f))) return QString::fromLatin1(f);
+            if (QFontDatabase::hasFamily(QString::fromLatin1(f))) return QString::fromLatin1(f);
         return QString();
     }();
     return family;

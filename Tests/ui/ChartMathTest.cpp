@@ -1,6 +1,7 @@
 // The arithmetic behind charts and gauges: scale tops, nearest-sample search, pointer mapping,
 // tooltip placement and texts, usage-bar widths and the ring's arc.
 #include "Views/Items/ChartMath.h"
+#include "Views/Items/ChartItem.h"
 #include "Views/Items/TimeSeriesChart.h"
 
 #include <gtest/gtest.h>
@@ -182,4 +183,47 @@ TEST(SplitTimeSeriesChart, ColourOfASample) {
                                              {{"", QColor(Qt::red)}, {"A", QColor(Qt::blue)}}, accent),
               QColor(Qt::red)); // an absent note looks up the empty text
     EXPECT_EQ(SplitTimeSeriesChart::colorFor({sec(0), 1, "A"}, {}, accent), accent);
+}
+
+TEST(ChartPaint, MonotoneCurvePassesThroughEveryPointWithoutOvershoot) {
+    const QList<QPointF> pts = {{0, 0}, {10, 50}, {20, 50}, {30, 5}, {40, 6}, {50, 100}};
+    const QPainterPath path = ChartPaint::monotonePath(pts);
+    // Every sample is an end point of the curve.
+    QList<QPointF> ends;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const auto e = path.elementAt(i);
+        if (e.type == QPainterPath::MoveToElement || e.type == QPainterPath::LineToElement) ends.append(e);
+        if (e.type == QPainterPath::CurveToElement) ends.append(path.elementAt(i + 2));
+    }
+    EXPECT_EQ(ends, pts);
+    // Between two equal neighbours the curve stays flat, and it never leaves the data's range.
+    const QRectF bounds = path.boundingRect();
+    EXPECT_GE(bounds.top(), 0 - 1e-9);
+    EXPECT_LE(bounds.bottom(), 100 + 1e-9);
+    for (double x = 10; x <= 20; x += 0.5) {
+        QPainterPath probe;
+        probe.addRect(QRectF(x - 0.01, 50.0001, 0.02, 1000));
+        EXPECT_FALSE(path.intersects(probe)) << x;
+    }
+    EXPECT_TRUE(ChartPaint::monotonePath({}).isEmpty());
+    EXPECT_EQ(ChartPaint::monotonePath({{3, 4}}).currentPosition(), QPointF(3, 4));
+}
+
+TEST(ChartInputs, SamplesFromQmlShapes) {
+    QVariantMap a{
+        {"date", QDateTime::fromSecsSinceEpoch(100, Qt::UTC)}, {"value", 1.5}, {"note", "Charging"}};
+    QVariantMap b{{"date", 200000.0}, {"value", 2}, {"note", QVariant::fromValue(nullptr)}};
+    QVariantMap c{{"date", QDateTime::fromSecsSinceEpoch(300, Qt::UTC)}, {"value", 3}};
+    const QList<LineSample> s = ChartInputs::samples(QVariantList{a, b, c});
+    ASSERT_EQ(s.size(), 3);
+    EXPECT_EQ(s[0].note, QString("Charging"));
+    EXPECT_EQ(s[1].date.toSecsSinceEpoch(), 200); // numbers are milliseconds, as JS dates count
+    EXPECT_FALSE(s[1].note);                      // null means no note
+    EXPECT_FALSE(s[2].note);
+    const QList<LineSample> records = {{QDateTime::fromSecsSinceEpoch(5, Qt::UTC), 7, std::nullopt}};
+    EXPECT_EQ(ChartInputs::samples(QVariant::fromValue(records)), records);
+    EXPECT_EQ(ChartInputs::samples(QVariantList{QVariant::fromValue(records[0])}), records);
+    EXPECT_EQ(ChartInputs::optionalNumber(QVariant()), std::nullopt);
+    EXPECT_EQ(ChartInputs::optionalNumber(QVariant::fromValue(nullptr)), std::nullopt);
+    EXPECT_EQ(ChartInputs::optionalNumber(100), 100.0);
 }

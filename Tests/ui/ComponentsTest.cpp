@@ -192,6 +192,30 @@ TEST_F(Components, PinnedHoverFromTheSetting) {
     EXPECT_EQ(local.find("spark")->property("hoverIndex").toInt(), -1);
 }
 
+TEST_F(Components, AreaUnderLinesFollowsTheSettingAtTheNextDraw) {
+    // A flat line at half height: below it lies the area, or the bare window.
+    const QByteArray page = doc(R"(Rectangle {
+        color: "white"
+        Sparkline { x: 40; y: 40; width: 200; height: 40; values: [10, 10, 10, 10]; maxValue: 20; color: "#0000ff" }
+        TimeSeriesChart {
+            x: 40; y: 100; width: 300; height: 120; yMax: 20; color: "#0000ff"
+            samples: [0, 1, 2].map(function (i) { return { date: new Date(Date.UTC(2025, 2, 3, 10, i)), value: 10 } })
+        }
+    })");
+    for (bool on : {true, false}) {
+        SCOPED_TRACE(on);
+        Settings::shared().set("appearance.chartArea", on);
+        QmlHarness local;
+        ASSERT_TRUE(local.load(page));
+        const QImage img = local.grab();
+        const QColor underSpark = img.pixelColor(140, 65);
+        const QColor underChart = img.pixelColor(250, 185);
+        EXPECT_EQ(underSpark == QColor(Qt::white), !on) << underSpark.name().toStdString();
+        EXPECT_EQ(underChart == QColor(Qt::white), !on) << underChart.name().toStdString();
+        EXPECT_GT(img.pixelColor(140, 60).blue(), 200); // the line itself is always drawn
+    }
+}
+
 TEST(ScreenExplainers, TableAndPrecedence) {
     EXPECT_EQ(ScreenExplainers::count(), 33);
     EXPECT_FALSE(ScreenExplainers::text("File Tools"));

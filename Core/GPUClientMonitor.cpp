@@ -1,4 +1,5 @@
 #include "Core/GPUClientMonitor.h"
+#include "Core/Variants.h"
 #include "Platform/Accelerators.h"
 
 #include <QHash>
@@ -7,21 +8,7 @@
 
 namespace {
 
-bool isNumber(const QVariant& v) {
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-        return true;
-    default:
-        return false;
-    }
-}
+using Variants::isNumber;
 
 quint64 unsigned64(const QVariant& v) {
     if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {

@@ -1,23 +1,10 @@
 #include "Core/GPUReader.h"
+#include "Core/Variants.h"
 #include "Platform/Accelerators.h"
 
 namespace {
 
-bool isNumber(const QVariant& v) {
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-        return true;
-    default:
-        return false;
-    }
-}
+using Variants::isNumber;
 
 QString trimControls(const QString& s) {
     auto control = [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; };

@@ -2,6 +2,7 @@
 
 #include "Core/AppPaths.h"
 #include "Core/JsonStore.h"
+#include "Core/Variants.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -99,18 +100,7 @@ bool isText(const QVariant& v) {
     return v.typeId() == QMetaType::QString;
 }
 bool isNumeric(const QVariant& v) {
-    switch (v.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
+    return v.typeId() == QMetaType::Bool || Variants::isNumber(v);
 }
 
 // The leading number of a text, as the platform reads "12abc" as 12 and "abc" as 0.

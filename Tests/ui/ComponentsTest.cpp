@@ -216,6 +216,49 @@ TEST_F(Components, AreaUnderLinesFollowsTheSettingAtTheNextDraw) {
     }
 }
 
+TEST_F(Components, TooltipsOfTheSparklinesAndTwoSeriesCharts) {
+    QQuickItem* root = h.load(doc(R"(Item {
+        function series(n, k) {
+            var out = []
+            for (var i = 0; i < n; ++i) out.push({ date: new Date(Date.UTC(2025, 2, 3, 10, i)), value: (i + 1) * k })
+            return out
+        }
+        DualTimeSeriesChart { objectName: "dual"; x: 20; y: 20; width: 300; height: 120; unit: "MB"
+                              a: series(10, 1); b: series(12, 100) }
+        Sparkline { objectName: "spark"; x: 20; y: 160; width: 200; height: 30; unit: "%"
+                    values: [5, 6, 7, 8, 9, 10] }
+        DualSparkline { objectName: "dualSpark"; x: 20; y: 200; width: 200; height: 30; unit: "B"
+                        a: [1, 2, 3, 4, 5, 6, 7, 8, 9, 10]; b: [1, 2, 3] }
+    })"));
+    ASSERT_TRUE(root);
+    auto tipOf = [&](const char* name, int index) {
+        QQuickItem* chart = h.find(name);
+        chart->setProperty("hoverIndex", index);
+        return qvariant_cast<QObject*>(chart->property("tip"));
+    };
+    // Beyond the first series the tooltip reads 0 for it and takes its time from the second.
+    QObject* tip = tipOf("dual", 11);
+    ASSERT_TRUE(tip);
+    EXPECT_EQ(tip->property("valueA").toString(), "0 MB");
+    EXPECT_EQ(tip->property("valueB").toString(), "1200 MB");
+    EXPECT_EQ(tip->property("title").toString(), "3 Mar 2025 10:11");
+    tip = tipOf("dual", 2);
+    EXPECT_EQ(tip->property("valueA").toString(), "3.00 MB");
+    EXPECT_EQ(tip->property("title").toString(), "3 Mar 2025 10:02");
+    // Without times a sparkline counts back from the newest value.
+    tip = tipOf("spark", 5);
+    EXPECT_EQ(tip->property("title").toString(), "Now");
+    EXPECT_EQ(tip->property("value").toString(), "10.0%");
+    EXPECT_EQ(tipOf("spark", 4)->property("title").toString(), "1 sample ago");
+    EXPECT_EQ(tipOf("spark", 0)->property("title").toString(), "5 samples ago");
+    tip = tipOf("dualSpark", 7);
+    EXPECT_EQ(tip->property("valueA").toString(), "8.00 B");
+    EXPECT_EQ(tip->property("valueB").toString(), "0 B");
+    // An index beyond the samples shows nothing.
+    tip = tipOf("spark", 6);
+    EXPECT_FALSE(tip->property("visible").toBool());
+}
+
 TEST(ScreenExplainers, TableAndPrecedence) {
     EXPECT_EQ(ScreenExplainers::count(), 33);
     EXPECT_FALSE(ScreenExplainers::text("File Tools"));

@@ -195,12 +195,8 @@ BatteryInfo readFrom(const std::optional<QList<QVariantMap>>& sources,
 }
 
 BatteryInfo read() {
-    QList<QVariantMap> sources;
-    const bool haveSources = Platform::powerSourceDescriptions(sources);
-    QVariantMap smart;
-    const bool haveSmart = Platform::smartBatteryProperties(smart);
-    return readFrom(haveSources ? std::optional(sources) : std::nullopt,
-                    haveSmart ? std::optional(smart) : std::nullopt, readSMC);
+    const Platform::PowerSupplies supplies = Platform::readPowerSupplies();
+    return readFrom(supplies.sources, supplies.smartBattery, readSMC);
 }
 
 } // namespace BatteryReader

@@ -64,7 +64,15 @@ QMap<QString, Counters> rawCounters() {
     return map;
 }
 
-QList<InterfaceCounter> counters() {
+std::optional<QList<Platform::InterfaceRecord>> counterTable() {
+    // The per-tick path reads only the counter table and the device test, not the flags and
+    // addresses that read() wants.
+    QList<Platform::InterfaceRecord> list;
+    if (!Platform::interfaceList(list, false)) return std::nullopt;
+    return list;
+}
+
+QList<InterfaceCounter> counters(const std::optional<QList<Platform::InterfaceRecord>>& table) {
     if (Settings::shared().boolean(QStringLiteral("netDebug"))) {
         const int n = ++g_probeSamples;
         if (n % 5 == 1) {
@@ -72,16 +80,17 @@ QList<InterfaceCounter> counters() {
             std::fflush(stdout);
         }
     }
-    // The per-tick path reads only the counter table and the device test, not the flags and
-    // addresses that read() wants.
-    QList<Platform::InterfaceRecord> list;
     QList<InterfaceCounter> out;
-    if (!Platform::interfaceList(list, false)) return out;
-    for (const auto& r : list) {
+    if (!table) return out;
+    for (const auto& r : *table) {
         if (r.name.isEmpty() || !countsTraffic(r.name, r.hasDevice)) continue;
         out.append({r.name, r.inBytes, r.outBytes});
     }
     return out;
+}
+
+QList<InterfaceCounter> counters() {
+    return counters(counterTable());
 }
 
 QMap<QString, Addresses> addressesFrom(const QList<Platform::AddressEntry>& entries) {

@@ -80,6 +80,10 @@ bool countsTraffic(const QString& name, bool hasDevice);
 
 // Per-interface counters of the counted interfaces; empty when the table cannot be read.
 QList<InterfaceCounter> counters();
+// The same over a table the caller read (nothing when it could not be read); the monitor's tick
+// reads the table once for its rates and these counters.
+QList<InterfaceCounter> counters(const std::optional<QList<Platform::InterfaceRecord>>& table);
+std::optional<QList<Platform::InterfaceRecord>> counterTable();
 // Every interface, Wi-Fi first, then Ethernet, then the rest, each by name.
 QList<NetInterface> read();
 

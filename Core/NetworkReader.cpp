@@ -3,16 +3,20 @@
 #include "Core/NetInterfaces.h"
 #include "Core/SteadyClock.h"
 
-std::optional<NetworkReader::Totals> NetworkReader::readCounters() {
-    QList<Platform::InterfaceRecord> list;
-    if (!Platform::interfaceList(list, false)) return std::nullopt;
+std::optional<NetworkReader::Totals>
+NetworkReader::totalsOf(const std::optional<QList<Platform::InterfaceRecord>>& table) {
+    if (!table) return std::nullopt;
     Totals t{0, 0};
-    for (const auto& r : list) {
+    for (const auto& r : *table) {
         if (r.name.isEmpty() || !NetInterfaces::countsTraffic(r.name, r.hasDevice)) continue;
         t.first += r.inBytes;
         t.second += r.outBytes;
     }
     return t;
+}
+
+std::optional<NetworkReader::Totals> NetworkReader::readCounters() {
+    return totalsOf(NetInterfaces::counterTable());
 }
 
 NetworkReader::Totals NetworkReader::counters() {
@@ -21,6 +25,10 @@ NetworkReader::Totals NetworkReader::counters() {
 
 NetworkReader::Rates NetworkReader::sample() {
     return sampleAt(readCounters(), SteadyClock::seconds());
+}
+
+NetworkReader::Rates NetworkReader::sample(const std::optional<QList<Platform::InterfaceRecord>>& table) {
+    return sampleAt(totalsOf(table), SteadyClock::seconds());
 }
 
 NetworkReader::Rates NetworkReader::sampleAt(const std::optional<Totals>& totals, double now) {

@@ -86,8 +86,10 @@ SystemMonitor::Readings SystemMonitor::readTick(qint64 t) {
     r.tick = t;
     r.cpu = m_cpuReader.sample();
     r.memory = MemoryReader::sample();
-    std::tie(r.down, r.up) = m_network.sample();
-    r.counters = NetInterfaces::counters();
+    // The rates and the per-interface counters come from the same table: one read per tick.
+    const auto interfaces = NetInterfaces::counterTable();
+    std::tie(r.down, r.up) = m_network.sample(interfaces);
+    r.counters = NetInterfaces::counters(interfaces);
     std::tie(r.read, r.write) = m_diskIO.sample();
     r.battery = BatteryReader::read();
     if (t % kVolumeEvery == 0) r.volumes = VolumeReader::volumes();

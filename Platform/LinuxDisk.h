@@ -3,6 +3,7 @@
 // (under RURODIDA_PROCFS), with /sys/block deciding what is a whole disk.
 #include <QByteArray>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -21,6 +22,8 @@ struct BlockDriverStatistics {
 bool blockStorageDrivers(QList<BlockDriverStatistics>& out);
 bool parseDiskStats(const QByteArray& text, const std::function<bool(const QString&)>& isWholeDisk,
                     QList<BlockDriverStatistics>& out);
-bool isWholeDisk(const QString& name);
+// A whole disk of the listed block devices that is not made of other disks.
+bool isWholeDisk(const QString& name, const QSet<QString>& blockDevices);
+QSet<QString> blockDevices();
 
 } // namespace Platform

@@ -3,25 +3,49 @@
 #include "Platform/Roots.h"
 
 #include <QList>
+#include <QSet>
+#include <cstring>
 #include <unistd.h>
 
 namespace Platform {
 
+namespace {
+// The fields the mapping below reads; the other fifty are not kept.
+const QSet<QByteArray>& wanted() {
+    static const QSet<QByteArray> keys = {"MemTotal",     "MemFree",        "MemAvailable", "Buffers",
+                                          "Cached",       "Shmem",          "SReclaimable", "SUnreclaim",
+                                          "KernelStack",  "PageTables",     "Percpu",       "Zswap",
+                                          "Active(file)", "Inactive(file)", "SwapTotal",    "SwapFree"};
+    return keys;
+}
+} // namespace
+
 MemInfo parseMemInfo(const QByteArray& text) {
+    // Read on every tick: a plain scan, without splitting every line into pieces.
     MemInfo mi;
-    qsizetype pos = 0;
-    while (pos < text.size()) {
-        qsizetype eol = text.indexOf('\n', pos);
-        if (eol < 0) eol = text.size();
-        const qsizetype colon = text.indexOf(':', pos);
-        if (colon > pos && colon < eol) {
-            const QByteArray key = text.mid(pos, colon - pos);
-            const QList<QByteArray> rest = text.mid(colon + 1, eol - colon - 1).simplified().split(' ');
-            bool ok = false;
-            const quint64 v = rest.value(0).toULongLong(&ok);
-            if (ok) mi.insert(key, rest.value(1) == "kB" ? v * 1024 : v);
+    mi.reserve(64);
+    const char* p = text.constData();
+    const char* end = p + text.size();
+    while (p < end) {
+        const char* eol = static_cast<const char*>(memchr(p, '\n', size_t(end - p)));
+        if (!eol) eol = end;
+        const char* colon = static_cast<const char*>(memchr(p, ':', size_t(eol - p)));
+        if (colon && colon > p) {
+            const char* q = colon + 1;
+            while (q < eol && *q == ' ')
+                ++q;
+            if (q < eol && *q >= '0' && *q <= '9') {
+                quint64 v = 0;
+                while (q < eol && *q >= '0' && *q <= '9')
+                    v = v * 10 + quint64(*q++ - '0');
+                while (q < eol && *q == ' ')
+                    ++q;
+                const bool kb = eol - q >= 2 && q[0] == 'k' && q[1] == 'B';
+                const QByteArray key = QByteArray::fromRawData(p, colon - p);
+                if (wanted().contains(key)) mi.insert(QByteArray(p, colon - p), kb ? v * 1024 : v);
+            }
         }
-        pos = eol + 1;
+        p = eol + 1;
     }
     return mi;
 }

@@ -7,7 +7,7 @@
 
 namespace Platform {
 
-// The fields of /proc/meminfo in bytes, by name ("MemTotal", "SwapFree", …).
+// The fields of /proc/meminfo the mapping uses, in bytes, by name ("MemTotal", "SwapFree", …).
 using MemInfo = QHash<QByteArray, quint64>;
 MemInfo parseMemInfo(const QByteArray& text);
 MemInfo readMemInfo();

@@ -2,9 +2,11 @@
 
 #include "Platform/Roots.h"
 
-#include <QDir>
+#include <QFile>
 #include <QHash>
+#include <QStringList>
 #include <cmath>
+#include <dirent.h>
 
 namespace Platform {
 
@@ -72,13 +74,21 @@ Attributes readAttributes(const QString& dir) {
 }
 
 QList<Supply> readSupplies(bool* ok) {
+    // Read on every tick: one plain directory read, without a stat of every entry.
     QList<Supply> out;
-    QDir dir(sysPath("class/power_supply"));
-    *ok = dir.exists();
-    if (!*ok) return out;
-    QStringList names = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
+    const QString base = sysPath("class/power_supply");
+    DIR* dir = opendir(QFile::encodeName(base).constData());
+    *ok = dir != nullptr;
+    if (!dir) return out;
+    QStringList names;
+    while (dirent* e = readdir(dir)) {
+        if (e->d_name[0] == '.') continue;
+        names.append(QFile::decodeName(e->d_name));
+    }
+    closedir(dir);
+    names.sort();
     for (const QString& n : names)
-        out.append({n, readAttributes(dir.filePath(n))});
+        out.append({n, readAttributes(base + "/" + n)});
     return out;
 }
 
@@ -147,13 +157,8 @@ std::optional<qint64> minutesToEmpty(const Supply& s) {
     return qint64(double(*now) / std::fabs(double(*rate)) * 60.0);
 }
 
-} // namespace
-
-bool powerSourceDescriptions(QList<QVariantMap>& out) {
-    bool ok = false;
-    const QList<Supply> all = readSupplies(&ok);
-    if (!ok) return false;
-    out.clear();
+QList<QVariantMap> sourceDescriptions(const QList<Supply>& all) {
+    QList<QVariantMap> out;
     for (const Supply& s : all) {
         if (s.get("type") == "UPS") {
             out.append({{"Type", QStringLiteral("UPS")}, {"Name", s.name}});
@@ -179,19 +184,17 @@ bool powerSourceDescriptions(QList<QVariantMap>& out) {
             d["BatteryHealthCondition"] = QString::fromUtf8(health);
         out.append(d);
     }
-    return true;
+    return out;
 }
 
-bool smartBatteryProperties(QVariantMap& out) {
-    bool ok = false;
-    const QList<Supply> all = readSupplies(&ok);
+std::optional<QVariantMap> smartBattery(const QList<Supply>& all) {
     const Supply* bat = nullptr;
     for (const Supply& s : all)
         if (isInternalBattery(s)) {
             bat = &s;
             break;
         }
-    if (!bat) return false;
+    if (!bat) return std::nullopt;
     const Supply& s = *bat;
     QVariantMap p;
     if (auto c = s.number("cycle_count")) p["CycleCount"] = *c;
@@ -218,8 +221,19 @@ bool smartBatteryProperties(QVariantMap& out) {
         p["AdapterDetails"] = details;
         break;
     }
-    out = p;
-    return true;
+    return p;
+}
+
+} // namespace
+
+PowerSupplies readPowerSupplies() {
+    PowerSupplies out;
+    bool ok = false;
+    const QList<Supply> all = readSupplies(&ok);
+    if (!ok) return out;
+    out.sources = sourceDescriptions(all);
+    out.smartBattery = smartBattery(all);
+    return out;
 }
 
 } // namespace Platform

@@ -5,18 +5,22 @@
 // those the battery reader expects from the platform's dictionaries.
 #include <QList>
 #include <QVariantMap>
+#include <optional>
 
 namespace Platform {
 
-// One description per power source ("Type", "Current Capacity", "Max Capacity", "Is Charging",
-// "Power Source State", "Is Charged", "Time to Empty", "Time to Full Charge",
-// "BatteryHealthCondition"); false when the list cannot be had.
-bool powerSourceDescriptions(QList<QVariantMap>& out);
-
-// The smart battery's properties ("CycleCount", "DesignCapacity", "AppleRawMaxCapacity",
-// "AppleRawCurrentCapacity" in mAh, "Voltage" mV, "InstantAmperage" mA, "Temperature" in
-// hundredths of a degree, "IsCharging", "Serial", "ManufactureDate" packed, "AdapterDetails");
-// false when the machine has no internal battery.
-bool smartBatteryProperties(QVariantMap& out);
+// Both are read from one listing of the supplies, as the battery reader takes them together.
+struct PowerSupplies {
+    // One description per power source ("Type", "Current Capacity", "Max Capacity",
+    // "Is Charging", "Power Source State", "Is Charged", "Time to Empty", "Time to Full Charge",
+    // "BatteryHealthCondition"); absent when the list cannot be had.
+    std::optional<QList<QVariantMap>> sources;
+    // The smart battery's properties ("CycleCount", "DesignCapacity", "AppleRawMaxCapacity",
+    // "AppleRawCurrentCapacity" in mAh, "Voltage" mV, "InstantAmperage" mA, "Temperature" in
+    // hundredths of a degree, "IsCharging", "Serial", "ManufactureDate" packed,
+    // "AdapterDetails"); absent when the machine has no internal battery.
+    std::optional<QVariantMap> smartBattery;
+};
+PowerSupplies readPowerSupplies();
 
 } // namespace Platform

@@ -1,6 +1,10 @@
 #include "Platform/Roots.h"
 
 #include <QFile>
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 QString rootFrom(const char* var, const char* fallback) {
@@ -26,10 +30,22 @@ QString Platform::sysPath(const QString& rel) {
 }
 
 QByteArray Platform::readFile(const QString& path, qint64 maxBytes) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
+    // Plain system calls: the monitor reads several of these files every tick, and QFile's
+    // extra checks cost as much again as the read itself on some machines.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
     // Kernel files report size 0, so read until the end rather than by size.
-    return f.read(maxBytes);
+    QByteArray out;
+    char buf[16384];
+    while (out.size() < maxBytes) {
+        const ssize_t n =
+            ::read(fd, buf, size_t(std::min<qint64>(qint64(sizeof buf), maxBytes - out.size())));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        out.append(buf, n);
+    }
+    ::close(fd);
+    return out;
 }
 
 QString Platform::readLine(const QString& path) {

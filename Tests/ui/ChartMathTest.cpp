@@ -45,7 +45,11 @@ TEST(ChartScale, Tops) {
 
     EXPECT_EQ(ChartScale::dualTimeSeries({}, {}), 0.0001);
     EXPECT_EQ(ChartScale::dualTimeSeries(values({3}), values({9, 2})), 9);
-    EXPECT_EQ(ChartScale::sparkline({std::nan("")}, std::nullopt), 1); // never a broken axis
+    // Readings that are not numbers never break the axis.
+    EXPECT_EQ(ChartScale::sparkline({std::nan("")}, std::nullopt), 1);
+    EXPECT_EQ(ChartScale::sparkline({std::nan(""), 4, 2}, std::nullopt), 4);
+    EXPECT_EQ(ChartScale::dualSparkline({std::nan(""), 3}, {}), 3);
+    EXPECT_EQ(ChartScale::timeSeries(values({std::nan(""), 8}), std::nullopt), 8);
 }
 
 TEST(ChartScale, ValueTicksStartAtZeroAndStayUnderTheTop) {
@@ -206,6 +210,8 @@ TEST(ChartPaint, MonotoneCurvePassesThroughEveryPointWithoutOvershoot) {
         EXPECT_FALSE(path.intersects(probe)) << x;
     }
     EXPECT_TRUE(ChartPaint::monotonePath({}).isEmpty());
+    const double nan = std::nan("");
+    EXPECT_EQ(ChartPaint::monotonePath({{0, 1}, {1, nan}, {2, 3}}).elementCount(), 4); // around the gap
     EXPECT_EQ(ChartPaint::monotonePath({{3, 4}}).currentPosition(), QPointF(3, 4));
 }
 

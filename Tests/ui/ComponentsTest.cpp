@@ -259,6 +259,19 @@ TEST_F(Components, TooltipsOfTheSparklinesAndTwoSeriesCharts) {
     EXPECT_FALSE(tip->property("visible").toBool());
 }
 
+TEST_F(Components, ReadingsThatAreNotNumbersDrawWithoutComplaint) {
+    QQuickItem* root = h.load(doc(R"(Item {
+        Sparkline { x: 10; y: 10; width: 200; height: 30; values: [1, NaN, 3, Infinity, 2] }
+        DualSparkline { x: 10; y: 50; width: 200; height: 30; a: [NaN, NaN]; b: [1, NaN] }
+        TimeSeriesChart { x: 10; y: 90; width: 300; height: 120; unit: "W"
+            samples: [0, 1, 2].map(function (i) { return { date: new Date(Date.UTC(2025, 2, 3, 10, i)), value: i === 1 ? NaN : i } })
+        }
+        RingGauge { x: 320; y: 10; width: 60; height: 60; value: NaN; label: "?" }
+    })"));
+    ASSERT_TRUE(root);
+    EXPECT_FALSE(h.grab().isNull());
+}
+
 TEST(ScreenExplainers, TableAndPrecedence) {
     EXPECT_EQ(ScreenExplainers::count(), 33);
     EXPECT_FALSE(ScreenExplainers::text("File Tools"));

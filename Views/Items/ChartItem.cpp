@@ -117,7 +117,22 @@ QColor ChartInputs::color(const QVariant& v, const QColor& fallback) {
 
 // --- painting helpers ------------------------------------------------------------------------
 
-QPainterPath ChartPaint::monotonePath(const QList<QPointF>& pts) {
+namespace {
+bool finite(const QPointF& p) {
+    return std::isfinite(p.x()) && std::isfinite(p.y());
+}
+// A reading that is not a number has no place on the plot; the curve goes around it.
+QList<QPointF> finitePoints(const QList<QPointF>& in) {
+    QList<QPointF> out;
+    out.reserve(in.size());
+    for (const QPointF& p : in)
+        if (finite(p)) out.append(p);
+    return out;
+}
+} // namespace
+
+QPainterPath ChartPaint::monotonePath(const QList<QPointF>& input) {
+    const QList<QPointF> pts = finitePoints(input);
     QPainterPath path;
     const qsizetype n = pts.size();
     if (n == 0) return path;
@@ -170,7 +185,8 @@ QPainterPath ChartPaint::monotonePath(const QList<QPointF>& pts) {
     return path;
 }
 
-QPainterPath ChartPaint::areaPath(const QList<QPointF>& pts, double baseline) {
+QPainterPath ChartPaint::areaPath(const QList<QPointF>& input, double baseline) {
+    const QList<QPointF> pts = finitePoints(input);
     QPainterPath path;
     if (pts.size() < 2) return path;
     path = monotonePath(pts);
@@ -191,6 +207,7 @@ void ChartPaint::dashedRule(QPainter& p, double x, double top, double bottom, co
 
 void ChartPaint::point(QPainter& p, const QPointF& at, double symbolSize, const QColor& color,
                        const QColor& ring) {
+    if (!finite(at)) return;
     const double r = std::sqrt(symbolSize) / 2;
     p.setPen(ring.isValid() ? QPen(ring, 1.5) : Qt::NoPen);
     p.setBrush(color);

@@ -38,12 +38,22 @@ double ChartScale::floorTop(double top) {
     return top <= 0.0001 ? 0.0001 : top;
 }
 
+namespace {
+// The largest reading that is a number; none when there is none.
+std::optional<double> largestNumber(const QList<double>& values) {
+    std::optional<double> m;
+    for (double v : values)
+        if (!std::isnan(v)) m = m ? std::max(*m, v) : v;
+    return m;
+}
+} // namespace
+
 double ChartScale::sparkline(const QList<double>& values, std::optional<double> maxValue) {
     double top = 1;
     if (maxValue)
         top = *maxValue;
     else if (!values.isEmpty())
-        top = *std::max_element(values.begin(), values.end());
+        top = largestNumber(values).value_or(std::nan(""));
     return floorTop(top);
 }
 
@@ -61,6 +71,7 @@ double largest(const QList<LineSample>& s) {
     double m = 0;
     bool any = false;
     for (const LineSample& x : s) {
+        if (std::isnan(x.value)) continue;
         m = any ? std::max(m, x.value) : x.value;
         any = true;
     }

@@ -123,12 +123,15 @@ TEST(NetInterfaces, LiveCountersAgreeWithIpLink) {
     const QString out = Shell::run(ip, {"-s", "link"});
     // "2: eth0: <…>" then "RX: bytes …" with the figures on the next line, then the same for TX.
     QMap<QString, std::pair<double, double>> theirs;
+    QMap<QString, int> mtu;
     QString current;
     QString expect;
     for (const QString& raw : out.split('\n')) {
         const QString line = raw.trimmed();
         if (!raw.startsWith(' ') && line.contains(": ")) {
             current = line.section(": ", 1, 1).section('@', 0, 0);
+            const qsizetype at = line.indexOf(" mtu ");
+            if (at >= 0) mtu[current] = line.mid(at + 5).section(' ', 0, 0).toInt();
             continue;
         }
         if (line.startsWith("RX:") || line.startsWith("TX:")) {
@@ -153,6 +156,9 @@ TEST(NetInterfaces, LiveCountersAgreeWithIpLink) {
         EXPECT_GE(theirs[c.name].second, double(c.outBytes)) << c.name.toStdString();
         EXPECT_LE(theirs[c.name].second, double(c.outBytes) + 50e6) << c.name.toStdString();
     }
+    // The full list shows the same interfaces with the kernel's MTU.
+    for (const NetInterface& row : NetInterfaces::read())
+        if (mtu.contains(row.name)) EXPECT_EQ(row.mtu, mtu[row.name]) << row.name.toStdString();
     // Every interface ip shows with a device behind it is counted.
     for (auto it = theirs.begin(); it != theirs.end(); ++it) {
         const bool device = QFileInfo::exists("/sys/class/net/" + it.key() + "/device");

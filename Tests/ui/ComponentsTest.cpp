@@ -114,9 +114,11 @@ TEST_F(Components, CardPaddingHeaderAndHover) {
         EXPECT_EQ(card->property("hovering").toBool(), c.clickable);
         auto* fill = local.find("cardHoverFill");
         EXPECT_NEAR(fill->opacity(), c.clickable ? 0.05 : 0, 1e-6);
+        EXPECT_EQ(local.window()->cursor().shape() == Qt::PointingHandCursor, c.clickable);
         QTest::mouseMove(local.window(), QPoint(400, 300));
         local.settle(350);
         EXPECT_NEAR(fill->opacity(), 0, 1e-6);
+        EXPECT_NE(local.window()->cursor().shape(), Qt::PointingHandCursor); // the previous cursor is back
         EXPECT_TRUE(local.warnings().isEmpty()) << local.warnings().join('\n').toStdString();
     }
 }
@@ -270,6 +272,51 @@ TEST_F(Components, ReadingsThatAreNotNumbersDrawWithoutComplaint) {
     })"));
     ASSERT_TRUE(root);
     EXPECT_FALSE(h.grab().isNull());
+}
+
+TEST_F(Components, HoverHighlightOnlyWhenEnabled) {
+    for (bool enabled : {true, false}) {
+        SCOPED_TRACE(enabled);
+        QmlHarness local;
+        QQuickItem* root =
+            local.load(doc("Item { Rectangle { x: 20; y: 20; width: 200; height: 30; color: 'transparent'\n"
+                           " HoverHighlight { objectName: 'hl'; anchors.fill: parent; radius: 8; enabled: " +
+                           QByteArray(enabled ? "true" : "false") + " } } }"));
+        ASSERT_TRUE(root);
+        QTest::mouseMove(local.window(), QPoint(100, 35));
+        local.settle(350);
+        auto* hl = local.find("hl");
+        EXPECT_EQ(hl->property("hovering").toBool(), enabled);
+        EXPECT_EQ(local.window()->cursor().shape() == Qt::PointingHandCursor, enabled);
+        auto* fill = hl->childItems().first();
+        EXPECT_NEAR(fill->property("color").value<QColor>().alphaF(), enabled ? 0.06 : 0, 0.01);
+        QTest::mouseMove(local.window(), QPoint(400, 300));
+        local.settle(350);
+        EXPECT_FALSE(hl->property("hovering").toBool());
+        EXPECT_NEAR(fill->property("color").value<QColor>().alphaF(), 0, 0.01);
+    }
+}
+
+TEST_F(Components, ObservingRetainsWhileShown) {
+    QQuickItem* root = h.load(doc(R"(Item {
+        property var calls: []
+        property bool shown: true
+        Loader {
+            active: parent.shown
+            sourceComponent: Item {
+                Observing {
+                    retain: function () { calls.push("retain") }
+                    release: function () { calls.push("release") }
+                }
+            }
+        }
+    })"));
+    ASSERT_TRUE(root);
+    root->setProperty("shown", false);
+    h.settle();
+    root->setProperty("shown", true);
+    h.settle();
+    EXPECT_EQ(root->property("calls").toStringList(), (QStringList{"retain", "release", "retain"}));
 }
 
 TEST(ScreenExplainers, TableAndPrecedence) {

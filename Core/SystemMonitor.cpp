@@ -72,9 +72,11 @@ int SystemMonitor::timerPeriodMs() const {
 void SystemMonitor::sampleNow() {
     const qint64 t = m_tick;
     m_tick = t + 1;
-    m_queue->async([this, t] {
+    // The publishing step checks that the monitor still exists; the tick body needs no check, as
+    // the destructor waits for a running one and drops those not yet begun.
+    QPointer<SystemMonitor> self(this);
+    m_queue->async([this, self, t] {
         Readings r = readTick(t);
-        QPointer<SystemMonitor> self(this);
         SerialQueue::onMain([self, r = std::move(r)] {
             if (self) self->publish(r);
         });

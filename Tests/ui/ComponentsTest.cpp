@@ -74,6 +74,26 @@ TEST_F(Components, HeaderUnfoldsItsExplanationOnClick) {
     EXPECT_FALSE(panel->isVisible());
 }
 
+TEST_F(Components, LongTitlesShrinkThenTruncate) {
+    QQuickItem* root =
+        h.load(doc("Item { ScreenHeader { width: 220; title: 'Temperatures & Fans and everything else'; "
+                   "subtitle: 'one two three four five six seven eight nine ten eleven twelve thirteen "
+                   "fourteen fifteen sixteen seventeen eighteen nineteen twenty' } }"));
+    ASSERT_TRUE(root);
+    auto* title = h.find("titleText");
+    auto* subtitle = h.find("subtitleText");
+    ASSERT_TRUE(title && subtitle);
+    EXPECT_EQ(title->property("font").value<QFont>().pixelSize(), 18); // 70 % of 26
+    EXPECT_TRUE(title->property("truncated").toBool());
+    EXPECT_EQ(title->property("lineCount").toInt(), 1);
+    EXPECT_EQ(subtitle->property("lineCount").toInt(), 2);
+    EXPECT_TRUE(subtitle->property("truncated").toBool());
+    // A title that fits keeps its full size.
+    QmlHarness local;
+    ASSERT_TRUE(local.load(doc("Item { ScreenHeader { width: 400; title: 'GPU' } }")));
+    EXPECT_EQ(local.find("titleText")->property("font").value<QFont>().pixelSize(), 26);
+}
+
 TEST_F(Components, CardPaddingHeaderAndHover) {
     struct Case {
         const char* name;

@@ -32,6 +32,7 @@ Column {
         }
         PlainText {
             id: titleText
+            objectName: "titleText"
             readonly property real room: Math.max(0, titleLine.width - (infoButton.visible ? infoButton.width + 8 : 0))
             // Shrinks down to 70 % before it is truncated.
             readonly property real fitted: fullTitle.advanceWidth > room && room > 0
@@ -74,6 +75,7 @@ Column {
     }
 
     PlainText {
+        objectName: "subtitleText"
         width: root.width
         text: root.subtitle
         color: Theme.secondaryLabel

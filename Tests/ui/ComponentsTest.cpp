@@ -4,6 +4,7 @@
 #include "Core/Prefs.h"
 #include "Core/Settings.h"
 #include "Views/Items/ScreenExplainers.h"
+#include "Views/Items/Theme.h"
 
 #include <gtest/gtest.h>
 
@@ -337,6 +338,26 @@ TEST_F(Components, ObservingRetainsWhileShown) {
     root->setProperty("shown", true);
     h.settle();
     EXPECT_EQ(root->property("calls").toStringList(), (QStringList{"retain", "release", "retain"}));
+}
+
+TEST(Theme, AccentAndAppearanceFollowTheSettings) {
+    Theme& theme = Theme::shared();
+    int changes = 0;
+    QObject guard;
+    QObject::connect(&theme, &Theme::changed, &guard, [&] { ++changes; });
+    Settings::shared().set("appearance.accent", "purple");
+    EXPECT_EQ(theme.accent(), QColor(175, 82, 222));
+    Settings::shared().set("appearance.accent", "no such colour");
+    EXPECT_EQ(theme.accent(), QColor(0, 122, 255)); // the platform's blue
+    EXPECT_EQ(changes, 2);
+    Settings::shared().set("appearance.theme", "dark");
+    EXPECT_TRUE(theme.dark());
+    EXPECT_EQ(theme.accent(), QColor(10, 132, 255));
+    EXPECT_EQ(theme.bad(), Theme::color(Palette::bad(true)));
+    Settings::shared().set("appearance.theme", "light");
+    EXPECT_FALSE(theme.dark());
+    Settings::shared().remove("appearance.accent");
+    Settings::shared().remove("appearance.theme");
 }
 
 TEST(ScreenExplainers, TableAndPrecedence) {

@@ -157,8 +157,11 @@ TEST(NetInterfaces, LiveCountersAgreeWithIpLink) {
         EXPECT_LE(theirs[c.name].second, double(c.outBytes) + 50e6) << c.name.toStdString();
     }
     // The full list shows the same interfaces with the kernel's MTU.
-    for (const NetInterface& row : NetInterfaces::read())
-        if (mtu.contains(row.name)) EXPECT_EQ(row.mtu, mtu[row.name]) << row.name.toStdString();
+    for (const NetInterface& row : NetInterfaces::read()) {
+        if (mtu.contains(row.name)) {
+            EXPECT_EQ(row.mtu, mtu[row.name]) << row.name.toStdString();
+        }
+    }
     // Every interface ip shows with a device behind it is counted.
     for (auto it = theirs.begin(); it != theirs.end(); ++it) {
         const bool device = QFileInfo::exists("/sys/class/net/" + it.key() + "/device");

@@ -184,14 +184,26 @@ Rectangle {
                 }
             }
             Card {
-                title: "No data"
-                symbol: "wifi"
+                title: "Top apps"
+                symbol: "list.bullet.rectangle"
+                clickable: false
                 Layout.preferredWidth: 1
-                Sparkline {
+                ColumnLayout {
+                    spacing: 0
                     Layout.fillWidth: true
-                    Layout.preferredHeight: 44
-                    values: []
-                    color: Theme.cpu
+                    Repeater {
+                        model: [["Safari", "12%"], ["<script>Mail</script>", "4%"], ["kernel_task", "2%"]]
+                        Item {
+                            required property var modelData
+                            required property int index
+                            Layout.fillWidth: true
+                            implicitHeight: 24
+                            HoverHighlight { anchors.fill: parent; radius: 6; hovering: index === 0 }
+                            PlainText { x: 8; anchors.verticalCenter: parent.verticalCenter; text: modelData[0]; font.pixelSize: 12 }
+                            PlainText { anchors.right: parent.right; anchors.rightMargin: 8; anchors.verticalCenter: parent.verticalCenter
+                                        text: modelData[1]; font.pixelSize: 12; color: Theme.secondaryLabel }
+                        }
+                    }
                 }
             }
         }

@@ -125,10 +125,11 @@ TEST_F(Components, CardPaddingHeaderAndHover) {
         const QPointF at = body->mapToItem(card, QPointF(0, 0));
         EXPECT_EQ(at.x(), c.inset);
         EXPECT_EQ(header->isVisible(), c.header);
-        if (!c.header)
+        if (!c.header) {
             EXPECT_EQ(at.y(), c.inset); // content starts at the top-leading corner
-        else
+        } else {
             EXPECT_GT(at.y(), c.inset + 10);
+        }
         // The pointer over the card: only a clickable one tints and strengthens its border.
         QTest::mouseMove(local.window(), QPoint(150, 100));
         local.settle(350);

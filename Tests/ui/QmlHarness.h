@@ -73,7 +73,8 @@ private:
         m_root->setParentItem(m_window->contentItem());
         m_root->setSize(size);
         m_window->show();
-        QTest::qWaitForWindowExposed(m_window.get());
+        if (!QTest::qWaitForWindowExposed(m_window.get()))
+            m_warnings << QStringLiteral("window never exposed");
         QTest::qWait(30);
         return m_root.get();
     }

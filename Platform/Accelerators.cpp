@@ -74,7 +74,7 @@ QString pciName(const QString& vendorHex, const QString& deviceHex) {
     return name;
 }
 
-bool readNumber(const QString& path, QVariant* out) {
+bool readInteger(const QString& path, QVariant* out) {
     bool ok = false;
     const QString t = Platform::readLine(path);
     const qlonglong v = t.toLongLong(&ok);
@@ -109,8 +109,8 @@ QList<Platform::AcceleratorEntry> Platform::accelerators() {
 
         QVariantMap stats;
         QVariant v;
-        if (readNumber(device + "/gpu_busy_percent", &v)) stats.insert("Device Utilization %", v);
-        if (readNumber(device + "/mem_info_vram_used", &v)) stats.insert("vramUsedBytes", v);
+        if (readInteger(device + "/gpu_busy_percent", &v)) stats.insert("Device Utilization %", v);
+        if (readInteger(device + "/mem_info_vram_used", &v)) stats.insert("vramUsedBytes", v);
         e.performanceStatistics = stats;
 
         const QByteArray product = readFile(device + "/product_name", 4096);

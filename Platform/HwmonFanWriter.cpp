@@ -8,13 +8,7 @@
 
 namespace {
 
-bool readNumber(const QString& path, double* out) {
-    bool ok = false;
-    const double v = Platform::readLine(path).toDouble(&ok);
-    if (!ok || !std::isfinite(v)) return false;
-    *out = v;
-    return true;
-}
+using Platform::readNumber;
 
 bool writeText(const QString& path, const QByteArray& text) {
     QFile f(path);

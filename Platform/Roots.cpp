@@ -3,6 +3,7 @@
 #include <QFile>
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -53,4 +54,12 @@ QString Platform::readLine(const QString& path) {
     int nl = b.indexOf('\n');
     if (nl >= 0) b.truncate(nl);
     return QString::fromUtf8(b).trimmed();
+}
+
+bool Platform::readNumber(const QString& path, double* out) {
+    bool ok = false;
+    const double v = readLine(path).toDouble(&ok);
+    if (!ok || !std::isfinite(v)) return false;
+    *out = v;
+    return true;
 }

@@ -12,4 +12,6 @@ QString sysPath(const QString& rel);  // sysRoot() + "/" + rel
 QByteArray readFile(const QString& path, qint64 maxBytes = 1 << 20);
 // The first line of a file without its line end, empty when it cannot be read.
 QString readLine(const QString& path);
+// A finite number that is the whole first line of a file (a sysfs attribute); false otherwise.
+bool readNumber(const QString& path, double* out);
 } // namespace Platform

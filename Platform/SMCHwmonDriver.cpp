@@ -88,13 +88,7 @@ QString knownPowerKey(const QString& chip) {
     return {};
 }
 
-bool readNumber(const QString& path, double* out) {
-    bool ok = false;
-    const double v = Platform::readLine(path).toDouble(&ok);
-    if (!ok || !std::isfinite(v)) return false;
-    *out = v;
-    return true;
-}
+using Platform::readNumber;
 
 } // namespace
 

@@ -7,10 +7,8 @@
 namespace {
 
 bool milli(const QString& path, double* out) {
-    bool ok = false;
-    const double v = Platform::readLine(path).toDouble(&ok);
-    if (!ok || !std::isfinite(v)) return false;
-    *out = v / 1000;
+    if (!Platform::readNumber(path, out)) return false;
+    *out /= 1000;
     return true;
 }
 

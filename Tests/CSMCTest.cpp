@@ -2,6 +2,7 @@
 // enumeration, injected failures, the choice of driver and the lock shared by two threads.
 #include "CSMC/CSMC.h"
 #include "CSMC/SMCDriver.h"
+#include "Fixtures.h"
 #include "Platform/SMCKeyTableDriver.h"
 
 #include <gtest/gtest.h>
@@ -15,12 +16,6 @@
 #include <thread>
 
 namespace {
-
-QString fixture(const QString& rel) {
-    QString root = qEnvironmentVariable("RURODIDA_FIXTURES");
-    if (root.isEmpty()) root = QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + "/fixtures";
-    return root + "/" + rel;
-}
 
 class CSMCTest : public ::testing::Test {
 protected:

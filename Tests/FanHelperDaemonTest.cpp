@@ -1,6 +1,7 @@
 // The built RurodidaFanHelper started on a temporary socket with the key-table SMC: what it
 // prints, how it ends, and that it gives the fans back on a signal, on silence and after a kill.
 #include "Core/FanControl.h"
+#include "Fixtures.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -21,10 +22,8 @@
 
 namespace {
 
-QString fixture(const QString& name) {
-    QString root = qEnvironmentVariable("RURODIDA_FIXTURES");
-    if (root.isEmpty()) root = QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + "/fixtures";
-    return root + "/fan/" + name;
+QString fanFixture(const QString& name) {
+    return fixture("fan/" + name);
 }
 
 QJsonObject holdFan0(double rpm) {
@@ -35,7 +34,7 @@ class Daemon {
 public:
     explicit Daemon(const QString& dir) : socket(dir + "/fan.sock"), writeLog(dir + "/writes.jsonl") {
         env = QProcessEnvironment::systemEnvironment();
-        env.insert("RURODIDA_SMC_TABLE", fixture("one-fan.json"));
+        env.insert("RURODIDA_SMC_TABLE", fanFixture("one-fan.json"));
         env.insert("RURODIDA_FAN_SOCKET", socket);
         env.insert("RURODIDA_FAN_DRYRUN", "1");
         env.insert("RURODIDA_SMC_WRITE_LOG", writeLog);
@@ -163,7 +162,7 @@ TEST_F(FanHelperDaemon, StartUpFailuresExitWithTheirLine) {
         QByteArray error;
     } cases[] = {
         {dir.path() + "/no-such-table.json", "", "Can't open the SMC\n"},
-        {fixture("refuses-open.json"), "", "Can't open the SMC\n"},
+        {fanFixture("refuses-open.json"), "", "Can't open the SMC\n"},
         {"", dir.path() + "/missing/fan.sock",
          "Can't open " + (dir.path() + "/missing/fan.sock").toUtf8() + "\n"},
         {"", "\x01", "Can't open \n"}, // stands for the empty value, set below
@@ -223,7 +222,7 @@ TEST_F(FanHelperDaemon, OnALinuxMachineTheFanIsDrivenThroughItsPwmFiles) {
     // A writable copy of one chip under a moved sysfs root; no key table, so hwmon answers.
     const QString chip = dir.path() + "/sys/class/hwmon/hwmon3";
     ASSERT_TRUE(QDir().mkpath(chip));
-    const QString src = fixture("hwmon/hwmon3");
+    const QString src = fanFixture("hwmon/hwmon3");
     for (const QString& f : QDir(src).entryList(QDir::Files))
         ASSERT_TRUE(QFile::copy(src + "/" + f, chip + "/" + f));
     for (const QString& f : QDir(chip).entryList(QDir::Files))

@@ -3,6 +3,7 @@
 #include "Core/FanControl.h"
 #include "FanHelper/ConsoleUser.h"
 #include "FanHelper/SleepWatcher.h"
+#include "Fixtures.h"
 
 #include <QCoreApplication>
 #include <QDBusArgument>
@@ -268,10 +269,9 @@ TEST_F(FanHelperLogind, TheRunningHelperGivesTheFansBackBeforeSleepAndServesTheC
     QTemporaryDir dir;
     ::chmod(dir.path().toUtf8().constData(), 0755);
     const QString socket = dir.path() + "/fan.sock";
-    QString fixtures = qEnvironmentVariable("RURODIDA_FIXTURES");
-    if (fixtures.isEmpty()) fixtures = QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + "/fixtures";
+    const QString fixtures = fixture("fan");
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("RURODIDA_SMC_TABLE", fixtures + "/fan/one-fan.json");
+    env.insert("RURODIDA_SMC_TABLE", fixtures + "/one-fan.json");
     env.insert("RURODIDA_FAN_SOCKET", socket);
     env.insert("RURODIDA_FAN_DRYRUN", "1");
     QProcess helper;

@@ -2,6 +2,7 @@
 // fans, and the sleep watcher's order of release and acknowledgement.
 #include "FanHelper/SleepWatcher.h"
 #include "FanHelper/StateFile.h"
+#include "Fixtures.h"
 #include "Platform/HwmonFanWriter.h"
 
 #include <QDir>
@@ -27,9 +28,7 @@ protected:
     void SetUp() override {
         chip = tmp.path() + "/hwmon3";
         QDir().mkpath(chip);
-        QString root = qEnvironmentVariable("RURODIDA_FIXTURES");
-        if (root.isEmpty()) root = QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + "/fixtures";
-        const QString src = root + "/fan/hwmon/hwmon3";
+        const QString src = fixture("fan/hwmon/hwmon3");
         for (const QString& f : QDir(src).entryList(QDir::Files))
             ASSERT_TRUE(QFile::copy(src + "/" + f, chip + "/" + f));
         for (const QString& f : QDir(chip).entryList(QDir::Files))

@@ -1,6 +1,7 @@
 // Per-process GPU use: the creator text, merging clients by process and GPU, the DRM fdinfo
 // fixture, shares between samples, and observer counting.
 #include "Core/GPUClientMonitor.h"
+#include "Fixtures.h"
 #include "Platform/Accelerators.h"
 
 #include <gtest/gtest.h>
@@ -10,12 +11,6 @@
 #include <algorithm>
 
 namespace {
-
-QString fixture(const QString& rel) {
-    QString root = qEnvironmentVariable("RURODIDA_FIXTURES");
-    if (root.isEmpty()) root = QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + "/fixtures";
-    return root + "/" + rel;
-}
 
 Platform::AcceleratorUserClient child(QVariant creator, QVariant time = {}, QVariant api = {},
                                       QVariant usage = {}) {

@@ -1,5 +1,6 @@
 // The GPU reader over registry-shaped entries and over a DRM fixture tree.
 #include "Core/GPUReader.h"
+#include "Fixtures.h"
 #include "Platform/Accelerators.h"
 
 #include <gtest/gtest.h>
@@ -7,12 +8,6 @@
 #include <QFileInfo>
 
 namespace {
-
-QString fixture(const QString& rel) {
-    QString root = qEnvironmentVariable("RURODIDA_FIXTURES");
-    if (root.isEmpty()) root = QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + "/fixtures";
-    return root + "/" + rel;
-}
 
 Platform::AcceleratorEntry entry(QVariant stats, QList<QVariant> models = {},
                                  QString cls = "IntelAccelerator") {

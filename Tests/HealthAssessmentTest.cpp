@@ -1,6 +1,7 @@
 // The health assessment fed plain readings: each check's boundaries, the score, the headline
 // texts and the coverage line, and the thermal state read from a sysfs tree.
 #include "Core/HealthAssessment.h"
+#include "Fixtures.h"
 #include "Platform/ThermalState.h"
 
 #include <gtest/gtest.h>
@@ -11,12 +12,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-QString fixture(const QString& rel) {
-    QString root = qEnvironmentVariable("RURODIDA_FIXTURES");
-    if (root.isEmpty()) root = QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + "/fixtures";
-    return root + "/" + rel;
-}
 
 // A laptop with nothing wrong: battery at 96 %, fresh SSD, 30 % free, normal pressure, no swap.
 HealthInput healthy() {

@@ -1,6 +1,8 @@
 #pragma once
 // The monitor's fixture machines (Tests/fixtures/monitor/<name>/proc and /sys) and a scope that
 // points the kernel-file roots at one of them.
+#include "Fixtures.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -9,9 +11,7 @@
 #include <QTemporaryDir>
 
 inline QString monitorFixture(const QString& name) {
-    QString base = qEnvironmentVariable("RURODIDA_FIXTURES");
-    if (base.isEmpty()) base = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/fixtures";
-    return base + "/monitor/" + name;
+    return fixture("monitor/" + name);
 }
 
 class ScopedRoots {

@@ -3,6 +3,7 @@
 #include "Platform/SMCHwmonDriver.h"
 #include "CSMC/CSMC.h"
 #include "CSMC/SMCDriver.h"
+#include "Fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +11,6 @@
 #include <cstring>
 
 namespace {
-
-QString fixture(const QString& rel) {
-    QString root = qEnvironmentVariable("RURODIDA_FIXTURES");
-    if (root.isEmpty()) root = QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + "/fixtures";
-    return root + "/" + rel;
-}
 
 class SMCHwmonDriverTest : public ::testing::Test {
 protected:

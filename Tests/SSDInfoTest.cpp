@@ -3,6 +3,7 @@
 #include "Core/SSDInfo.h"
 #include "CSMART/CSMART.h"
 #include "CSMART/CSMARTPages.h"
+#include "Fixtures.h"
 #include "Platform/NvmeDevices.h"
 
 #include <gtest/gtest.h>
@@ -15,12 +16,6 @@
 #include <cstring>
 
 namespace {
-
-QString fixture(const QString& rel) {
-    QString root = qEnvironmentVariable("RURODIDA_FIXTURES");
-    if (root.isEmpty()) root = QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + "/fixtures";
-    return root + "/" + rel;
-}
 
 QString drives() {
     return fixture("smart/drives");

@@ -3,6 +3,7 @@
 #include "Core/SensorReader.h"
 #include "CSMC/CSMC.h"
 #include "CSMC/SMCDriver.h"
+#include "Fixtures.h"
 #include "Platform/SMCKeyTableDriver.h"
 
 #include <gtest/gtest.h>
@@ -15,12 +16,6 @@
 #include <cmath>
 
 namespace {
-
-QString fixture(const QString& rel) {
-    QString root = qEnvironmentVariable("RURODIDA_FIXTURES");
-    if (root.isEmpty()) root = QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + "/fixtures";
-    return root + "/" + rel;
-}
 
 class SensorReaderTest : public ::testing::Test {
 protected:

@@ -1,12 +1,16 @@
 // The health assessment fed plain readings: each check's boundaries, the score, the headline
 // texts and the coverage line, and the thermal state read from a sysfs tree.
 #include "Core/HealthAssessment.h"
-#include "Fixtures.h"
+#include "CSMC/SMCDriver.h"
+#include "Core/SystemMonitor.h"
+#include "MonitorFixtures.h"
 #include "Platform/ThermalState.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -351,6 +355,51 @@ TEST(HealthAssessmentTest, ThermalStateFromTheHottestSensorNearItsLimit) {
     put("class/hwmon/hwmon0/temp2_crit", "100000");
     EXPECT_EQ(Platform::thermalState(), ThermalState::serious) << "the sensor nearest its limit decides";
     qunsetenv("RURODIDA_SYSFS");
+}
+
+// The assessment as screens build it, from the monitor's published values: a machine that offers
+// nothing says what it could not measure; the laptop key table brings the processor check in.
+TEST(HealthAssessmentTest, FromTheMonitorsPublishedValues) {
+    auto firstSample = [](SystemMonitor& m) {
+        m.restart();
+        QElapsedTimer t;
+        t.start();
+        while (!m.hasSampled() && t.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return m.hasSampled();
+    };
+    ScopedRoots roots(monitorFixture("bare"));
+    qunsetenv("RURODIDA_SMC_TABLE");
+    qunsetenv("RURODIDA_NVME_FIXTURES");
+    csmc::setDriverFactory({});
+
+    EXPECT_EQ(HealthAssessment::fromMonitor(SystemMonitor{}).headline(),
+              QString::fromUtf8("Checking your Mac\u2026"));
+    {
+        SystemMonitor m;
+        ASSERT_TRUE(firstSample(m));
+        const HealthAssessment a = HealthAssessment::fromMonitor(m);
+        ASSERT_TRUE(a.ready);
+        EXPECT_EQ(check(a, "battery").reading, "No battery reported");
+        EXPECT_EQ(check(a, "ssd").reading, "SMART not reported");
+        EXPECT_EQ(check(a, "memory").status, ReadingHealth::unavailable);
+        EXPECT_EQ(check(a, "thermal").reading, "macOS: Normal");
+        EXPECT_EQ(check(a, "cputemp").reading, "No sensor exposed");
+        EXPECT_FALSE(a.score.has_value());
+        EXPECT_EQ(a.headline(), "Not enough readings to assess");
+    }
+
+    qputenv("RURODIDA_SMC_TABLE", fixture("smc/laptop.json").toUtf8());
+    csmc::setDriverFactory({});
+    {
+        SystemMonitor m;
+        ASSERT_TRUE(firstSample(m));
+        const HealthCheck t = check(HealthAssessment::fromMonitor(m), "cputemp");
+        EXPECT_EQ(t.status, ReadingHealth::normal);
+        EXPECT_EQ(t.reading, QString::fromUtf8("62 \u00B0C"));
+    }
+    qunsetenv("RURODIDA_SMC_TABLE");
+    csmc::setDriverFactory({});
 }
 
 } // namespace

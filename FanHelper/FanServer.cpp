@@ -27,11 +27,15 @@ int listenOn(const std::string& path) {
     int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return -1;
     sockaddr_un addr = address(path);
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 8) != 0) {
+    // The file is created open to every local user rather than changed by name afterwards: a
+    // chmod by path would follow whatever link someone put there in between.
+    const mode_t oldMask = ::umask(0111);
+    const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    ::umask(oldMask);
+    if (!bound || ::listen(fd, 8) != 0) {
         ::close(fd);
         return -1;
     }
-    ::chmod(addr.sun_path, 0666);
     return fd;
 }
 

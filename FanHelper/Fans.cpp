@@ -28,8 +28,13 @@ Fans::Fans(FanSmc& smc, Options options) : m_smc(smc), m_options(std::move(optio
 }
 
 std::string Fans::writeLine(const std::string& key, double value) {
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, value);
+    // Plain digits from 0.0001 up to 1e16, an exponent outside that range: the shortest form alone
+    // would print 100000 as 1e+05.
+    const double magnitude = std::fabs(value);
+    const bool plain = magnitude == 0 || (magnitude >= 1e-4 && magnitude < 1e16);
+    char buf[400];
+    auto res = std::to_chars(buf, buf + sizeof buf, value,
+                             plain ? std::chars_format::fixed : std::chars_format::scientific);
     std::string text(buf, res.ptr);
     if (std::isfinite(value) && text.find_first_of(".e") == std::string::npos) text += ".0";
     return "write " + key + " = " + text;
@@ -134,9 +139,17 @@ void Fans::tick() {
             giveBack(fan);
         }
     }
-    // Fans beyond the count that still wait to be given back (the count can fail to read).
-    for (int fan : std::set<int>(m_pendingRelease))
-        if (fan >= n) giveBack(fan);
+    // Fans beyond the count (it can fail to read) that are still held: back to the system when a
+    // give-back is owed, at their maximum under heat.
+    for (int fan : std::set<int>(m_managed)) {
+        if (fan < n) continue;
+        if (m_pendingRelease.count(fan)) {
+            giveBack(fan);
+        } else if (emergency) {
+            double max = 0;
+            setFixed(fan, readFinite(fanKey(fan, "Mx"), &max) ? max : NAN, true);
+        }
+    }
 }
 
 void Fans::setFixed(int fan, double rpm, bool emergency) {

@@ -20,9 +20,12 @@ bool writeText(const QString& path, const QByteArray& text) {
 } // namespace
 
 int Platform::hwmonDutyFor(double rpm, double minRpm, double maxRpm) {
-    if (!std::isfinite(rpm) || !std::isfinite(minRpm) || !std::isfinite(maxRpm) || maxRpm <= minRpm)
+    if (!std::isfinite(rpm) || !std::isfinite(minRpm) || !std::isfinite(maxRpm) || maxRpm <= minRpm ||
+        maxRpm <= 0)
         return -1;
-    const double f = std::clamp((rpm - minRpm) / (maxRpm - minRpm), 0.0, 1.0);
+    // The duty is the speed's share of the maximum: a fan's duty 0 stops it, so its minimum speed
+    // must not map there.
+    const double f = std::clamp(rpm, std::max(minRpm, 0.0), maxRpm) / maxRpm;
     return int(std::lround(f * 255));
 }
 

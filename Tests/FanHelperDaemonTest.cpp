@@ -240,7 +240,7 @@ TEST_F(FanHelperDaemon, OnALinuxMachineTheFanIsDrivenThroughItsPwmFiles) {
     const auto reply = d.send(holdFan0(3500));
     ASSERT_TRUE(reply);
     EXPECT_EQ(file("pwm1_enable"), "1");
-    EXPECT_EQ(file("pwm1"), "128"); // halfway between 1000 and 6000 rpm
+    EXPECT_EQ(file("pwm1"), "149"); // 3500 of the fan's 6000 rpm
     EXPECT_EQ(file("pwm2_enable"), "2");
     const QJsonObject fan = reply->value("fans").toArray().at(0).toObject();
     EXPECT_TRUE(fan.value("manual").toBool());

@@ -175,6 +175,19 @@ TEST_F(FanHelperFans, HeatReachesAHeldFanLeftOutOfTheRequest) {
     EXPECT_EQ(smc.take(), (std::vector<Write>{{"F0Md", 1}, {"F0Tg", 5800}, {"F1Md", 1}, {"F1Tg", 6000}}));
 }
 
+TEST_F(FanHelperFans, HeatReachesAHeldFanWhenTheFanCountFailsToRead) {
+    Fans fans = make();
+    fans.handle(stateOf({entry("fixed", 1500)}));
+    smc.take();
+    smc.values.erase("FNum");
+    fans.tick();
+    EXPECT_TRUE(smc.take().empty()); // no heat: it keeps its speed
+    smc.values["TC0P"] = 92;
+    fans.tick();
+    EXPECT_EQ(smc.take(), (std::vector<Write>{{"F0Md", 1}, {"F0Tg", 5800}}));
+    EXPECT_EQ(fans.managedFans(), std::set<int>{0});
+}
+
 TEST_F(FanHelperFans, HeatWithAnUnreadableMaximumHandsATakenFanBack) {
     Fans fans = make();
     fans.handle(stateOf({entry("fixed", 1500)}));
@@ -394,7 +407,9 @@ TEST(FanHelperWriteLine, ValuesInShortestFormWithAFraction) {
     struct Case {
         double v;
         const char* text;
-    } cases[] = {{0, "0.0"}, {1, "1.0"}, {2500, "2500.0"}, {1234.75, "1234.75"}, {0.1, "0.1"}, {-3, "-3.0"}};
+    } cases[] = {{0, "0.0"},      {1, "1.0"},        {2500, "2500.0"},     {1234.75, "1234.75"},
+                 {0.1, "0.1"},    {-3, "-3.0"},      {100000, "100000.0"}, {0.0001, "0.0001"},
+                 {1e16, "1e+16"}, {0.00001, "1e-05"}};
     for (const Case& c : cases)
         EXPECT_EQ(Fans::writeLine("F0Tg", c.v), std::string("write F0Tg = ") + c.text);
 }

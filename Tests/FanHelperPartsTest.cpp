@@ -53,8 +53,8 @@ TEST_F(FanHelperHwmon, TheTargetBecomesADutyBetweenTheFansLimits) {
     struct Case {
         double rpm;
         const char* pwm;
-    } cases[] = {{1000, "0\n"}, {6000, "255\n"}, {3500, "128\n"},
-                 {500, "0\n"},  {9000, "255\n"}, {2000, "51\n"}};
+    } cases[] = {{1000, "43\n"}, {6000, "255\n"}, {3500, "149\n"},
+                 {500, "43\n"},  {9000, "255\n"}, {2000, "85\n"}};
     for (const Case& c : cases) {
         ASSERT_TRUE(apply("Tg", c.rpm)) << c.rpm;
         EXPECT_EQ(slurp(chip + "/pwm1"), QByteArray(c.pwm)) << c.rpm;
@@ -72,6 +72,10 @@ TEST_F(FanHelperHwmon, NothingIsWrittenWithoutLimitsOrFiles) {
     EXPECT_FALSE(apply("Md", 1, 0));
     EXPECT_EQ(Platform::hwmonDutyFor(3000, 2000, 2000), -1);
     EXPECT_EQ(Platform::hwmonDutyFor(3000, 5000, 2000), -1);
+    // The minimum speed keeps the fan turning; only a fan whose minimum is 0 may get duty 0.
+    EXPECT_EQ(Platform::hwmonDutyFor(0, 1200, 5800), 53);
+    EXPECT_EQ(Platform::hwmonDutyFor(0, 0, 5800), 0);
+    EXPECT_EQ(Platform::hwmonDutyFor(2900, -100, 5800), 128);
 }
 
 class FanHelperStateFile : public ::testing::Test {

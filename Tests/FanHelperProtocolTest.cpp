@@ -248,6 +248,14 @@ TEST(FanHelperListen, TheSocketFileIsReplacedAndOpenToEveryone) {
     EXPECT_TRUE(S_ISSOCK(st.st_mode));
     EXPECT_EQ(st.st_mode & 0777, 0666u);
     ::close(fd);
+    // Created so whatever the process's mask, which is left as it was.
+    const mode_t mask = ::umask(0077);
+    const int masked = FanServer::listenOn(path);
+    EXPECT_EQ(::umask(mask), 0077u);
+    ASSERT_GE(masked, 0);
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0666u);
+    ::close(masked);
     // A socket file whose listener is gone does not stop the next start either.
     const int again = FanServer::listenOn(path);
     EXPECT_GE(again, 0);

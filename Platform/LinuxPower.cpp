@@ -41,6 +41,7 @@ Attributes readAttributes(const QString& dir) {
     if (!a.isEmpty()) return a;
     static const char* const keys[] = {"type",
                                        "scope",
+                                       "present",
                                        "status",
                                        "capacity",
                                        "online",
@@ -92,9 +93,11 @@ QList<Supply> readSupplies(bool* ok) {
     return out;
 }
 
-// A battery that powers the machine, not a mouse's or a headset's (those say scope=Device).
+// A battery that powers the machine, not a mouse's or a headset's (those say scope=Device). Some
+// drivers keep the entry of an empty battery bay and say present=0: that is no battery, and its
+// zeros must not stand in for the charge of the one that is there.
 bool isInternalBattery(const Supply& s) {
-    return s.get("type") == "Battery" && s.get("scope") != "Device";
+    return s.get("type") == "Battery" && s.get("scope") != "Device" && s.get("present") != "0";
 }
 
 bool isAdapter(const Supply& s) {

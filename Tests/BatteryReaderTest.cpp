@@ -228,3 +228,28 @@ TEST_F(BatteryReaderTest, DischargingLaptopWithEnergyFigures) {
     EXPECT_EQ(b.condition, "Overheat");
     EXPECT_DOUBLE_EQ(b.macWatts(), 11.4);
 }
+
+TEST_F(BatteryReaderTest, EmptyBatteryBayIsNoBattery) {
+    // Some drivers keep the entry of a bay whose battery was taken out, with present=0.
+    QTemporaryDir dir;
+    const QString supplies = dir.path() + "/sys/class/power_supply/";
+    ASSERT_TRUE(writeFixtureFile(supplies + "BAT1/uevent",
+                                 "POWER_SUPPLY_TYPE=Battery\nPOWER_SUPPLY_PRESENT=0\n"
+                                 "POWER_SUPPLY_STATUS=Unknown\n"));
+    ASSERT_TRUE(writeFixtureFile(supplies + "AC/uevent", "POWER_SUPPLY_TYPE=Mains\nPOWER_SUPPLY_ONLINE=1\n"));
+    {
+        ScopedRoots roots(dir.path());
+        EXPECT_EQ(BatteryReader::read(), BatteryInfo{});
+    }
+    // Beside a battery that is there, the empty bay (listed after it) does not overwrite its charge.
+    ASSERT_TRUE(
+        writeFixtureFile(supplies + "BAT0/uevent",
+                         "POWER_SUPPLY_TYPE=Battery\nPOWER_SUPPLY_PRESENT=1\nPOWER_SUPPLY_STATUS=Full\n"
+                         "POWER_SUPPLY_CAPACITY=97\n"));
+    ScopedRoots roots(dir.path());
+    const BatteryInfo b = BatteryReader::read();
+    EXPECT_TRUE(b.present);
+    EXPECT_DOUBLE_EQ(b.macOSPercent, 0.97);
+    EXPECT_TRUE(b.isFullyCharged);
+    EXPECT_TRUE(b.isPluggedIn);
+}

@@ -309,6 +309,10 @@ TEST(HealthAssessmentTest, ScoreRoundsTheSumOfLostPoints) {
     in.ssds[0].percentageUsed = 20; // 6 points
     EXPECT_EQ(HealthAssessment{in}.score, 91);
 
+    HealthInput half = healthy();
+    half.ssds[0].percentageUsed = 5; // 1.5 points: 98.5 rounds away from zero
+    EXPECT_EQ(HealthAssessment{half}.score, 99);
+
     in.ssds[0].criticalWarning = 1; // 46 more
     in.rootVolume->availableImportant = 1e9;
     in.memory.pressure = 4;

@@ -11,14 +11,15 @@
 
 namespace {
 // The desktop entry rules for an argument of Exec: quoted, with ", `, $ and \ escaped; then the
-// string-level escaping of the file format doubles every backslash.
+// string-level escaping of the file format doubles every backslash. A literal "%" is written
+// "%%", or a folder named like "%u" would be taken for the link the desktop passes in.
 QString execArgument(const QString& arg) {
     QString quoted;
     for (QChar c : arg) {
         if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
         quoted += c;
     }
-    quoted = "\"" + quoted + "\"";
+    quoted = "\"" + quoted.replace('%', "%%") + "\"";
     return quoted.replace("\\", "\\\\");
 }
 } // namespace

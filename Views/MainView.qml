@@ -36,6 +36,15 @@ Item {
         }
     }
 
+    // Each time the window comes back on screen, the current section's group is open again.
+    Connections {
+        target: root.Window.window
+        function onVisibleChanged() {
+            if (root.Window.window.visible)
+                Shell.expandGroupOf(Nav.section)
+        }
+    }
+
     RowLayout {
         anchors.fill: parent
         spacing: 0

@@ -54,10 +54,13 @@ Window {
                 Layout.fillWidth: true
                 Layout.leftMargin: 16
                 Layout.rightMargin: 16
+                Layout.bottomMargin: 16
+                implicitWidth: openLabel.implicitWidth + 40
                 implicitHeight: 30
                 radius: 7
                 color: openHover.hovered ? Qt.darker(Theme.accent, 1.08) : Theme.accent
                 PlainText {
+                    id: openLabel
                     anchors.centerIn: parent
                     text: "Open Rurodida"
                     color: "white"

@@ -193,6 +193,17 @@ TEST(MainView, ClosingKeepsTheSameWindow) {
     EXPECT_EQ(d.window(), w.data());
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(currentScreen()->property("section").toString(), "alerts");
+
+    // Folding the current section's group lasts until the window next comes on screen.
+    bridge().toggleGroup("System");
+    settle();
+    EXPECT_TRUE(SidebarList::read(Settings::shared().string("sidebar.collapsed")).contains("System"));
+    w->close();
+    settle();
+    d.showMain(std::nullopt);
+    settle();
+    EXPECT_FALSE(SidebarList::read(Settings::shared().string("sidebar.collapsed")).contains("System"));
+    EXPECT_NE(sidebarItem("SidebarRow", "name", "alerts"), nullptr);
 }
 
 TEST(MainView, BadgesFollowTheTable) {

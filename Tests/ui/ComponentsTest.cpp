@@ -2,6 +2,7 @@
 #include "QmlHarness.h"
 
 #include "Core/Prefs.h"
+#include "Core/Section.h"
 #include "Core/Settings.h"
 #include "Views/Items/ScreenExplainers.h"
 #include "Views/Items/Theme.h"
@@ -70,6 +71,11 @@ TEST_F(Components, HeaderUnfoldsItsExplanationOnClick) {
     EXPECT_TRUE(root->property("expanded").toBool());
     EXPECT_TRUE(panel->isVisible());
     EXPECT_GT(panel->height(), 20);
+    // The panel follows the subtitle at the header's own spacing of 4, no more.
+    auto* subtitle = h.find("subtitleText");
+    ASSERT_TRUE(subtitle);
+    const QQuickItem* shape = panel->childItems().first();
+    EXPECT_EQ(panel->y() + shape->y() - (subtitle->y() + subtitle->height()), 4);
     QTest::mouseClick(h.window(), Qt::LeftButton, {}, c.toPoint());
     h.settle(400);
     EXPECT_FALSE(panel->isVisible());
@@ -283,6 +289,24 @@ TEST_F(Components, TooltipsOfTheSparklinesAndTwoSeriesCharts) {
     EXPECT_FALSE(tip->property("visible").toBool());
 }
 
+TEST_F(Components, SparklineDrawsValuesAboveItsTopAtTheTop) {
+    Settings::shared().set("appearance.chartArea", false); // the line alone, no area below it
+    QQuickItem* root = h.load(doc(R"(Rectangle {
+        color: "white"
+        Sparkline { objectName: "spark"; x: 40; y: 40; width: 200; height: 40; unit: "%"
+                    values: [130, 130, 130]; maxValue: 100; color: "#0000ff" }
+    })"));
+    ASSERT_TRUE(root);
+    const QImage img = h.grab();
+    EXPECT_GT(img.pixelColor(140, 41).blue(), 200); // the line runs along the top edge
+    EXPECT_LT(img.pixelColor(140, 41).red(), 160);
+    QQuickItem* spark = h.find("spark");
+    spark->setProperty("hoverIndex", 1);
+    auto* tip = qvariant_cast<QObject*>(spark->property("tip"));
+    ASSERT_TRUE(tip);
+    EXPECT_EQ(tip->property("value").toString(), "130%"); // the reading itself, not the top
+}
+
 TEST_F(Components, ReadingsThatAreNotNumbersDrawWithoutComplaint) {
     QQuickItem* root = h.load(doc(R"(Item {
         Sparkline { x: 10; y: 10; width: 200; height: 30; values: [1, NaN, 3, Infinity, 2] }
@@ -370,4 +394,9 @@ TEST(ScreenExplainers, TableAndPrecedence) {
     EXPECT_EQ(ScreenExplainers::explanation(true, QString("Own"), "Settings"), QString("Own"));
     EXPECT_FALSE(ScreenExplainers::explanation(true, QString(""), "Settings"));
     EXPECT_FALSE(ScreenExplainers::explanation(false, QString("Own"), "Settings"));
+    // Keyed by the sidebar titles: every section but File Tools has its text.
+    for (Section s : Section::allCases()) {
+        SCOPED_TRACE(s.rawValue().toStdString());
+        EXPECT_EQ(ScreenExplainers::text(s.rawValue()).has_value(), s != Section::fileTools);
+    }
 }

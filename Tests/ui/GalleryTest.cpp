@@ -39,7 +39,7 @@ TEST_P(Gallery, RendersEveryComponentWithoutWarnings) {
     Theme::shared().setDark(dark);
     {
         QmlHarness h;
-        QQuickItem* root = h.loadUrl(QUrl("qrc:/Views/Components/Gallery.qml"), QSize(1100, 1180));
+        QQuickItem* root = h.loadUrl(QUrl("qrc:/Views/Components/Gallery.qml"), QSize(1100, 1090));
         ASSERT_TRUE(root) << h.warnings().join('\n').toStdString();
         h.settle(900); // the gauges' sweep and the header's unfolding
         QImage img = h.grab();

@@ -48,7 +48,7 @@ Rectangle {
                 visible: card.symbol.length > 0
                 name: card.symbol
                 color: card.tint
-                size: 13
+                size: 12
                 bold: true
             }
             PlainText {

@@ -6,7 +6,7 @@ import Rurodida 1.0
 Rectangle {
     id: page
     width: 1100
-    height: 1180
+    height: 1090
     color: Theme.windowBackground
 
     readonly property var start: new Date(Date.UTC(2025, 2, 3, 9, 0, 0))

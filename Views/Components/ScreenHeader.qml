@@ -94,10 +94,9 @@ Column {
         clip: true
         opacity: reveal
         width: root.width
-        height: (panel.height + 4) * reveal
+        height: panel.height * reveal
         Rectangle {
             id: panel
-            y: 4
             width: parent.width
             height: panelText.implicitHeight + 24
             radius: 10

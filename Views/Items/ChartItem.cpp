@@ -510,7 +510,8 @@ void TimeChartItem::drawAxes(QPainter& p) {
         p.drawLine(QPointF(x, pr.top()), QPointF(x, pr.bottom()));
         const QString label = Fmt::axisTime(t, span);
         const double w = fm.horizontalAdvance(label);
-        double lx = std::clamp(x - w / 2, 0.0, width() - w);
+        // Kept inside the chart; a label wider than the chart starts at its leading edge.
+        double lx = std::max(0.0, std::min(x - w / 2, width() - w));
         p.setPen(text);
         p.drawText(QRectF(lx, pr.bottom() + 4, w + 1, 14), Qt::AlignLeft | Qt::AlignVCenter, label);
     }

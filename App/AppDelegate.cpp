@@ -271,7 +271,12 @@ void AppDelegate::saveSnapshot(const QString& path) {
 // --- status item and popover ---------------------------------------------------------------
 
 void AppDelegate::createStatusItem() {
-    if (!QSystemTrayIcon::isSystemTrayAvailable()) return;
+    // Made even when no tray is there yet: a panel that starts after us (a login start) still
+    // gets the item, since a visible tray icon enters a tray as soon as one appears. A headless
+    // platform never has one.
+    const QString platform = QGuiApplication::platformName();
+    if ((platform == "offscreen" || platform == "minimal") && !QSystemTrayIcon::isSystemTrayAvailable())
+        return;
     m_tray = new QSystemTrayIcon;
     m_tray->setToolTip("Rurodida");
     connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
@@ -289,7 +294,7 @@ void AppDelegate::createStatusItem() {
     m_menu->addSeparator();
     m_menu->addAction("Quit Rurodida", qApp, &QCoreApplication::quit);
     m_tray->setContextMenu(m_menu);
-    m_tray->show();
+    // Shown with its first image (updateStatusImage).
 }
 
 void AppDelegate::updateStatusImage() {
@@ -303,6 +308,7 @@ void AppDelegate::updateStatusImage() {
     if (image.isNull()) return; // the previous image stays
     m_trayTint = tint;
     m_tray->setIcon(QIcon(QPixmap::fromImage(image)));
+    m_tray->show();
 }
 
 void AppDelegate::togglePopover() {

@@ -16,8 +16,12 @@ Rectangle {
         color: Theme.alpha(Theme.primary, Theme.dark ? 0.28 : 0.09)
     }
 
+    // The folded groups; a fold only hides rows, so the list keeps its place while scrolled.
+    readonly property var folded: Shell.collapsed.split(",").filter(function (t) { return t.length > 0 })
+
     ListView {
         id: list
+        objectName: "sidebarList"
         anchors.fill: parent
         anchors.topMargin: 12
         anchors.bottomMargin: 12
@@ -25,20 +29,31 @@ Rectangle {
         anchors.rightMargin: 11
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        spacing: 1
-        model: Shell.sidebarRows(Shell.sidebarVersion, Shell.collapsed)
-        delegate: Loader {
+        // Every row of the visible groups; rebuilt only when hidden sections, order or accent change.
+        model: Shell.sidebarRows(Shell.sidebarVersion, "")
+        delegate: Item {
             id: entry
-            width: list.width
             required property var modelData
             required property int index
-            sourceComponent: entry.modelData.kind === "header" ? headerComponent : rowComponent
+            readonly property bool header: modelData.kind === "header"
+            readonly property bool shut: root.folded.indexOf(header ? modelData.title : modelData.group) >= 0
+            width: list.width
+            // One point between rows; nothing at all for a row under a folded header.
+            height: content.item ? content.item.implicitHeight + 1 : 0
+            visible: height > 0
+
+            Loader {
+                id: content
+                width: parent.width
+                active: entry.header || !entry.shut
+                sourceComponent: entry.header ? headerComponent : rowComponent
+            }
 
             Component {
                 id: headerComponent
                 SidebarGroupHeader {
                     title: entry.modelData.title
-                    collapsed: entry.modelData.collapsed
+                    collapsed: entry.shut
                     first: entry.index === 0
                 }
             }

@@ -133,6 +133,22 @@ TEST(MainView, SidebarClicksSelectAndFold) {
     ASSERT_NE(monitor, nullptr);
     click(monitor);
     EXPECT_NE(sidebarItem("SidebarRow", "name", "battery"), nullptr);
+
+    // Folding a group while the list is scrolled keeps the list where it is.
+    Settings::shared().set("sidebar.collapsed", "");
+    settle();
+    QQuickItem* list = named(d.window()->contentItem(), "sidebarList");
+    ASSERT_NE(list, nullptr);
+    ASSERT_GT(list->property("contentHeight").toReal(), list->height() + 300);
+    list->setProperty("contentY", 300);
+    settle();
+    QQuickItem* checkup = sidebarItem("SidebarGroupHeader", "title", "Checkup & Tools");
+    ASSERT_NE(checkup, nullptr);
+    click(checkup);
+    EXPECT_TRUE(
+        SidebarList::read(Settings::shared().string("sidebar.collapsed")).contains("Checkup & Tools"));
+    EXPECT_EQ(sidebarItem("SidebarRow", "name", "backup"), nullptr);
+    EXPECT_NEAR(list->property("contentY").toReal(), 300, 2);
 }
 
 TEST(MainView, SidebarRebuildsOnlyForItsOwnSettings) {

@@ -15,7 +15,6 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QCursor>
-#include <QEventLoop>
 #include <QFile>
 #include <QMenu>
 #include <QMessageBox>
@@ -23,7 +22,6 @@
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQuickItem>
-#include <QQuickItemGrabResult>
 #include <QQuickWindow>
 #include <QSaveFile>
 #include <QScreen>
@@ -235,16 +233,13 @@ std::optional<QImage> AppDelegate::windowSnapshot() {
 
 void AppDelegate::saveSnapshot(const QString& path) {
     std::optional<QImage> image = windowSnapshot();
-    if (!image && m_window && m_window->contentItem()) {
-        // Not on screen: draw the window's content at twice its size instead.
-        auto result = m_window->contentItem()->grabToImage(QSize(contentWidth * 2, contentHeight * 2));
-        if (result) {
-            QEventLoop wait;
-            connect(result.data(), &QQuickItemGrabResult::ready, &wait, &QEventLoop::quit);
-            QTimer::singleShot(3000, &wait, &QEventLoop::quit);
-            wait.exec();
-            if (!result->image().isNull()) image = result->image();
-        }
+    if (!image && m_window) {
+        // Not on screen: a window that is not shown is drawn off screen instead. One that is shown
+        // but not exposed never draws a frame, so it is taken off the screen first; the process
+        // quits right after.
+        if (m_window->isVisible()) m_window->hide();
+        const QImage drawn = m_window->grabWindow();
+        if (!drawn.isNull()) image = drawn;
     }
     QByteArray png;
     if (image) {

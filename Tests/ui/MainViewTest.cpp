@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QImage>
 #include <QMouseEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -257,4 +259,28 @@ TEST(MainView, PopoverOpensBesideTheTrayAndLeadsIntoTheWindow) {
     settle();
     EXPECT_FALSE(popover->isVisible());
     EXPECT_EQ(d.nav().section(), Section(Section::battery));
+}
+
+TEST(MainView, SnapshotOfAWindowThatIsNotOnScreen) {
+    AppDelegate& d = shell();
+    d.showMain(Section::battery);
+    settle();
+    d.window()->hide();
+    settle();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("hidden.png");
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    d.saveSnapshot(path);
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(out, "snapshot: " + path.toStdString() + "\n");
+    const QImage img(path);
+    EXPECT_TRUE(img.size() == QSize(1120, 760) || img.size() == QSize(2240, 1520)) << img.width();
+    QSet<QRgb> colours;
+    for (int y = 0; y < img.height(); y += 7)
+        for (int x = 0; x < img.width(); x += 7)
+            colours.insert(img.pixel(x, y));
+    EXPECT_GT(colours.size(), 8) << "the drawn window is blank";
 }

@@ -1,6 +1,8 @@
 #include "App/HotKey.h"
 #include "Core/Settings.h"
 
+#include "PrivateX.h"
+
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
@@ -10,24 +12,6 @@
 #include <xcb/xcb.h>
 
 namespace {
-// Its own X server, so the grab is real and nobody's desktop is touched.
-struct PrivateX {
-    QProcess server;
-    QString display;
-    PrivateX() {
-        if (!QFileInfo("/usr/bin/Xvfb").isExecutable()) return;
-        server.start("/usr/bin/Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "640x480x24"});
-        if (!server.waitForStarted(3000)) return;
-        for (int i = 0; i < 100 && !server.canReadLine(); ++i)
-            server.waitForReadyRead(100);
-        const QString n = QString::fromUtf8(server.readLine()).trimmed();
-        if (!n.isEmpty()) display = ":" + n;
-    }
-    ~PrivateX() {
-        server.terminate();
-        if (!server.waitForFinished(3000)) server.kill();
-    }
-};
 
 // Another client on the same display: it may grab the key only when nobody holds it.
 struct OtherClient {
@@ -67,7 +51,7 @@ constexpr quint16 ctrlAltSuper = XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD
 } // namespace
 
 TEST(HotKey, GrabsTheSavedShortcutOnce) {
-    PrivateX x;
+    PrivateX x("640x480x24");
     if (x.display.isEmpty()) GTEST_SKIP() << "no Xvfb on this machine";
     HotKey key(x.display);
     ASSERT_TRUE(key.hasDisplay());
@@ -99,7 +83,7 @@ TEST(HotKey, GrabsTheSavedShortcutOnce) {
 }
 
 TEST(HotKey, PressRunsTheActionLaterOnTheMainThread) {
-    PrivateX x;
+    PrivateX x("640x480x24");
     if (x.display.isEmpty()) GTEST_SKIP() << "no Xvfb on this machine";
     HotKey key(x.display);
     OtherClient other(x.display);

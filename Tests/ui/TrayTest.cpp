@@ -1,5 +1,7 @@
 // The status item reaches a tray that appears after the application started, as a panel that
 // comes up later in a login session does.
+#include "PrivateX.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -11,23 +13,6 @@
 #include <xcb/xcb.h>
 
 namespace {
-struct PrivateX {
-    QProcess server;
-    QString display;
-    PrivateX() {
-        if (!QFileInfo("/usr/bin/Xvfb").isExecutable()) return;
-        server.start("/usr/bin/Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1024x768x24"});
-        if (!server.waitForStarted(3000)) return;
-        for (int i = 0; i < 100 && !server.canReadLine(); ++i)
-            server.waitForReadyRead(100);
-        const QString n = QString::fromUtf8(server.readLine()).trimmed();
-        if (!n.isEmpty()) display = ":" + n;
-    }
-    ~PrivateX() {
-        server.terminate();
-        if (!server.waitForFinished(3000)) server.kill();
-    }
-};
 
 xcb_atom_t atom(xcb_connection_t* c, const char* name) {
     auto* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(name)), name), nullptr);

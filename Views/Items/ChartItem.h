@@ -135,6 +135,13 @@ protected:
     QList<double> valueTicks() const;
     QString axisLabel(double v) const;
 
+    // Every input setter: store the value, then let the chart derive what it keeps from it.
+    template <class T, class V> void assign(T& field, V&& value) {
+        field = std::forward<V>(value);
+        inputsAssigned();
+    }
+    virtual void inputsAssigned() { inputsUpdated(); }
+
     double m_lo = 0, m_hi = 1; // the time domain, in ms since 1970
     double m_top = 1;
 };

@@ -34,46 +34,37 @@ TimeSeriesChart::TimeSeriesChart(QQuickItem* parent) : TimeChartItem(parent) {
     setImplicitHeight(140);
 }
 
-void TimeSeriesChart::changed() {
+void TimeSeriesChart::inputsAssigned() {
     m_dates = datesOf(m_samples);
     inputsUpdated();
 }
 
 void TimeSeriesChart::setSamples(const QVariant& v) {
-    m_samples = ChartInputs::samples(v);
-    changed();
+    assign(m_samples, ChartInputs::samples(v));
 }
 void TimeSeriesChart::setSamples(const QList<LineSample>& s) {
-    m_samples = s;
-    changed();
+    assign(m_samples, s);
 }
 void TimeSeriesChart::setColor(const QColor& c) {
-    m_color = c;
-    changed();
+    assign(m_color, c);
 }
 void TimeSeriesChart::setYMax(const QVariant& v) {
-    m_yMax = ChartInputs::optionalNumber(v);
-    changed();
+    assign(m_yMax, ChartInputs::optionalNumber(v));
 }
 void TimeSeriesChart::setShowArea(bool on) {
-    m_showArea = on;
-    changed();
+    assign(m_showArea, on);
 }
 void TimeSeriesChart::setAnnotation(const QJSValue& f) {
-    m_annotation = f;
-    changed();
+    assign(m_annotation, f);
 }
 void TimeSeriesChart::setBands(const QVariant& v) {
-    m_bands = ChartInputs::bands(v);
-    changed();
+    assign(m_bands, ChartInputs::bands(v));
 }
 void TimeSeriesChart::setMaxGap(double g) {
-    m_maxGap = g;
-    changed();
+    assign(m_maxGap, g);
 }
 void TimeSeriesChart::setBridgeGaps(bool on) {
-    m_bridgeGaps = on;
-    changed();
+    assign(m_bridgeGaps, on);
 }
 
 QList<std::pair<LineSample, LineSample>> TimeSeriesChart::bridges(const QList<QList<LineSample>>& runs,
@@ -174,25 +165,21 @@ SplitTimeSeriesChart::SplitTimeSeriesChart(QQuickItem* parent) : TimeChartItem(p
     setImplicitHeight(140);
 }
 
-void SplitTimeSeriesChart::changed() {
+void SplitTimeSeriesChart::inputsAssigned() {
     m_dates = datesOf(m_samples);
     inputsUpdated();
 }
 void SplitTimeSeriesChart::setSamples(const QVariant& v) {
-    m_samples = ChartInputs::samples(v);
-    changed();
+    assign(m_samples, ChartInputs::samples(v));
 }
 void SplitTimeSeriesChart::setColors(const QVariantMap& c) {
-    m_colors = c;
-    changed();
+    assign(m_colors, c);
 }
 void SplitTimeSeriesChart::setYMax(const QVariant& v) {
-    m_yMax = ChartInputs::optionalNumber(v);
-    changed();
+    assign(m_yMax, ChartInputs::optionalNumber(v));
 }
 void SplitTimeSeriesChart::setMaxGap(double g) {
-    m_maxGap = g;
-    changed();
+    assign(m_maxGap, g);
 }
 
 QColor SplitTimeSeriesChart::colorFor(const LineSample& s, const QVariantMap& colors, const QColor& accent) {
@@ -262,30 +249,25 @@ DualTimeSeriesChart::DualTimeSeriesChart(QQuickItem* parent) : TimeChartItem(par
     setImplicitHeight(140);
 }
 
-void DualTimeSeriesChart::changed() {
+void DualTimeSeriesChart::inputsAssigned() {
     m_datesA = datesOf(m_a);
     m_datesB = datesOf(m_b);
     inputsUpdated();
 }
 void DualTimeSeriesChart::setA(const QVariant& v) {
-    m_a = ChartInputs::samples(v);
-    changed();
+    assign(m_a, ChartInputs::samples(v));
 }
 void DualTimeSeriesChart::setB(const QVariant& v) {
-    m_b = ChartInputs::samples(v);
-    changed();
+    assign(m_b, ChartInputs::samples(v));
 }
 void DualTimeSeriesChart::setColorA(const QColor& c) {
-    m_colorA = c;
-    changed();
+    assign(m_colorA, c);
 }
 void DualTimeSeriesChart::setColorB(const QColor& c) {
-    m_colorB = c;
-    changed();
+    assign(m_colorB, c);
 }
 void DualTimeSeriesChart::setMaxGap(double g) {
-    m_maxGap = g;
-    changed();
+    assign(m_maxGap, g);
 }
 
 std::optional<double> DualTimeSeriesChart::sampleX(int i) const {

@@ -53,7 +53,7 @@ protected:
     void draw(QPainter& p) override;
 
 private:
-    void changed();
+    void inputsAssigned() override;
     QList<LineSample> m_samples;
     QList<QDateTime> m_dates;
     QList<ChartBand> m_bands;
@@ -98,7 +98,7 @@ protected:
     void draw(QPainter& p) override;
 
 private:
-    void changed();
+    void inputsAssigned() override;
     QList<LineSample> m_samples;
     QList<QDateTime> m_dates;
     QVariantMap m_colors;
@@ -143,7 +143,7 @@ protected:
     void draw(QPainter& p) override;
 
 private:
-    void changed();
+    void inputsAssigned() override;
     QList<LineSample> m_a, m_b;
     QList<QDateTime> m_datesA, m_datesB;
     QColor m_colorA = QColor(41, 199, 184), m_colorB = QColor(255, 140, 66);

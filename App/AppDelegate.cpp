@@ -1,16 +1,16 @@
 #include "App/AppDelegate.h"
+#include "Views/Style/ModuleFiles.h"
 
 #include "App/HotKey.h"
 #include "App/Seams.h"
 #include "App/ShellBridge.h"
-#include "Core/Prefs.h"
-#include "Core/SerialQueue.h"
-#include "Core/Settings.h"
-#include "Platform/Notifier.h"
-#include "Platform/SchemeHandler.h"
-#include "Views/Items/SymbolImages.h"
-#include "Views/Items/Theme.h"
-#include "Views/Items/ViewTypes.h"
+#include "Core/Base/Prefs.h"
+#include "Core/Base/SerialQueue.h"
+#include "Core/Base/Settings.h"
+#include "Platform/Desktop/Notifier.h"
+#include "Platform/Desktop/SchemeHandler.h"
+#include "Views/Style/SymbolImages.h"
+#include "Views/Style/Theme.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -40,12 +40,8 @@ void printLine(FILE* stream, const QString& line) {
 
 AppDelegate::AppDelegate(QObject* parent) : QObject(parent), m_engine(new QQmlApplicationEngine) {
     Seams::touchMonitor();
-    // The engines are made known to QML once, before any view is loaded.
-    registerViewTypes(*m_engine);
-    m_bridge = new ShellBridge(m_nav, this);
-    qmlRegisterSingletonInstance("Rurodida", 1, 0, "Shell", m_bridge);
-    qmlRegisterSingletonInstance("Rurodida", 1, 0, "Nav", &m_nav);
-    Seams::registerEngines(*m_engine);
+    SymbolImages::install(*m_engine);
+    m_bridge = &ShellBridge::shared();
     connect(m_bridge, &ShellBridge::openMainRequested, this, [this](const QString& name) {
         if (m_popover) m_popover->hide();
         showMain(Section::fromCaseName(name));
@@ -151,7 +147,7 @@ bool AppDelegate::hasCheckupReport() const {
 // --- main window ---------------------------------------------------------------------------
 
 void AppDelegate::createWindow() {
-    m_engine->load(QUrl(QStringLiteral("qrc:/Views/MainWindow.qml")));
+    m_engine->load(ModuleFiles::url("Navigation/MainWindow"));
     const auto roots = m_engine->rootObjects();
     auto* w = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.last());
     if (!w) return;
@@ -312,14 +308,14 @@ void AppDelegate::togglePopover() {
         return;
     }
     if (!m_popover) {
-        QQmlComponent component(m_engine.get(), QUrl(QStringLiteral("qrc:/Views/PopoverHost.qml")));
+        QQmlComponent component(m_engine.get(), ModuleFiles::url("Navigation/PopoverHost"));
         if (component.isError()) {
             qWarning("%s", qPrintable(component.errorString()));
             return;
         }
         QVariantMap props;
-        if (QFile::exists(":/Views/PopoverView.qml"))
-            props.insert("contentUrl", QUrl("qrc:/Views/PopoverView.qml"));
+        if (ModuleFiles::exists("MenuBar/PopoverView"))
+            props.insert("contentUrl", ModuleFiles::url("MenuBar/PopoverView"));
         QObject* o = component.createWithInitialProperties(props);
         m_popover = qobject_cast<QQuickWindow*>(o);
         if (!m_popover) {

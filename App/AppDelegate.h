@@ -2,7 +2,7 @@
 // The hub of the application shell: the launch and quit sequences, the main window and the
 // screenshot mode, the status item and its popover, and the outside ways in (arguments,
 // links, a second start, notification clicks, the hot key).
-#include "Core/AppNavigation.h"
+#include "Core/Navigation/AppNavigation.h"
 
 #include <QColor>
 #include <QImage>
@@ -61,7 +61,7 @@ private:
     void saveFrame();
     void windowClosed();
 
-    AppNavigation m_nav;
+    AppNavigation& m_nav = AppNavigation::shared();
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     ShellBridge* m_bridge = nullptr;
     QPointer<QQuickWindow> m_window;

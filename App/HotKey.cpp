@@ -1,7 +1,7 @@
 #include "App/HotKey.h"
 
-#include "Core/HotKeyMap.h"
-#include "Core/Settings.h"
+#include "Core/Base/Settings.h"
+#include "Core/Navigation/HotKeyMap.h"
 
 #include <QSocketNotifier>
 #include <QTimer>

@@ -1,10 +1,9 @@
 #include "App/Seams.h"
 
-#include "Core/Settings.h"
-#include "Core/SystemMonitor.h"
+#include "Core/Base/Settings.h"
+#include "Core/Monitor/SystemMonitor.h"
 
 #include <QHash>
-#include <QQmlEngine>
 
 void Seams::touchMonitor() {
     SystemMonitor::shared();
@@ -39,10 +38,6 @@ BadgeInputs Seams::badgeInputs() {
     if (auto root = m.rootVolume()) in.rootAvailableImportant = root->availableImportant;
     if (!m.ssds().isEmpty()) in.firstSsdPercentageUsed = m.ssds().first().percentageUsed;
     return in;
-}
-
-void Seams::registerEngines(QQmlEngine&) {
-    qmlRegisterSingletonInstance("Rurodida", 1, 0, "Monitor", &SystemMonitor::shared());
 }
 
 void Seams::fanResyncIfControlling() {}

@@ -1,8 +1,8 @@
 #pragma once
 // The shell's calls into engines of other areas. Each is a no-op or an empty answer until its
 // engine exists, so the launch and quit sequences keep their order from the start.
-#include "Core/Section.h"
-#include "Core/SidebarBadge.h"
+#include "Core/Navigation/Section.h"
+#include "Core/Navigation/SidebarBadge.h"
 
 #include <QString>
 #include <functional>
@@ -18,8 +18,6 @@ void startMonitor();
 // Calls `changed` (on the main thread) whenever the monitor or keep-awake publishes.
 void observeLiveState(QObject* context, const std::function<void()>& changed);
 BadgeInputs badgeInputs();
-// The engines as QML singletons of module "Rurodida".
-void registerEngines(QQmlEngine& engine);
 
 void fanResyncIfControlling();
 void fanReleaseNow();

@@ -1,27 +1,36 @@
 #include "App/ShellBridge.h"
+#include "Views/Style/ModuleFiles.h"
 
 #include "App/Seams.h"
-#include "Core/AppNavigation.h"
-#include "Core/Section.h"
-#include "Core/Settings.h"
-#include "Core/SidebarBadge.h"
-#include "Views/Items/Theme.h"
+#include "Core/Base/Settings.h"
+#include "Core/Navigation/AppNavigation.h"
+#include "Core/Navigation/Section.h"
+#include "Core/Navigation/SidebarBadge.h"
+#include "Views/Style/Theme.h"
 
 #include <QFile>
+#include <QJSEngine>
 
 namespace {
 std::optional<Section> named(const QString& name) {
     return Section::fromCaseName(name);
 }
 
+// The screen's file in the QML module, when this build has it.
 QString screenPath(Section s) {
-    for (const QString& dir : {QStringLiteral(":/Views/"), QStringLiteral(":/Views/Storage/")}) {
-        const QString p = dir + s.screen() + ".qml";
-        if (QFile::exists(p)) return p;
-    }
-    return {};
+    return ModuleFiles::exists(s.screen()) ? s.screen() : QString();
 }
 } // namespace
+
+ShellBridge& ShellBridge::shared() {
+    static ShellBridge* bridge = new ShellBridge(AppNavigation::shared());
+    return *bridge;
+}
+
+ShellBridge* ShellBridge::create(QQmlEngine*, QJSEngine*) {
+    QJSEngine::setObjectOwnership(&shared(), QJSEngine::CppOwnership);
+    return &shared();
+}
 
 ShellBridge::ShellBridge(AppNavigation& nav, QObject* parent)
     : QObject(parent), m_nav(nav), m_sidebarKey(SidebarList::changeKey()) {
@@ -79,7 +88,7 @@ QVariantMap ShellBridge::badge(const QString& name, int) const {
 QUrl ShellBridge::screenUrl(const QString& name) const {
     auto s = named(name);
     const QString p = s ? screenPath(*s) : QString();
-    return QUrl(p.isEmpty() ? QStringLiteral("qrc:/Views/PlaceholderView.qml") : "qrc" + p);
+    return ModuleFiles::url(p.isEmpty() ? QStringLiteral("Navigation/PlaceholderView") : p);
 }
 
 bool ShellBridge::hasScreen(const QString& name) const {

@@ -5,11 +5,16 @@
 #include <QObject>
 #include <QUrl>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 class AppNavigation;
+class QQmlEngine;
+class QJSEngine;
 
 class ShellBridge : public QObject {
     Q_OBJECT
+    QML_NAMED_ELEMENT(Shell)
+    QML_SINGLETON
     // Bumped when the hidden sections, the custom order or the accent change.
     Q_PROPERTY(int sidebarVersion READ sidebarVersion NOTIFY sidebarVersionChanged)
     // `sidebar.collapsed`, the default set when nothing is stored.
@@ -19,6 +24,9 @@ class ShellBridge : public QObject {
     Q_PROPERTY(QColor accent READ accent NOTIFY sidebarVersionChanged)
 public:
     explicit ShellBridge(AppNavigation& nav, QObject* parent = nullptr);
+    // The bridge over the shared navigation.
+    static ShellBridge& shared();
+    static ShellBridge* create(QQmlEngine*, QJSEngine*);
 
     int sidebarVersion() const { return m_sidebarVersion; }
     QString collapsed() const;

@@ -1,14 +1,17 @@
 // Program entry of the Rurodida application.
 #include "App/AppDelegate.h"
-#include "Core/Settings.h"
-#include "Platform/SingleInstance.h"
+#include "Core/Base/Settings.h"
+#include "Platform/Desktop/SingleInstance.h"
 
 #include <QApplication>
 #include <QQuickWindow>
 #include <QSocketNotifier>
+#include <QtQml/qqmlextensionplugin.h>
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
+
+Q_IMPORT_QML_PLUGIN(RurodidaPlugin)
 
 namespace {
 int signalPipe[2] = {-1, -1};

@@ -2,7 +2,7 @@
 // The parts of the SMART access function that work on page images, and the walk over a given
 // list of drives; csmart_read_all runs them on the system's drives.
 #include "CSMART/CSMART.h"
-#include "Platform/NvmeDevices.h"
+#include "Platform/Kernel/NvmeDevices.h"
 
 #include <memory>
 #include <vector>

@@ -8,7 +8,7 @@
 #include "FanHelper/Fans.h"
 #include "FanHelper/SleepWatcher.h"
 #include "FanHelper/StateFile.h"
-#include "Platform/HwmonFanWriter.h"
+#include "Platform/SMC/HwmonFanWriter.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>

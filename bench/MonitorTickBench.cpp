@@ -1,7 +1,7 @@
 // The monitor's tick body on this machine: ordinary ticks, the 15th (volumes) and the 30th
 // (volumes and drives) apart, and the publishing step on its own. The figure that matters is
 // the CPU time of an ordinary tick.
-#include "Core/SystemMonitor.h"
+#include "Core/Monitor/SystemMonitor.h"
 
 #include <benchmark/benchmark.h>
 

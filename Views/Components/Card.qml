@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Rurodida 1.0
+import Rurodida
 
 // The titled, rounded container every section of a screen sits in. Children are stacked
 // top-down, 12 apart, under the optional header; the card fills what its layout offers.

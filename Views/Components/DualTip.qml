@@ -1,5 +1,5 @@
 import QtQuick
-import Rurodida 1.0
+import Rurodida
 
 // The tooltip of the two-series charts: a time, then both values behind down and up arrows.
 Rectangle {

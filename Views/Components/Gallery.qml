@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Rurodida 1.0
+import Rurodida
 
 // Every shared component with fixed data, for looking at them side by side in both appearances.
 Rectangle {

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Rurodida 1.0
+import Rurodida
 
 // The small help text shown after the pointer rests on something for a moment.
 ToolTip {

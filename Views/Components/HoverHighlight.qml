@@ -1,5 +1,5 @@
 import QtQuick
-import Rurodida 1.0
+import Rurodida
 
 // A faint rounded fill and border while hovered, with the pointing hand; lay it over a row
 // (anchors.fill: parent). Passes every click through.

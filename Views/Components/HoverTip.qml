@@ -1,5 +1,5 @@
 import QtQuick
-import Rurodida 1.0
+import Rurodida
 
 // The standard chart tooltip: a time, a coloured value and an optional third line.
 Rectangle {

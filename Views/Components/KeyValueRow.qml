@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Rurodida 1.0
+import Rurodida
 
 // One line of a details table: the key at the leading edge, the selectable value at the trailing.
 Item {

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Rurodida 1.0
+import Rurodida
 
 // One legend line: a coloured dot, the name, and the value at the trailing edge.
 RowLayout {

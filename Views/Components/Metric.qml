@@ -1,5 +1,5 @@
 import QtQuick
-import Rurodida 1.0
+import Rurodida
 
 // A small caption over a large coloured reading.
 Column {

@@ -1,5 +1,5 @@
 import QtQuick
-import Rurodida 1.0
+import Rurodida
 
 // A short status word or count in a faint capsule of its colour.
 Item {

@@ -1,5 +1,5 @@
 import QtQuick
-import Rurodida 1.0
+import Rurodida
 
 // Every text of the components: plain text only, so a process or device name is never markup.
 Text {

@@ -1,5 +1,5 @@
 import QtQuick
-import Rurodida 1.0
+import Rurodida
 
 // One fraction as a coloured arc on a faint ring, the reading and an optional caption inside.
 // It fills whatever size its container gives it.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Rurodida 1.0
+import Rurodida
 
 // The head of every screen: its title, a short subtitle and, when explanations are on and one
 // exists, an information button that unfolds a plain-language paragraph.

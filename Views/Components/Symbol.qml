@@ -1,5 +1,5 @@
 import QtQuick
-import Rurodida 1.0
+import Rurodida
 
 // A system symbol by name ("cpu", "fan.fill"), tinted; an unknown name draws a neutral glyph.
 // `size` is the point size of the text it stands beside.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Rurodida 1.0
+import Rurodida
 
 // How a total divides into coloured parts; each part names itself and its size on hover.
 // segments: [{value, color, label}], in the unit of `total` (bytes).

@@ -1,0 +1,33 @@
+#pragma once
+// The shared engines as singletons of the QML module "Rurodida": each wrapper names a type that
+// lives in Core and hands QML its one shared instance, so Core itself knows nothing of QML.
+#include "Core/Monitor/SystemMonitor.h"
+#include "Core/Navigation/AppNavigation.h"
+
+#include <QJSEngine>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+
+template <class T> T* sharedForQml(T& instance) {
+    QJSEngine::setObjectOwnership(&instance, QJSEngine::CppOwnership);
+    return &instance;
+}
+
+struct MonitorSingleton {
+    Q_GADGET
+    QML_FOREIGN(SystemMonitor)
+    QML_NAMED_ELEMENT(Monitor)
+    QML_SINGLETON
+public:
+    static SystemMonitor* create(QQmlEngine*, QJSEngine*) { return sharedForQml(SystemMonitor::shared()); }
+};
+
+struct NavSingleton {
+    Q_GADGET
+    QML_FOREIGN(AppNavigation)
+    QML_NAMED_ELEMENT(Nav)
+    QML_SINGLETON
+public:
+    static AppNavigation* create(QQmlEngine*, QJSEngine*) { return sharedForQml(AppNavigation::shared()); }
+};

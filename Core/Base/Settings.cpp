@@ -1,0 +1,224 @@
+#include "Core/Base/Settings.h"
+
+#include "Core/Base/AppPaths.h"
+#include "Core/Base/JsonStore.h"
+#include "Core/Base/Variants.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocale>
+#include <cmath>
+#include <cstdlib>
+
+Settings& Settings::shared() {
+    static Settings* instance = new Settings(AppPaths::configDir() + "/settings.json");
+    return *instance;
+}
+
+Settings::Settings(const QString& filePath, QObject* parent) : QObject(parent), m_path(filePath) {
+    load();
+}
+
+void Settings::load() {
+    auto r = JsonStore::load(m_path);
+    QMutexLocker l(&m_lock);
+    m_stored.clear();
+    if (r.ok() && r.document.isObject())
+        m_stored = r.document.object().toVariantMap();
+    else if (r.ok())
+        JsonStore::setAside(m_path);
+}
+
+bool Settings::save() const {
+    QJsonObject o;
+    {
+        QMutexLocker l(&m_lock);
+        o = QJsonObject::fromVariantMap(m_stored);
+    }
+    return JsonStore::write(m_path, QJsonDocument(o), true);
+}
+
+void Settings::registerDefaults(const QVariantMap& defaults) {
+    QMutexLocker l(&m_lock);
+    for (auto it = defaults.begin(); it != defaults.end(); ++it)
+        m_registered.insert(it.key(), it.value());
+}
+
+void Settings::setArguments(const QStringList& argv) {
+    QVariantMap parsed;
+    for (int i = 1; i + 1 < argv.size(); ++i) {
+        const QString& a = argv[i];
+        if (a.size() < 2 || a[0] != '-' || a[1] == '-') continue;
+        QString value = argv[i + 1];
+        QVariant v = value;
+        // Lists and dictionaries may be given as JSON; everything else stays text.
+        if (value.startsWith('[') || value.startsWith('{')) {
+            QJsonParseError err{};
+            auto doc = QJsonDocument::fromJson(value.toUtf8(), &err);
+            if (err.error == QJsonParseError::NoError) v = doc.toVariant();
+        }
+        parsed.insert(a.mid(1), v);
+        ++i;
+    }
+    QMutexLocker l(&m_lock);
+    m_arguments = parsed;
+}
+
+bool Settings::isLaunchOnly(const QString& key) {
+    static const QStringList exact = {"snapshot",    "scan",          "runCheckup",
+                                      "openPopover", "selectProcess", "autoRun"};
+    return exact.contains(key) || key.startsWith("browser");
+}
+
+QVariant Settings::argument(const QString& key) const {
+    QMutexLocker l(&m_lock);
+    return m_arguments.value(key);
+}
+
+QVariant Settings::storedObject(const QString& key) const {
+    QMutexLocker l(&m_lock);
+    return m_stored.value(key);
+}
+
+QVariant Settings::object(const QString& key) const {
+    QMutexLocker l(&m_lock);
+    auto a = m_arguments.constFind(key);
+    if (a != m_arguments.constEnd()) return *a;
+    if (isLaunchOnly(key)) return {};
+    auto s = m_stored.constFind(key);
+    if (s != m_stored.constEnd()) return *s;
+    return m_registered.value(key);
+}
+
+bool Settings::holdsFalse(const QString& key) const {
+    QVariant v = object(key);
+    return v.typeId() == QMetaType::Bool && !v.toBool();
+}
+
+namespace {
+bool isText(const QVariant& v) {
+    return v.typeId() == QMetaType::QString;
+}
+bool isNumeric(const QVariant& v) {
+    return v.typeId() == QMetaType::Bool || Variants::isNumber(v);
+}
+
+// The leading number of a text, as the platform reads "12abc" as 12 and "abc" as 0.
+double leadingNumber(const QString& s, bool integral) {
+    QByteArray b = s.trimmed().toLatin1();
+    if (integral) return double(std::strtoll(b.constData(), nullptr, 10));
+    double d = std::strtod(b.constData(), nullptr);
+    return std::isfinite(d) ? d : 0;
+}
+} // namespace
+
+bool Settings::toBool(const QVariant& v) {
+    if (isNumeric(v)) return v.toDouble() != 0;
+    if (!isText(v)) return false;
+    // Y, y, T, t or a non-zero digit after blanks, a sign and leading zeros means true.
+    const QString s = v.toString();
+    int i = 0;
+    while (i < s.size() && s[i].isSpace())
+        ++i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    while (i < s.size() && s[i] == '0')
+        ++i;
+    if (i >= s.size()) return false;
+    const QChar c = s[i];
+    return c == 'Y' || c == 'y' || c == 'T' || c == 't' || (c >= '1' && c <= '9');
+}
+
+qint64 Settings::toInteger(const QVariant& v) {
+    if (isNumeric(v)) {
+        double d = v.toDouble();
+        if (!std::isfinite(d)) return 0;
+        if (d >= 9.2e18) return std::numeric_limits<qint64>::max();
+        if (d <= -9.2e18) return std::numeric_limits<qint64>::min();
+        return qint64(d);
+    }
+    if (isText(v)) return qint64(leadingNumber(v.toString(), true));
+    return 0;
+}
+
+double Settings::toNumber(const QVariant& v) {
+    if (isNumeric(v)) return v.toDouble();
+    if (isText(v)) return leadingNumber(v.toString(), false);
+    return 0;
+}
+
+QString Settings::toText(const QVariant& v) {
+    if (isText(v)) return v.toString();
+    if (v.typeId() == QMetaType::Bool) return v.toBool() ? "1" : "0";
+    if (isNumeric(v)) {
+        double d = v.toDouble();
+        if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 1e15) return QString::number(qint64(d));
+        return QString::number(d, 'g', QLocale::FloatingPointShortest);
+    }
+    return {};
+}
+
+bool Settings::boolean(const QString& key) const {
+    return toBool(object(key));
+}
+qint64 Settings::integer(const QString& key) const {
+    return toInteger(object(key));
+}
+double Settings::number(const QString& key) const {
+    return toNumber(object(key));
+}
+QString Settings::string(const QString& key) const {
+    return toText(object(key));
+}
+
+QStringList Settings::stringList(const QString& key) const {
+    QVariant v = object(key);
+    if (v.typeId() != QMetaType::QVariantList && v.typeId() != QMetaType::QStringList) return {};
+    QStringList out;
+    for (const QVariant& e : v.toList()) {
+        if (!isText(e)) return {}; // a list with anything but texts is not a list of texts
+        out << e.toString();
+    }
+    return out;
+}
+
+QVariantList Settings::list(const QString& key) const {
+    QVariant v = object(key);
+    if (v.typeId() != QMetaType::QVariantList && v.typeId() != QMetaType::QStringList) return {};
+    return v.toList();
+}
+
+QVariantMap Settings::dictionary(const QString& key) const {
+    QVariant v = object(key);
+    return v.typeId() == QMetaType::QVariantMap ? v.toMap() : QVariantMap();
+}
+
+void Settings::set(const QString& key, const QVariant& value) {
+    if (!value.isValid()) {
+        remove(key);
+        return;
+    }
+    QVariant stored = value;
+    if (value.typeId() == QMetaType::QStringList) stored = QVariant(value.toList());
+    {
+        QMutexLocker l(&m_lock);
+        auto it = m_stored.constFind(key);
+        if (it != m_stored.constEnd() && *it == stored && it->typeId() == stored.typeId()) return;
+        m_stored.insert(key, stored);
+    }
+    save();
+    emit changed(key);
+}
+
+void Settings::remove(const QString& key) {
+    {
+        QMutexLocker l(&m_lock);
+        if (!m_stored.remove(key)) return;
+    }
+    save();
+    emit changed(key);
+}
+
+QStringList Settings::storedKeys() const {
+    QMutexLocker l(&m_lock);
+    return m_stored.keys();
+}

@@ -1,0 +1,249 @@
+#include "Core/Monitor/SensorReader.h"
+#include "CSMC/CSMC.h"
+
+#include <algorithm>
+#include <cmath>
+
+QString Sensor::rawValue(Group g) {
+    switch (g) {
+    case Group::cpu:
+        return "CPU";
+    case Group::gpu:
+        return "GPU";
+    case Group::memory:
+        return "Memory";
+    case Group::storage:
+        return "Storage";
+    case Group::battery:
+        return "Battery";
+    case Group::board:
+        return "Logic board";
+    case Group::ambient:
+        return "Case & ambient";
+    case Group::other:
+        return "Other";
+    }
+    return "Other";
+}
+const QList<Sensor::Group>& Sensor::allGroups() {
+    static const QList<Group> all{Group::cpu,     Group::gpu,   Group::memory,  Group::storage,
+                                  Group::battery, Group::board, Group::ambient, Group::other};
+    return all;
+}
+std::optional<double> SensorSnapshot::systemWatts() const {
+    for (const PowerReading& p : power)
+        if (p.key == "PSTR") return p.value;
+    return std::nullopt;
+}
+template <typename T> static QVariantList toVariants(const QList<T>& list) {
+    QVariantList out;
+    out.reserve(list.size());
+    for (const T& v : list)
+        out.append(QVariant::fromValue(v));
+    return out;
+}
+static QVariant optionalValue(const std::optional<double>& v) {
+    return v ? QVariant(*v) : QVariant();
+}
+QVariantList SensorSnapshot::powerList() const {
+    return toVariants(power);
+}
+QVariantList SensorSnapshot::sensorList() const {
+    return toVariants(sensors);
+}
+QVariantList SensorSnapshot::fanList() const {
+    return toVariants(fans);
+}
+QVariant SensorSnapshot::cpuTempValue() const {
+    return optionalValue(cpuTemp);
+}
+QVariant SensorSnapshot::gpuTempValue() const {
+    return optionalValue(gpuTemp);
+}
+QVariant SensorSnapshot::systemWattsValue() const {
+    return optionalValue(systemWatts());
+}
+namespace {
+
+struct PowerRow {
+    const char* key;
+    const char* label;
+    const char* unit;
+};
+const PowerRow powerTable[] = {
+    {"PSTR", "Whole system", "W"},
+    {"PCPT", "CPU (total)", "W"},
+    {"PCPC", "CPU cores", "W"},
+    {"PCPG", "Integrated graphics", "W"},
+    {"PG0R", "Graphics card", "W"},
+    {"PM0C", "Memory", "W"},
+    {"PPBR", "Battery", "W"},
+    {"PDTR", "Power adapter input", "W"},
+    {"PKBC", "Keyboard backlight", "W"},
+    {"VD0R", "Adapter voltage", "V"},
+    {"VP0R", "Power rail voltage", "V"},
+    {"IBAC", "Battery current", "A"},
+    {"ID0R", "Adapter current", "A"},
+};
+const char* const cpuKeys[] = {"TC0F", "TC0E", "TCXC", "TC0D", "TC0P"};
+const char* const gpuKeys[] = {"TGDD", "TG0D", "TG0P"};
+
+// Every read starts from zero, so a failed read never leaves a stale figure behind.
+bool readKey(const QString& key, double* v) {
+    *v = 0;
+    const QByteArray k = key.toLatin1();
+    return smc_read(k.constData(), v) == 1;
+}
+
+bool inBand(double v) {
+    return v > 5 && v < 125; // false for NaN as well
+}
+
+template <size_t N>
+std::optional<double> pick(const char* const (&preferred)[N], Sensor::Group group,
+                           const QList<Sensor>& sensors) {
+    for (const char* key : preferred)
+        for (const Sensor& s : sensors)
+            if (s.key == QLatin1String(key)) return s.value;
+    double sum = 0;
+    int n = 0;
+    for (const Sensor& s : sensors) {
+        if (s.group != group) continue;
+        sum += s.value;
+        ++n;
+    }
+    if (n == 0) return std::nullopt;
+    return sum / n;
+}
+
+} // namespace
+
+void SensorReader::discover() {
+    m_discovered = true;
+    m_openFailed = smc_open() != 1;
+    if (m_openFailed) return;
+    const int n = smc_key_count();
+    QStringList found;
+    for (int i = 0; i < n; ++i) {
+        char buf[5] = {0, 0, 0, 0, 0};
+        if (smc_key_at(i, buf) != 1) continue;
+        const QString key = QString::fromUtf8(buf, int(qstrnlen(buf, 4)));
+        if (!key.startsWith('T') || key.size() != 4) continue;
+        double v;
+        if (readKey(key, &v) && inBand(v)) found.append(key);
+    }
+    m_keys = found;
+    double fans;
+    // Fan keys carry one digit, so ten fans at most; the clamp also keeps a garbage count from
+    // overflowing the conversion to an integer.
+    if (readKey("FNum", &fans)) m_fanCount = std::isfinite(fans) && fans > 0 ? int(std::min(fans, 10.0)) : 0;
+}
+
+SensorSnapshot SensorReader::read() {
+    // Discovery runs once, except that an SMC that could not be opened at all is looked for again
+    // at the next read: a connection refused at launch must not leave the machine without
+    // temperatures and fans for the life of the process.
+    if (!m_discovered || m_openFailed) discover();
+    SensorSnapshot snap;
+    for (const QString& key : m_keys) {
+        double v;
+        if (readKey(key, &v) && inBand(v)) snap.sensors.append(Sensor{key, label(key), group(key), v});
+    }
+    for (int i = 0; i < m_fanCount; ++i) {
+        const QString f = "F" + QString::number(i);
+        double rpm;
+        if (!readKey(f + "Ac", &rpm)) continue;
+        double mn, mx;
+        readKey(f + "Mn", &mn);
+        readKey(f + "Mx", &mx);
+        auto finite = [](double v) { return std::isfinite(v) ? v : 0.0; };
+        snap.fans.append(Fan{i, std::isfinite(rpm) && rpm > 0 ? rpm : 0.0, finite(mn), finite(mx)});
+    }
+    for (const PowerRow& row : powerTable) {
+        double v;
+        if (!readKey(row.key, &v) || !std::isfinite(v) || std::fabs(v) >= 500) continue;
+        if (row.unit[0] == 'W' && v < 0) continue;
+        snap.power.append(PowerReading{row.key, row.label, v, row.unit});
+    }
+    snap.cpuTemp = pick(cpuKeys, Sensor::Group::cpu, snap.sensors);
+    snap.gpuTemp = pick(gpuKeys, Sensor::Group::gpu, snap.sensors);
+    return snap;
+}
+
+const QMap<QString, QString>& SensorReader::labels() {
+    static const QMap<QString, QString> table{
+        {"TC0P", "CPU proximity"},
+        {"TC0E", "CPU die (virtual)"},
+        {"TC0F", "CPU die (filtered)"},
+        {"TC0D", "CPU die"},
+        {"TCXC", "CPU PECI"},
+        {"TCSA", "CPU system agent"},
+        {"TCGC", "Integrated GPU (PECI)"},
+        {"TCMX", "CPU max core"},
+        {"TC1C", "CPU core 1"},
+        {"TC2C", "CPU core 2"},
+        {"TC3C", "CPU core 3"},
+        {"TC4C", "CPU core 4"},
+        {"TC5C", "CPU core 5"},
+        {"TC6C", "CPU core 6"},
+        {"TC7C", "CPU core 7"},
+        {"TC8C", "CPU core 8"},
+        {"TG0P", "GPU proximity"},
+        {"TG1P", "GPU proximity 2"},
+        {"TG0D", "GPU die"},
+        {"TGDD", "GPU die (AMD)"},
+        {"TGDE", "GPU edge"},
+        {"TGDF", "GPU die (filtered)"},
+        {"TGVP", "GPU VRAM proximity"},
+        {"Th1H", "Heatpipe 1"},
+        {"Th2H", "Heatpipe 2"},
+        {"TF0S", "Fan area"},
+        {"TGVF", "GPU VRAM"},
+        {"TM0P", "Memory proximity"},
+        {"Tm0P", "Memory bank"},
+        {"TH0F", "SSD"},
+        {"TH0X", "SSD max"},
+        {"TH0a", "SSD A"},
+        {"TH0b", "SSD B"},
+        {"TH1a", "SSD 2A"},
+        {"TH1b", "SSD 2B"},
+        {"TB0T", "Battery"},
+        {"TB1T", "Battery cell 1"},
+        {"TB2T", "Battery cell 2"},
+        {"TA0V", "Ambient"},
+        {"TA0P", "Ambient"},
+        {"Ts0P", "Palm rest"},
+        {"Ts1P", "Palm rest 2"},
+        {"Ts0S", "Bottom case"},
+        {"Ts1S", "Bottom case 2"},
+        {"Ts2S", "Bottom case 3"},
+        {"TW0P", "Wi-Fi module"},
+        {"TPCD", "Platform controller hub"},
+        {"TaLC", "Left airflow"},
+        {"TaRC", "Right airflow"},
+        {"TTLD", "Thunderbolt left"},
+        {"TTRD", "Thunderbolt right"},
+    };
+    return table;
+}
+
+QString SensorReader::label(const QString& key) {
+    const auto it = labels().find(key);
+    if (it != labels().end()) return *it;
+    if (key.startsWith("Tp")) return "Performance core " + key.right(2);
+    if (key.startsWith("Te")) return "Efficiency core " + key.right(2);
+    if (key.startsWith("Tg")) return "GPU cluster " + key.right(2);
+    return "Sensor " + key;
+}
+
+Sensor::Group SensorReader::group(const QString& key) {
+    const QString p = key.left(2);
+    if (p == "TC" || p == "Tp" || p == "Te") return key == "TCGC" ? Sensor::Group::gpu : Sensor::Group::cpu;
+    if (p == "TG" || p == "Tg") return Sensor::Group::gpu;
+    if (p == "TM" || p == "Tm") return Sensor::Group::memory;
+    if (p == "TH") return Sensor::Group::storage;
+    if (p == "TB") return Sensor::Group::battery;
+    if (p == "Ts" || p == "TA" || p == "Ta" || p == "TF") return Sensor::Group::ambient;
+    if (p == "TP" || p == "Th" || p == "TT" || p == "TW") return Sensor::Group::board;
+    return Sensor::Group::other;
+}

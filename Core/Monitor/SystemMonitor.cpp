@@ -1,0 +1,199 @@
+#include "Core/Monitor/SystemMonitor.h"
+
+#include "CSMART/CSMART.h"
+#include "Core/Base/SerialQueue.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr double kMinimumInterval = 0.5;
+constexpr double kMaximumInterval = 3600;
+constexpr int kVolumeEvery = 15;
+constexpr int kDrivesEvery = 30;
+constexpr int kDriveSlots = 8;
+
+template <typename T> QVariantList toVariants(const QList<T>& list) {
+    QVariantList out;
+    out.reserve(list.size());
+    for (const T& v : list)
+        out.append(QVariant::fromValue(v));
+    return out;
+}
+} // namespace
+
+SystemMonitor& SystemMonitor::shared() {
+    // Lives as long as the process: the timer and pending ticks may refer to it until the end.
+    static SystemMonitor* instance = new SystemMonitor;
+    return *instance;
+}
+
+SystemMonitor::SystemMonitor(QObject* parent)
+    : QObject(parent), m_queue(std::make_unique<SerialQueue>(QStringLiteral("rurodida.monitor"))) {}
+
+SystemMonitor::~SystemMonitor() {
+    // Let the running tick finish before the readers it uses go away.
+    m_queue.reset();
+}
+
+double SystemMonitor::saneInterval(double seconds) {
+    // A stored or typed interval of 0 or NaN would make the timer spin; a huge one would stop
+    // the monitor for good.
+    if (std::isnan(seconds) || seconds <= 0) return kDefaultInterval;
+    return std::clamp(seconds, kMinimumInterval, kMaximumInterval);
+}
+
+void SystemMonitor::setInterval(double seconds) {
+    const double next = saneInterval(seconds);
+    if (next == m_interval) return;
+    m_interval = next;
+    emit intervalChanged();
+    restart();
+}
+
+void SystemMonitor::restart() {
+    if (m_timer) m_timer->stop();
+    sampleNow();
+    if (!m_timer) {
+        // A child of the monitor: it goes with it, so a pending timeout never reaches a dead one.
+        m_timer = new QTimer(this);
+        m_timer->setTimerType(Qt::CoarseTimer);
+        connect(m_timer, &QTimer::timeout, this, &SystemMonitor::sampleNow);
+    }
+    m_timer->start(int(std::llround(m_interval * 1000.0)));
+}
+
+int SystemMonitor::timerPeriodMs() const {
+    return m_timer && m_timer->isActive() ? m_timer->interval() : 0;
+}
+
+void SystemMonitor::sampleNow() {
+    const qint64 t = m_tick;
+    m_tick = t + 1;
+    // The publishing step checks that the monitor still exists; the tick body needs no check, as
+    // the destructor waits for a running one and drops those not yet begun.
+    QPointer<SystemMonitor> self(this);
+    m_queue->async([this, self, t] {
+        Readings r = readTick(t);
+        SerialQueue::onMain([self, r = std::move(r)] {
+            if (self) self->publish(r);
+        });
+    });
+}
+
+SystemMonitor::Readings SystemMonitor::readTick(qint64 t) {
+    Readings r;
+    r.tick = t;
+    r.cpu = m_cpuReader.sample();
+    r.memory = MemoryReader::sample();
+    // The rates and the per-interface counters come from the same table: one read per tick.
+    const auto interfaces = NetInterfaces::counterTable();
+    std::tie(r.down, r.up) = m_network.sample(interfaces);
+    r.counters = NetInterfaces::counters(interfaces);
+    std::tie(r.read, r.write) = m_diskIO.sample();
+    r.battery = BatteryReader::read();
+    if (t % kVolumeEvery == 0) r.volumes = VolumeReader::volumes();
+    if (t % kDrivesEvery == 0) {
+        CSMARTInfo records[kDriveSlots] = {};
+        const int n = std::clamp(csmart_read_all(records, kDriveSlots), 0, kDriveSlots);
+        r.ssds = SSDReader::convert(records, n);
+    }
+    r.sensors = m_sensorReader.read();
+    r.gpus = GPUReader::read();
+    return r;
+}
+
+void SystemMonitor::publish(const Readings& r) {
+    m_cpu = r.cpu;
+    emit cpuChanged();
+    m_memory = r.memory;
+    emit memoryChanged();
+    m_netDown = r.down;
+    emit netDownChanged();
+    m_netUp = r.up;
+    emit netUpChanged();
+    m_hasSampled = true;
+    emit hasSampledChanged();
+    m_diskRead = r.read;
+    emit diskReadChanged();
+    m_diskWrite = r.write;
+    emit diskWriteChanged();
+    m_battery = r.battery;
+    emit batteryChanged();
+    if (r.volumes) {
+        m_volumes = *r.volumes;
+        emit volumesChanged();
+    }
+    if (r.ssds) {
+        m_ssds = *r.ssds;
+        emit ssdsChanged();
+    }
+    m_sensors = r.sensors;
+    emit sensorsChanged();
+    m_gpus = r.gpus;
+    emit gpusChanged();
+
+    m_cpuTempHistory.append(m_sensors.cpuTemp.value_or(0));
+    emit cpuTempHistoryChanged();
+    double gpu = 0;
+    if (!m_gpus.isEmpty()) {
+        gpu = m_gpus.first().utilization;
+        for (const GPUInfo& g : m_gpus)
+            gpu = std::max(gpu, g.utilization);
+    }
+    m_gpuHistory.append(gpu);
+    emit gpuHistoryChanged();
+    m_cpuHistory.append(m_cpu.total);
+    emit cpuHistoryChanged();
+    m_memHistory.append(m_memory.total > 0 ? m_memory.used / m_memory.total : 0);
+    emit memHistoryChanged();
+    m_downHistory.append(r.down);
+    emit downHistoryChanged();
+    m_upHistory.append(r.up);
+    emit upHistoryChanged();
+    m_readHistory.append(r.read);
+    emit readHistoryChanged();
+    m_writeHistory.append(r.write);
+    emit writeHistoryChanged();
+    const double watts =
+        m_battery.gaugeWatts != 0 ? m_battery.gaugeWatts : m_battery.voltage * m_battery.amperage;
+    m_powerHistory.append(std::fabs(watts));
+    emit powerHistoryChanged();
+
+    m_batteryHistory.record(m_battery);
+    m_batteryHealthLog.record(m_battery);
+    if (m_consumers.evaluateAlerts) m_consumers.evaluateAlerts(*this);
+    if (m_consumers.recordHistory) m_consumers.recordHistory(*this, m_interval);
+    if (m_consumers.recordInterfaces) m_consumers.recordInterfaces(r.counters);
+}
+
+std::optional<VolumeInfo> SystemMonitor::rootVolume() const {
+    for (const VolumeInfo& v : m_volumes)
+        if (v.isRoot) return v;
+    if (!m_volumes.isEmpty()) return m_volumes.first();
+    return std::nullopt;
+}
+
+void SystemMonitor::setSsds(const QList<SSDInfo>& list) {
+    m_ssds = list;
+    emit ssdsChanged();
+}
+
+QVariantList SystemMonitor::volumesList() const {
+    return toVariants(m_volumes);
+}
+
+QVariantList SystemMonitor::ssdsList() const {
+    return toVariants(m_ssds);
+}
+
+QVariantList SystemMonitor::gpusList() const {
+    return toVariants(m_gpus);
+}
+
+QVariant SystemMonitor::rootVolumeValue() const {
+    const auto v = rootVolume();
+    return v ? QVariant::fromValue(*v) : QVariant();
+}

@@ -1,0 +1,62 @@
+#include "Platform/Desktop/SchemeHandler.h"
+
+#include "Core/Base/Shell.h"
+#include "Platform/Tools/ToolPaths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace {
+// The desktop entry rules for an argument of Exec: quoted, with ", `, $ and \ escaped; then the
+// string-level escaping of the file format doubles every backslash. A literal "%" is written
+// "%%", or a folder named like "%u" would be taken for the link the desktop passes in.
+QString execArgument(const QString& arg) {
+    QString quoted;
+    for (QChar c : arg) {
+        if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
+        quoted += c;
+    }
+    quoted = "\"" + quoted.replace('%', "%%") + "\"";
+    return quoted.replace("\\", "\\\\");
+}
+} // namespace
+
+QString SchemeHandler::desktopEntry(const QString& executable) {
+    QString exe = executable;
+    exe.remove('\n').remove('\r');
+    return QStringLiteral("[Desktop Entry]\n"
+                          "Type=Application\n"
+                          "Name=Rurodida\n"
+                          "Comment=Live monitor of this machine, with the tools around it\n"
+                          "Exec=%1 %u\n"
+                          "Icon=utilities-system-monitor\n"
+                          "Terminal=false\n"
+                          "Categories=System;Monitor;\n"
+                          "MimeType=x-scheme-handler/rurodida;\n"
+                          "StartupNotify=false\n")
+        .arg(execArgument(exe));
+}
+
+QString SchemeHandler::desktopFilePath() {
+    QString data = qEnvironmentVariable("XDG_DATA_HOME");
+    if (data.isEmpty()) data = QDir::homePath() + "/.local/share";
+    return data + "/applications/rurodida.desktop";
+}
+
+bool SchemeHandler::install(const QString& executable) {
+    const QString path = desktopFilePath();
+    const QByteArray want = desktopEntry(executable).toUtf8();
+    QFile current(path);
+    if (current.open(QIODevice::ReadOnly) && current.readAll() == want) return true;
+    current.close();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(want) != want.size() || !f.commit()) return false;
+    const QString xdgMime = Platform::toolPath("/usr/bin/xdg-mime");
+    if (QFileInfo(xdgMime).isExecutable())
+        Shell::exitCode(xdgMime, {"default", "rurodida.desktop", "x-scheme-handler/rurodida"}, 10);
+    return true;
+}

@@ -1,0 +1,65 @@
+#include "Platform/Kernel/Roots.h"
+
+#include <QFile>
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+QString rootFrom(const char* var, const char* fallback) {
+    QString v = qEnvironmentVariable(var);
+    if (v.isEmpty()) return QString::fromLatin1(fallback);
+    while (v.size() > 1 && v.endsWith('/'))
+        v.chop(1);
+    return v;
+}
+} // namespace
+
+QString Platform::procRoot() {
+    return rootFrom("RURODIDA_PROCFS", "/proc");
+}
+QString Platform::sysRoot() {
+    return rootFrom("RURODIDA_SYSFS", "/sys");
+}
+QString Platform::procPath(const QString& rel) {
+    return procRoot() + "/" + rel;
+}
+QString Platform::sysPath(const QString& rel) {
+    return sysRoot() + "/" + rel;
+}
+
+QByteArray Platform::readFile(const QString& path, qint64 maxBytes) {
+    // Plain system calls: the monitor reads several of these files every tick, and QFile's
+    // extra checks cost as much again as the read itself on some machines.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    // Kernel files report size 0, so read until the end rather than by size.
+    QByteArray out;
+    char buf[16384];
+    while (out.size() < maxBytes) {
+        const ssize_t n =
+            ::read(fd, buf, size_t(std::min<qint64>(qint64(sizeof buf), maxBytes - out.size())));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        out.append(buf, n);
+    }
+    ::close(fd);
+    return out;
+}
+
+QString Platform::readLine(const QString& path) {
+    QByteArray b = readFile(path, 64 * 1024);
+    int nl = b.indexOf('\n');
+    if (nl >= 0) b.truncate(nl);
+    return QString::fromUtf8(b).trimmed();
+}
+
+bool Platform::readNumber(const QString& path, double* out) {
+    bool ok = false;
+    const double v = readLine(path).toDouble(&ok);
+    if (!ok || !std::isfinite(v)) return false;
+    *out = v;
+    return true;
+}

@@ -1,0 +1,185 @@
+#include "Core/Base/Settings.h"
+#include "Core/Base/JsonStore.h"
+#include "Core/Base/Prefs.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QSaveFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+QByteArray readAll(const QString& p) {
+    QFile f(p);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+void writeRaw(const QString& p, const QByteArray& b) {
+    QDir().mkpath(QFileInfo(p).absolutePath());
+    QFile f(p);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(b);
+}
+} // namespace
+
+TEST(Settings, TypedReadsFollowTheUserDefaultsRules) {
+    QTemporaryDir dir;
+    Settings s(dir.filePath("settings.json"));
+    s.registerDefaults({{"reg.number", 2.5}, {"reg.flag", true}});
+    struct Case {
+        QVariant value;
+        bool b;
+        qint64 i;
+        double d;
+        const char* text;
+    };
+    const Case cases[] = {
+        {QString("YES"), true, 0, 0, "YES"},
+        {QString("true"), true, 0, 0, "true"},
+        {QString("1"), true, 1, 1, "1"},
+        {QString("no"), false, 0, 0, "no"},
+        {QString(" 0042x"), true, 42, 42, " 0042x"},
+        {QString("-7.5kg"), true, -7, -7.5, "-7.5kg"},
+        {QString("abc"), false, 0, 0, "abc"},
+        {true, true, 1, 1, "1"},
+        {false, false, 0, 0, "0"},
+        {3.9, true, 3, 3.9, "3.9"},
+        {QVariantList{1, 2}, false, 0, 0, ""},
+    };
+    for (const Case& c : cases) {
+        s.set("k", c.value);
+        SCOPED_TRACE(c.value.toString().toStdString());
+        EXPECT_EQ(s.boolean("k"), c.b);
+        EXPECT_EQ(s.integer("k"), c.i);
+        EXPECT_DOUBLE_EQ(s.number("k"), c.d);
+        EXPECT_EQ(s.string("k").toStdString(), c.text);
+    }
+    // Missing keys read as the registered default, else empty / 0 / false.
+    EXPECT_DOUBLE_EQ(s.number("reg.number"), 2.5);
+    EXPECT_TRUE(s.boolean("reg.flag"));
+    EXPECT_FALSE(s.contains("absent"));
+    EXPECT_EQ(s.integer("absent"), 0);
+    EXPECT_EQ(s.string("absent"), "");
+    // Only the stored Boolean false "holds false"; the text "NO" does not.
+    s.set("h", false);
+    EXPECT_TRUE(s.holdsFalse("h"));
+    s.set("h", "NO");
+    EXPECT_FALSE(s.holdsFalse("h"));
+    // A list with anything but texts is no list of texts.
+    s.set("l", QVariantList{"a", 1});
+    EXPECT_TRUE(s.stringList("l").isEmpty());
+    s.set("l", QStringList{"a", "b"});
+    EXPECT_EQ(s.stringList("l"), (QStringList{"a", "b"}));
+}
+
+TEST(Settings, StoredValuesSurviveARestartWithTheirTypes) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("settings.json");
+    {
+        Settings s(path);
+        s.set("a.flag", false);
+        s.set("a.num", 7);
+        s.set("a.text", "x");
+        s.set("a.dict", QVariantMap{{"k", 1}});
+        s.set("gone", 1);
+        s.remove("gone");
+    }
+    Settings s(path);
+    EXPECT_TRUE(s.holdsFalse("a.flag"));
+    EXPECT_EQ(s.integer("a.num"), 7);
+    EXPECT_EQ(s.string("a.text"), "x");
+    EXPECT_EQ(s.dictionary("a.dict").value("k").toInt(), 1);
+    EXPECT_FALSE(s.contains("gone"));
+}
+
+TEST(Settings, ArgumentsWinAndAreNeverWritten) {
+    QTemporaryDir dir;
+    Settings s(dir.filePath("settings.json"));
+    s.set("refresh.interval", 5);
+    s.set("snapshot", "/tmp/stored.png"); // e.g. from an imported file
+    s.setArguments({"Rurodida", "-refresh.interval", "1", "-section", "storage", "--flag", "-list", "[1,2]"});
+    EXPECT_EQ(s.integer("refresh.interval"), 1);
+    EXPECT_EQ(s.string("section"), "storage");
+    EXPECT_EQ(s.list("list").size(), 2);
+    EXPECT_FALSE(s.contains("snapshot")); // launch-only: command line alone
+    s.setArguments({"Rurodida", "-snapshot", "/tmp/a.png"});
+    EXPECT_EQ(s.string("snapshot"), "/tmp/a.png");
+    Settings reread(dir.filePath("settings.json"));
+    EXPECT_EQ(reread.integer("refresh.interval"), 5);
+}
+
+TEST(Settings, ChangeSignalOncePerRealChange) {
+    QTemporaryDir dir;
+    Settings s(dir.filePath("settings.json"));
+    QSignalSpy spy(&s, &Settings::changed);
+    s.set("x", 1);
+    s.set("x", 1);
+    s.set("x", 2);
+    s.remove("x");
+    s.remove("x");
+    ASSERT_EQ(spy.count(), 3);
+    EXPECT_EQ(spy.at(0).at(0).toString(), "x");
+}
+
+TEST(Settings, RegisteredDefaultsTable) {
+    Prefs::registerDefaults();
+    auto& s = Settings::shared();
+    EXPECT_DOUBLE_EQ(s.number("refresh.interval"), 2);
+    EXPECT_EQ(s.string("units.temperature"), "C");
+    EXPECT_TRUE(s.boolean("appearance.explainers"));
+    EXPECT_FALSE(s.contains("appearance.compact"));
+    EXPECT_FALSE(s.contains("menubar.fans"));
+    EXPECT_EQ(s.integer("storage.minFileKB"), 256);
+    EXPECT_EQ(Prefs::menuItems().size(), 8);
+}
+
+TEST(JsonStore, CorruptFilesAreKeptAsideNeverOverwritten) {
+    QTemporaryDir dir;
+    const QString p = dir.filePath("store.json");
+    writeRaw(p, "{not json");
+    auto r = JsonStore::load(p);
+    EXPECT_EQ(r.state, JsonStore::LoadState::Corrupt);
+    EXPECT_EQ(readAll(p + ".corrupt"), "{not json");
+    EXPECT_FALSE(QFile::exists(p));
+    // A second bad file goes beside the first instead of replacing it.
+    writeRaw(p, "garbage 2");
+    JsonStore::load(p);
+    EXPECT_EQ(readAll(p + ".corrupt"), "{not json");
+    EXPECT_EQ(readAll(p + ".corrupt.2"), "garbage 2");
+    EXPECT_EQ(JsonStore::load(dir.filePath("missing.json")).state, JsonStore::LoadState::Missing);
+
+    // The settings file follows the same rule.
+    const QString sp = dir.filePath("settings.json");
+    writeRaw(sp, "\x01\x02");
+    Settings s(sp);
+    s.set("a", 1);
+    EXPECT_EQ(readAll(sp + ".corrupt"), "\x01\x02");
+}
+
+TEST(JsonStore, InterruptedWriteLeavesTheOldFile) {
+    QTemporaryDir dir;
+    const QString p = dir.filePath("sub/data.json");
+    ASSERT_TRUE(JsonStore::writeBytes(p, "[1]"));
+    // A writer that dies half-way (no commit) must not touch the file in place.
+    pid_t pid = fork();
+    if (pid == 0) {
+        QSaveFile f(p);
+        if (f.open(QIODevice::WriteOnly)) f.write("[2, 3, ");
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_EQ(readAll(p), "[1]");
+    EXPECT_EQ(JsonStore::load(p).document.array().size(), 1);
+}
+
+TEST(JsonStore, ReferenceEpoch) {
+    EXPECT_DOUBLE_EQ(JsonStore::toReferenceSeconds(QDateTime::fromSecsSinceEpoch(978307200)), 0);
+    EXPECT_EQ(JsonStore::fromReferenceSeconds(86400.5).toMSecsSinceEpoch(),
+              (978307200 + 86400) * 1000LL + 500);
+    EXPECT_EQ(JsonStore::fromReferenceSeconds(NAN).toSecsSinceEpoch(), 978307200);
+}

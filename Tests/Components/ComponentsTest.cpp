@@ -1,0 +1,402 @@
+// The shared QML components, built offscreen: what they show for their inputs and settings.
+#include "Tests/Support/QmlHarness.h"
+
+#include "Core/Base/Prefs.h"
+#include "Core/Navigation/Section.h"
+#include "Core/Base/Settings.h"
+#include "Views/Components/ScreenExplainers.h"
+#include "Views/Style/Theme.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+class Components : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Prefs::registerDefaults();
+        for (const char* k :
+             {"appearance.compact", "appearance.explainers", "appearance.chartArea", "hoverAt"})
+            Settings::shared().remove(QString::fromLatin1(k));
+    }
+    void TearDown() override { EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString(); }
+    QmlHarness h;
+};
+
+QByteArray doc(const QByteArray& body) {
+    return "import QtQuick\nimport QtQuick.Layouts\nimport Rurodida\n" +
+           body;
+}
+} // namespace
+
+TEST_F(Components, HeaderShowsTheInformationButtonOnlyWithAnExplanation) {
+    struct Case {
+        const char* name;
+        QByteArray header;
+        bool explainersOn;
+        bool button;
+    } cases[] = {
+        {"table entry", "ScreenHeader { title: 'Overview'; subtitle: 'x' }", true, true},
+        {"no entry", "ScreenHeader { title: 'File Tools'; subtitle: 'x' }", true, false},
+        {"empty explainer hides the table's", "ScreenHeader { title: 'Overview'; explainer: '' }", true,
+         false},
+        {"own explainer without entry", "ScreenHeader { title: 'File Tools'; explainer: 'Mine' }", true,
+         true},
+        {"switched off", "ScreenHeader { title: 'Overview'; explainer: 'Mine' }", false, false},
+        {"page header", "PageHeader { title: 'Storage'; subtitle: 'x' }", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Settings::shared().set("appearance.explainers", c.explainersOn);
+        QmlHarness local;
+        ASSERT_TRUE(local.load(doc("Item { " + c.header.chopped(1) + "; width: 400 } }")));
+        auto* button = local.find("infoButton");
+        ASSERT_TRUE(button);
+        EXPECT_EQ(button->isVisible(), c.button);
+        EXPECT_TRUE(local.warnings().isEmpty()) << local.warnings().join('\n').toStdString();
+    }
+}
+
+TEST_F(Components, HeaderUnfoldsItsExplanationOnClick) {
+    QQuickItem* root = h.load(
+        doc("ScreenHeader { width: 460; title: 'File Tools'; subtitle: 'Tools'; explainer: 'Given text' }"));
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->property("explanation").toString(), "Given text");
+    auto* panel = h.find("explanationPanel");
+    auto* button = h.find("infoButton");
+    ASSERT_TRUE(panel && button);
+    EXPECT_FALSE(panel->isVisible());
+    QPointF c = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
+    QTest::mouseClick(h.window(), Qt::LeftButton, {}, c.toPoint());
+    h.settle(400);
+    EXPECT_TRUE(root->property("expanded").toBool());
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_GT(panel->height(), 20);
+    // The panel follows the subtitle at the header's own spacing of 4, no more.
+    auto* subtitle = h.find("subtitleText");
+    ASSERT_TRUE(subtitle);
+    const QQuickItem* shape = panel->childItems().first();
+    EXPECT_EQ(panel->y() + shape->y() - (subtitle->y() + subtitle->height()), 4);
+    QTest::mouseClick(h.window(), Qt::LeftButton, {}, c.toPoint());
+    h.settle(400);
+    EXPECT_FALSE(panel->isVisible());
+}
+
+TEST_F(Components, LongTitlesShrinkThenTruncate) {
+    QQuickItem* root =
+        h.load(doc("Item { ScreenHeader { width: 220; title: 'Temperatures & Fans and everything else'; "
+                   "subtitle: 'one two three four five six seven eight nine ten eleven twelve thirteen "
+                   "fourteen fifteen sixteen seventeen eighteen nineteen twenty' } }"));
+    ASSERT_TRUE(root);
+    auto* title = h.find("titleText");
+    auto* subtitle = h.find("subtitleText");
+    ASSERT_TRUE(title && subtitle);
+    EXPECT_EQ(title->property("font").value<QFont>().pixelSize(), 18); // 70 % of 26
+    EXPECT_TRUE(title->property("truncated").toBool());
+    EXPECT_EQ(title->property("lineCount").toInt(), 1);
+    EXPECT_EQ(subtitle->property("lineCount").toInt(), 2);
+    EXPECT_TRUE(subtitle->property("truncated").toBool());
+    // A title that fits keeps its full size.
+    QmlHarness local;
+    ASSERT_TRUE(local.load(doc("Item { ScreenHeader { width: 400; title: 'GPU' } }")));
+    EXPECT_EQ(local.find("titleText")->property("font").value<QFont>().pixelSize(), 26);
+}
+
+TEST_F(Components, CardPaddingHeaderAndHover) {
+    struct Case {
+        const char* name;
+        bool compact;
+        QByteArray card;
+        double inset;
+        bool header;
+        bool clickable;
+    } cases[] = {
+        {"plain", false, "Card { width: 300; height: 200 ", 16, false, false},
+        {"compact", true, "Card { width: 300; height: 200 ", 11, false, false},
+        {"symbol without title", false, "Card { width: 300; height: 200; symbol: 'cpu' ", 16, false, false},
+        {"titled and clickable", false, "Card { width: 300; height: 200; title: 'cpu'; clickable: true ", 16,
+         true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Settings::shared().set("appearance.compact", c.compact);
+        QmlHarness local;
+        QQuickItem* root =
+            local.load(doc("Item { " + c.card +
+                           "\n Rectangle { objectName: 'body'; implicitWidth: 10; implicitHeight: 10 } } }"));
+        ASSERT_TRUE(root);
+        auto* card = root->childItems().first();
+        auto* body = local.find("body");
+        auto* header = local.find("cardHeader");
+        ASSERT_TRUE(body && header);
+        const QPointF at = body->mapToItem(card, QPointF(0, 0));
+        EXPECT_EQ(at.x(), c.inset);
+        EXPECT_EQ(header->isVisible(), c.header);
+        if (!c.header) {
+            EXPECT_EQ(at.y(), c.inset); // content starts at the top-leading corner
+        } else {
+            EXPECT_GT(at.y(), c.inset + 10);
+        }
+        // The pointer over the card: only a clickable one tints and strengthens its border.
+        QTest::mouseMove(local.window(), QPoint(150, 100));
+        local.settle(350);
+        EXPECT_EQ(card->property("hovering").toBool(), c.clickable);
+        auto* fill = local.find("cardHoverFill");
+        EXPECT_NEAR(fill->opacity(), c.clickable ? 0.05 : 0, 1e-6);
+        EXPECT_EQ(local.window()->cursor().shape() == Qt::PointingHandCursor, c.clickable);
+        QTest::mouseMove(local.window(), QPoint(400, 300));
+        local.settle(350);
+        EXPECT_NEAR(fill->opacity(), 0, 1e-6);
+        EXPECT_NE(local.window()->cursor().shape(), Qt::PointingHandCursor); // the previous cursor is back
+        EXPECT_TRUE(local.warnings().isEmpty()) << local.warnings().join('\n').toStdString();
+    }
+}
+
+TEST_F(Components, OutsideTextIsNeverMarkup) {
+    QQuickItem* root =
+        h.load(doc("Column { width: 300; KeyValueRow { width: 300; key: '<b>k</b>'; value: '<i>v</i>' }"
+                   " Pill { text: '<b>p</b>' } Metric { label: '<b>l</b>'; value: '<i>v</i>' } }"));
+    ASSERT_TRUE(root);
+    int texts = 0;
+    for (QObject* o : root->findChildren<QObject*>()) {
+        const QVariant f = o->property("textFormat");
+        if (!f.isValid() || !o->property("text").toString().contains('<')) continue;
+        ++texts;
+        EXPECT_EQ(f.toInt(), 0 /* PlainText */) << o->metaObject()->className();
+    }
+    EXPECT_EQ(texts, 5);
+}
+
+TEST_F(Components, ChartFollowsThePointer) {
+    QQuickItem* root = h.load(doc(R"(Item {
+        TimeSeriesChart {
+            objectName: "chart"; x: 20; y: 20; width: 400; height: 200; unit: "%"
+            samples: [0, 1, 2, 3, 4].map(function (i) { return { date: new Date(Date.UTC(2025, 2, 3, 10, i)), value: i * 10 } })
+        }
+    })"));
+    ASSERT_TRUE(root);
+    auto* chart = h.find("chart");
+    ASSERT_TRUE(chart);
+    const QRectF plot = chart->property("plotRect").toRectF();
+    ASSERT_GT(plot.width(), 100);
+    const double left = 20 + plot.left(); // the plot in window coordinates
+    QTest::mouseMove(h.window(), QPoint(int(left + plot.width() * 0.74), 100));
+    h.settle();
+    EXPECT_EQ(chart->property("hoverIndex").toInt(), 3);
+    auto* tip = qvariant_cast<QObject*>(chart->property("tip"));
+    ASSERT_TRUE(tip);
+    EXPECT_TRUE(tip->property("visible").toBool());
+    EXPECT_EQ(tip->property("value").toString(), "30.0%");
+    EXPECT_EQ(tip->property("title").toString(), "3 Mar 2025 10:03");
+    // Beyond 60 % of the plot the tooltip hangs left of the sample.
+    auto* tipItem = qobject_cast<QQuickItem*>(tip);
+    EXPECT_LT(tipItem->x() + tipItem->width(), plot.left() + plot.width() * 0.75);
+    QTest::mouseMove(h.window(), QPoint(int(left + 2), 100));
+    h.settle();
+    EXPECT_EQ(chart->property("hoverIndex").toInt(), 0);
+    EXPECT_GT(tipItem->x(), plot.left());
+    QTest::mouseMove(h.window(), QPoint(460, 300)); // off the chart
+    h.settle();
+    EXPECT_EQ(chart->property("hoverIndex").toInt(), -1);
+    EXPECT_FALSE(tip->property("visible").toBool());
+}
+
+TEST_F(Components, PinnedHoverFromTheSetting) {
+    struct Case {
+        double at;
+        int index;
+    } cases[] = {{0.5, 5}, {0.0, 0}, {1.0, 10}, {-0.5, -1}, {1.5, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.at);
+        Settings::shared().set("hoverAt", c.at);
+        QmlHarness local;
+        QQuickItem* root = local.load(doc(R"(Item {
+            Sparkline { objectName: "spark"; x: 40; y: 40; width: 200; height: 40; values: [1,2,3,4,5,6,7,8,9,10,11]; unit: "%" }
+        })"));
+        ASSERT_TRUE(root);
+        EXPECT_EQ(local.find("spark")->property("hoverIndex").toInt(), c.index);
+    }
+    Settings::shared().remove("hoverAt");
+    QmlHarness local;
+    ASSERT_TRUE(local.load(doc(
+        "Item { Sparkline { objectName: 'spark'; x: 40; y: 40; width: 200; height: 40; values: [1, 2] } }")));
+    EXPECT_EQ(local.find("spark")->property("hoverIndex").toInt(), -1);
+}
+
+TEST_F(Components, AreaUnderLinesFollowsTheSettingAtTheNextDraw) {
+    // A flat line at half height: below it lies the area, or the bare window.
+    const QByteArray page = doc(R"(Rectangle {
+        color: "white"
+        Sparkline { x: 40; y: 40; width: 200; height: 40; values: [10, 10, 10, 10]; maxValue: 20; color: "#0000ff" }
+        TimeSeriesChart {
+            x: 40; y: 100; width: 300; height: 120; yMax: 20; color: "#0000ff"
+            samples: [0, 1, 2].map(function (i) { return { date: new Date(Date.UTC(2025, 2, 3, 10, i)), value: 10 } })
+        }
+    })");
+    for (bool on : {true, false}) {
+        SCOPED_TRACE(on);
+        Settings::shared().set("appearance.chartArea", on);
+        QmlHarness local;
+        ASSERT_TRUE(local.load(page));
+        const QImage img = local.grab();
+        const QColor underSpark = img.pixelColor(140, 65);
+        const QColor underChart = img.pixelColor(250, 185);
+        EXPECT_EQ(underSpark == QColor(Qt::white), !on) << underSpark.name().toStdString();
+        EXPECT_EQ(underChart == QColor(Qt::white), !on) << underChart.name().toStdString();
+        EXPECT_GT(img.pixelColor(140, 60).blue(), 200); // the line itself is always drawn
+    }
+}
+
+TEST_F(Components, TooltipsOfTheSparklinesAndTwoSeriesCharts) {
+    QQuickItem* root = h.load(doc(R"(Item {
+        function series(n, k) {
+            var out = []
+            for (var i = 0; i < n; ++i) out.push({ date: new Date(Date.UTC(2025, 2, 3, 10, i)), value: (i + 1) * k })
+            return out
+        }
+        DualTimeSeriesChart { objectName: "dual"; x: 20; y: 20; width: 300; height: 120; unit: "MB"
+                              a: series(10, 1); b: series(12, 100) }
+        Sparkline { objectName: "spark"; x: 20; y: 160; width: 200; height: 30; unit: "%"
+                    values: [5, 6, 7, 8, 9, 10] }
+        DualSparkline { objectName: "dualSpark"; x: 20; y: 200; width: 200; height: 30; unit: "B"
+                        a: [1, 2, 3, 4, 5, 6, 7, 8, 9, 10]; b: [1, 2, 3] }
+    })"));
+    ASSERT_TRUE(root);
+    auto tipOf = [&](const char* name, int index) {
+        QQuickItem* chart = h.find(name);
+        chart->setProperty("hoverIndex", index);
+        return qvariant_cast<QObject*>(chart->property("tip"));
+    };
+    // Beyond the first series the tooltip reads 0 for it and takes its time from the second.
+    QObject* tip = tipOf("dual", 11);
+    ASSERT_TRUE(tip);
+    EXPECT_EQ(tip->property("valueA").toString(), "0 MB");
+    EXPECT_EQ(tip->property("valueB").toString(), "1200 MB");
+    EXPECT_EQ(tip->property("title").toString(), "3 Mar 2025 10:11");
+    tip = tipOf("dual", 2);
+    EXPECT_EQ(tip->property("valueA").toString(), "3.00 MB");
+    EXPECT_EQ(tip->property("title").toString(), "3 Mar 2025 10:02");
+    // Without times a sparkline counts back from the newest value.
+    tip = tipOf("spark", 5);
+    EXPECT_EQ(tip->property("title").toString(), "Now");
+    EXPECT_EQ(tip->property("value").toString(), "10.0%");
+    EXPECT_EQ(tipOf("spark", 4)->property("title").toString(), "1 sample ago");
+    EXPECT_EQ(tipOf("spark", 0)->property("title").toString(), "5 samples ago");
+    tip = tipOf("dualSpark", 7);
+    EXPECT_EQ(tip->property("valueA").toString(), "8.00 B");
+    EXPECT_EQ(tip->property("valueB").toString(), "0 B");
+    // An index beyond the samples shows nothing.
+    tip = tipOf("spark", 6);
+    EXPECT_FALSE(tip->property("visible").toBool());
+}
+
+TEST_F(Components, SparklineDrawsValuesAboveItsTopAtTheTop) {
+    Settings::shared().set("appearance.chartArea", false); // the line alone, no area below it
+    QQuickItem* root = h.load(doc(R"(Rectangle {
+        color: "white"
+        Sparkline { objectName: "spark"; x: 40; y: 40; width: 200; height: 40; unit: "%"
+                    values: [130, 130, 130]; maxValue: 100; color: "#0000ff" }
+    })"));
+    ASSERT_TRUE(root);
+    const QImage img = h.grab();
+    EXPECT_GT(img.pixelColor(140, 41).blue(), 200); // the line runs along the top edge
+    EXPECT_LT(img.pixelColor(140, 41).red(), 160);
+    QQuickItem* spark = h.find("spark");
+    spark->setProperty("hoverIndex", 1);
+    auto* tip = qvariant_cast<QObject*>(spark->property("tip"));
+    ASSERT_TRUE(tip);
+    EXPECT_EQ(tip->property("value").toString(), "130%"); // the reading itself, not the top
+}
+
+TEST_F(Components, ReadingsThatAreNotNumbersDrawWithoutComplaint) {
+    QQuickItem* root = h.load(doc(R"(Item {
+        Sparkline { x: 10; y: 10; width: 200; height: 30; values: [1, NaN, 3, Infinity, 2] }
+        DualSparkline { x: 10; y: 50; width: 200; height: 30; a: [NaN, NaN]; b: [1, NaN] }
+        TimeSeriesChart { x: 10; y: 90; width: 300; height: 120; unit: "W"
+            samples: [0, 1, 2].map(function (i) { return { date: new Date(Date.UTC(2025, 2, 3, 10, i)), value: i === 1 ? NaN : i } })
+        }
+        RingGauge { x: 320; y: 10; width: 60; height: 60; value: NaN; label: "?" }
+    })"));
+    ASSERT_TRUE(root);
+    EXPECT_FALSE(h.grab().isNull());
+}
+
+TEST_F(Components, HoverHighlightOnlyWhenEnabled) {
+    for (bool enabled : {true, false}) {
+        SCOPED_TRACE(enabled);
+        QmlHarness local;
+        QQuickItem* root =
+            local.load(doc("Item { Rectangle { x: 20; y: 20; width: 200; height: 30; color: 'transparent'\n"
+                           " HoverHighlight { objectName: 'hl'; anchors.fill: parent; radius: 8; enabled: " +
+                           QByteArray(enabled ? "true" : "false") + " } } }"));
+        ASSERT_TRUE(root);
+        QTest::mouseMove(local.window(), QPoint(100, 35));
+        local.settle(350);
+        auto* hl = local.find("hl");
+        EXPECT_EQ(hl->property("hovering").toBool(), enabled);
+        EXPECT_EQ(local.window()->cursor().shape() == Qt::PointingHandCursor, enabled);
+        auto* fill = hl->childItems().first();
+        EXPECT_NEAR(fill->property("color").value<QColor>().alphaF(), enabled ? 0.06 : 0, 0.01);
+        QTest::mouseMove(local.window(), QPoint(400, 300));
+        local.settle(350);
+        EXPECT_FALSE(hl->property("hovering").toBool());
+        EXPECT_NEAR(fill->property("color").value<QColor>().alphaF(), 0, 0.01);
+    }
+}
+
+TEST_F(Components, ObservingRetainsWhileShown) {
+    QQuickItem* root = h.load(doc(R"(Item {
+        property var calls: []
+        property bool shown: true
+        Loader {
+            active: parent.shown
+            sourceComponent: Item {
+                Observing {
+                    retain: function () { calls.push("retain") }
+                    release: function () { calls.push("release") }
+                }
+            }
+        }
+    })"));
+    ASSERT_TRUE(root);
+    root->setProperty("shown", false);
+    h.settle();
+    root->setProperty("shown", true);
+    h.settle();
+    EXPECT_EQ(root->property("calls").toStringList(), (QStringList{"retain", "release", "retain"}));
+}
+
+TEST(Theme, AccentAndAppearanceFollowTheSettings) {
+    Theme& theme = Theme::shared();
+    int changes = 0;
+    QObject guard;
+    QObject::connect(&theme, &Theme::changed, &guard, [&] { ++changes; });
+    Settings::shared().set("appearance.accent", "purple");
+    EXPECT_EQ(theme.accent(), QColor(175, 82, 222));
+    Settings::shared().set("appearance.accent", "no such colour");
+    EXPECT_EQ(theme.accent(), QColor(0, 122, 255)); // the platform's blue
+    EXPECT_EQ(changes, 2);
+    Settings::shared().set("appearance.theme", "dark");
+    EXPECT_TRUE(theme.dark());
+    EXPECT_EQ(theme.accent(), QColor(10, 132, 255));
+    EXPECT_EQ(theme.bad(), Theme::color(Palette::bad(true)));
+    Settings::shared().set("appearance.theme", "light");
+    EXPECT_FALSE(theme.dark());
+    Settings::shared().remove("appearance.accent");
+    Settings::shared().remove("appearance.theme");
+}
+
+TEST(ScreenExplainers, TableAndPrecedence) {
+    EXPECT_EQ(ScreenExplainers::count(), 33);
+    EXPECT_FALSE(ScreenExplainers::text("File Tools"));
+    EXPECT_TRUE(ScreenExplainers::text("Settings")->startsWith("Every option in one place."));
+    EXPECT_EQ(ScreenExplainers::explanation(true, std::nullopt, "Settings"),
+              ScreenExplainers::text("Settings"));
+    EXPECT_EQ(ScreenExplainers::explanation(true, QString("Own"), "Settings"), QString("Own"));
+    EXPECT_FALSE(ScreenExplainers::explanation(true, QString(""), "Settings"));
+    EXPECT_FALSE(ScreenExplainers::explanation(false, QString("Own"), "Settings"));
+    // Keyed by the sidebar titles: every section but File Tools has its text.
+    for (Section s : Section::allCases()) {
+        SCOPED_TRACE(s.rawValue().toStdString());
+        EXPECT_EQ(ScreenExplainers::text(s.rawValue()).has_value(), s != Section::fileTools);
+    }
+}

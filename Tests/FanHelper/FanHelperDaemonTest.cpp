@@ -1,0 +1,254 @@
+// The built RurodidaFanHelper started on a temporary socket with the key-table SMC: what it
+// prints, how it ends, and that it gives the fans back on a signal, on silence and after a kill.
+#include "Core/Fans/FanControl.h"
+#include "Tests/Support/Fixtures.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#ifndef RURODIDA_FANHELPER_EXE
+#define RURODIDA_FANHELPER_EXE ""
+#endif
+
+namespace {
+
+QString fanFixture(const QString& name) {
+    return fixture("fan/" + name);
+}
+
+QJsonObject holdFan0(double rpm) {
+    return {{"cmd", "state"}, {"fans", QJsonArray{QJsonObject{{"mode", "fixed"}, {"rpm", rpm}}}}};
+}
+
+class Daemon {
+public:
+    explicit Daemon(const QString& dir) : socket(dir + "/fan.sock"), writeLog(dir + "/writes.jsonl") {
+        env = QProcessEnvironment::systemEnvironment();
+        env.insert("RURODIDA_SMC_TABLE", fanFixture("one-fan.json"));
+        env.insert("RURODIDA_FAN_SOCKET", socket);
+        env.insert("RURODIDA_FAN_DRYRUN", "1");
+        env.insert("RURODIDA_SMC_WRITE_LOG", writeLog);
+    }
+    ~Daemon() {
+        if (proc.state() != QProcess::NotRunning) {
+            proc.kill();
+            proc.waitForFinished(2000);
+        }
+    }
+    void start() {
+        const QString exe = qEnvironmentVariable("RURODIDA_FANHELPER", RURODIDA_FANHELPER_EXE);
+        proc.setProcessEnvironment(env);
+        proc.start(exe, {});
+        ASSERT_TRUE(proc.waitForStarted(5000)) << exe.toStdString();
+    }
+    // Started and answering on its socket.
+    bool startServing() {
+        start();
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 5000 && proc.state() == QProcess::Running) {
+            if (FanControl::send({{"cmd", "status"}}, socket)) return true;
+            proc.waitForFinished(50);
+        }
+        return false;
+    }
+    std::optional<QJsonObject> send(const QJsonObject& req) { return FanControl::send(req, socket); }
+    // Standard output once it holds `lines` lines, or what came within the time allowed.
+    QStringList waitForLines(int lines, int ms = 5000) {
+        QElapsedTimer t;
+        t.start();
+        while (out.count('\n') < lines && t.elapsed() < ms) {
+            proc.waitForReadyRead(100);
+            out += proc.readAllStandardOutput();
+        }
+        return QString::fromUtf8(out).split('\n', Qt::SkipEmptyParts);
+    }
+    bool endWith(int sig) {
+        ::kill(pid_t(proc.processId()), sig);
+        const bool ended = proc.waitForFinished(5000);
+        out += proc.readAllStandardOutput();
+        return ended;
+    }
+    QStringList lines() const { return QString::fromUtf8(out).split('\n', Qt::SkipEmptyParts); }
+    QStringList loggedWrites() const {
+        QFile f(writeLog);
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        QStringList keys;
+        for (const QByteArray& line : f.readAll().split('\n'))
+            if (!line.isEmpty()) keys << QString::fromUtf8(line);
+        return keys;
+    }
+
+    QString socket;
+    QString writeLog;
+    QProcessEnvironment env;
+    QProcess proc;
+    QByteArray out;
+};
+
+class FanHelperDaemon : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (QString(RURODIDA_FANHELPER_EXE).isEmpty() && qEnvironmentVariableIsEmpty("RURODIDA_FANHELPER"))
+            GTEST_SKIP() << "the helper's path is not known";
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(FanHelperDaemon, AStateRequestPrintsItsWritesAndEachSignalGivesTheFanBack) {
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        Daemon d(dir.path());
+        ASSERT_TRUE(d.startServing());
+        const auto reply = d.send(holdFan0(1500));
+        ASSERT_TRUE(reply);
+        EXPECT_TRUE(reply->value("fans").toArray().at(0).toObject().value("ours").toBool());
+        EXPECT_EQ(d.waitForLines(2), (QStringList{"write F0Md = 1.0", "write F0Tg = 1500.0"}));
+        ASSERT_TRUE(d.endWith(sig)) << sig;
+        EXPECT_EQ(d.proc.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(d.proc.exitCode(), 0);
+        EXPECT_EQ(d.lines(), (QStringList{"write F0Md = 1.0", "write F0Tg = 1500.0", "write F0Md = 0.0"}));
+        EXPECT_TRUE(d.proc.readAllStandardError().isEmpty());
+        EXPECT_TRUE(d.loggedWrites().isEmpty()); // a dry run touches no fan
+    }
+}
+
+TEST_F(FanHelperDaemon, ElevenSecondsOfSilenceGiveTheFanBack) {
+    Daemon d(dir.path());
+    ASSERT_TRUE(d.startServing());
+    ASSERT_TRUE(d.send(holdFan0(2000)));
+    // Status requests are not state messages: they do not keep the fan.
+    QElapsedTimer t;
+    t.start();
+    while (d.lines().size() < 3 && t.elapsed() < 14000) {
+        d.waitForLines(3, 1000);
+        ASSERT_TRUE(d.send({{"cmd", "status"}}));
+    }
+    EXPECT_EQ(d.lines(), (QStringList{"write F0Md = 1.0", "write F0Tg = 2000.0", "write F0Md = 0.0"}));
+    const auto status = d.send({{"cmd", "status"}});
+    ASSERT_TRUE(status);
+    EXPECT_FALSE(status->value("fans").toArray().at(0).toObject().value("ours").toBool());
+    EXPECT_EQ(d.proc.state(), QProcess::Running);
+}
+
+TEST_F(FanHelperDaemon, ASocketFileLeftBehindDoesNotStopStartUp) {
+    Daemon d(dir.path());
+    {
+        // A socket whose listener is gone, as a killed helper leaves it.
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        const QByteArray p = d.socket.toUtf8();
+        std::memcpy(addr.sun_path, p.constData(), size_t(p.size()));
+        ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+        ::close(fd);
+    }
+    EXPECT_TRUE(d.startServing());
+}
+
+TEST_F(FanHelperDaemon, StartUpFailuresExitWithTheirLine) {
+    struct Case {
+        QString table;  // empty: the working table
+        QString socket; // empty: the temporary socket
+        QByteArray error;
+    } cases[] = {
+        {dir.path() + "/no-such-table.json", "", "Can't open the SMC\n"},
+        {fanFixture("refuses-open.json"), "", "Can't open the SMC\n"},
+        {"", dir.path() + "/missing/fan.sock",
+         "Can't open " + (dir.path() + "/missing/fan.sock").toUtf8() + "\n"},
+        {"", "\x01", "Can't open \n"}, // stands for the empty value, set below
+    };
+    for (const Case& c : cases) {
+        Daemon d(dir.path());
+        if (!c.table.isEmpty()) d.env.insert("RURODIDA_SMC_TABLE", c.table);
+        if (!c.socket.isEmpty()) d.env.insert("RURODIDA_FAN_SOCKET", c.socket == "\x01" ? "" : c.socket);
+        d.start();
+        ASSERT_TRUE(d.proc.waitForFinished(5000));
+        EXPECT_EQ(d.proc.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(d.proc.exitCode(), 1);
+        EXPECT_EQ(d.proc.readAllStandardError(), c.error);
+        EXPECT_TRUE(d.proc.readAllStandardOutput().isEmpty());
+    }
+}
+
+TEST_F(FanHelperDaemon, OnlyTheValueOneMeansADryRun) {
+    Daemon d(dir.path());
+    d.env.insert("RURODIDA_FAN_DRYRUN", "true");
+    ASSERT_TRUE(d.startServing());
+    const auto reply = d.send(holdFan0(9000));
+    ASSERT_TRUE(reply);
+    const QJsonObject fan = reply->value("fans").toArray().at(0).toObject();
+    EXPECT_TRUE(fan.value("manual").toBool());
+    EXPECT_EQ(fan.value("target").toDouble(), 5800); // clamped to the fan's maximum
+    ASSERT_TRUE(d.endWith(SIGTERM));
+    EXPECT_TRUE(d.lines().isEmpty());
+    EXPECT_EQ(d.loggedWrites(),
+              (QStringList{"{\"bytes\":\"01\",\"key\":\"F0Md\",\"size\":1,\"type\":\"ui8 \"}",
+                           "{\"bytes\":\"5aa0\",\"key\":\"F0Tg\",\"size\":2,\"type\":\"fpe2\"}",
+                           "{\"bytes\":\"00\",\"key\":\"F0Md\",\"size\":1,\"type\":\"ui8 \"}"}));
+}
+
+TEST_F(FanHelperDaemon, AHelperStartedAfterAKillGivesBackTheFansItsPredecessorHeld) {
+    const QString forced = "{\"bytes\":\"01\",\"key\":\"F0Md\",\"size\":1,\"type\":\"ui8 \"}";
+    const QString back = "{\"bytes\":\"00\",\"key\":\"F0Md\",\"size\":1,\"type\":\"ui8 \"}";
+    {
+        Daemon d(dir.path());
+        d.env.insert("RURODIDA_FAN_DRYRUN", "0");
+        ASSERT_TRUE(d.startServing());
+        ASSERT_TRUE(d.send(holdFan0(1500)));
+        ASSERT_TRUE(d.endWith(SIGKILL));
+        ASSERT_EQ(d.loggedWrites().first(), forced);
+        ASSERT_EQ(d.loggedWrites().size(), 2);
+    }
+    EXPECT_TRUE(QFile::exists(dir.path() + "/fan.state"));
+    Daemon next(dir.path());
+    next.env.insert("RURODIDA_FAN_DRYRUN", "0");
+    ASSERT_TRUE(next.startServing());
+    EXPECT_EQ(next.loggedWrites().size(), 3);
+    EXPECT_EQ(next.loggedWrites().last(), back);
+    EXPECT_FALSE(QFile::exists(dir.path() + "/fan.state"));
+}
+
+TEST_F(FanHelperDaemon, OnALinuxMachineTheFanIsDrivenThroughItsPwmFiles) {
+    // A writable copy of one chip under a moved sysfs root; no key table, so hwmon answers.
+    const QString chip = dir.path() + "/sys/class/hwmon/hwmon3";
+    ASSERT_TRUE(QDir().mkpath(chip));
+    const QString src = fanFixture("hwmon/hwmon3");
+    for (const QString& f : QDir(src).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(src + "/" + f, chip + "/" + f));
+    for (const QString& f : QDir(chip).entryList(QDir::Files))
+        QFile(chip + "/" + f).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    auto file = [&](const char* name) {
+        QFile f(chip + "/" + name);
+        return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed() : QByteArray("<missing>");
+    };
+
+    Daemon d(dir.path());
+    d.env.remove("RURODIDA_SMC_TABLE");
+    d.env.remove("RURODIDA_FAN_DRYRUN");
+    d.env.insert("RURODIDA_SYSFS", dir.path() + "/sys");
+    ASSERT_TRUE(d.startServing());
+    const auto reply = d.send(holdFan0(3500));
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(file("pwm1_enable"), "1");
+    EXPECT_EQ(file("pwm1"), "149"); // 3500 of the fan's 6000 rpm
+    EXPECT_EQ(file("pwm2_enable"), "2");
+    const QJsonObject fan = reply->value("fans").toArray().at(0).toObject();
+    EXPECT_TRUE(fan.value("manual").toBool());
+    EXPECT_TRUE(fan.value("ours").toBool());
+    ASSERT_TRUE(d.endWith(SIGTERM));
+    EXPECT_EQ(d.proc.exitCode(), 0);
+    EXPECT_EQ(file("pwm1_enable"), "2");
+    EXPECT_TRUE(d.lines().isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,255 @@
+#include "Core/Monitor/BatteryReader.h"
+#include "Tests/Support/MonitorFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <map>
+
+namespace {
+QVariantMap internal(QVariantMap extra = {}) {
+    QVariantMap d{{"Type", QString("InternalBattery")}};
+    for (auto it = extra.begin(); it != extra.end(); ++it)
+        d.insert(it.key(), it.value());
+    return d;
+}
+
+BatteryReader::SMCRead smcTable(std::map<std::string, double> keys) {
+    return [keys](const char* key, double& v) {
+        auto it = keys.find(key);
+        if (it == keys.end()) return false;
+        v = it->second;
+        return true;
+    };
+}
+
+class BatteryReaderTest : public testing::Test {
+protected:
+    void SetUp() override { BatteryReader::resetGaugeWindow(); }
+};
+} // namespace
+
+TEST_F(BatteryReaderTest, NoBatteryGivesTheDefaultRecord) {
+    BatteryInfo b =
+        BatteryReader::readFrom(QList<QVariantMap>{{{"Type", QString("UPS")}, {"Current Capacity", 50}}},
+                                std::nullopt, smcTable({{"PDTR", 60}}));
+    EXPECT_EQ(b, BatteryInfo{});
+    EXPECT_FALSE(b.present);
+    EXPECT_EQ(b.timeRemaining, -1);
+    EXPECT_EQ(b.timeToFull, -1);
+    EXPECT_EQ(b.designCycleCount, 1000);
+    EXPECT_EQ(b.condition, "Normal");
+    EXPECT_TRUE(BatteryReader::recentGaugeWatts().isEmpty());
+
+    for (const char* machine : {"desktop4", "bare"}) {
+        ScopedRoots roots(monitorFixture(machine));
+        EXPECT_EQ(BatteryReader::read(), BatteryInfo{}) << machine;
+    }
+    EXPECT_TRUE(BatteryReader::recentGaugeWatts().isEmpty());
+}
+
+TEST_F(BatteryReaderTest, PowerSourceCharge) {
+    struct Case {
+        QVariantMap source;
+        double charge;
+    } cases[] = {
+        {internal({{"Current Capacity", 87}}), 0.87},
+        {internal({{"Current Capacity", 87}, {"Max Capacity", 0}}), 0},
+        {internal({{"Current Capacity", 41}, {"Max Capacity", 50}}), 0.82},
+        {internal({{"Current Capacity", 87}, {"Max Capacity", QString("100")}}),
+         0.87}, // not a number: absent
+    };
+    for (const Case& c : cases) {
+        const BatteryInfo b = BatteryReader::readFrom(QList<QVariantMap>{c.source}, std::nullopt, {});
+        EXPECT_TRUE(b.present);
+        EXPECT_DOUBLE_EQ(b.percent, c.charge);
+        EXPECT_DOUBLE_EQ(b.macOSPercent, c.charge);
+    }
+}
+
+TEST_F(BatteryReaderTest, RawCapacitiesAndTimeToFull) {
+    const QList<QVariantMap> plugged = {internal({{"Current Capacity", 82},
+                                                  {"Is Charging", true},
+                                                  {"Power Source State", QString("AC Power")},
+                                                  {"Time to Full Charge", -1}})};
+    auto smart = [](double amps, int current) {
+        return QVariantMap{{"AppleRawMaxCapacity", 5000},
+                           {"AppleRawCurrentCapacity", current},
+                           {"Voltage", 12000},
+                           {"InstantAmperage", int(amps * 1000)},
+                           {"IsCharging", true},
+                           {"DesignCapacity", 5200}};
+    };
+    BatteryInfo b = BatteryReader::readFrom(plugged, smart(2.0, 4000), {});
+    EXPECT_DOUBLE_EQ(b.percent, 0.8);
+    EXPECT_DOUBLE_EQ(b.macOSPercent, 0.82);
+    EXPECT_EQ(b.timeToFull, 30);
+    EXPECT_TRUE(b.isCharging);
+    b = BatteryReader::readFrom(plugged, smart(0.05, 4000), {});
+    EXPECT_EQ(b.timeToFull, -1); // no estimate at 0.05 A exactly
+    b = BatteryReader::readFrom(plugged, smart(2.0, 5200), {});
+    EXPECT_DOUBLE_EQ(b.percent, 1.0);
+    // Without raw figures the plain ones count.
+    b = BatteryReader::readFrom(plugged, QVariantMap{{"MaxCapacity", 100}, {"CurrentCapacity", 50}}, {});
+    EXPECT_DOUBLE_EQ(b.percent, 0.5);
+}
+
+TEST_F(BatteryReaderTest, SMCPowerKeysAndTelemetry) {
+    const QVariantMap telemetry{{"PowerTelemetryData", QVariantMap{{"SystemPowerIn", 45500}}}};
+    BatteryInfo b =
+        BatteryReader::readFrom(std::nullopt, telemetry, smcTable({{"PDTR", 300}, {"PSTR", 18.5}}));
+    EXPECT_DOUBLE_EQ(b.systemPowerIn, 45.5);
+    EXPECT_DOUBLE_EQ(b.chargerWatts, 45.5); // 300 W is no reading
+    EXPECT_DOUBLE_EQ(b.systemWatts, 18.5);
+    b = BatteryReader::readFrom(std::nullopt, QVariantMap{{"Voltage", 1}},
+                                smcTable({{"PDTR", 0}, {"PSTR", NAN}}));
+    EXPECT_EQ(b.chargerWatts, 0);
+    EXPECT_EQ(b.systemWatts, 0);
+    b = BatteryReader::readFrom(std::nullopt, QVariantMap{{"Voltage", 1}}, smcTable({{"PDTR", 61.25}}));
+    EXPECT_DOUBLE_EQ(b.chargerWatts, 61.25);
+}
+
+TEST_F(BatteryReaderTest, GaugeSmoothingOverFiveReadings) {
+    BatteryInfo b;
+    for (double w : {-10.0, -12.0, -11.0, -9.0, -13.0, -8.0})
+        b = BatteryReader::readFrom(std::nullopt,
+                                    QVariantMap{{"Voltage", 1000}, {"InstantAmperage", int(w * 1000)}}, {});
+    EXPECT_EQ(BatteryReader::recentGaugeWatts(), QList<double>({-12, -11, -9, -13, -8}));
+    EXPECT_DOUBLE_EQ(b.gaugeWatts, -10.6);
+}
+
+TEST_F(BatteryReaderTest, ManufactureDate) {
+    BatteryInfo b = BatteryReader::readFrom(std::nullopt, QVariantMap{{"ManufactureDate", 23150}}, {});
+    ASSERT_TRUE(b.manufactureDate.has_value());
+    EXPECT_EQ(b.manufactureDate->date(), QDate(2025, 3, 14));
+    EXPECT_EQ(b.manufactureDate->time(), QTime(0, 0));
+    for (int bad : {0, 70000, 23136 /* day 0 */})
+        EXPECT_FALSE(
+            BatteryReader::readFrom(std::nullopt, QVariantMap{{"ManufactureDate", bad}}, {}).manufactureDate)
+            << bad;
+}
+
+TEST_F(BatteryReaderTest, DerivedFigures) {
+    BatteryInfo b;
+    b.isPluggedIn = true;
+    b.chargerWatts = 60;
+    b.gaugeWatts = 20;
+    EXPECT_DOUBLE_EQ(b.macWatts(), 40);
+    b.gaugeWatts = -5;
+    EXPECT_DOUBLE_EQ(b.macWatts(), 60);
+    b.chargerWatts = 0;
+    b.systemWatts = 14;
+    EXPECT_DOUBLE_EQ(b.macWatts(), 14);
+    b.isPluggedIn = false;
+    b.gaugeWatts = -12;
+    EXPECT_DOUBLE_EQ(b.macWatts(), 12);
+    b.gaugeWatts = 0;
+    b.voltage = 12;
+    b.amperage = -1.5;
+    EXPECT_DOUBLE_EQ(b.macWatts(), 18);
+
+    struct Health {
+        int max, design;
+        const char* label;
+    } health[] = {{4500, 5000, "Excellent"},
+                  {5100, 5000, "Excellent"},
+                  {4499, 5000, "Good"},
+                  {4000, 5000, "Good"},
+                  {3500, 5000, "Fair"},
+                  {3499, 5000, "Service Recommended"},
+                  {4000, 0, "Service Recommended"}};
+    for (const Health& h : health) {
+        b.maxCapacity = h.max;
+        b.designCapacity = h.design;
+        EXPECT_EQ(b.healthLabel(), h.label) << h.max << "/" << h.design;
+    }
+
+    const QDateTime now(QDate(2025, 9, 14), QTime(12, 0));
+    EXPECT_FALSE(b.ageDescription(now).has_value());
+    b.manufactureDate = QDate(2023, 3, 14).startOfDay();
+    EXPECT_EQ(b.ageDescription(now), QString("2.5 years"));
+    b.manufactureDate = QDate(2024, 10, 14).startOfDay();
+    EXPECT_EQ(b.ageDescription(now), QString("11 months"));
+    b.manufactureDate = QDate(2024, 10, 15).startOfDay();
+    EXPECT_EQ(b.ageDescription(now), QString("10 months"));
+    b.manufactureDate = QDate(2025, 9, 1).startOfDay();
+    EXPECT_EQ(b.ageDescription(now), QString("0 months"));
+}
+
+TEST_F(BatteryReaderTest, LaptopFixture) {
+    ScopedRoots roots(monitorFixture("laptop"));
+    const BatteryInfo b = BatteryReader::read();
+    EXPECT_TRUE(b.present);
+    EXPECT_DOUBLE_EQ(b.macOSPercent, 0.82);
+    EXPECT_DOUBLE_EQ(b.percent, 0.8); // 3600 of 4500 mAh
+    EXPECT_TRUE(b.isCharging);
+    EXPECT_TRUE(b.isPluggedIn); // the adapter's online file
+    EXPECT_FALSE(b.isFullyCharged);
+    EXPECT_EQ(b.timeRemaining, -1);
+    EXPECT_EQ(b.timeToFull, 27); // 900 mAh at 2 A
+    EXPECT_EQ(b.cycleCount, 312);
+    EXPECT_EQ(b.designCycleCount, 1000);
+    EXPECT_EQ(b.designCapacity, 5000);
+    EXPECT_EQ(b.maxCapacity, 4500);
+    EXPECT_EQ(b.currentCapacity, 3600);
+    EXPECT_DOUBLE_EQ(b.voltage, 12.5);
+    EXPECT_DOUBLE_EQ(b.amperage, 2.0);
+    EXPECT_DOUBLE_EQ(b.temperature, 30.5);
+    EXPECT_DOUBLE_EQ(b.gaugeWatts, 25);
+    EXPECT_EQ(b.serial, "FX12345");
+    EXPECT_EQ(b.adapterName, "AC");
+    EXPECT_EQ(b.adapterWatts, 0);
+    ASSERT_TRUE(b.manufactureDate.has_value());
+    EXPECT_EQ(b.manufactureDate->date(), QDate(2025, 3, 14));
+    EXPECT_EQ(b.condition, "Normal");
+    EXPECT_EQ(b.healthLabel(), "Excellent");
+}
+
+TEST_F(BatteryReaderTest, DischargingLaptopWithEnergyFigures) {
+    QTemporaryDir dir;
+    const QString bat = dir.path() + "/sys/class/power_supply/BAT1/uevent";
+    ASSERT_TRUE(
+        writeFixtureFile(bat, "POWER_SUPPLY_TYPE=Battery\nPOWER_SUPPLY_STATUS=Discharging\n"
+                              "POWER_SUPPLY_CAPACITY=50\nPOWER_SUPPLY_VOLTAGE_MIN_DESIGN=11400000\n"
+                              "POWER_SUPPLY_VOLTAGE_NOW=11400000\nPOWER_SUPPLY_POWER_NOW=11400000\n"
+                              "POWER_SUPPLY_ENERGY_FULL_DESIGN=57000000\nPOWER_SUPPLY_ENERGY_FULL=51300000\n"
+                              "POWER_SUPPLY_ENERGY_NOW=25650000\nPOWER_SUPPLY_HEALTH=Overheat\n"));
+    ASSERT_TRUE(writeFixtureFile(dir.path() + "/sys/class/power_supply/AC/uevent",
+                                 "POWER_SUPPLY_TYPE=Mains\nPOWER_SUPPLY_ONLINE=0\n"));
+    ScopedRoots roots(dir.path());
+    const BatteryInfo b = BatteryReader::read();
+    EXPECT_TRUE(b.present);
+    EXPECT_FALSE(b.isPluggedIn);
+    EXPECT_EQ(b.designCapacity, 5000); // 57 Wh at 11.4 V
+    EXPECT_EQ(b.maxCapacity, 4500);
+    EXPECT_EQ(b.currentCapacity, 2250);
+    EXPECT_DOUBLE_EQ(b.amperage, -1.0); // 11.4 W at 11.4 V, drawn from the battery
+    EXPECT_EQ(b.timeRemaining, 135);    // 25.65 Wh at 11.4 W
+    EXPECT_EQ(b.condition, "Overheat");
+    EXPECT_DOUBLE_EQ(b.macWatts(), 11.4);
+}
+
+TEST_F(BatteryReaderTest, EmptyBatteryBayIsNoBattery) {
+    // Some drivers keep the entry of a bay whose battery was taken out, with present=0.
+    QTemporaryDir dir;
+    const QString supplies = dir.path() + "/sys/class/power_supply/";
+    ASSERT_TRUE(writeFixtureFile(supplies + "BAT1/uevent",
+                                 "POWER_SUPPLY_TYPE=Battery\nPOWER_SUPPLY_PRESENT=0\n"
+                                 "POWER_SUPPLY_STATUS=Unknown\n"));
+    ASSERT_TRUE(writeFixtureFile(supplies + "AC/uevent", "POWER_SUPPLY_TYPE=Mains\nPOWER_SUPPLY_ONLINE=1\n"));
+    {
+        ScopedRoots roots(dir.path());
+        EXPECT_EQ(BatteryReader::read(), BatteryInfo{});
+    }
+    // Beside a battery that is there, the empty bay (listed after it) does not overwrite its charge.
+    ASSERT_TRUE(
+        writeFixtureFile(supplies + "BAT0/uevent",
+                         "POWER_SUPPLY_TYPE=Battery\nPOWER_SUPPLY_PRESENT=1\nPOWER_SUPPLY_STATUS=Full\n"
+                         "POWER_SUPPLY_CAPACITY=97\n"));
+    ScopedRoots roots(dir.path());
+    const BatteryInfo b = BatteryReader::read();
+    EXPECT_TRUE(b.present);
+    EXPECT_DOUBLE_EQ(b.macOSPercent, 0.97);
+    EXPECT_TRUE(b.isFullyCharged);
+    EXPECT_TRUE(b.isPluggedIn);
+}

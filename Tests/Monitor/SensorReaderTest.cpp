@@ -1,0 +1,265 @@
+// The sensor reader over key tables and a hwmon tree: the temperature band, the headline picks,
+// labels and groups, fans, power filtering, and discovery when the SMC is missing at first.
+#include "Core/Monitor/SensorReader.h"
+#include "CSMC/CSMC.h"
+#include "CSMC/SMCDriver.h"
+#include "Tests/Support/Fixtures.h"
+#include "Platform/SMC/SMCKeyTableDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+class SensorReaderTest : public ::testing::Test {
+protected:
+    // keys: key → value, all "flt " unless the key's value is an object already
+    void table(const QJsonObject& keys, const QJsonArray& order = {}) {
+        QJsonObject k;
+        for (auto it = keys.begin(); it != keys.end(); ++it)
+            k.insert(it.key(),
+                     it->isObject() ? it->toObject() : QJsonObject{{"type", "flt "}, {"value", *it}});
+        QJsonObject root{{"keys", k}};
+        if (!order.isEmpty()) root.insert("order", order);
+        auto d = SMCKeyTableDriver::fromJson(QJsonDocument(root).toJson());
+        ASSERT_TRUE(d);
+        csmc::setDriverFactory([d] { return d; });
+    }
+    static QStringList keysOf(const SensorSnapshot& s) {
+        QStringList out;
+        for (const Sensor& x : s.sensors)
+            out.append(x.key);
+        return out;
+    }
+    void TearDown() override {
+        csmc::setDriverFactory({});
+        qunsetenv("RURODIDA_SYSFS");
+        qunsetenv("RURODIDA_SMC_TABLE");
+    }
+};
+
+TEST_F(SensorReaderTest, KeepsOnlyReadingsStrictlyBetween5And125) {
+    table({{"TA00", 5.0},
+           {"TA01", 5.01},
+           {"TA02", 124.9},
+           {"TA03", 125.0},
+           {"TA04", -10},
+           {"TA05", 0},
+           {"TCXY", QJsonObject{{"type", "sp78"}, {"size", 4}, {"bytes", "30000000"}}}, // unreadable
+           {"Xfoo", 50}});
+    SensorReader r;
+    const SensorSnapshot s = r.read();
+    EXPECT_EQ(keysOf(s), (QStringList{"TA01", "TA02"}));
+    EXPECT_EQ(r.keys(), (QStringList{"TA01", "TA02"}));
+}
+
+TEST_F(SensorReaderTest, HeadlinesPreferTheListedKeysThenTheGroupMean) {
+    struct Case {
+        const char* name;
+        QJsonObject keys;
+        QJsonArray order;
+        std::optional<double> cpu, gpu;
+    };
+    const Case cases[] = {
+        {"only performance cores", {{"Tp01", 60}, {"Tp05", 70}}, {}, 65.0, std::nullopt},
+        {"TC0D beats TC0P whatever the order",
+         {{"TC0P", 50}, {"TC0D", 70}},
+         {"TC0P", "TC0D"},
+         70.0,
+         std::nullopt},
+        {"TCGC is a GPU sensor", {{"TC1C", 40}, {"TCGC", 60}, {"TG1P", 50}}, {}, 40.0, 55.0},
+        {"GPU preferred keys in order", {{"TG0P", 45}, {"TG0D", 48}, {"TGDD", 51}}, {}, std::nullopt, 51.0},
+        {"nothing", {{"TB0T", 30}}, {}, std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        table(c.keys, c.order);
+        SensorReader r;
+        const SensorSnapshot s = r.read();
+        EXPECT_EQ(s.cpuTemp, c.cpu) << c.name;
+        EXPECT_EQ(s.gpuTemp, c.gpu) << c.name;
+    }
+    table({{"Tp01", 60}, {"Tp05", 70}});
+    SensorReader r;
+    const SensorSnapshot s = r.read();
+    ASSERT_EQ(s.sensors.size(), 2);
+    EXPECT_EQ(s.sensors[0].label, "Performance core 01");
+    EXPECT_EQ(s.sensors[1].label, "Performance core 05");
+}
+
+TEST_F(SensorReaderTest, LabelsAndGroupsFollowTheTableThenThePrefix) {
+    struct Case {
+        const char* key;
+        const char* label;
+        Sensor::Group group;
+    };
+    const Case cases[] = {
+        {"TC0P", "CPU proximity", Sensor::Group::cpu},
+        {"TCGC", "Integrated GPU (PECI)", Sensor::Group::gpu},
+        {"TH0a", "SSD A", Sensor::Group::storage},
+        {"TH0A", "Sensor TH0A", Sensor::Group::storage}, // keys match with their case
+        {"Te03", "Efficiency core 03", Sensor::Group::cpu},
+        {"Tg0A", "GPU cluster 0A", Sensor::Group::gpu},
+        {"Tm0P", "Memory bank", Sensor::Group::memory},
+        {"TB1T", "Battery cell 1", Sensor::Group::battery},
+        {"Ts0S", "Bottom case", Sensor::Group::ambient},
+        {"TaLC", "Left airflow", Sensor::Group::ambient},
+        {"TF0S", "Fan area", Sensor::Group::ambient},
+        {"TPCD", "Platform controller hub", Sensor::Group::board},
+        {"Th1H", "Heatpipe 1", Sensor::Group::board},
+        {"TTLD", "Thunderbolt left", Sensor::Group::board},
+        {"TW0P", "Wi-Fi module", Sensor::Group::board},
+        {"TZ1C", "Sensor TZ1C", Sensor::Group::other},
+        {"Tz01", "Sensor Tz01", Sensor::Group::other},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SensorReader::label(c.key), c.label) << c.key;
+        EXPECT_EQ(SensorReader::group(c.key), c.group) << c.key;
+    }
+    EXPECT_EQ(SensorReader::labels().size(), 51);
+    EXPECT_EQ(Sensor::rawValue(Sensor::Group::ambient), "Case & ambient");
+    EXPECT_EQ(Sensor::rawValue(Sensor::Group::board), "Logic board");
+}
+
+TEST_F(SensorReaderTest, FansAppearWhenTheirSpeedAnswers) {
+    table({{"FNum", QJsonObject{{"type", "ui8 "}, {"value", 3}}},
+           {"F0Ac", 2100}, // no F0Mn: min stays 0
+           {"F0Mx", 5000},
+           {"F1Ac", QJsonObject{{"type", "flt "}, {"value", 100}, {"readResult", 132}}}, // left out
+           {"F2Ac", -5},
+           {"F2Mn", 1000},
+           {"F2Mx", 4000}});
+    SensorReader r;
+    const SensorSnapshot s = r.read();
+    EXPECT_EQ(r.fanCount(), 3);
+    ASSERT_EQ(s.fans.size(), 2);
+    EXPECT_EQ(s.fans[0], (Fan{0, 2100, 0, 5000}));
+    EXPECT_EQ(s.fans[1], (Fan{2, 0, 1000, 4000})) << "a negative speed reads as standing still";
+
+    table({{"F0Ac", 2100}, {"F0Mn", 1000}, {"F0Mx", 5000}});
+    SensorReader noCount;
+    EXPECT_TRUE(noCount.read().fans.isEmpty()) << "without FNum there are no fans";
+}
+
+TEST_F(SensorReaderTest, PowerKeepsFiniteReadingsAndNoNegativeWatts) {
+    table({{"PSTR", -3},
+           {"IBAC", -1.2},
+           {"PCPT", 650},
+           {"PCPC", 499},
+           {"VD0R", -600},
+           {"PG0R", QJsonObject{{"type", "flt "}, {"bytes", "0000c07f"}}}, // NaN
+           {"PDTR", 20.5}});
+    SensorReader r;
+    const SensorSnapshot s = r.read();
+    QStringList keys;
+    for (const PowerReading& p : s.power)
+        keys.append(p.key);
+    EXPECT_EQ(keys, (QStringList{"PCPC", "PDTR", "IBAC"})) << "power-table order";
+    EXPECT_FALSE(s.systemWatts().has_value());
+    EXPECT_EQ(s.power[2], (PowerReading{"IBAC", "Battery current", -1.2f, "A"}));
+
+    table({{"PSTR", 18.5}});
+    SensorReader w;
+    EXPECT_EQ(w.read().systemWatts(), 18.5);
+}
+
+TEST_F(SensorReaderTest, LooksForTheSMCAgainWhenItCouldNotBeOpened) {
+    bool present = false;
+    auto d = SMCKeyTableDriver::fromJson(R"({"keys": {"TC0P": {"type": "sp78", "value": 50},
+        "FNum": {"type": "ui8 ", "value": 1}, "F0Ac": {"type": "fpe2", "value": 2000}}})");
+    csmc::setDriverFactory([&]() -> std::shared_ptr<SMCDriver> { return present ? d : nullptr; });
+    SensorReader r;
+    SensorSnapshot s = r.read();
+    EXPECT_EQ(s, SensorSnapshot{});
+    EXPECT_TRUE(r.discovered());
+    present = true;
+    s = r.read();
+    EXPECT_EQ(keysOf(s), QStringList{"TC0P"});
+    EXPECT_EQ(s.fans.size(), 1);
+    EXPECT_EQ(s.cpuTemp, 50.0);
+}
+
+TEST_F(SensorReaderTest, DiscoveryRunsOnceWhenTheSMCAnswered) {
+    // Keys that start answering after discovery stay unknown: the key walk is paid once.
+    auto d = SMCKeyTableDriver::fromJson(R"({"keys": {"TC0P": {"type": "sp78", "value": 0}}})");
+    csmc::setDriverFactory([d] { return d; });
+    SensorReader r;
+    EXPECT_TRUE(r.read().sensors.isEmpty());
+    d->resetCounts();
+    r.read();
+    EXPECT_EQ(d->calls(kSMCKeyAtIndex), 0);
+}
+
+TEST_F(SensorReaderTest, TheLaptopTable) {
+    qputenv("RURODIDA_SMC_TABLE", fixture("smc/laptop.json").toUtf8());
+    csmc::setDriverFactory({});
+    SensorReader r;
+    const SensorSnapshot s = r.read();
+    EXPECT_EQ(s.sensors.size(), 36);
+    EXPECT_FALSE(keysOf(s).contains("TCHP"));
+    EXPECT_FALSE(keysOf(s).contains("TS0V"));
+    EXPECT_EQ(s.cpuTemp, 61.75); // TC0F
+    EXPECT_EQ(s.gpuTemp, 49.0);  // TGDD
+    ASSERT_EQ(s.fans.size(), 2);
+    EXPECT_EQ(s.fans[0], (Fan{0, 2150, 1200, 5200}));
+    EXPECT_EQ(s.fans[1], (Fan{1, 2048.5, 1200, 5400}));
+    EXPECT_EQ(s.power.size(), 13);
+    EXPECT_NEAR(*s.systemWatts(), 18.6, 1e-5);
+}
+
+TEST_F(SensorReaderTest, TheHwmonTree) {
+    qputenv("RURODIDA_SYSFS", fixture("hwmon/laptop").toUtf8());
+    csmc::setDriverFactory({});
+    SensorReader r;
+    const SensorSnapshot s = r.read();
+    EXPECT_EQ(keysOf(s), (QStringList{"Tz01", "TC0D", "TC1C", "TC2C", "TC3C", "TC4C", "TC0P", "TA0V", "TM0P",
+                                      "Tz02", "TH0F", "TH0a", "TGDE", "TGDD", "TB0T"}));
+    EXPECT_EQ(s.cpuTemp, 58.0);
+    EXPECT_EQ(s.gpuTemp, 49.0);
+    ASSERT_EQ(s.fans.size(), 2);
+    EXPECT_EQ(s.fans[0], (Fan{0, 2400, 1000, 4900}));
+    EXPECT_EQ(s.fans[1], (Fan{1, 2650, 1000, 5100}));
+    ASSERT_EQ(s.power.size(), 1);
+    EXPECT_EQ(s.power[0], (PowerReading{"PG0R", "Graphics card", 12.5, "W"}));
+}
+
+TEST_F(SensorReaderTest, NoSMCGivesAnEmptySnapshot) {
+    qputenv("RURODIDA_SYSFS", fixture("none").toUtf8());
+    csmc::setDriverFactory({});
+    SensorReader r;
+    const SensorSnapshot s = r.read();
+    EXPECT_EQ(s, SensorSnapshot{});
+    EXPECT_FALSE(s.cpuTemp.has_value());
+    EXPECT_FALSE(s.cpuTempValue().isValid());
+}
+
+// This machine as it is: whatever it offers (often nothing) reads without a crash and within the
+// bands the reader promises.
+TEST(SensorReaderLiveTest, TheMachinesOwnSensorsStayInTheirBands) {
+    qunsetenv("RURODIDA_SYSFS");
+    qunsetenv("RURODIDA_SMC_TABLE");
+    csmc::setDriverFactory({});
+    SensorReader r;
+    const SensorSnapshot s = r.read();
+    for (const Sensor& x : s.sensors) {
+        EXPECT_GT(x.value, 5) << x.key.toStdString();
+        EXPECT_LT(x.value, 125) << x.key.toStdString();
+    }
+    for (const PowerReading& p : s.power)
+        EXPECT_LT(std::fabs(p.value), 500) << p.key.toStdString();
+    for (const Fan& f : s.fans)
+        EXPECT_GE(f.rpm, 0);
+    // The preferred processor keys all belong to the processor group, so a headline exists
+    // exactly when some processor sensor was read.
+    EXPECT_EQ(s.cpuTemp.has_value(), std::any_of(s.sensors.begin(), s.sensors.end(), [](const Sensor& x) {
+                  return x.group == Sensor::Group::cpu;
+              }));
+    csmc::setDriverFactory({});
+}
+
+} // namespace

@@ -1,0 +1,262 @@
+#include "Core/Monitor/SystemMonitor.h"
+#include "Tests/Support/MonitorFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QThread>
+#include <cmath>
+
+namespace {
+// Every change notice of the monitor, by property name, in the order they arrive.
+QStringList* recordNotices(SystemMonitor& m) {
+    auto* log = new QStringList;
+    auto note = [&](auto signal, const char* name) {
+        QObject::connect(&m, signal, &m, [log, name] { log->append(QString::fromLatin1(name)); });
+    };
+    note(&SystemMonitor::cpuChanged, "cpu");
+    note(&SystemMonitor::memoryChanged, "memory");
+    note(&SystemMonitor::netDownChanged, "netDown");
+    note(&SystemMonitor::netUpChanged, "netUp");
+    note(&SystemMonitor::diskReadChanged, "diskRead");
+    note(&SystemMonitor::diskWriteChanged, "diskWrite");
+    note(&SystemMonitor::batteryChanged, "battery");
+    note(&SystemMonitor::volumesChanged, "volumes");
+    note(&SystemMonitor::ssdsChanged, "ssds");
+    note(&SystemMonitor::sensorsChanged, "sensors");
+    note(&SystemMonitor::gpusChanged, "gpus");
+    note(&SystemMonitor::cpuTempHistoryChanged, "cpuTempHistory");
+    note(&SystemMonitor::gpuHistoryChanged, "gpuHistory");
+    note(&SystemMonitor::hasSampledChanged, "hasSampled");
+    note(&SystemMonitor::cpuHistoryChanged, "cpuHistory");
+    note(&SystemMonitor::memHistoryChanged, "memHistory");
+    note(&SystemMonitor::downHistoryChanged, "downHistory");
+    note(&SystemMonitor::upHistoryChanged, "upHistory");
+    note(&SystemMonitor::readHistoryChanged, "readHistory");
+    note(&SystemMonitor::writeHistoryChanged, "writeHistory");
+    note(&SystemMonitor::powerHistoryChanged, "powerHistory");
+    return log;
+}
+
+SystemMonitor::Readings readings() {
+    SystemMonitor::Readings r;
+    r.volumes = QList<VolumeInfo>{};
+    return r;
+}
+
+bool waitFor(const std::function<bool()>& done, int ms = 5000) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+} // namespace
+
+TEST(SystemMonitor, PublishesInTheFixedOrderThenFeedsItsConsumers) {
+    SystemMonitor m;
+    std::unique_ptr<QStringList> log(recordNotices(m));
+    m.setConsumers(
+        {[&](SystemMonitor& mon) { log->append(QString("alerts:%1").arg(mon.hasSampled())); },
+         [&](SystemMonitor&, double interval) { log->append(QString("history:%1").arg(interval)); },
+         [&](const QList<InterfaceCounter>& c) { log->append(QString("interfaces:%1").arg(c.size())); }});
+    SystemMonitor::Readings r = readings();
+    r.ssds = QList<SSDInfo>{};
+    r.counters = {{"eth0", 1, 2}, {"wlan0", 3, 4}};
+    r.battery.present = true;
+    m.publish(r);
+    EXPECT_EQ(*log,
+              QStringList({"cpu",          "memory",      "netDown",        "netUp",       "hasSampled",
+                           "diskRead",     "diskWrite",   "battery",        "volumes",     "ssds",
+                           "sensors",      "gpus",        "cpuTempHistory", "gpuHistory",  "cpuHistory",
+                           "memHistory",   "downHistory", "upHistory",      "readHistory", "writeHistory",
+                           "powerHistory", "alerts:1",    "history:2",      "interfaces:2"}));
+    EXPECT_EQ(m.batteryHistory().points().size(), 1); // fed before the alerts
+
+    // A tick that read neither volumes nor drives leaves both as they were, unannounced.
+    log->clear();
+    r.volumes.reset();
+    r.ssds.reset();
+    m.publish(r);
+    EXPECT_FALSE(log->contains("volumes"));
+    EXPECT_FALSE(log->contains("ssds"));
+    EXPECT_EQ(log->size(), 22);
+}
+
+TEST(SystemMonitor, SeriesValues) {
+    struct Case {
+        const char* name;
+        std::function<void(SystemMonitor::Readings&)> set;
+        std::function<double(const SystemMonitor&)> series;
+        double expected;
+    } cases[] = {
+        {"power from the gauge", [](auto& r) { r.battery.gaugeWatts = -12.5; },
+         [](const SystemMonitor& m) { return m.powerHistory().values.last(); }, 12.5},
+        {"power from voltage and current",
+         [](auto& r) {
+             r.battery.voltage = 12;
+             r.battery.amperage = -1.5;
+         },
+         [](const SystemMonitor& m) { return m.powerHistory().values.last(); }, 18},
+        {"memory of no total", [](auto& r) { r.memory.used = 5; },
+         [](const SystemMonitor& m) { return m.memHistory().values.last(); }, 0},
+        {"memory share",
+         [](auto& r) {
+             r.memory.total = 8;
+             r.memory.used = 2;
+         },
+         [](const SystemMonitor& m) { return m.memHistory().values.last(); }, 0.25},
+        {"no GPU", [](auto&) {}, [](const SystemMonitor& m) { return m.gpuHistory().values.last(); }, 0},
+        {"busiest GPU",
+         [](auto& r) {
+             r.gpus = {GPUInfo{"a", 0.2, {}}, GPUInfo{"b", 0.7, {}}, GPUInfo{"c", 0.1, {}}};
+         },
+         [](const SystemMonitor& m) { return m.gpuHistory().values.last(); }, 0.7},
+        {"no processor temperature", [](auto&) {},
+         [](const SystemMonitor& m) { return m.cpuTempHistory().values.last(); }, 0},
+        {"processor temperature", [](auto& r) { r.sensors.cpuTemp = 61.5; },
+         [](const SystemMonitor& m) { return m.cpuTempHistory().values.last(); }, 61.5},
+        {"rates",
+         [](auto& r) {
+             r.down = 1;
+             r.up = 2;
+             r.read = 3;
+             r.write = 4;
+         },
+         [](const SystemMonitor& m) {
+             return m.downHistory().values.last() + 10 * m.upHistory().values.last() +
+                    100 * m.readHistory().values.last() + 1000 * m.writeHistory().values.last();
+         },
+         4321},
+    };
+    for (const Case& c : cases) {
+        SystemMonitor m;
+        SystemMonitor::Readings r = readings();
+        c.set(r);
+        m.publish(r);
+        EXPECT_DOUBLE_EQ(c.series(m), c.expected) << c.name;
+    }
+}
+
+TEST(SystemMonitor, SeriesKeepTheNewest90) {
+    SystemMonitor m;
+    for (int i = 0; i < 91; ++i) {
+        SystemMonitor::Readings r;
+        r.cpu.total = i;
+        m.publish(r);
+    }
+    for (const History* h :
+         {&m.cpuTempHistory(), &m.gpuHistory(), &m.cpuHistory(), &m.memHistory(), &m.downHistory(),
+          &m.upHistory(), &m.readHistory(), &m.writeHistory(), &m.powerHistory()})
+        EXPECT_EQ(h->values.size(), 90);
+    EXPECT_EQ(m.cpuHistory().values.first(), 1);
+    EXPECT_EQ(m.cpuHistory().values.last(), 90);
+    EXPECT_EQ(m.cpuHistoryValues(), m.cpuHistory().values);
+}
+
+TEST(SystemMonitor, FirstTickOnTheFourProcessorMachine) {
+    ScopedRoots roots(monitorFixture("desktop4"));
+    SystemMonitor m;
+    EXPECT_FALSE(m.hasSampled());
+    EXPECT_FALSE(m.rootVolume().has_value());
+    m.publish(m.readTick(0));
+    EXPECT_TRUE(m.hasSampled());
+    EXPECT_EQ(m.cpu().perCore, QList<double>({0, 0, 0, 0}));
+    EXPECT_EQ(m.cpu().total, 0);
+    EXPECT_EQ(m.cpu().loadList(), QList<double>({0.52, 0.71, 0.93}));
+    EXPECT_EQ(m.netDown(), 0);
+    EXPECT_EQ(m.netUp(), 0);
+    EXPECT_EQ(m.diskRead(), 0);
+    EXPECT_EQ(m.diskWrite(), 0);
+    EXPECT_TRUE(m.memory().measured);
+    EXPECT_FALSE(m.battery().present);
+    ASSERT_TRUE(m.rootVolume().has_value());
+    EXPECT_EQ(m.rootVolume()->url.path(), "/");
+    EXPECT_EQ(m.volumes().size(), 3);
+    EXPECT_EQ(m.rootVolumeValue().value<VolumeInfo>(), *m.rootVolume());
+    EXPECT_EQ(m.volumesList().size(), 3);
+    // QML reads the readings through their gadgets.
+    EXPECT_EQ(m.property("cpu").value<CPUSample>().perCore.size(), 4);
+    EXPECT_EQ(m.property("volumes").toList().size(), 3);
+    EXPECT_EQ(m.property("memHistory").value<QList<double>>().size(), 1);
+}
+
+TEST(SystemMonitor, VolumesEvery15thTickAndDrivesEvery30th) {
+    ScopedRoots roots(monitorFixture("laptop"));
+    SystemMonitor m;
+    QList<qint64> volumeTicks, driveTicks;
+    qint64 current = 0;
+    QObject::connect(&m, &SystemMonitor::volumesChanged, [&] { volumeTicks << current; });
+    QObject::connect(&m, &SystemMonitor::ssdsChanged, [&] { driveTicks << current; });
+    for (current = 0; current <= 61; ++current)
+        m.publish(m.readTick(current));
+    EXPECT_EQ(volumeTicks, QList<qint64>({0, 15, 30, 45, 60}));
+    EXPECT_EQ(driveTicks, QList<qint64>({0, 30, 60}));
+    // The laptop's battery reached the stores.
+    EXPECT_TRUE(m.battery().present);
+    EXPECT_EQ(m.batteryHistory().points().size(), 1);
+    EXPECT_EQ(m.batteryHealthLog().points().size(), 1);
+}
+
+TEST(SystemMonitor, IntervalIsClampedAndRestartsOnlyOnChange) {
+    struct Case {
+        double in, out;
+    } cases[] = {{NAN, 2}, {0, 2},       {-5, 2},      {0.1, 0.5},      {0.5, 0.5},
+                 {5, 5},   {3600, 3600}, {1e12, 3600}, {INFINITY, 3600}};
+    for (const Case& c : cases)
+        EXPECT_EQ(SystemMonitor::saneInterval(c.in), c.out) << c.in;
+
+    ScopedRoots roots(monitorFixture("bare"));
+    SystemMonitor m;
+    QSignalSpy published(&m, &SystemMonitor::powerHistoryChanged);
+    m.setInterval(2);
+    EXPECT_EQ(m.requestedTicks(), 0); // the same value neither samples nor schedules
+    EXPECT_EQ(m.timerPeriodMs(), 0);
+    m.setInterval(5);
+    EXPECT_EQ(m.requestedTicks(), 1); // one sample at once, then every 5 s
+    EXPECT_EQ(m.timerPeriodMs(), 5000);
+    m.setInterval(5);
+    EXPECT_EQ(m.requestedTicks(), 1);
+    m.setInterval(NAN);
+    EXPECT_EQ(m.interval(), 2);
+    EXPECT_EQ(m.timerPeriodMs(), 2000);
+    m.restart();
+    EXPECT_EQ(m.requestedTicks(), 3); // consecutive tick numbers
+    EXPECT_TRUE(waitFor([&] { return published.count() == 3; }));
+    EXPECT_EQ(m.cpuHistory().values.size(), 3);
+}
+
+TEST(SystemMonitor, TicksRunOnTheMonitorQueueAndPublishOnTheMainThread) {
+    ScopedRoots roots(monitorFixture("desktop4"));
+    SystemMonitor m;
+    QThread* publishedOn = nullptr;
+    QObject::connect(&m, &SystemMonitor::hasSampledChanged, [&] { publishedOn = QThread::currentThread(); });
+    m.restart();
+    ASSERT_TRUE(waitFor([&] { return m.hasSampled(); }));
+    EXPECT_EQ(publishedOn, QCoreApplication::instance()->thread());
+    EXPECT_EQ(m.cpu().perCore.size(), 4);
+}
+
+TEST(SystemMonitor, SsdPageReadingAndRootVolumeChoice) {
+    SystemMonitor m;
+    QSignalSpy ssds(&m, &SystemMonitor::ssdsChanged);
+    SSDInfo d;
+    d.model = "Fixture SSD";
+    m.setSsds({d});
+    EXPECT_EQ(ssds.count(), 1);
+    EXPECT_EQ(m.ssds().first().model, "Fixture SSD");
+
+    SystemMonitor::Readings r;
+    VolumeInfo a, b;
+    a.name = "a";
+    b.name = "b";
+    r.volumes = QList<VolumeInfo>{a, b};
+    m.publish(r);
+    EXPECT_EQ(m.rootVolume()->name, "a"); // no root: the first
+    b.isRoot = true;
+    r.volumes = QList<VolumeInfo>{a, b};
+    m.publish(r);
+    EXPECT_EQ(m.rootVolume()->name, "b");
+}

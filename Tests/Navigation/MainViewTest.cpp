@@ -1,0 +1,287 @@
+#include "App/AppDelegate.h"
+#include "App/ShellBridge.h"
+#include "Core/Navigation/Section.h"
+#include "Core/Base/Settings.h"
+#include "Platform/Desktop/Notifier.h"
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+// One application shell for the whole process, launched as a plain start would.
+AppDelegate& shell() {
+    static AppDelegate* d = [] {
+        auto* d = new AppDelegate;
+        d->applicationDidFinishLaunching();
+        return d;
+    }();
+    return *d;
+}
+
+void settle() {
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+QQuickItem* named(QQuickItem* root, const QString& name) {
+    for (QQuickItem* child : root->childItems()) {
+        if (child->objectName() == name) return child;
+        if (QQuickItem* found = named(child, name)) return found;
+    }
+    return nullptr;
+}
+
+QQuickItem* currentScreen() {
+    auto* loader = named(shell().window()->contentItem(), "screen");
+    return loader ? loader->property("item").value<QQuickItem*>() : nullptr;
+}
+
+QList<QQuickItem*> itemsOfType(QQuickItem* root, const char* type) {
+    QList<QQuickItem*> out;
+    for (QQuickItem* child : root->childItems()) {
+        if (QString(child->metaObject()->className()).startsWith(type)) out << child;
+        out += itemsOfType(child, type);
+    }
+    return out;
+}
+
+QQuickItem* sidebarItem(const char* type, const char* key, const QString& value) {
+    for (QQuickItem* i : itemsOfType(shell().window()->contentItem(), type))
+        if (i->property(key).toString() == value && i->isVisible()) return i;
+    return nullptr;
+}
+
+void click(QQuickItem* item) {
+    const QPointF p = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(shell().window(), Qt::LeftButton, {}, p.toPoint());
+    settle();
+}
+
+ShellBridge& bridge() {
+    shell();
+    return ShellBridge::shared();
+}
+} // namespace
+
+TEST(MainView, LaunchShowsTheWindowOnTheOverview) {
+    AppDelegate& d = shell();
+    settle();
+    ASSERT_NE(d.window(), nullptr);
+    EXPECT_TRUE(d.window()->isVisible());
+    EXPECT_EQ(d.window()->title(), "Rurodida");
+    EXPECT_EQ(d.window()->size(), QSize(1120, 760));
+    EXPECT_EQ(d.window()->minimumSize(), QSize(880, 560));
+    EXPECT_EQ(d.nav().section(), Section(Section::overview));
+    ASSERT_NE(currentScreen(), nullptr);
+    EXPECT_EQ(currentScreen()->property("section").toString(), "overview");
+}
+
+TEST(MainView, OnlyTheCurrentScreenExists) {
+    AppDelegate& d = shell();
+    d.showMain(Section::ssd);
+    settle();
+    QPointer<QQuickItem> first = currentScreen();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->property("section").toString(), "ssd");
+
+    d.nav().setSection(Section::ssd); // the same section again keeps the screen and its state
+    settle();
+    EXPECT_EQ(currentScreen(), first.data());
+
+    d.nav().setSection(Section::storage);
+    settle();
+    EXPECT_TRUE(first.isNull()) << "leaving a section discards its screen";
+    EXPECT_EQ(currentScreen()->property("section").toString(), "storage");
+}
+
+TEST(MainView, EnteringASectionOpensItsGroup) {
+    AppDelegate& d = shell();
+    Settings::shared().set("sidebar.collapsed", SidebarCollapse::defaultRaw());
+    d.nav().setSection(Section::ports);
+    settle();
+    EXPECT_EQ(Settings::shared().string("sidebar.collapsed"),
+              "Checkup & Tools,Control,File Tools,Rurodida,Storage");
+    EXPECT_NE(sidebarItem("SidebarRow", "name", "ports"), nullptr);
+    EXPECT_EQ(sidebarItem("SidebarRow", "name", "checkup"), nullptr) << "its group is folded";
+}
+
+TEST(MainView, SidebarClicksSelectAndFold) {
+    AppDelegate& d = shell();
+    d.showMain(Section::overview);
+    settle();
+    QQuickItem* battery = sidebarItem("SidebarRow", "name", "battery");
+    ASSERT_NE(battery, nullptr);
+    click(battery);
+    EXPECT_EQ(d.nav().section(), Section(Section::battery));
+
+    QQuickItem* monitor = sidebarItem("SidebarGroupHeader", "title", "Monitor");
+    ASSERT_NE(monitor, nullptr);
+    click(monitor);
+    EXPECT_TRUE(SidebarList::read(Settings::shared().string("sidebar.collapsed")).contains("Monitor"));
+    EXPECT_EQ(d.nav().section(), Section(Section::battery)) << "a header click changes no section";
+    EXPECT_EQ(sidebarItem("SidebarRow", "name", "battery"), nullptr);
+    EXPECT_EQ(currentScreen()->property("section").toString(), "battery");
+
+    monitor = sidebarItem("SidebarGroupHeader", "title", "Monitor");
+    ASSERT_NE(monitor, nullptr);
+    click(monitor);
+    EXPECT_NE(sidebarItem("SidebarRow", "name", "battery"), nullptr);
+
+    // Folding a group while the list is scrolled keeps the list where it is.
+    Settings::shared().set("sidebar.collapsed", "");
+    settle();
+    QQuickItem* list = named(d.window()->contentItem(), "sidebarList");
+    ASSERT_NE(list, nullptr);
+    ASSERT_GT(list->property("contentHeight").toReal(), list->height() + 300);
+    list->setProperty("contentY", 300);
+    settle();
+    QQuickItem* checkup = sidebarItem("SidebarGroupHeader", "title", "Checkup & Tools");
+    ASSERT_NE(checkup, nullptr);
+    click(checkup);
+    EXPECT_TRUE(
+        SidebarList::read(Settings::shared().string("sidebar.collapsed")).contains("Checkup & Tools"));
+    EXPECT_EQ(sidebarItem("SidebarRow", "name", "backup"), nullptr);
+    EXPECT_NEAR(list->property("contentY").toReal(), 300, 2);
+}
+
+TEST(MainView, SidebarRebuildsOnlyForItsOwnSettings) {
+    shell();
+    QSignalSpy spy(&bridge(), &ShellBridge::sidebarVersionChanged);
+    Settings::shared().set("sidebar.collapsed", "Monitor");
+    Settings::shared().set("units.temperature", "F");
+    EXPECT_EQ(spy.count(), 0);
+    Settings::shared().set("sidebar.hidden", "GPU");
+    Settings::shared().set("appearance.accent", "pink");
+    Settings::shared().set("sidebar.order", "Battery");
+    EXPECT_EQ(spy.count(), 3);
+    Settings::shared().remove("sidebar.collapsed");
+    settle();
+    shell().nav().setSection(Section::overview);
+    settle();
+    EXPECT_EQ(sidebarItem("SidebarRow", "name", "gpu"), nullptr) << "hidden";
+    EXPECT_NE(sidebarItem("SidebarRow", "name", "battery"), nullptr);
+    for (const char* key : {"sidebar.hidden", "appearance.accent", "sidebar.order", "units.temperature"})
+        Settings::shared().remove(key);
+}
+
+TEST(MainView, HiddenSectionCanStillBeShown) {
+    AppDelegate& d = shell();
+    Settings::shared().set("sidebar.hidden", "Backup");
+    d.showMain(Section::backup);
+    settle();
+    EXPECT_EQ(currentScreen()->property("section").toString(), "backup");
+    EXPECT_EQ(sidebarItem("SidebarRow", "name", "backup"), nullptr);
+    EXPECT_FALSE(
+        SidebarList::read(Settings::shared().string("sidebar.collapsed")).contains("Checkup & Tools"));
+    Settings::shared().remove("sidebar.hidden");
+}
+
+TEST(MainView, OutsideWaysInSwitchTheSection) {
+    AppDelegate& d = shell();
+    d.handOffReceived({"Rurodida", "rurodida://open/ssd"});
+    settle();
+    EXPECT_EQ(d.nav().section(), Section(Section::ssd));
+    d.handOffReceived({"Rurodida", "rurodida://clean", "rurodida://SSD%20Health"});
+    EXPECT_EQ(d.nav().section(), Section(Section::ssd)) << "the second link decides";
+
+    emit Notifier::shared().clicked("cpuHot");
+    EXPECT_EQ(d.nav().section(), Section(Section::sensors));
+    emit Notifier::shared().clicked("");
+    EXPECT_EQ(d.nav().section(), Section(Section::alerts));
+}
+
+TEST(MainView, ClosingKeepsTheSameWindow) {
+    AppDelegate& d = shell();
+    QPointer<QQuickWindow> w = d.window();
+    w->close();
+    settle();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_FALSE(Settings::shared().string("window.frame.RurodidaMain").isEmpty()) << "the frame is kept";
+    d.showMain(Section::alerts);
+    settle();
+    EXPECT_EQ(d.window(), w.data());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(currentScreen()->property("section").toString(), "alerts");
+
+    // Folding the current section's group lasts until the window next comes on screen.
+    bridge().toggleGroup("System");
+    settle();
+    EXPECT_TRUE(SidebarList::read(Settings::shared().string("sidebar.collapsed")).contains("System"));
+    w->close();
+    settle();
+    d.showMain(std::nullopt);
+    settle();
+    EXPECT_FALSE(SidebarList::read(Settings::shared().string("sidebar.collapsed")).contains("System"));
+    EXPECT_NE(sidebarItem("SidebarRow", "name", "alerts"), nullptr);
+}
+
+TEST(MainView, BadgesFollowTheTable) {
+    shell();
+    EXPECT_TRUE(bridge().badge("performance", 0).value("text").toString().endsWith("%"));
+    EXPECT_TRUE(bridge().badge("network", 0).value("text").toString().startsWith(QString::fromUtf8("↓")));
+    EXPECT_TRUE(bridge().badge("overview", 0).isEmpty());
+    EXPECT_TRUE(bridge().badge("keepAwake", 0).isEmpty());
+    EXPECT_TRUE(bridge().badge("nothing", 0).isEmpty());
+}
+
+TEST(MainView, PopoverOpensBesideTheTrayAndLeadsIntoTheWindow) {
+    AppDelegate& d = shell();
+    d.showMain(Section::network);
+    settle();
+    d.togglePopover();
+    settle();
+    QQuickWindow* popover = nullptr;
+    for (QWindow* w : QGuiApplication::topLevelWindows())
+        if (w != d.window() && w->isVisible()) popover = qobject_cast<QQuickWindow*>(w);
+    ASSERT_NE(popover, nullptr);
+    EXPECT_TRUE(popover->flags() & Qt::FramelessWindowHint);
+    d.togglePopover();
+    settle();
+    EXPECT_FALSE(popover->isVisible()) << "a second toggle closes it";
+
+    d.togglePopover();
+    settle();
+    bridge().openMain("");
+    settle();
+    EXPECT_FALSE(popover->isVisible());
+    EXPECT_EQ(d.nav().section(), Section(Section::network)) << "no section keeps the current one";
+    d.togglePopover();
+    bridge().openMain("battery");
+    settle();
+    EXPECT_FALSE(popover->isVisible());
+    EXPECT_EQ(d.nav().section(), Section(Section::battery));
+}
+
+TEST(MainView, SnapshotOfAWindowThatIsNotOnScreen) {
+    AppDelegate& d = shell();
+    d.showMain(Section::battery);
+    settle();
+    d.window()->hide();
+    settle();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("hidden.png");
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    d.saveSnapshot(path);
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(out, "snapshot: " + path.toStdString() + "\n");
+    const QImage img(path);
+    EXPECT_TRUE(img.size() == QSize(1120, 760) || img.size() == QSize(2240, 1520)) << img.width();
+    QSet<QRgb> colours;
+    for (int y = 0; y < img.height(); y += 7)
+        for (int x = 0; x < img.width(); x += 7)
+            colours.insert(img.pixel(x, y));
+    EXPECT_GT(colours.size(), 8) << "the drawn window is blank";
+}

@@ -1,0 +1,100 @@
+#pragma once
+// Loads QML for the view tests in an offscreen window, collects every QML warning, and grabs
+// the rendered picture.
+#include "Views/Style/SymbolImages.h"
+#include "Views/Style/ModuleFiles.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QStringList>
+#include <QTest>
+#include <memory>
+
+class QmlHarness {
+public:
+    QmlHarness() {
+        m_outer = current();
+        current() = this;
+        m_previous = qInstallMessageHandler(&QmlHarness::handler);
+        if (m_previous == &QmlHarness::handler) m_previous = m_outer ? m_outer->m_previous : nullptr;
+        SymbolImages::install(m_engine);
+    }
+    ~QmlHarness() {
+        m_root.reset();
+        m_window.reset();
+        qInstallMessageHandler(m_outer ? &QmlHarness::handler : m_previous);
+        current() = m_outer;
+    }
+
+    // Builds `qml` (a document importing the components) inside a window of the given size.
+    QQuickItem* load(const QByteArray& qml, QSize size = {480, 320}) {
+        QQmlComponent component(&m_engine);
+        component.setData(qml, ModuleFiles::url("Components/TestDocument"));
+        return show(component, size);
+    }
+    QQuickItem* loadUrl(const QUrl& url, QSize size) {
+        QQmlComponent component(&m_engine, url);
+        return show(component, size);
+    }
+
+    QImage grab() {
+        m_window->requestUpdate();
+        QTest::qWait(50);
+        return m_window->grabWindow();
+    }
+    void settle(int ms = 60) { QTest::qWait(ms); }
+
+    QQuickWindow* window() const { return m_window.get(); }
+    QQmlEngine& engine() { return m_engine; }
+    const QStringList& warnings() const { return m_warnings; }
+    template <class T = QQuickItem> T* find(const char* objectName) const {
+        return m_root ? m_root->findChild<T*>(QString::fromLatin1(objectName)) : nullptr;
+    }
+
+private:
+    QQuickItem* show(QQmlComponent& component, QSize size) {
+        if (component.isError()) {
+            for (const auto& e : component.errors())
+                m_warnings << e.toString();
+            return nullptr;
+        }
+        m_window = std::make_unique<QQuickWindow>();
+        m_window->resize(size);
+        QObject* obj = component.create();
+        if (!obj) {
+            for (const auto& e : component.errors())
+                m_warnings << e.toString();
+            return nullptr;
+        }
+        m_root.reset(qobject_cast<QQuickItem*>(obj));
+        m_root->setParentItem(m_window->contentItem());
+        m_root->setSize(size);
+        m_window->show();
+        if (!QTest::qWaitForWindowExposed(m_window.get()))
+            m_warnings << QStringLiteral("window never exposed");
+        QTest::qWait(30);
+        return m_root.get();
+    }
+
+    static QmlHarness*& current() {
+        static QmlHarness* h = nullptr;
+        return h;
+    }
+    static void handler(QtMsgType type, const QMessageLogContext& ctx, const QString& msg) {
+        if (QmlHarness* h = current(); h && type != QtDebugMsg && type != QtInfoMsg) h->m_warnings << msg;
+        // A nested harness chains to the outer one's handler, which is this same function.
+        if (QmlHarness* h = current(); h && h->m_previous && h->m_previous != &QmlHarness::handler)
+            h->m_previous(type, ctx, msg);
+    }
+
+    QtMessageHandler m_previous = nullptr;
+    QmlHarness* m_outer = nullptr;
+    QQmlEngine m_engine;
+    std::unique_ptr<QQuickWindow> m_window;
+    std::unique_ptr<QQuickItem> m_root;
+    QStringList m_warnings;
+};

@@ -1,0 +1,150 @@
+#pragma once
+// The common ground of the painted charts: the hover (pointer to nearest sample, the pinned
+// `hoverAt`, the tooltip item placed beside the sample), conversions of QML inputs into chart
+// records, and the drawing helpers (monotone curves, dashed rules, point marks).
+#include <QtQml/qqmlregistration.h>
+#include "Core/Base/ChartRecords.h"
+#include "Views/Charts/ChartMath.h"
+
+#include <QColor>
+#include <QJSValue>
+#include <QPainterPath>
+#include <QPointer>
+#include <QQuickPaintedItem>
+#include <QUrl>
+
+namespace ChartInputs {
+// Accepts a QList<LineSample>, or a list of LineSample values or of {date, value, note} objects.
+QList<LineSample> samples(const QVariant& v);
+// Accepts a QList<ChartBand>, or a list of ChartBand values or of {from, to, label, color} objects.
+QList<ChartBand> bands(const QVariant& v);
+QList<double> numbers(const QVariant& v);
+QList<QDateTime> dates(const QVariant& v);
+// Undefined, null or not a number: none.
+std::optional<double> optionalNumber(const QVariant& v);
+QColor color(const QVariant& v, const QColor& fallback);
+} // namespace ChartInputs
+
+namespace ChartPaint {
+// A monotone cubic through every point, never overshooting between neighbours; steps that do
+// not advance in x are drawn straight.
+QPainterPath monotonePath(const QList<QPointF>& points);
+// The same curve closed down to `baseline`, for the area under a line.
+QPainterPath areaPath(const QList<QPointF>& points, double baseline);
+void dashedRule(QPainter& p, double x, double top, double bottom, const QColor& color, double dash = 3,
+                double gap = 3);
+// A point mark of Charts' "symbol size" (its area in square points).
+void point(QPainter& p, const QPointF& at, double symbolSize, const QColor& color, const QColor& ring = {});
+QColor faded(const QColor& c, double opacity);
+} // namespace ChartPaint
+
+class ChartItem : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_ANONYMOUS
+    Q_PROPERTY(int hoverIndex READ hoverIndex WRITE setHoverIndex NOTIFY hoverIndexChanged)
+    Q_PROPERTY(QRectF plotRect READ plotRect NOTIFY plotRectChanged)
+    Q_PROPERTY(QString unit READ unit WRITE setUnit NOTIFY inputsChanged)
+    Q_PROPERTY(QJSValue format READ format WRITE setFormat NOTIFY inputsChanged)
+    Q_PROPERTY(QObject* tip READ tip NOTIFY hoverIndexChanged)
+public:
+    explicit ChartItem(QQuickItem* parent = nullptr);
+
+    int hoverIndex() const { return m_hover; }
+    void setHoverIndex(int i);
+    QRectF plotRect() const { return m_plot; }
+    QString unit() const { return m_unit; }
+    void setUnit(const QString& u);
+    QJSValue format() const { return m_format; }
+    void setFormat(const QJSValue& f);
+    QObject* tip() const { return m_tip; }
+
+    // Hover as the pointer at x would set it (tests and pinned hover use the same path).
+    Q_INVOKABLE void hoverAtX(double x);
+    Q_INVOKABLE void clearHover();
+
+    void paint(QPainter* painter) override;
+
+signals:
+    void hoverIndexChanged();
+    void plotRectChanged();
+    void inputsChanged();
+
+protected:
+    // The samples the hover walks over, and their dates when the horizontal axis is time.
+    virtual int hoverCount() const = 0;
+    virtual const QList<QDateTime>* hoverDates() const { return nullptr; }
+    virtual ChartHover::Scale hoverScale() const = 0;
+    // x of sample i in item coordinates, when the chart can place it.
+    virtual std::optional<double> sampleX(int i) const = 0;
+    // Derived values the layout needs (scales, tops), recomputed before every layout.
+    virtual void prepare() {}
+    virtual QRectF computePlot(const QRectF& bounds) const = 0;
+    virtual void draw(QPainter& p) = 0;
+    virtual QUrl tipUrl() const;
+    virtual void fillTip(QObject* tip, int index) const = 0;
+
+    // Call after every change of the inputs.
+    void inputsUpdated();
+    QString formatValue(double v, std::optional<int> decimals) const;
+    const QRectF& plot() const { return m_plot; }
+    QColor primary() const;
+    QColor background() const;
+    QFont axisFont() const;
+
+    void componentComplete() override;
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+    void hoverMoveEvent(QHoverEvent* e) override;
+    void hoverEnterEvent(QHoverEvent* e) override;
+    void hoverLeaveEvent(QHoverEvent* e) override;
+
+private:
+    void relayout();
+    void applyPinnedHover();
+    void updateTip();
+    void placeTip();
+
+    int m_hover = -1;
+    std::optional<double> m_pointerX;
+    bool m_pointerSeen = false;
+    int m_lastCount = -1;
+    QRectF m_plot;
+    QString m_unit;
+    QJSValue m_format;
+    QPointer<QObject> m_tip;
+    bool m_tipFailed = false;
+};
+
+// Charts over a time axis with a leading value axis: the layout, the scales and the axes.
+class TimeChartItem : public ChartItem {
+    Q_OBJECT
+    QML_ANONYMOUS
+public:
+    using ChartItem::ChartItem;
+
+protected:
+    // All dates plotted (they fix the time domain), the dates the ticks are drawn from, and
+    // the value axis top.
+    virtual QList<QDateTime> domainDates() const = 0;
+    virtual QList<QDateTime> tickDates() const = 0;
+    virtual double axisTop() const = 0;
+
+    void prepare() override;
+    QRectF computePlot(const QRectF& bounds) const override;
+    ChartHover::Scale hoverScale() const override;
+    void drawAxes(QPainter& p);
+    double xFor(const QDateTime& d) const;
+    double yFor(double v) const;
+    QList<QPointF> pointsOf(const QList<LineSample>& run) const;
+    QList<double> valueTicks() const;
+    QString axisLabel(double v) const;
+
+    // Every input setter: store the value, then let the chart derive what it keeps from it.
+    template <class T, class V> void assign(T& field, V&& value) {
+        field = std::forward<V>(value);
+        inputsAssigned();
+    }
+    virtual void inputsAssigned() { inputsUpdated(); }
+
+    double m_lo = 0, m_hi = 1; // the time domain, in ms since 1970
+    double m_top = 1;
+};

@@ -1,0 +1,72 @@
+import QtQuick
+import QtQuick.Layouts
+import Rurodida
+
+// The sidebar beside the current section's screen. Only the current screen exists: entering a
+// section builds its screen afresh, leaving it discards the screen and its state.
+Item {
+    id: root
+    readonly property color tint: Shell.accent
+
+    // The screen in place; a re-assignment of the same section keeps it.
+    property string shownSection: ""
+
+    function route() {
+        if (Nav.section === shownSection)
+            return
+        shownSection = Nav.section
+        const url = Shell.screenUrl(Nav.section)
+        if (Shell.hasScreen(Nav.section))
+            screen.setSource(url)
+        else
+            screen.setSource(url, { "section": Nav.section })
+    }
+
+    Component.onCompleted: {
+        Shell.expandGroupOf(Nav.section)
+        route()
+    }
+
+    Connections {
+        target: Nav
+        function onSectionChanged() {
+            Shell.expandGroupOf(Nav.section)
+            root.route()
+        }
+    }
+
+    // Each time the window comes back on screen, the current section's group is open again.
+    Connections {
+        target: root.Window.window
+        function onVisibleChanged() {
+            if (root.Window.window.visible)
+                Shell.expandGroupOf(Nav.section)
+        }
+    }
+
+    RowLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        Sidebar {
+            Layout.fillHeight: true
+            Layout.preferredWidth: 230
+            Layout.minimumWidth: 210
+            tint: root.tint
+        }
+
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.minimumWidth: 640
+            Layout.minimumHeight: 480
+            clip: true
+
+            Loader {
+                id: screen
+                objectName: "screen"
+                anchors.fill: parent
+            }
+        }
+    }
+}

@@ -1,0 +1,81 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Window
+import Rurodida
+
+// The frameless window beside the tray icon that holds the menu-bar popover.
+Window {
+    id: host
+    property url contentUrl: ""
+
+    flags: Qt.Tool | Qt.FramelessWindowHint | Qt.WindowStaysOnTopHint
+    width: content.item && content.item.implicitWidth > 0 ? content.item.implicitWidth : 320
+    height: content.item && content.item.implicitHeight > 0 ? content.item.implicitHeight : 150
+    color: "transparent"
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 12
+        color: Theme.windowBackground
+        border.width: 1
+        border.color: Theme.alpha(Theme.primary, 0.14)
+    }
+
+    Loader {
+        id: content
+        anchors.fill: parent
+        source: host.contentUrl
+        sourceComponent: host.contentUrl.toString().length ? undefined : fallback
+    }
+
+    Component {
+        id: fallback
+        ColumnLayout {
+            spacing: 10
+            RowLayout {
+                Layout.margins: 16
+                Layout.bottomMargin: 0
+                spacing: 8
+                Symbol {
+                    Layout.preferredWidth: side
+                    Layout.preferredHeight: side
+                    name: "gauge.with.dots.needle.67percent"
+                    size: 18
+                    color: Theme.accent
+                }
+                PlainText {
+                    text: "Rurodida"
+                    font.pixelSize: 15
+                    font.weight: Font.DemiBold
+                }
+            }
+            Rectangle {
+                Layout.fillWidth: true
+                Layout.leftMargin: 16
+                Layout.rightMargin: 16
+                Layout.bottomMargin: 16
+                implicitWidth: openLabel.implicitWidth + 40
+                implicitHeight: 30
+                radius: 7
+                color: openHover.hovered ? Qt.darker(Theme.accent, 1.08) : Theme.accent
+                PlainText {
+                    id: openLabel
+                    anchors.centerIn: parent
+                    text: "Open Rurodida"
+                    color: "white"
+                    font.weight: Font.DemiBold
+                }
+                HoverHandler {
+                    id: openHover
+                    cursorShape: Qt.PointingHandCursor
+                }
+                TapHandler {
+                    onTapped: Shell.openMain("")
+                }
+            }
+            Item {
+                Layout.fillHeight: true
+            }
+        }
+    }
+}

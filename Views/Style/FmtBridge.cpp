@@ -1,0 +1,69 @@
+#include "Views/Style/FmtBridge.h"
+
+#include "Core/Base/Fmt.h"
+#include "Views/Charts/ChartMath.h"
+
+QString FmtBridge::bytes(double value, int decimals) const {
+    return Fmt::bytes(value, decimals);
+}
+QString FmtBridge::mem(double value) const {
+    return Fmt::mem(value);
+}
+QString FmtBridge::rate(double v) const {
+    return Fmt::rate(v);
+}
+QString FmtBridge::shortRate(double v) const {
+    return Fmt::shortRate(v);
+}
+QString FmtBridge::percent(double f, int decimals) const {
+    return Fmt::percent(f, decimals);
+}
+QString FmtBridge::percentDown(double f) const {
+    return Fmt::percentDown(f);
+}
+QString FmtBridge::temp(double c, int decimals) const {
+    return Fmt::temp(c, decimals);
+}
+QString FmtBridge::tempShort(double c) const {
+    return Fmt::tempShort(c);
+}
+QString FmtBridge::energy(double value, bool watts) const {
+    return Fmt::energy(value, watts);
+}
+QString FmtBridge::number(double value) const {
+    return Fmt::number(value);
+}
+QString FmtBridge::duration(int minutes) const {
+    return Fmt::duration(minutes);
+}
+QString FmtBridge::hours(double h) const {
+    return Fmt::hours(h);
+}
+QString FmtBridge::ago(const QDateTime& d) const {
+    return Fmt::ago(d);
+}
+QString FmtBridge::relativeDate(const QDateTime& d) const {
+    return Fmt::relativeDate(d);
+}
+QString FmtBridge::clock(const QDateTime& d) const {
+    return Fmt::clock(d);
+}
+QString FmtBridge::clockFull(const QDateTime& d) const {
+    return Fmt::clockFull(d);
+}
+QString FmtBridge::axisTime(const QDateTime& d, double span) const {
+    return Fmt::axisTime(d, span);
+}
+
+QString HoverBridge::title(int index, int count, const QVariantList& times) const {
+    QList<QDateTime> t;
+    for (const QVariant& v : times)
+        t.append(v.toDateTime());
+    return Hover::title(index, count, t);
+}
+
+QString HoverBridge::scaled(double value, const QString& unit, const QVariant& decimals) const {
+    std::optional<int> d;
+    if (decimals.isValid() && !decimals.isNull()) d = decimals.toInt();
+    return Hover::scaled(value, unit, d);
+}

@@ -1,0 +1,133 @@
+#include "Views/Style/Theme.h"
+
+#include "Core/Base/Settings.h"
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QJSEngine>
+#include <QPalette>
+#include <cmath>
+
+Theme& Theme::shared() {
+    static Theme* theme = new Theme;
+    return *theme;
+}
+
+Theme* Theme::create(QQmlEngine*, QJSEngine*) {
+    QJSEngine::setObjectOwnership(&shared(), QJSEngine::CppOwnership);
+    return &shared();
+}
+
+Theme::Theme(QObject* parent) : QObject(parent) {
+    applySetting();
+    // The appearance and the accent are the whole window's look, so they follow the settings live.
+    connect(&Settings::shared(), &Settings::changed, this, [this](const QString& key) {
+        if (key == QLatin1String("appearance.theme"))
+            applySetting();
+        else if (key == QLatin1String("appearance.accent"))
+            emit changed();
+    });
+}
+
+QColor Theme::color(const Rgb& c) {
+    return QColor::fromRgbF(float(c.r), float(c.g), float(c.b), float(c.a));
+}
+
+void Theme::setDark(bool dark) {
+    if (dark == m_dark) return;
+    m_dark = dark;
+    emit changed();
+}
+
+void Theme::applySetting() {
+    const QString mode = Settings::shared().string("appearance.theme");
+    if (mode == "dark") {
+        setDark(true);
+    } else if (mode == "light") {
+        setDark(false);
+    } else if (qGuiApp) {
+        setDark(QGuiApplication::palette().color(QPalette::Window).lightness() < 128);
+    }
+}
+
+QString Theme::fontFamily() const {
+    // A neutral grotesque reads closest to a native utility; fall back to what every machine has.
+    static const QString family = [] {
+        for (const char* f : {"Inter", "SF Pro Text", "Cantarell", "Noto Sans", "Nimbus Sans", "DejaVu Sans"})
+            if (QFontDatabase::hasFamily(QString::fromLatin1(f))) return QString::fromLatin1(f);
+        return QString();
+    }();
+    return family;
+}
+
+QColor Theme::primary() const {
+    return m_dark ? QColor(255, 255, 255) : QColor(0, 0, 0);
+}
+QColor Theme::label() const {
+    return m_dark ? QColor::fromRgbF(1, 1, 1, 0.86f) : QColor::fromRgbF(0, 0, 0, 0.86f);
+}
+QColor Theme::secondaryLabel() const {
+    return m_dark ? QColor::fromRgbF(1, 1, 1, 0.55f) : QColor::fromRgbF(0, 0, 0, 0.5f);
+}
+QColor Theme::tertiaryLabel() const {
+    return m_dark ? QColor::fromRgbF(1, 1, 1, 0.25f) : QColor::fromRgbF(0, 0, 0, 0.26f);
+}
+QColor Theme::windowBackground() const {
+    return m_dark ? QColor(0x2b, 0x2b, 0x2d) : QColor(0xef, 0xef, 0xf1);
+}
+QColor Theme::controlBackground() const {
+    return m_dark ? QColor(0x1e, 0x1e, 0x20) : QColor(0xff, 0xff, 0xff);
+}
+
+QColor Theme::accent() const {
+    // The named accents of the appearance settings; anything else is the platform's blue.
+    struct Named {
+        const char* name;
+        QColor light, dark;
+    };
+    static const Named named[] = {
+        {"blue", QColor(0, 122, 255), QColor(10, 132, 255)},
+        {"purple", QColor(175, 82, 222), QColor(191, 90, 242)},
+        {"pink", QColor(255, 45, 85), QColor(255, 55, 95)},
+        {"red", QColor(255, 59, 48), QColor(255, 69, 58)},
+        {"orange", QColor(255, 149, 0), QColor(255, 159, 10)},
+        {"yellow", QColor(255, 204, 0), QColor(255, 214, 10)},
+        {"green", QColor(52, 199, 89), QColor(48, 209, 88)},
+        {"teal", QColor(48, 176, 199), QColor(64, 200, 224)},
+        {"graphite", QColor(142, 142, 147), QColor(152, 152, 157)},
+    };
+    const QString want = Settings::shared().string("appearance.accent");
+    for (const Named& n : named)
+        if (want == QLatin1String(n.name)) return m_dark ? n.dark : n.light;
+    return m_dark ? named[0].dark : named[0].light;
+}
+
+QColor Theme::yellow() const {
+    return m_dark ? QColor(255, 214, 10) : QColor(255, 204, 0);
+}
+QColor Theme::grey() const {
+    return m_dark ? QColor(152, 152, 157) : QColor(142, 142, 147);
+}
+
+QVariantList Theme::series() const {
+    QVariantList out;
+    for (const Rgb& c : Palette::series())
+        out.append(color(c));
+    return out;
+}
+
+bool Theme::compact() const {
+    return Settings::shared().boolean("appearance.compact");
+}
+bool Theme::chartArea() const {
+    return Settings::shared().boolean("appearance.chartArea");
+}
+bool Theme::explainers() const {
+    return Settings::shared().boolean("appearance.explainers");
+}
+
+QColor Theme::alpha(const QColor& base, double opacity) const {
+    QColor c = base;
+    c.setAlphaF(float(std::clamp(base.alphaF() * opacity, 0.0, 1.0)));
+    return c;
+}

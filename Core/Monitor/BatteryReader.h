@@ -1,6 +1,6 @@
 #pragma once
-// One complete reading of the internal battery and the power adapter: the system's power-source
-// figures, the smart battery's raw figures, and the SMC's power keys.
+// One complete reading of the internal battery (several read as one pack) and the power adapter:
+// the system's power-source figures, the smart battery's raw figures, and the SMC's power keys.
 #include <QDateTime>
 #include <QList>
 #include <QMetaType>

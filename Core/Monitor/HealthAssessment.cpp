@@ -23,14 +23,14 @@ HealthCheck batteryCheck(const BatteryInfo& b) {
     if (!b.present) {
         c.reading = "No battery reported";
         c.explanation =
-            QString::fromUtf8("This Mac doesn't report a battery \u2014 for example a desktop Mac. Nothing "
-                              "is wrong; there is simply nothing to measure.");
+            QString::fromUtf8("This computer doesn't report a battery \u2014 for example a desktop "
+                              "computer. Nothing is wrong; there is simply nothing to measure.");
         return c;
     }
     if (b.designCapacity <= 0 || b.maxCapacity <= 0) {
         c.reading = "Capacity not reported";
         c.explanation =
-            "This Mac reports a battery but not its full-charge capacity, so Rurodida can't judge its "
+            "This computer reports a battery but not its full-charge capacity, so Rurodida can't judge its "
             "health. That's a missing reading, not a clean bill of health.";
         return c;
     }
@@ -105,7 +105,7 @@ HealthCheck diskCheck(const std::optional<VolumeInfo>& root) {
                   ReadingHealth::unavailable,
                   {},
                   std::nullopt,
-                  "macOS volume data",
+                  "The system's volume data",
                   true,
                   0,
                   Section::storage,
@@ -126,11 +126,12 @@ HealthCheck diskCheck(const std::optional<VolumeInfo>& root) {
     c.reading = Fmt::bytes(free, 1) + " free of " + Fmt::bytes(total, 1);
     if (c.status == ReadingHealth::notable)
         c.explanation = Fmt::bytes(free, 1) +
-                        " is free. It's worth clearing some space before macOS needs it for an "
+                        " is free. It's worth clearing some space before the system needs it for an "
                         "update.";
     else if (c.status == ReadingHealth::action)
-        c.explanation = "Only " + Fmt::bytes(free, 1) +
-                        " is free. macOS needs room for updates, swap and snapshots; free some space soon.";
+        c.explanation =
+            "Only " + Fmt::bytes(free, 1) +
+            " is free. The system needs room for updates, swap and snapshots; free some space soon.";
     c.pointsLost = ratio < 0.1 ? 15 : ratio < 0.2 ? 6 : 0;
     return c;
 }
@@ -142,7 +143,7 @@ HealthCheck memoryCheck(const MemorySample& m) {
                   ReadingHealth::unavailable,
                   {},
                   std::nullopt,
-                  "macOS memory statistics",
+                  "The system's memory statistics",
                   true,
                   0,
                   Section::performance,
@@ -150,8 +151,8 @@ HealthCheck memoryCheck(const MemorySample& m) {
     if (!m.measured || !m.pressureKnown) {
         c.reading = "Not read";
         c.explanation =
-            "macOS didn't return memory pressure this time. Rurodida shows nothing rather than assuming "
-            "memory is fine.";
+            "The system didn't return memory pressure this time. Rurodida shows nothing rather than "
+            "assuming memory is fine.";
         return c;
     }
     const int p = m.pressure;
@@ -176,7 +177,7 @@ HealthCheck memoryCheck(const MemorySample& m) {
         c.reading += dot + Fmt::bytes(w, 1) + " swapped";
     if (c.status == ReadingHealth::notable && heavy)
         c.explanation =
-            "Your Mac is using " + Fmt::bytes(w, 1) +
+            "Your computer is using " + Fmt::bytes(w, 1) +
             QString::fromUtf8(" of swap \u2014 it's moving memory to disk because it's short on RAM. More "
                               "memory would help.");
     else if (c.status == ReadingHealth::notable)
@@ -185,8 +186,8 @@ HealthCheck memoryCheck(const MemorySample& m) {
             "are using the most.";
     else if (c.status == ReadingHealth::action)
         c.explanation =
-            "macOS is working hard to fit everything in memory. Closing apps you're not using will help "
-            "right now.";
+            "The system is working hard to fit everything in memory. Closing apps you're not using will "
+            "help right now.";
     if (!m.swapKnown) c.missingParts = {"swap"};
     return c;
 }
@@ -198,34 +199,34 @@ HealthCheck coolingCheck(ThermalState t) {
                   ReadingHealth::normal,
                   {},
                   std::nullopt,
-                  "macOS thermal management",
+                  "The system's thermal management",
                   false,
                   0,
                   Section::sensors,
                   {}};
     switch (t) {
     case ThermalState::nominal:
-        c.reading = "macOS: Normal";
+        c.reading = "System: Normal";
         break;
     case ThermalState::fair:
-        c.reading = "macOS: Slightly warm";
+        c.reading = "System: Slightly warm";
         break;
     case ThermalState::serious:
         c.status = ReadingHealth::notable;
-        c.reading = "macOS: Managing heat";
+        c.reading = "System: Managing heat";
         c.explanation =
-            "macOS is managing extra heat. It's common during heavy work; the Mac slows down rather than "
-            "damaging itself.";
+            "The system is managing extra heat. It's common during heavy work; the computer slows down "
+            "rather than damaging itself.";
         break;
     case ThermalState::critical:
         c.status = ReadingHealth::action;
-        c.reading = "macOS: Reducing performance";
+        c.reading = "System: Reducing performance";
         c.explanation =
-            "macOS says it is limiting performance to cool the Mac. Move it somewhere better ventilated "
-            "and close heavy apps.";
+            "The system says it is limiting performance to cool the computer. Move it somewhere better "
+            "ventilated and close heavy apps.";
         break;
     default:
-        c.reading = "macOS: Unknown";
+        c.reading = "System: Unknown";
         break;
     }
     return c;
@@ -247,8 +248,8 @@ HealthCheck cpuTempCheck(const SensorSnapshot& s) {
     if (!s.cpuTemp || !std::isfinite(*s.cpuTemp)) {
         c.reading = "No sensor exposed";
         c.explanation =
-            QString::fromUtf8("This Mac doesn't expose a CPU temperature sensor to apps. Rurodida can't "
-                              "show a number here \u2014 that's not the same as it being cool.");
+            QString::fromUtf8("This computer doesn't expose a CPU temperature sensor to apps. Rurodida "
+                              "can't show a number here \u2014 that's not the same as it being cool.");
         return c;
     }
     const double t = *s.cpuTemp;
@@ -260,7 +261,7 @@ HealthCheck cpuTempCheck(const SensorSnapshot& s) {
     else if (c.status == ReadingHealth::action)
         c.explanation =
             "The processor is very hot (" + Fmt::temp(t, 0) +
-            QString::fromUtf8("). macOS will slow it down to protect it \u2014 usually a sign of heavy "
+            QString::fromUtf8("). The system will slow it down to protect it \u2014 usually a sign of heavy "
                               "load or blocked vents.");
     return c;
 }
@@ -349,23 +350,24 @@ ReadingHealth HealthAssessment::worst() const {
 }
 
 QString HealthAssessment::headline() const {
-    if (!ready) return QString::fromUtf8("Checking your Mac\u2026");
+    if (!ready) return QString::fromUtf8("Checking your computer\u2026");
     const QList<HealthCheck> worry = concerns();
     if (scoredCount() == 0 && worry.isEmpty()) return "Not enough readings to assess";
     const ReadingHealth w = worst();
-    if (w == ReadingHealth::action) return "Your Mac needs attention";
+    if (w == ReadingHealth::action) return "Your computer needs attention";
     if (w == ReadingHealth::notable)
         return worry.size() == 1 ? "One thing is worth a look"
                                  : QString::number(worry.size()) + " things are worth a look";
     if (!incompletelyMeasured().isEmpty()) return "No concerns in measured readings";
-    return "Your Mac looks healthy";
+    return "Your computer looks healthy";
 }
 
 QString HealthAssessment::headlineDetail() const {
     if (!ready) return "The first readings arrive within a second or two.";
     const QList<HealthCheck> worry = concerns();
     if (scoredCount() == 0 && worry.isEmpty())
-        return "Rurodida couldn't measure any of the score checks on this Mac, so there is no score to show.";
+        return "Rurodida couldn't measure any of the score checks on this computer, so there is no score to "
+               "show.";
     if (worry.isEmpty()) return "Nothing Rurodida could measure is outside its normal range.";
     QStringList titles;
     for (const HealthCheck& c : worry)
@@ -379,13 +381,13 @@ QString HealthAssessment::headlineDetail() const {
 std::optional<QString> HealthAssessment::coverageLine() const {
     if (!ready) return std::nullopt;
     const int scored = scoredCount();
-    if (scored == 0) return QString("No score checks could be measured on this Mac.");
+    if (scored == 0) return QString("No score checks could be measured on this computer.");
     QString line = "Score based on " + QString::number(scored) + " of " + QString::number(scoredTotal()) +
                    " score checks";
     const int incomplete = int(incompletelyMeasured().size());
     if (incomplete > 0)
         line += dot + QString::number(incomplete) + " of " + QString::number(checks.size()) +
-                " readings couldn't be fully measured on this Mac.";
+                " readings couldn't be fully measured on this computer.";
     else
         line += ".";
     return line;

@@ -1,11 +1,17 @@
 #include "Core/Monitor/MemoryReader.h"
 
+#include "Platform/Kernel/Roots.h"
+
+#include <optional>
+
 namespace {
-MemorySample build(const Platform::MemInfo& mi, quint64 pageSize, bool pressureRead, qint32 level) {
+MemorySample build(const Platform::MemInfo& mi, quint64 blockBytes, quint64 pageSize, bool pressureRead,
+                   qint32 level) {
     MemorySample s;
-    s.total = double(Platform::physicalMemory(mi));
+    const quint64 installed = Platform::physicalMemory(mi, blockBytes);
+    s.total = double(installed);
     Platform::VMStatistics vm;
-    if (Platform::vmStatistics64(mi, vm)) {
+    if (Platform::vmStatistics64(mi, installed, vm)) {
         const double p = double(pageSize);
         s.app = double(vm.internalPages - vm.purgeablePages) * p;
         s.wired = double(vm.wirePages) * p;
@@ -27,17 +33,34 @@ MemorySample build(const Platform::MemInfo& mi, quint64 pageSize, bool pressureR
     }
     return s;
 }
+
+// The memory blocks cost a file read each (hundreds on a large machine), and they only change
+// when memory is brought online or taken away, which moves MemTotal too: read them again only then.
+quint64 onlineMemoryBlocks(const Platform::MemInfo& mi) {
+    struct Known {
+        QString root;
+        quint64 memTotal = 0;
+        quint64 blocks = 0;
+    };
+    thread_local std::optional<Known> known;
+    const QString root = Platform::sysRoot();
+    const quint64 memTotal = mi.value("MemTotal");
+    if (!known || known->root != root || known->memTotal != memTotal)
+        known = Known{root, memTotal, Platform::onlineMemoryBlocks()};
+    return known->blocks;
+}
 } // namespace
 
 MemorySample MemoryReader::sample() {
     qint32 level = 1;
     const bool known = Platform::memoryPressureLevel(level);
-    return build(Platform::readMemInfo(), Platform::pageSize(), known, level);
+    const Platform::MemInfo mi = Platform::readMemInfo();
+    return build(mi, onlineMemoryBlocks(mi), Platform::pageSize(), known, level);
 }
 
-MemorySample MemoryReader::sample(const Platform::MemInfo& mi, quint64 pageSize,
+MemorySample MemoryReader::sample(const Platform::MemInfo& mi, quint64 blockBytes, quint64 pageSize,
                                   const QByteArray& pressureText) {
     qint32 level = 1;
     const bool known = !pressureText.isEmpty() && Platform::pressureLevelFrom(pressureText, level);
-    return build(mi, pageSize, known, level);
+    return build(mi, blockBytes, pageSize, known, level);
 }

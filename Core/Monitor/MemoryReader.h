@@ -38,9 +38,10 @@ public:
 
 namespace MemoryReader {
 MemorySample sample();
-// The same from given sources: the parsed meminfo, the page size and the pressure file's text
-// (empty when it could not be read).
-MemorySample sample(const Platform::MemInfo& mi, quint64 pageSize, const QByteArray& pressureText);
+// The same from given sources: the parsed meminfo, the bytes of the online memory blocks (0 when
+// unknown), the page size and the pressure file's text (empty when it could not be read).
+MemorySample sample(const Platform::MemInfo& mi, quint64 blockBytes, quint64 pageSize,
+                    const QByteArray& pressureText);
 } // namespace MemoryReader
 
 Q_DECLARE_METATYPE(MemorySample)

@@ -6,7 +6,7 @@
 namespace SystemInfo {
 // The fact as text up to its first zero byte; empty when the machine has none.
 QString sysctlString(const QString& name);
-// The system's name and its major, minor and patch numbers ("Debian GNU/Linux 12.0.0").
+// The system's name and its major, minor and patch numbers ("Debian GNU/Linux 12.11.0").
 QString osVersion();
 // Seconds since the machine booted; 0 when unknown.
 double uptime();

@@ -2,9 +2,11 @@
 
 #include "Platform/Kernel/Roots.h"
 
+#include <QFile>
 #include <QList>
 #include <QSet>
 #include <cstring>
+#include <dirent.h>
 #include <unistd.h>
 
 namespace Platform {
@@ -59,13 +61,33 @@ quint64 pageSize() {
     return p > 0 ? quint64(p) : 4096;
 }
 
-quint64 physicalMemory(const MemInfo& mi) {
+quint64 onlineMemoryBlocks() {
+    const QString base = sysPath("devices/system/memory");
+    bool ok = false;
+    const quint64 blockSize = readLine(base + "/block_size_bytes").toULongLong(&ok, 16);
+    if (!ok || blockSize == 0) return 0;
+    DIR* dir = opendir(QFile::encodeName(base).constData());
+    if (!dir) return 0;
+    quint64 online = 0;
+    while (dirent* e = readdir(dir)) {
+        const char* n = e->d_name;
+        if (std::strncmp(n, "memory", 6) != 0 || n[6] < '0' || n[6] > '9') continue;
+        // A block that was added but not brought online is not memory the machine can use.
+        if (readLine(base + "/" + QLatin1String(n) + "/online") == QLatin1String("1")) ++online;
+    }
+    closedir(dir);
+    return online * blockSize;
+}
+
+quint64 physicalMemory(const MemInfo& mi, quint64 blockBytes) {
+    // Blocks that add up to less than the kernel manages cannot be all of the memory.
+    if (blockBytes > 0 && blockBytes >= mi.value("MemTotal")) return blockBytes;
     if (mi.contains("MemTotal")) return mi.value("MemTotal");
     const long pages = sysconf(_SC_PHYS_PAGES);
     return pages > 0 ? quint64(pages) * pageSize() : 0;
 }
 
-bool vmStatistics64(const MemInfo& mi, VMStatistics& out) {
+bool vmStatistics64(const MemInfo& mi, quint64 installed, VMStatistics& out) {
     if (!mi.contains("MemTotal") || !mi.contains("MemFree")) return false;
     const qint64 total = qint64(mi.value("MemTotal"));
     qint64 available;
@@ -82,13 +104,17 @@ bool vmStatistics64(const MemInfo& mi, VMStatistics& out) {
     const qint64 wired = qMin<qint64>(qint64(mi.value("SUnreclaim") + mi.value("KernelStack") +
                                              mi.value("PageTables") + mi.value("Percpu")),
                                       used - compressed);
+    // What the firmware and the kernel took before MemTotal was counted (reserved ranges, the
+    // crash kernel, the graphics' share) is held for good, like the kernel's own memory: counted
+    // as used, it keeps the free figure at what can really be had.
+    const qint64 reserved = qMax<qint64>(0, qint64(installed) - total);
     qint64 fileCache = qint64(mi.value("Active(file)") + mi.value("Inactive(file)"));
     if (!mi.contains("Active(file)"))
         fileCache =
             qMax<qint64>(0, qint64(mi.value("Buffers") + mi.value("Cached")) - qint64(mi.value("Shmem")));
     const qint64 p = qint64(pageSize());
     out.compressorPages = compressed / p;
-    out.wirePages = wired / p;
+    out.wirePages = (wired + reserved) / p;
     out.internalPages = (used - compressed - wired) / p;
     out.purgeablePages = 0;
     out.externalPages = fileCache / p;

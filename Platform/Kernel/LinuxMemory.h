@@ -1,6 +1,7 @@
 #pragma once
-// Stand-in for the host's virtual-memory statistics, the swap-usage and memory-pressure sysctls,
-// read from /proc/meminfo and /proc/pressure/memory (under RURODIDA_PROCFS).
+// Stand-in for the host's physical memory size, its virtual-memory statistics, the swap-usage and
+// memory-pressure sysctls, read from /proc/meminfo, /proc/pressure/memory (under RURODIDA_PROCFS)
+// and the memory blocks in /sys/devices/system/memory (under RURODIDA_SYSFS).
 #include <QByteArray>
 #include <QHash>
 #include <QtGlobal>
@@ -13,13 +14,19 @@ MemInfo parseMemInfo(const QByteArray& text);
 MemInfo readMemInfo();
 
 quint64 pageSize();
-// Installed memory: MemTotal, or the system's page count when meminfo cannot be read.
-quint64 physicalMemory(const MemInfo& mi);
+// The bytes of the online memory blocks: the memory the machine has, before the firmware and the
+// kernel keep their part back from MemTotal. 0 when the folder is missing or unreadable.
+quint64 onlineMemoryBlocks();
+// Installed memory: the online blocks (as onlineMemoryBlocks gave them), else MemTotal, else the
+// system's page count when meminfo cannot be read.
+quint64 physicalMemory(const MemInfo& mi, quint64 blockBytes);
 
 // Page counts shaped like the host statistics the memory reader works from, with Linux's figures
-// mapped so that app + wired + compressed pages make up MemTotal − MemAvailable (what free calls
-// used): wired is the kernel's own unreclaimable memory, compressed the zswap pool, app the rest
-// of what cannot be handed out; external is the file cache. Linux has no purgeable pages.
+// mapped so that app + wired + compressed pages make up the installed memory less MemAvailable:
+// wired is the kernel's own unreclaimable memory plus what it never got (installed − MemTotal),
+// compressed the zswap pool, app the rest of what cannot be handed out; external is the file
+// cache. So the installed memory less these is exactly what can still be had. Linux has no
+// purgeable pages.
 struct VMStatistics {
     qint64 internalPages = 0;
     qint64 purgeablePages = 0;
@@ -27,7 +34,7 @@ struct VMStatistics {
     qint64 wirePages = 0;
     qint64 compressorPages = 0;
 };
-bool vmStatistics64(const MemInfo& mi, VMStatistics& out);
+bool vmStatistics64(const MemInfo& mi, quint64 installed, VMStatistics& out);
 
 struct SwapUsage {
     quint64 total = 0;

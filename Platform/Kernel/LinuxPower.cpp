@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QHash>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <dirent.h>
 
@@ -121,14 +122,19 @@ bool onAC(const Supply& bat, const QList<Supply>& all) {
     return st == "Charging" || st == "Full" || st == "Not charging";
 }
 
+// The voltage (µV) between a battery's charge and its energy: the design voltage, else the present
+// one; 0 when neither is known.
+qint64 designVoltage(const Supply& s) {
+    const qint64 uv = s.number("voltage_min_design").value_or(0);
+    return uv > 0 ? uv : qMax<qint64>(s.number("voltage_now").value_or(0), 0);
+}
+
 // Micro-watt-hours become milli-ampere-hours at the battery's design voltage.
 std::optional<qint64> milliampHours(const Supply& s, const char* charge, const char* energy) {
     if (auto c = s.number(charge)) return *c / 1000;
     auto e = s.number(energy);
-    if (!e) return std::nullopt;
-    qint64 uv = s.number("voltage_min_design").value_or(0);
-    if (uv <= 0) uv = s.number("voltage_now").value_or(0);
-    if (uv <= 0) return std::nullopt;
+    const qint64 uv = designVoltage(s);
+    if (!e || uv <= 0) return std::nullopt;
     return qint64(std::llround(double(*e) / double(uv) * 1000.0));
 }
 
@@ -160,45 +166,177 @@ std::optional<qint64> minutesToEmpty(const Supply& s) {
     return qint64(double(*now) / std::fabs(double(*rate)) * 60.0);
 }
 
-QList<QVariantMap> sourceDescriptions(const QList<Supply>& all) {
+// Several internal batteries (a built-in one and a swappable one, BAT0 and BAT1) are one pack to
+// the user: one charge, one draw, one time left. The pack is a supply of its own whose amounts
+// and draw are the batteries' sums, in charge when every battery counts charge and in energy
+// otherwise, so the figures above read it like any battery. What describes one cell (cycles,
+// health, serial, temperature, age) is the first battery's; one battery is its own pack.
+namespace pack {
+
+std::optional<double> real(std::optional<qint64> v) {
+    return v ? std::optional<double>(double(*v)) : std::nullopt;
+}
+
+// A battery's amount (full_design, full, now) in the pack's unit: µAh, or µWh.
+std::optional<double> amount(const Supply& s, const QByteArray& which, bool inCharge) {
+    const auto charge = real(s.number(("charge_" + which).constData()));
+    if (inCharge) return charge;
+    if (auto energy = real(s.number(("energy_" + which).constData()))) return energy;
+    const qint64 uv = designVoltage(s);
+    if (!charge || uv <= 0) return std::nullopt;
+    return *charge * double(uv) / 1e6;
+}
+
+// A battery's draw or charge rate in the pack's unit: µA, or µW.
+std::optional<double> rate(const Supply& s, bool inCharge) {
+    if (auto same = real(s.number(inCharge ? "current_now" : "power_now"))) return std::fabs(*same);
+    const auto other = real(s.number(inCharge ? "power_now" : "current_now"));
+    const double uv = double(s.number("voltage_now").value_or(0));
+    if (!other || uv <= 0) return std::nullopt;
+    return inCharge ? std::fabs(*other) / uv * 1e6 : std::fabs(*other) * uv / 1e6;
+}
+
+// A sum that counts only when every battery gives its part: half a pack is no pack's figure.
+template <typename F> std::optional<double> sum(const QList<const Supply*>& bats, F part) {
+    double total = 0;
+    for (const Supply* b : bats) {
+        const std::optional<double> v = part(*b);
+        if (!v) return std::nullopt;
+        total += *v;
+    }
+    return total;
+}
+
+// One battery that charges makes the pack charge, one that discharges makes it discharge (the
+// machine drains them one after the other); full only when all are.
+QByteArray status(const QList<const Supply*>& bats) {
+    auto any = [&](const char* st) {
+        return std::any_of(bats.begin(), bats.end(),
+                           [st](const Supply* b) { return b->get("status") == st; });
+    };
+    if (any("Charging")) return "Charging";
+    if (any("Discharging")) return "Discharging";
+    for (const Supply* b : bats)
+        if (b->get("status") != "Full") return b->get("status");
+    return "Full";
+}
+
+void set(Supply& p, const QByteArray& key, std::optional<double> v) {
+    if (v) p.a.insert(key, QByteArray::number(qint64(std::llround(*v))));
+}
+
+std::optional<Supply> of(const QList<Supply>& all) {
+    QList<const Supply*> bats;
+    for (const Supply& s : all)
+        if (isInternalBattery(s)) bats.append(&s);
+    if (bats.isEmpty()) return std::nullopt;
+    if (bats.size() == 1) return *bats.first();
+    Supply p = *bats.first();
+    for (const char* perBattery :
+         {"capacity", "charge_full_design", "charge_full", "charge_now", "energy_full_design", "energy_full",
+          "energy_now", "current_now", "power_now", "voltage_now", "time_to_empty_now", "time_to_full_now"})
+        p.a.remove(perBattery);
+    p.a.insert("status", status(bats));
+    const bool inCharge = std::all_of(bats.begin(), bats.end(), [](const Supply* b) {
+        return b->has("charge_full") && b->has("charge_now");
+    });
+    const QByteArray unit = inCharge ? "charge_" : "energy_";
+    for (const QByteArray which : {"full_design", "full", "now"})
+        set(p, unit + which, sum(bats, [&](const Supply& b) { return amount(b, which, inCharge); }));
+    set(p, inCharge ? "current_now" : "power_now",
+        sum(bats, [&](const Supply& b) { return rate(b, inCharge); }));
+    // The terminal voltage is that of the battery doing the work.
+    const Supply* working = bats.first();
+    for (const Supply* b : bats)
+        if (rate(*b, inCharge).value_or(0) > rate(*working, inCharge).value_or(0)) working = b;
+    set(p, "voltage_now", real(working->number("voltage_now")));
+    if (!inCharge) {
+        // The pack's design voltage is its design energy over its design charge, so that its
+        // design capacity in mAh is the batteries' added up.
+        const auto charge = sum(bats, [](const Supply& b) -> std::optional<double> {
+            if (auto c = real(b.number("charge_full_design"))) return c;
+            const auto e = real(b.number("energy_full_design"));
+            const qint64 uv = designVoltage(b);
+            if (!e || uv <= 0) return std::nullopt;
+            return *e / double(uv) * 1e6;
+        });
+        const auto energy = real(p.number("energy_full_design"));
+        if (charge && energy && *charge > 0) set(p, "voltage_min_design", *energy / *charge * 1e6);
+    }
+    // The charge of the whole pack; without the amounts, the batteries' own percentages averaged.
+    const auto now = amount(p, "now", inCharge), full = amount(p, "full", inCharge);
+    if (now && full && *full > 0)
+        set(p, "capacity", 100.0 * *now / *full);
+    else if (const auto each = sum(bats, [](const Supply& b) { return real(b.number("capacity")); }))
+        set(p, "capacity", *each / double(bats.size()));
+    return p;
+}
+
+} // namespace pack
+
+QVariantMap batteryDescription(const Supply& s, const QList<Supply>& all) {
+    QVariantMap d;
+    d["Type"] = QStringLiteral("InternalBattery");
+    d["Name"] = s.name;
+    if (auto c = s.number("capacity")) {
+        d["Current Capacity"] = *c;
+        d["Max Capacity"] = qint64(100);
+    }
+    const QByteArray st = s.get("status");
+    d["Is Charging"] = st == "Charging";
+    d["Is Charged"] = st == "Full";
+    d["Power Source State"] = onAC(s, all) ? QStringLiteral("AC Power") : QStringLiteral("Battery Power");
+    if (auto m = minutesToEmpty(s)) d["Time to Empty"] = *m;
+    if (auto t = s.number("time_to_full_now"); t && *t > 0 && st == "Charging")
+        d["Time to Full Charge"] = *t / 60;
+    const QByteArray health = s.get("health");
+    if (!health.isEmpty() && health != "Good" && health != "Unknown")
+        d["BatteryHealthCondition"] = QString::fromUtf8(health);
+    return d;
+}
+
+// The UPS entries as they come, and the internal batteries as one pack where the first of them is.
+QList<QVariantMap> sourceDescriptions(const QList<Supply>& all, const std::optional<Supply>& bats) {
     QList<QVariantMap> out;
+    bool packListed = false;
     for (const Supply& s : all) {
         if (s.get("type") == "UPS") {
             out.append({{"Type", QStringLiteral("UPS")}, {"Name", s.name}});
-            continue;
+        } else if (bats && !packListed && isInternalBattery(s)) {
+            out.append(batteryDescription(*bats, all));
+            packListed = true;
         }
-        if (!isInternalBattery(s)) continue;
-        QVariantMap d;
-        d["Type"] = QStringLiteral("InternalBattery");
-        d["Name"] = s.name;
-        if (auto c = s.number("capacity")) {
-            d["Current Capacity"] = *c;
-            d["Max Capacity"] = qint64(100);
-        }
-        const QByteArray st = s.get("status");
-        d["Is Charging"] = st == "Charging";
-        d["Is Charged"] = st == "Full";
-        d["Power Source State"] = onAC(s, all) ? QStringLiteral("AC Power") : QStringLiteral("Battery Power");
-        if (auto m = minutesToEmpty(s)) d["Time to Empty"] = *m;
-        if (auto t = s.number("time_to_full_now"); t && *t > 0 && st == "Charging")
-            d["Time to Full Charge"] = *t / 60;
-        const QByteArray health = s.get("health");
-        if (!health.isEmpty() && health != "Good" && health != "Unknown")
-            d["BatteryHealthCondition"] = QString::fromUtf8(health);
-        out.append(d);
     }
     return out;
 }
 
-std::optional<QVariantMap> smartBattery(const QList<Supply>& all) {
-    const Supply* bat = nullptr;
-    for (const Supply& s : all)
-        if (isInternalBattery(s)) {
-            bat = &s;
-            break;
+// The adapter that feeds the machine: of those online, the one that says what it delivers (the
+// largest), else the first by name. A plain mains entry says nothing of its power, while the
+// USB-C port beside it reports its 20 V × 3.25 A contract.
+std::optional<QVariantMap> adapterDetails(const QList<Supply>& all) {
+    std::optional<QVariantMap> best;
+    qint64 bestWatts = -1;
+    for (const Supply& a : all) {
+        if (!isAdapter(a) || a.number("online").value_or(0) <= 0) continue;
+        QVariantMap details;
+        details["Name"] = a.has("model_name") ? QString::fromUtf8(a.get("model_name")) : a.name;
+        qint64 watts = -1;
+        const auto uv = a.number("voltage_max"), ua = a.number("current_max");
+        if (uv && ua && *uv > 0 && *ua > 0) {
+            watts = qint64(std::llround(double(*uv) * double(*ua) / 1e12));
+            details["Watts"] = watts;
         }
-    if (!bat) return std::nullopt;
-    const Supply& s = *bat;
+        if (!best || watts > bestWatts) {
+            best = details;
+            bestWatts = watts;
+        }
+    }
+    return best;
+}
+
+std::optional<QVariantMap> smartBattery(const std::optional<Supply>& bats, const QList<Supply>& all) {
+    if (!bats) return std::nullopt;
+    const Supply& s = *bats;
     QVariantMap p;
     if (auto c = s.number("cycle_count")) p["CycleCount"] = *c;
     if (auto v = milliampHours(s, "charge_full_design", "energy_full_design")) p["DesignCapacity"] = *v;
@@ -214,16 +352,7 @@ std::optional<QVariantMap> smartBattery(const QList<Supply>& all) {
                d = s.number("manufacture_day");
     if (y && m && d && *y >= 1980 && *y <= 2107 && *m >= 1 && *m <= 12 && *d >= 1 && *d <= 31)
         p["ManufactureDate"] = qint64(((*y - 1980) << 9) | (*m << 5) | *d); // the smart-battery packing
-    for (const Supply& a : all) {
-        if (!isAdapter(a) || a.number("online").value_or(0) <= 0) continue;
-        QVariantMap details;
-        details["Name"] = a.has("model_name") ? QString::fromUtf8(a.get("model_name")) : a.name;
-        const auto uv = a.number("voltage_max"), ua = a.number("current_max");
-        if (uv && ua && *uv > 0 && *ua > 0)
-            details["Watts"] = qint64(std::llround(double(*uv) * double(*ua) / 1e12));
-        p["AdapterDetails"] = details;
-        break;
-    }
+    if (auto adapter = adapterDetails(all)) p["AdapterDetails"] = *adapter;
     return p;
 }
 
@@ -234,8 +363,9 @@ PowerSupplies readPowerSupplies() {
     bool ok = false;
     const QList<Supply> all = readSupplies(&ok);
     if (!ok) return out;
-    out.sources = sourceDescriptions(all);
-    out.smartBattery = smartBattery(all);
+    const std::optional<Supply> bats = pack::of(all);
+    out.sources = sourceDescriptions(all, bats);
+    out.smartBattery = smartBattery(bats, all);
     return out;
 }
 

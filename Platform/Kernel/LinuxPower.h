@@ -1,8 +1,8 @@
 #pragma once
 // Stand-ins for the system's power-source list and the smart-battery registry entry, built from
-// /sys/class/power_supply (under RURODIDA_SYSFS): the internal battery (a "Battery" supply that
-// is not a device's own, such as BAT0) and the adapters' `online` state. Keys and units are
-// those the battery reader expects from the platform's dictionaries.
+// /sys/class/power_supply (under RURODIDA_SYSFS): the internal batteries ("Battery" supplies that
+// are not a device's own, such as BAT0 and BAT1) as one pack, and the adapters' `online` state
+// and rating. Keys and units are those the battery reader expects from the platform's dictionaries.
 #include <QList>
 #include <QVariantMap>
 #include <optional>
@@ -11,14 +11,14 @@ namespace Platform {
 
 // Both are read from one listing of the supplies, as the battery reader takes them together.
 struct PowerSupplies {
-    // One description per power source ("Type", "Current Capacity", "Max Capacity",
-    // "Is Charging", "Power Source State", "Is Charged", "Time to Empty", "Time to Full Charge",
-    // "BatteryHealthCondition"); absent when the list cannot be had.
+    // One description per power source, the battery pack one source ("Type", "Current Capacity",
+    // "Max Capacity", "Is Charging", "Power Source State", "Is Charged", "Time to Empty",
+    // "Time to Full Charge", "BatteryHealthCondition"); absent when the list cannot be had.
     std::optional<QList<QVariantMap>> sources;
     // The smart battery's properties ("CycleCount", "DesignCapacity", "AppleRawMaxCapacity",
     // "AppleRawCurrentCapacity" in mAh, "Voltage" mV, "InstantAmperage" mA, "Temperature" in
-    // hundredths of a degree, "IsCharging", "Serial", "ManufactureDate" packed,
-    // "AdapterDetails"); absent when the machine has no internal battery.
+    // hundredths of a degree, "IsCharging", "Serial", "ManufactureDate" packed, "AdapterDetails")
+    // of the pack; absent when the machine has no internal battery.
     std::optional<QVariantMap> smartBattery;
 };
 PowerSupplies readPowerSupplies();

@@ -3,6 +3,7 @@
 #include "Platform/Kernel/Roots.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 #include <sys/utsname.h>
@@ -90,15 +91,20 @@ OperatingSystemVersion parseOsRelease(const QByteArray& text) {
 }
 
 OperatingSystemVersion operatingSystemVersion() {
-    QString path = qEnvironmentVariable("RURODIDA_OSRELEASE");
+    // The release files of one system sit side by side: a moved os-release brings its
+    // debian_version along.
+    const QString path = qEnvironmentVariable("RURODIDA_OSRELEASE");
+    QString etc = QStringLiteral("/etc");
     QByteArray text;
     if (!path.isEmpty()) {
         text = readFile(path, 64 * 1024);
+        etc = QFileInfo(path).absolutePath();
     } else {
         text = readFile(QStringLiteral("/etc/os-release"), 64 * 1024);
         if (text.isEmpty()) text = readFile(QStringLiteral("/usr/lib/os-release"), 64 * 1024);
     }
     OperatingSystemVersion v = parseOsRelease(text);
+    refineWithPointRelease(v, readFile(etc + "/debian_version", 4096));
     if (v.name.isEmpty()) v.name = QStringLiteral("Linux");
     if (v.major.isEmpty()) {
         // Without a release file the kernel's own version is the best version there is.
@@ -111,6 +117,18 @@ OperatingSystemVersion operatingSystemVersion() {
         }
     }
     return v;
+}
+
+void refineWithPointRelease(OperatingSystemVersion& v, const QByteArray& debianVersion) {
+    // Debian's os-release names the major release only ("12"); its point release ("12.11") is in
+    // debian_version. That file is taken only where it refines a bare major number into the same
+    // one: a testing system writes a code name there ("trixie/sid"), and derivatives keep Debian's
+    // numbers in it beside their own release.
+    if (v.major.isEmpty() || !v.minor.isEmpty()) return;
+    const OperatingSystemVersion d = parseOsRelease("VERSION_ID=" + debianVersion.trimmed());
+    if (d.major != v.major || d.minor.isEmpty()) return;
+    v.minor = d.minor;
+    v.patch = d.patch;
 }
 
 bool uptimeSeconds(double& seconds) {

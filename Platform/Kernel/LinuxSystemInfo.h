@@ -1,7 +1,7 @@
 #pragma once
 // Stand-ins for sysctlbyname, the process information's system version and processor count and
-// the boot time: /proc/cpuinfo, /proc/sys, /sys/class/dmi/id, CPU topology, /proc/uptime and
-// os-release ($RURODIDA_OSRELEASE, else /etc/os-release).
+// the boot time: /proc/cpuinfo, /proc/sys, /sys/class/dmi/id, CPU topology, /proc/uptime,
+// os-release ($RURODIDA_OSRELEASE, else /etc/os-release) and the debian_version beside it.
 #include <QByteArray>
 #include <QString>
 
@@ -18,6 +18,9 @@ struct OperatingSystemVersion {
 };
 OperatingSystemVersion operatingSystemVersion();
 OperatingSystemVersion parseOsRelease(const QByteArray& text);
+// Takes the minor and patch numbers from debian_version's text when it holds a point release of
+// the same major version.
+void refineWithPointRelease(OperatingSystemVersion& v, const QByteArray& debianVersion);
 
 // Seconds since boot; false when unknown.
 bool uptimeSeconds(double& seconds);

@@ -253,3 +253,95 @@ TEST_F(BatteryReaderTest, EmptyBatteryBayIsNoBattery) {
     EXPECT_TRUE(b.isFullyCharged);
     EXPECT_TRUE(b.isPluggedIn);
 }
+
+TEST_F(BatteryReaderTest, TwoBatteriesReadAsOnePack) {
+    // BAT0 full, BAT1 charging at 24 W; on a 65 W USB-C supply beside a plain AC entry and a
+    // 15 W port.
+    ScopedRoots roots(monitorFixture("dualbattery"));
+    const BatteryInfo b = BatteryReader::read();
+    EXPECT_TRUE(b.present);
+    // 11.4 V packs: 2000 + 6300 mAh designed, 1800 + 6000 full, 1800 + 3000 now.
+    EXPECT_EQ(b.designCapacity, 8300);
+    EXPECT_EQ(b.maxCapacity, 7800);
+    EXPECT_EQ(b.currentCapacity, 4800);
+    EXPECT_DOUBLE_EQ(b.percent, 4800.0 / 7800.0);
+    EXPECT_DOUBLE_EQ(b.macOSPercent, 0.62); // 54.72 of 88.92 Wh
+    EXPECT_TRUE(b.isCharging);
+    EXPECT_TRUE(b.isPluggedIn);
+    EXPECT_FALSE(b.isFullyCharged);
+    // The charging battery's voltage, and the pack's power at it.
+    EXPECT_DOUBLE_EQ(b.voltage, 12.0);
+    EXPECT_DOUBLE_EQ(b.amperage, 2.0);
+    EXPECT_DOUBLE_EQ(b.gaugeWatts, 24);
+    EXPECT_EQ(b.timeToFull, 90); // 3000 mAh to go at 2 A
+    EXPECT_EQ(b.timeRemaining, -1);
+    // One cell's own facts are the first battery's.
+    EXPECT_EQ(b.cycleCount, 140);
+    EXPECT_EQ(b.serial, "FX20001");
+    EXPECT_DOUBLE_EQ(b.temperature, 29.8);
+    ASSERT_TRUE(b.manufactureDate.has_value());
+    EXPECT_EQ(b.manufactureDate->date(), QDate(2024, 5, 20));
+    EXPECT_EQ(b.healthLabel(), "Excellent");
+}
+
+TEST_F(BatteryReaderTest, AdapterThatReportsItsPowerWins) {
+    // The fixture's AC entry sorts first and says nothing of its power; of the two USB-C
+    // sources, 20 V × 3.25 A is the larger.
+    ScopedRoots roots(monitorFixture("dualbattery"));
+    const BatteryInfo b = BatteryReader::read();
+    EXPECT_EQ(b.adapterWatts, 65);
+    EXPECT_EQ(b.adapterName, "ucsi-source-psy-USBC000:001");
+}
+
+TEST_F(BatteryReaderTest, DischargingPackTimeFromItsSums) {
+    // The machine drains one battery while the other idles; the time left is the whole pack's.
+    struct Case {
+        const char* name;
+        QByteArray bat0, bat1;
+        int minutes;
+        double percent, amperage;
+    } cases[] = {
+        {"energy",
+         "POWER_SUPPLY_STATUS=Not charging\nPOWER_SUPPLY_VOLTAGE_MIN_DESIGN=10000000\n"
+         "POWER_SUPPLY_VOLTAGE_NOW=10000000\nPOWER_SUPPLY_POWER_NOW=0\nPOWER_SUPPLY_ENERGY_FULL_DESIGN="
+         "40000000\n"
+         "POWER_SUPPLY_ENERGY_FULL=40000000\nPOWER_SUPPLY_ENERGY_NOW=20000000\n",
+         "POWER_SUPPLY_STATUS=Discharging\nPOWER_SUPPLY_VOLTAGE_MIN_DESIGN=10000000\n"
+         "POWER_SUPPLY_VOLTAGE_NOW=10000000\nPOWER_SUPPLY_POWER_NOW=10000000\nPOWER_SUPPLY_ENERGY_FULL_"
+         "DESIGN=40000000\n"
+         "POWER_SUPPLY_ENERGY_FULL=40000000\nPOWER_SUPPLY_ENERGY_NOW=30000000\n",
+         300, 0.625, -1.0},
+        {"charge and energy",
+         "POWER_SUPPLY_STATUS=Unknown\nPOWER_SUPPLY_VOLTAGE_MIN_DESIGN=10000000\n"
+         "POWER_SUPPLY_VOLTAGE_NOW=10000000\nPOWER_SUPPLY_CURRENT_NOW=0\nPOWER_SUPPLY_CHARGE_FULL_DESIGN="
+         "4000000\n"
+         "POWER_SUPPLY_CHARGE_FULL=4000000\nPOWER_SUPPLY_CHARGE_NOW=2000000\n",
+         "POWER_SUPPLY_STATUS=Discharging\nPOWER_SUPPLY_VOLTAGE_MIN_DESIGN=10000000\n"
+         "POWER_SUPPLY_VOLTAGE_NOW=10000000\nPOWER_SUPPLY_POWER_NOW=10000000\nPOWER_SUPPLY_ENERGY_FULL_"
+         "DESIGN=40000000\n"
+         "POWER_SUPPLY_ENERGY_FULL=40000000\nPOWER_SUPPLY_ENERGY_NOW=30000000\n",
+         300, 0.625, -1.0},
+        {"charge",
+         "POWER_SUPPLY_STATUS=Not charging\nPOWER_SUPPLY_VOLTAGE_NOW=11100000\nPOWER_SUPPLY_CURRENT_NOW=0\n"
+         "POWER_SUPPLY_CHARGE_FULL=4000000\nPOWER_SUPPLY_CHARGE_NOW=3000000\n",
+         "POWER_SUPPLY_STATUS=Discharging\nPOWER_SUPPLY_VOLTAGE_NOW=11100000\nPOWER_SUPPLY_CURRENT_NOW=-"
+         "1000000\n"
+         "POWER_SUPPLY_CHARGE_FULL=4000000\nPOWER_SUPPLY_CHARGE_NOW=1000000\n",
+         240, 0.5, -1.0},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        const QString supplies = dir.path() + "/sys/class/power_supply/";
+        ASSERT_TRUE(writeFixtureFile(supplies + "BAT0/uevent", "POWER_SUPPLY_TYPE=Battery\n" + c.bat0));
+        ASSERT_TRUE(writeFixtureFile(supplies + "BAT1/uevent", "POWER_SUPPLY_TYPE=Battery\n" + c.bat1));
+        ASSERT_TRUE(
+            writeFixtureFile(supplies + "AC/uevent", "POWER_SUPPLY_TYPE=Mains\nPOWER_SUPPLY_ONLINE=0\n"));
+        ScopedRoots roots(dir.path());
+        const BatteryInfo b = BatteryReader::read();
+        EXPECT_FALSE(b.isPluggedIn) << c.name;
+        EXPECT_FALSE(b.isCharging) << c.name;
+        EXPECT_EQ(b.timeRemaining, c.minutes) << c.name;
+        EXPECT_DOUBLE_EQ(b.percent, c.percent) << c.name;
+        EXPECT_DOUBLE_EQ(b.amperage, c.amperage) << c.name;
+    }
+}

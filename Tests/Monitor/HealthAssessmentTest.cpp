@@ -3,8 +3,8 @@
 #include "Core/Monitor/HealthAssessment.h"
 #include "CSMC/SMCDriver.h"
 #include "Core/Monitor/SystemMonitor.h"
-#include "Tests/Support/MonitorFixtures.h"
 #include "Platform/Kernel/ThermalState.h"
+#include "Tests/Support/MonitorFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <functional>
 
 namespace {
 
@@ -56,7 +58,7 @@ TEST(HealthAssessmentTest, BeforeTheFirstSample) {
     EXPECT_TRUE(a.checks.isEmpty());
     EXPECT_FALSE(a.score.has_value());
     EXPECT_EQ(a.worst(), ReadingHealth::pending);
-    EXPECT_EQ(a.headline(), QString::fromUtf8("Checking your Mac\u2026"));
+    EXPECT_EQ(a.headline(), QString::fromUtf8("Checking your computer\u2026"));
     EXPECT_EQ(a.headlineDetail(), "The first readings arrive within a second or two.");
     EXPECT_FALSE(a.coverageLine().has_value());
 }
@@ -69,14 +71,14 @@ TEST(HealthAssessmentTest, AHealthyLaptop) {
         ids.append(c.id);
     EXPECT_EQ(ids, (QStringList{"battery", "ssd", "disk", "memory", "thermal", "cputemp"}));
     EXPECT_EQ(a.score, 100);
-    EXPECT_EQ(a.headline(), "Your Mac looks healthy");
+    EXPECT_EQ(a.headline(), "Your computer looks healthy");
     EXPECT_EQ(a.headlineDetail(), "Nothing Rurodida could measure is outside its normal range.");
     EXPECT_EQ(a.coverageLine(), QString("Score based on 4 of 4 score checks."));
     EXPECT_EQ(check(a, "battery").reading, QString::fromUtf8("96% of original capacity \u00B7 120 cycles"));
     EXPECT_EQ(check(a, "ssd").reading, QString::fromUtf8("100% life left \u00B7 0 B written"));
     EXPECT_EQ(check(a, "disk").reading, "150 GB free of 500 GB");
     EXPECT_EQ(check(a, "memory").reading, "Pressure: Normal");
-    EXPECT_EQ(check(a, "thermal").reading, "macOS: Normal");
+    EXPECT_EQ(check(a, "thermal").reading, "System: Normal");
     EXPECT_EQ(check(a, "cputemp").reading, QString::fromUtf8("55 °C"));
     EXPECT_EQ(a.normal().size(), 6);
 }
@@ -93,13 +95,13 @@ TEST(HealthAssessmentTest, ADesktopScoresFromThreeOfFour) {
     EXPECT_EQ(a.headline(), "No concerns in measured readings");
     EXPECT_EQ(a.coverageLine(),
               QString::fromUtf8("Score based on 3 of 4 score checks \u00B7 1 of 6 readings couldn't "
-                                "be fully measured on this Mac."));
+                                "be fully measured on this computer."));
     in.sensors.cpuTemp.reset();
     a = HealthAssessment{in};
     EXPECT_EQ(check(a, "cputemp").reading, "No sensor exposed");
     EXPECT_EQ(a.coverageLine(),
               QString::fromUtf8("Score based on 3 of 4 score checks \u00B7 2 of 6 readings couldn't "
-                                "be fully measured on this Mac."));
+                                "be fully measured on this computer."));
 }
 
 TEST(HealthAssessmentTest, BatteryBoundaries) {
@@ -144,7 +146,7 @@ TEST(HealthAssessmentTest, SSDPointsAndExplanations) {
     EXPECT_NEAR(check(a, "ssd").pointsLost, 43, 1e-9);
     EXPECT_EQ(check(a, "ssd").explanation, in.ssds[0].verdict().detail);
     EXPECT_EQ(a.score, 57);
-    EXPECT_EQ(a.headline(), "Your Mac needs attention");
+    EXPECT_EQ(a.headline(), "Your computer needs attention");
     EXPECT_EQ(a.headlineDetail(), "SSD health needs attention.");
 
     in = healthy();
@@ -181,7 +183,7 @@ TEST(HealthAssessmentTest, StartupDiskRatios) {
     EXPECT_EQ(d.pointsLost, 15);
     EXPECT_EQ(
         d.explanation,
-        "Only 49.0 GB is free. macOS needs room for updates, swap and snapshots; free some space soon.");
+        "Only 49.0 GB is free. The system needs room for updates, swap and snapshots; free some space soon.");
     in.rootVolume->availableImportant = 50e9;
     d = check(HealthAssessment{in}, "disk");
     EXPECT_EQ(d.status, ReadingHealth::notable);
@@ -222,8 +224,8 @@ TEST(HealthAssessmentTest, MemoryPressureAndSwap) {
     }
     HealthInput in = healthy();
     in.memory.swapUsed = 5e9;
-    EXPECT_TRUE(
-        check(HealthAssessment{in}, "memory").explanation->startsWith("Your Mac is using 5.0 GB of swap"));
+    EXPECT_TRUE(check(HealthAssessment{in}, "memory")
+                    .explanation->startsWith("Your computer is using 5.0 GB of swap"));
     in.memory.pressure = 4;
     in.memory.swapKnown = false;
     const HealthAssessment a{in};
@@ -252,7 +254,7 @@ TEST(HealthAssessmentTest, TemperaturesChangeTheHeadlineNotTheScore) {
     a = HealthAssessment{in};
     EXPECT_EQ(check(a, "cputemp").status, ReadingHealth::action);
     EXPECT_EQ(a.score, 100);
-    EXPECT_EQ(a.headline(), "Your Mac needs attention");
+    EXPECT_EQ(a.headline(), "Your computer needs attention");
 
     in.sensors.cpuTemp = 91;
     in.thermal = ThermalState::serious;
@@ -267,11 +269,11 @@ TEST(HealthAssessmentTest, TemperaturesChangeTheHeadlineNotTheScore) {
         const char* reading;
     };
     const Case cases[] = {
-        {ThermalState::nominal, ReadingHealth::normal, "macOS: Normal"},
-        {ThermalState::fair, ReadingHealth::normal, "macOS: Slightly warm"},
-        {ThermalState::serious, ReadingHealth::notable, "macOS: Managing heat"},
-        {ThermalState::critical, ReadingHealth::action, "macOS: Reducing performance"},
-        {ThermalState(9), ReadingHealth::normal, "macOS: Unknown"},
+        {ThermalState::nominal, ReadingHealth::normal, "System: Normal"},
+        {ThermalState::fair, ReadingHealth::normal, "System: Slightly warm"},
+        {ThermalState::serious, ReadingHealth::notable, "System: Managing heat"},
+        {ThermalState::critical, ReadingHealth::action, "System: Reducing performance"},
+        {ThermalState(9), ReadingHealth::normal, "System: Unknown"},
     };
     for (const Case& c : cases) {
         HealthInput t = healthy();
@@ -290,16 +292,63 @@ TEST(HealthAssessmentTest, OnlyCoolingMeasuredAndNotable) {
     EXPECT_FALSE(a.score.has_value());
     EXPECT_EQ(a.headline(), "One thing is worth a look");
     EXPECT_EQ(a.headlineDetail(), "Cooling is worth a look.");
-    EXPECT_EQ(a.coverageLine(), QString("No score checks could be measured on this Mac."));
+    EXPECT_EQ(a.coverageLine(), QString("No score checks could be measured on this computer."));
 
     // What this bare machine gives: nothing at all measured.
     in.thermal = ThermalState::nominal;
     const HealthAssessment bare{in};
     EXPECT_EQ(bare.headline(), "Not enough readings to assess");
-    EXPECT_EQ(bare.headlineDetail(),
-              "Rurodida couldn't measure any of the score checks on this Mac, so there is no score to show.");
+    EXPECT_EQ(
+        bare.headlineDetail(),
+        "Rurodida couldn't measure any of the score checks on this computer, so there is no score to show.");
     EXPECT_EQ(bare.worst(), ReadingHealth::normal);
     EXPECT_EQ(bare.incompletelyMeasured().size(), 5);
+}
+
+TEST(HealthAssessmentTest, TextsNameThisComputerNotAnotherPlatform) {
+    // Every branch that writes a text: each check at each of its levels, every headline.
+    using Change = std::function<void(HealthInput&)>;
+    const Change changes[] = {
+        [](HealthInput&) {},
+        [](HealthInput& in) { in.battery.present = false; },
+        [](HealthInput& in) { in.battery.designCapacity = 0; },
+        [](HealthInput& in) { in.battery.maxCapacity = 3900; },
+        [](HealthInput& in) { in.battery.maxCapacity = 3000; },
+        [](HealthInput& in) { in.ssds.clear(); },
+        [](HealthInput& in) { in.ssds[0].percentageUsed = 75; },
+        [](HealthInput& in) { in.ssds[0].criticalWarning = 1; },
+        [](HealthInput& in) { in.rootVolume.reset(); },
+        [](HealthInput& in) { in.rootVolume->availableImportant = 75e9; },
+        [](HealthInput& in) { in.rootVolume->availableImportant = 25e9; },
+        [](HealthInput& in) { in.memory.pressureKnown = false; },
+        [](HealthInput& in) { in.memory.swapUsed = 5e9; },
+        [](HealthInput& in) { in.memory.pressure = 2; },
+        [](HealthInput& in) { in.memory.pressure = 4; },
+        [](HealthInput& in) { in.memory.swapKnown = false; },
+        [](HealthInput& in) { in.thermal = ThermalState::fair; },
+        [](HealthInput& in) { in.thermal = ThermalState::serious; },
+        [](HealthInput& in) { in.thermal = ThermalState::critical; },
+        [](HealthInput& in) { in.thermal = ThermalState(9); },
+        [](HealthInput& in) { in.sensors.cpuTemp.reset(); },
+        [](HealthInput& in) { in.sensors.cpuTemp = 92; },
+        [](HealthInput& in) { in.sensors.cpuTemp = 99; },
+        [](HealthInput& in) { in = HealthInput{}; },
+        [](HealthInput& in) {
+            in = HealthInput{};
+            in.hasSampled = true;
+        },
+    };
+    const QRegularExpression platform(QStringLiteral("\\bMac\\b|macOS"));
+    for (const Change& change : changes) {
+        HealthInput in = healthy();
+        change(in);
+        const HealthAssessment a{in};
+        QStringList texts = {a.headline(), a.headlineDetail(), a.coverageLine().value_or(QString())};
+        for (const HealthCheck& c : a.checks)
+            texts << c.title << c.reading << c.explanation.value_or(QString()) << c.source;
+        for (const QString& t : texts)
+            EXPECT_FALSE(platform.match(t).hasMatch()) << t.toStdString();
+    }
 }
 
 TEST(HealthAssessmentTest, ScoreRoundsTheSumOfLostPoints) {
@@ -378,7 +427,7 @@ TEST(HealthAssessmentTest, FromTheMonitorsPublishedValues) {
     csmc::setDriverFactory({});
 
     EXPECT_EQ(HealthAssessment::fromMonitor(SystemMonitor{}).headline(),
-              QString::fromUtf8("Checking your Mac\u2026"));
+              QString::fromUtf8("Checking your computer\u2026"));
     {
         SystemMonitor m;
         ASSERT_TRUE(firstSample(m));
@@ -387,7 +436,7 @@ TEST(HealthAssessmentTest, FromTheMonitorsPublishedValues) {
         EXPECT_EQ(check(a, "battery").reading, "No battery reported");
         EXPECT_EQ(check(a, "ssd").reading, "SMART not reported");
         EXPECT_EQ(check(a, "memory").status, ReadingHealth::unavailable);
-        EXPECT_EQ(check(a, "thermal").reading, "macOS: Normal");
+        EXPECT_EQ(check(a, "thermal").reading, "System: Normal");
         EXPECT_EQ(check(a, "cputemp").reading, "No sensor exposed");
         EXPECT_FALSE(a.score.has_value());
         EXPECT_EQ(a.headline(), "Not enough readings to assess");

@@ -24,6 +24,50 @@ TEST(MemoryReader, DesktopFixtureMapsMeminfoOntoThePageFigures) {
     EXPECT_TRUE(m.pressureKnown);
 }
 
+TEST(MemoryReader, TotalIsTheInstalledMemory) {
+    // 24 online blocks of 1 GiB; the kernel manages 476 MiB less of it.
+    ScopedRoots roots(monitorFixture("workstation24"));
+    const MemorySample m = MemoryReader::sample();
+    const double kb = 1024, gib = 1024.0 * 1024 * 1024;
+    const double reserved = 24 * gib - 24678068 * kb;
+    EXPECT_EQ(m.total, 24 * gib);
+    // The memory the kernel never got counts as wired, so free stays what can really be had.
+    EXPECT_EQ(m.free, 22294824 * kb);
+    EXPECT_EQ(m.used, m.total - m.free);
+    EXPECT_EQ(m.wired, (48420 + 4620 + 6104 + 4672) * kb + reserved);
+    EXPECT_EQ(m.app, (24678068 - 22294824 - (48420 + 4620 + 6104 + 4672)) * kb);
+    EXPECT_EQ(m.app + m.wired + m.compressed + m.free, m.total);
+    EXPECT_EQ(m.cached, (1201332 + 3254652) * kb);
+    EXPECT_TRUE(m.measured);
+}
+
+TEST(MemoryReader, UnusableMemoryBlocksFallBackToMemTotal) {
+    struct Case {
+        const char* name;
+        const char* blockSize; // nullptr: no such file
+        QList<int> online;     // the blocks' online flags
+    } cases[] = {
+        {"block size not hex", "zz\n", {1, 1}},
+        {"no block size", nullptr, {1, 1}},
+        {"no block online", "40000000\n", {0, 0}},
+        {"blocks short of MemTotal", "8000000\n", {1, 1}}, // 256 MiB of a kernel's 977 MiB
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        ASSERT_TRUE(writeFixtureFile(dir.path() + "/proc/meminfo",
+                                     "MemTotal: 1000000 kB\nMemFree: 500000 kB\nMemAvailable: 600000 kB\n"));
+        const QString blocks = dir.path() + "/sys/devices/system/memory/";
+        if (c.blockSize) ASSERT_TRUE(writeFixtureFile(blocks + "block_size_bytes", c.blockSize));
+        for (int i = 0; i < c.online.size(); ++i)
+            ASSERT_TRUE(writeFixtureFile(blocks + "memory" + QString::number(i) + "/online",
+                                         QByteArray::number(c.online[i]) + "\n"));
+        ScopedRoots roots(dir.path());
+        const MemorySample m = MemoryReader::sample();
+        EXPECT_EQ(m.total, 1000000 * 1024.0) << c.name;
+        EXPECT_EQ(m.free, 600000 * 1024.0) << c.name;
+    }
+}
+
 TEST(MemoryReader, OldKernelWithoutAvailableOrPressure) {
     ScopedRoots roots(monitorFixture("laptop"));
     const MemorySample m = MemoryReader::sample();
@@ -40,7 +84,7 @@ TEST(MemoryReader, OldKernelWithoutAvailableOrPressure) {
 TEST(MemoryReader, UnreadableSourcesGiveFlaggedZeros) {
     // Page figures missing: total is still the installed memory, everything else 0.
     Platform::MemInfo mi = Platform::parseMemInfo("MemTotal: 1000 kB\nSwapTotal: 8 kB\nSwapFree: 4 kB\n");
-    MemorySample m = MemoryReader::sample(mi, 4096, {});
+    MemorySample m = MemoryReader::sample(mi, 0, 4096, {});
     EXPECT_EQ(m.total, 1024000);
     EXPECT_EQ(m.free, 0);
     EXPECT_EQ(m.used, 0);
@@ -85,26 +129,37 @@ TEST(MemoryReader, PressureLevels) {
     }
 }
 
-TEST(MemoryReader, LiveUsedAgreesWithFree) {
+TEST(MemoryReader, LiveFiguresAgreeWithFreeAndLsmem) {
     const QString free = systemTool("free");
     if (free.isEmpty() || !QFile::exists("/proc/meminfo")) GTEST_SKIP() << "no free or /proc/meminfo";
     const QString out = Shell::run(free, {"-b"});
-    double total = 0, used = 0, swapTotal = -1, swapUsed = -1;
+    double total = 0, used = 0, available = -1, swapTotal = -1, swapUsed = -1;
     for (const QString& line : out.split('\n')) {
         const QStringList f = line.simplified().split(' ');
         if (f.value(0) == "Mem:" && f.size() >= 3) {
             total = f[1].toDouble();
             used = f[2].toDouble();
+            if (f.size() >= 7) available = f[6].toDouble();
         } else if (f.value(0) == "Swap:" && f.size() >= 3) {
             swapTotal = f[1].toDouble();
             swapUsed = f[2].toDouble();
         }
     }
     if (total <= 0) GTEST_SKIP() << "free printed nothing we know";
+    // free counts what the kernel manages; lsmem the installed memory, where the machine says.
+    double installed = total;
+    if (const QString lsmem = systemTool("lsmem"); !lsmem.isEmpty()) {
+        for (const QString& line : Shell::run(lsmem, {"-b"}).split('\n'))
+            if (line.startsWith("Total online memory:"))
+                installed = line.section(':', 1).trimmed().toDouble();
+    }
     const MemorySample m = MemoryReader::sample();
     EXPECT_TRUE(m.measured);
-    EXPECT_NEAR(m.total, total, total * 0.001);
-    EXPECT_NEAR(m.used, used, total * 0.03);
+    EXPECT_NEAR(m.total, installed, installed * 0.001);
+    EXPECT_GE(m.total, total);
+    // What the kernel never got is used memory; the rest is free's own figure.
+    EXPECT_NEAR(m.used - (m.total - total), used, total * 0.03);
+    if (available >= 0) EXPECT_NEAR(m.free, available, total * 0.03);
     if (swapTotal >= 0) {
         EXPECT_NEAR(m.swapTotal, swapTotal, 1024 * 1024);
         EXPECT_NEAR(m.swapUsed, swapUsed, std::max(swapTotal * 0.03, 16.0 * 1024 * 1024));

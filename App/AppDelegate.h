@@ -1,23 +1,18 @@
 #pragma once
-// The hub of the application shell: the launch and quit sequences, the main window and the
-// screenshot mode, the status item and its popover, and the outside ways in (arguments,
-// links, a second start, notification clicks, the hot key).
+// The application shell's launch and quit order: what starts in which order when the program
+// comes up, what is saved when it goes, and where the outside ways in (arguments, links, a second
+// start, notification clicks, the hot key) are routed.
 #include "Core/Navigation/AppNavigation.h"
 
-#include <QColor>
-#include <QImage>
 #include <QObject>
-#include <QPointer>
-#include <QQuickWindow>
 #include <QTimer>
 #include <memory>
-#include <optional>
 
+class MainWindowController;
 class QQmlApplicationEngine;
-class QQuickWindow;
-class QSystemTrayIcon;
-class QMenu;
 class ShellBridge;
+class SnapshotMode;
+class StatusItems;
 
 class AppDelegate : public QObject, public ShellActions {
     Q_OBJECT
@@ -40,37 +35,20 @@ public:
     void startSnapshot(const QString& path) override;
     void openPopoverLater() override;
 
-    void togglePopover();
-    void updateStatusImage();
-    void applyAppearance();
-    void openSettings() { showMain(Section::settings); }
-
-    void saveSnapshot(const QString& path);
-    // The main window (or the sheet over it) as shown; nothing when it is not on screen.
-    std::optional<QImage> windowSnapshot();
-
     AppNavigation& nav() { return m_nav; }
-    QQuickWindow* window() const { return m_window; }
-    QQmlApplicationEngine& engine() { return *m_engine; }
-    bool snapshotMode() const { return m_snapshotMode; }
+    MainWindowController& windows() { return *m_windows; }
+    StatusItems& statusItems() { return *m_status; }
+    SnapshotMode& snapshot() { return *m_snapshot; }
 
 private:
-    void createWindow();
-    void createStatusItem();
-    void placePopover();
-    void saveFrame();
-    void windowClosed();
-
     AppNavigation& m_nav = AppNavigation::shared();
+    // Declared before what it makes, so the popover and the window go before the engine does.
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     ShellBridge* m_bridge = nullptr;
-    QPointer<QQuickWindow> m_window;
-    QPointer<QQuickWindow> m_popover;
-    QSystemTrayIcon* m_tray = nullptr;
-    QMenu* m_menu = nullptr;
+    std::unique_ptr<MainWindowController> m_windows;
+    std::unique_ptr<StatusItems> m_status;
+    std::unique_ptr<SnapshotMode> m_snapshot;
     QTimer m_liveDebounce;
     QTimer m_settingsDebounce;
-    QColor m_trayTint;
-    bool m_snapshotMode = false;
     bool m_terminated = false;
 };

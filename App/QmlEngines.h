@@ -5,7 +5,7 @@
 #include "Core/Navigation/AppNavigation.h"
 
 #include <QJSEngine>
-#include <QtQml/qqmlregistration.h>
+#include <QtQml/qqml.h>
 
 class QQmlEngine;
 

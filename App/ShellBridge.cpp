@@ -1,8 +1,8 @@
 #include "App/ShellBridge.h"
 #include "Views/Style/ModuleFiles.h"
 
-#include "App/Seams.h"
 #include "Core/Base/Settings.h"
+#include "Core/Monitor/SystemMonitor.h"
 #include "Core/Navigation/AppNavigation.h"
 #include "Core/Navigation/Section.h"
 #include "Core/Navigation/SidebarBadge.h"
@@ -19,6 +19,22 @@ std::optional<Section> named(const QString& name) {
 // The screen's file in the QML module, when this build has it.
 QString screenPath(Section s) {
     return ModuleFiles::exists(s.screen()) ? s.screen() : QString();
+}
+
+// The readings the badge table looks at, from the monitor's published state.
+BadgeInputs badgeInputs() {
+    const SystemMonitor& m = SystemMonitor::shared();
+    BadgeInputs in;
+    in.cpuTotal = m.cpu().total;
+    for (const GPUInfo& g : m.gpus())
+        in.gpuUtilization << g.utilization;
+    in.cpuTemp = m.sensors().cpuTemp;
+    in.netDown = m.netDown();
+    in.batteryPresent = m.battery().present;
+    in.batteryPercent = m.battery().percent;
+    if (auto root = m.rootVolume()) in.rootAvailableImportant = root->availableImportant;
+    if (!m.ssds().isEmpty()) in.firstSsdPercentageUsed = m.ssds().first().percentageUsed;
+    return in;
 }
 } // namespace
 
@@ -79,7 +95,7 @@ QVariantList ShellBridge::sidebarRows(int, const QString& collapsedRaw) const {
 QVariantMap ShellBridge::badge(const QString& name, int) const {
     auto s = named(name);
     if (!s) return {};
-    const SidebarBadge b = SidebarBadge::of(*s, Seams::badgeInputs());
+    const SidebarBadge b = SidebarBadge::of(*s, badgeInputs());
     if (b.isEmpty()) return {};
     auto colour = SidebarBadge::colour(b.tone, Theme::shared().dark());
     return {{"text", b.text}, {"symbol", b.symbol}, {"color", colour ? colour->hex() : QString()}};

@@ -3,7 +3,6 @@
 #include "Platform/Tools/ToolPaths.h"
 
 #include <QMutex>
-#include <QProcess>
 #include <cmath>
 
 namespace {
@@ -14,40 +13,14 @@ int toMs(double seconds) {
     if (!std::isfinite(seconds) || seconds <= 0) return 0;
     return seconds > 86400 ? 86400000 : int(seconds * 1000);
 }
-
-// Stops a program that outlived its limit: terminate, then kill after a grace period.
-void stop(QProcess& p) {
-    p.terminate();
-    if (!p.waitForFinished(Shell::kTerminateGraceMs)) {
-        p.kill();
-        p.waitForFinished(Shell::kTerminateGraceMs);
-    }
-}
 } // namespace
 
 ShellResult Shell::runFull(const QString& path, const QStringList& args, bool includeErrors,
                            double timeoutSeconds) {
-    ShellResult r;
-    QProcess p;
-    p.setProgram(Platform::toolPath(path));
-    p.setArguments(args);
-    p.setStandardInputFile(QProcess::nullDevice());
-    if (includeErrors)
-        p.setProcessChannelMode(QProcess::MergedChannels);
-    else
-        p.setStandardErrorFile(QProcess::nullDevice());
-    p.start(QIODevice::ReadOnly);
-    if (!p.waitForStarted(5000)) return r;
-    r.started = true;
-    if (!p.waitForFinished(toMs(timeoutSeconds))) {
-        if (p.state() != QProcess::NotRunning) {
-            r.timedOut = true;
-            stop(p);
-        }
-    }
-    r.output = QString::fromUtf8(p.readAllStandardOutput());
-    if (!r.timedOut && p.exitStatus() == QProcess::NormalExit) r.exitCode = p.exitCode();
-    return r;
+    return Platform::runTool(Platform::toolPath(path), args,
+                             includeErrors ? Platform::ToolOutput::merged
+                                           : Platform::ToolOutput::standardOutput,
+                             toMs(timeoutSeconds));
 }
 
 QString Shell::run(const QString& path, const QStringList& args, bool includeErrors, double timeoutSeconds) {
@@ -55,19 +28,9 @@ QString Shell::run(const QString& path, const QStringList& args, bool includeErr
 }
 
 int Shell::exitCode(const QString& path, const QStringList& args, double timeoutSeconds) {
-    QProcess p;
-    p.setProgram(Platform::toolPath(path));
-    p.setArguments(args);
-    p.setStandardInputFile(QProcess::nullDevice());
-    p.setStandardOutputFile(QProcess::nullDevice());
-    p.setStandardErrorFile(QProcess::nullDevice());
-    p.start(QIODevice::ReadOnly);
-    if (!p.waitForStarted(5000)) return -1;
-    if (!p.waitForFinished(toMs(timeoutSeconds)) && p.state() != QProcess::NotRunning) {
-        stop(p);
-        return -1;
-    }
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return Platform::runTool(Platform::toolPath(path), args, Platform::ToolOutput::discard,
+                             toMs(timeoutSeconds))
+        .exitCode;
 }
 
 void Shell::setAdminRunnerForTesting(const QStringList& runner) {

@@ -167,6 +167,7 @@ void SystemMonitor::publish(const Readings& r) {
     if (m_consumers.evaluateAlerts) m_consumers.evaluateAlerts(*this);
     if (m_consumers.recordHistory) m_consumers.recordHistory(*this, m_interval);
     if (m_consumers.recordInterfaces) m_consumers.recordInterfaces(r.counters);
+    emit published();
 }
 
 std::optional<VolumeInfo> SystemMonitor::rootVolume() const {
@@ -179,6 +180,7 @@ std::optional<VolumeInfo> SystemMonitor::rootVolume() const {
 void SystemMonitor::setSsds(const QList<SSDInfo>& list) {
     m_ssds = list;
     emit ssdsChanged();
+    emit published();
 }
 
 QVariantList SystemMonitor::volumesList() const {

@@ -2,19 +2,19 @@
 // The single live state of the machine: a timer on the main thread asks the monitor's queue for
 // one reading of every reader, and the main thread publishes it, property by property, in a
 // fixed order, extends the live series and feeds the battery stores, alerts and history.
+#include "Core/Base/History.h"
+#include "Core/Fans/SSDInfo.h"
 #include "Core/Monitor/BatteryHealthStore.h"
 #include "Core/Monitor/BatteryHistoryStore.h"
 #include "Core/Monitor/BatteryReader.h"
 #include "Core/Monitor/CPUReader.h"
 #include "Core/Monitor/DiskIOReader.h"
 #include "Core/Monitor/GPUReader.h"
-#include "Core/Base/History.h"
 #include "Core/Monitor/MemoryReader.h"
-#include "Core/Network/NetInterfaces.h"
 #include "Core/Monitor/NetworkReader.h"
-#include "Core/Fans/SSDInfo.h"
 #include "Core/Monitor/SensorReader.h"
 #include "Core/Monitor/VolumeReader.h"
+#include "Core/Network/NetInterfaces.h"
 
 #include <QObject>
 #include <QVariantList>
@@ -168,6 +168,9 @@ signals:
     void writeHistoryChanged();
     void powerHistoryChanged();
     void intervalChanged();
+    // Once after every publishing step and after the SSD page's own reading, when every property
+    // of it has been announced: for observers that redraw from the whole live state at once.
+    void published();
 
 private:
     // Published state, in declaration order.

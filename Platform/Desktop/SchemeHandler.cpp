@@ -1,7 +1,7 @@
 #include "Platform/Desktop/SchemeHandler.h"
 
-#include "Core/Base/Shell.h"
 #include "Platform/Tools/ToolPaths.h"
+#include "Platform/Tools/ToolRunner.h"
 
 #include <QDir>
 #include <QFile>
@@ -57,6 +57,7 @@ bool SchemeHandler::install(const QString& executable) {
     if (!f.open(QIODevice::WriteOnly) || f.write(want) != want.size() || !f.commit()) return false;
     const QString xdgMime = Platform::toolPath("/usr/bin/xdg-mime");
     if (QFileInfo(xdgMime).isExecutable())
-        Shell::exitCode(xdgMime, {"default", "rurodida.desktop", "x-scheme-handler/rurodida"}, 10);
+        Platform::runTool(xdgMime, {"default", "rurodida.desktop", "x-scheme-handler/rurodida"},
+                          Platform::ToolOutput::discard, 10000);
     return true;
 }

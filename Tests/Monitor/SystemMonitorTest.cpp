@@ -37,6 +37,7 @@ QStringList* recordNotices(SystemMonitor& m) {
     note(&SystemMonitor::readHistoryChanged, "readHistory");
     note(&SystemMonitor::writeHistoryChanged, "writeHistory");
     note(&SystemMonitor::powerHistoryChanged, "powerHistory");
+    note(&SystemMonitor::published, "published");
     return log;
 }
 
@@ -68,11 +69,11 @@ TEST(SystemMonitor, PublishesInTheFixedOrderThenFeedsItsConsumers) {
     r.battery.present = true;
     m.publish(r);
     EXPECT_EQ(*log,
-              QStringList({"cpu",          "memory",      "netDown",        "netUp",       "hasSampled",
-                           "diskRead",     "diskWrite",   "battery",        "volumes",     "ssds",
-                           "sensors",      "gpus",        "cpuTempHistory", "gpuHistory",  "cpuHistory",
-                           "memHistory",   "downHistory", "upHistory",      "readHistory", "writeHistory",
-                           "powerHistory", "alerts:1",    "history:2",      "interfaces:2"}));
+              QStringList({"cpu",          "memory",      "netDown",        "netUp",        "hasSampled",
+                           "diskRead",     "diskWrite",   "battery",        "volumes",      "ssds",
+                           "sensors",      "gpus",        "cpuTempHistory", "gpuHistory",   "cpuHistory",
+                           "memHistory",   "downHistory", "upHistory",      "readHistory",  "writeHistory",
+                           "powerHistory", "alerts:1",    "history:2",      "interfaces:2", "published"}));
     EXPECT_EQ(m.batteryHistory().points().size(), 1); // fed before the alerts
 
     // A tick that read neither volumes nor drives leaves both as they were, unannounced.
@@ -82,7 +83,8 @@ TEST(SystemMonitor, PublishesInTheFixedOrderThenFeedsItsConsumers) {
     m.publish(r);
     EXPECT_FALSE(log->contains("volumes"));
     EXPECT_FALSE(log->contains("ssds"));
-    EXPECT_EQ(log->size(), 22);
+    EXPECT_EQ(log->size(), 23);
+    EXPECT_EQ(log->count("published"), 1);
 }
 
 TEST(SystemMonitor, SeriesValues) {
@@ -242,10 +244,12 @@ TEST(SystemMonitor, TicksRunOnTheMonitorQueueAndPublishOnTheMainThread) {
 TEST(SystemMonitor, SsdPageReadingAndRootVolumeChoice) {
     SystemMonitor m;
     QSignalSpy ssds(&m, &SystemMonitor::ssdsChanged);
+    QSignalSpy published(&m, &SystemMonitor::published);
     SSDInfo d;
     d.model = "Fixture SSD";
     m.setSsds({d});
     EXPECT_EQ(ssds.count(), 1);
+    EXPECT_EQ(published.count(), 1) << "the status item redraws with the page's reading too";
     EXPECT_EQ(m.ssds().first().model, "Fixture SSD");
 
     SystemMonitor::Readings r;

@@ -1,7 +1,10 @@
 #include "App/AppDelegate.h"
+#include "App/MainWindowController.h"
 #include "App/ShellBridge.h"
-#include "Core/Navigation/Section.h"
+#include "App/SnapshotMode.h"
+#include "App/StatusItems.h"
 #include "Core/Base/Settings.h"
+#include "Core/Navigation/Section.h"
 #include "Platform/Desktop/Notifier.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +45,7 @@ QQuickItem* named(QQuickItem* root, const QString& name) {
 }
 
 QQuickItem* currentScreen() {
-    auto* loader = named(shell().window()->contentItem(), "screen");
+    auto* loader = named(shell().windows().window()->contentItem(), "screen");
     return loader ? loader->property("item").value<QQuickItem*>() : nullptr;
 }
 
@@ -56,14 +59,14 @@ QList<QQuickItem*> itemsOfType(QQuickItem* root, const char* type) {
 }
 
 QQuickItem* sidebarItem(const char* type, const char* key, const QString& value) {
-    for (QQuickItem* i : itemsOfType(shell().window()->contentItem(), type))
+    for (QQuickItem* i : itemsOfType(shell().windows().window()->contentItem(), type))
         if (i->property(key).toString() == value && i->isVisible()) return i;
     return nullptr;
 }
 
 void click(QQuickItem* item) {
     const QPointF p = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(shell().window(), Qt::LeftButton, {}, p.toPoint());
+    QTest::mouseClick(shell().windows().window(), Qt::LeftButton, {}, p.toPoint());
     settle();
 }
 
@@ -76,11 +79,12 @@ ShellBridge& bridge() {
 TEST(MainView, LaunchShowsTheWindowOnTheOverview) {
     AppDelegate& d = shell();
     settle();
-    ASSERT_NE(d.window(), nullptr);
-    EXPECT_TRUE(d.window()->isVisible());
-    EXPECT_EQ(d.window()->title(), "Rurodida");
-    EXPECT_EQ(d.window()->size(), QSize(1120, 760));
-    EXPECT_EQ(d.window()->minimumSize(), QSize(880, 560));
+    QQuickWindow* w = d.windows().window();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->title(), "Rurodida");
+    EXPECT_EQ(w->size(), QSize(1120, 760));
+    EXPECT_EQ(w->minimumSize(), QSize(880, 560));
     EXPECT_EQ(d.nav().section(), Section(Section::overview));
     ASSERT_NE(currentScreen(), nullptr);
     EXPECT_EQ(currentScreen()->property("section").toString(), "overview");
@@ -140,7 +144,7 @@ TEST(MainView, SidebarClicksSelectAndFold) {
     // Folding a group while the list is scrolled keeps the list where it is.
     Settings::shared().set("sidebar.collapsed", "");
     settle();
-    QQuickItem* list = named(d.window()->contentItem(), "sidebarList");
+    QQuickItem* list = named(d.windows().window()->contentItem(), "sidebarList");
     ASSERT_NE(list, nullptr);
     ASSERT_GT(list->property("contentHeight").toReal(), list->height() + 300);
     list->setProperty("contentY", 300);
@@ -202,14 +206,14 @@ TEST(MainView, OutsideWaysInSwitchTheSection) {
 
 TEST(MainView, ClosingKeepsTheSameWindow) {
     AppDelegate& d = shell();
-    QPointer<QQuickWindow> w = d.window();
+    QPointer<QQuickWindow> w = d.windows().window();
     w->close();
     settle();
     EXPECT_FALSE(w->isVisible());
     EXPECT_FALSE(Settings::shared().string("window.frame.RurodidaMain").isEmpty()) << "the frame is kept";
     d.showMain(Section::alerts);
     settle();
-    EXPECT_EQ(d.window(), w.data());
+    EXPECT_EQ(d.windows().window(), w.data());
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(currentScreen()->property("section").toString(), "alerts");
 
@@ -238,24 +242,24 @@ TEST(MainView, PopoverOpensBesideTheTrayAndLeadsIntoTheWindow) {
     AppDelegate& d = shell();
     d.showMain(Section::network);
     settle();
-    d.togglePopover();
+    d.statusItems().togglePopover();
     settle();
     QQuickWindow* popover = nullptr;
     for (QWindow* w : QGuiApplication::topLevelWindows())
-        if (w != d.window() && w->isVisible()) popover = qobject_cast<QQuickWindow*>(w);
+        if (w != d.windows().window() && w->isVisible()) popover = qobject_cast<QQuickWindow*>(w);
     ASSERT_NE(popover, nullptr);
     EXPECT_TRUE(popover->flags() & Qt::FramelessWindowHint);
-    d.togglePopover();
+    d.statusItems().togglePopover();
     settle();
     EXPECT_FALSE(popover->isVisible()) << "a second toggle closes it";
 
-    d.togglePopover();
+    d.statusItems().togglePopover();
     settle();
     bridge().openMain("");
     settle();
     EXPECT_FALSE(popover->isVisible());
     EXPECT_EQ(d.nav().section(), Section(Section::network)) << "no section keeps the current one";
-    d.togglePopover();
+    d.statusItems().togglePopover();
     bridge().openMain("battery");
     settle();
     EXPECT_FALSE(popover->isVisible());
@@ -266,13 +270,13 @@ TEST(MainView, SnapshotOfAWindowThatIsNotOnScreen) {
     AppDelegate& d = shell();
     d.showMain(Section::battery);
     settle();
-    d.window()->hide();
+    d.windows().window()->hide();
     settle();
     QTemporaryDir dir;
     const QString path = dir.filePath("hidden.png");
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    d.saveSnapshot(path);
+    d.snapshot().save(path);
     const std::string out = testing::internal::GetCapturedStdout();
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(err, "");

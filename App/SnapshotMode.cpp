@@ -1,0 +1,94 @@
+#include "App/SnapshotMode.h"
+
+#include "App/MainWindowController.h"
+#include "Core/Base/Settings.h"
+#include "Core/Navigation/AppNavigation.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QQuickWindow>
+#include <QSaveFile>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+constexpr int kSnapshotWidth = 1180;
+constexpr int kResizeAfterMs = 1500;
+
+void printLine(FILE* stream, const QString& line) {
+    std::fputs((line + "\n").toLocal8Bit().constData(), stream);
+    std::fflush(stream);
+}
+
+QByteArray pngOf(const QImage& image) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG")) png.clear();
+    return png;
+}
+} // namespace
+
+SnapshotMode::Timing SnapshotMode::timing(const Settings& settings) {
+    Timing t;
+    const double height = settings.number("snapshotHeight");
+    // A tall page is captured whole: the window grows past the screen, and gets longer to lay out.
+    if (height > 200) {
+        t.height = int(height);
+        t.waitSeconds = 4.5;
+    }
+    if (settings.contains("snapshotDelay")) t.waitSeconds = std::max(settings.number("snapshotDelay"), 0.5);
+    return t;
+}
+
+SnapshotMode::SnapshotMode(MainWindowController& windows, ShellActions& shell, QObject* parent)
+    : QObject(parent), m_windows(windows), m_shell(shell) {}
+
+void SnapshotMode::start(const QString& path) {
+    m_windows.setSnapshotMode(true);
+    m_shell.showMain(std::nullopt);
+    const Timing t = timing(Settings::shared());
+    // Both steps are tied to this object, so neither runs once the shell is gone.
+    if (t.height)
+        QTimer::singleShot(kResizeAfterMs, this, [this, height = *t.height] {
+            if (QQuickWindow* w = m_windows.window()) w->resize(kSnapshotWidth, height);
+        });
+    QTimer::singleShot(int(t.waitSeconds * 1000), this, [this, path] { save(path); });
+}
+
+std::optional<QImage> SnapshotMode::windowSnapshot() const {
+    QQuickWindow* w = m_windows.window();
+    if (!w || !w->isVisible() || !w->isExposed()) return std::nullopt;
+    QImage image = w->grabWindow();
+    if (image.isNull()) return std::nullopt;
+    printLine(stdout, QString("snapshot: window capture %1x%2").arg(image.width()).arg(image.height()));
+    return image;
+}
+
+void SnapshotMode::save(const QString& path) {
+    std::optional<QImage> image = windowSnapshot();
+    QQuickWindow* w = m_windows.window();
+    if (!image && w) {
+        // Not on screen: a window that is not shown is drawn off screen instead. One that is shown
+        // but not exposed never draws a frame, so it is taken off the screen first; the process
+        // quits right after.
+        if (w->isVisible()) w->hide();
+        const QImage drawn = w->grabWindow();
+        if (!drawn.isNull()) image = drawn;
+    }
+    const QByteArray png = image ? pngOf(*image) : QByteArray();
+    int status = 1;
+    if (png.isEmpty()) {
+        printLine(stderr, "snapshot failed");
+    } else {
+        QSaveFile file(path);
+        if (file.open(QIODevice::WriteOnly) && file.write(png) == png.size() && file.commit()) {
+            printLine(stdout, "snapshot: " + path);
+            status = 0;
+        } else {
+            printLine(stderr, "snapshot write failed: " + file.errorString());
+        }
+    }
+    // Scripts tell a written screenshot from a failed one by the exit status.
+    QCoreApplication::exit(status);
+}

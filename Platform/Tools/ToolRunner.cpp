@@ -1,0 +1,46 @@
+#include "Platform/Tools/ToolRunner.h"
+
+#include <QProcess>
+#include <algorithm>
+
+namespace {
+// A tool that outlived its limit: terminate, then kill after a grace period.
+void stop(QProcess& p) {
+    p.terminate();
+    if (!p.waitForFinished(Platform::kToolTerminateGraceMs)) {
+        p.kill();
+        p.waitForFinished(Platform::kToolTerminateGraceMs);
+    }
+}
+} // namespace
+
+Platform::ToolResult Platform::runTool(const QString& path, const QStringList& args, ToolOutput output,
+                                       int timeoutMs) {
+    ToolResult r;
+    QProcess p;
+    p.setProgram(path);
+    p.setArguments(args);
+    p.setStandardInputFile(QProcess::nullDevice());
+    switch (output) {
+    case ToolOutput::discard:
+        p.setStandardOutputFile(QProcess::nullDevice());
+        p.setStandardErrorFile(QProcess::nullDevice());
+        break;
+    case ToolOutput::standardOutput:
+        p.setStandardErrorFile(QProcess::nullDevice());
+        break;
+    case ToolOutput::merged:
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        break;
+    }
+    p.start(QIODevice::ReadOnly);
+    if (!p.waitForStarted(5000)) return r;
+    r.started = true;
+    if (!p.waitForFinished(std::max(timeoutMs, 0)) && p.state() != QProcess::NotRunning) {
+        r.timedOut = true;
+        stop(p);
+    }
+    if (output != ToolOutput::discard) r.output = QString::fromUtf8(p.readAllStandardOutput());
+    if (!r.timedOut && p.exitStatus() == QProcess::NormalExit) r.exitCode = p.exitCode();
+    return r;
+}

@@ -54,7 +54,7 @@ void csmart_fill_identity(CSMARTInfo* info, const uint8_t* id) {
     csmart_copy_text(info->firmware, id + 64, 8);
 }
 
-int csmart_read_services(std::vector<std::unique_ptr<Platform::NvmeService>>& services, CSMARTInfo* out,
+int csmart_read_services(std::vector<std::unique_ptr<csmart::NvmeService>>& services, CSMARTInfo* out,
                          int max) {
     if (!out || max < 1 || services.empty()) return 0;
     int found = 0;
@@ -72,10 +72,4 @@ int csmart_read_services(std::vector<std::unique_ptr<Platform::NvmeService>>& se
         if (rec->ok) ++found;
     }
     return found;
-}
-
-extern "C" int csmart_read_all(CSMARTInfo* out, int max) {
-    if (!out || max < 1) return 0;
-    auto services = Platform::nvmeServices();
-    return csmart_read_services(services, out, max);
 }

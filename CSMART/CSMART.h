@@ -1,6 +1,7 @@
 #pragma once
-// The NVMe SMART access function: one call fills one fixed-size record per SMART-capable drive
-// into the caller's array and returns how many it filled. No state is kept between calls.
+// The NVMe SMART record: what the SMART access function (csmart_read_all, which the platform
+// layer runs over the system's drives) fills for each SMART-capable drive into the caller's
+// array. No state is kept between calls.
 #include <stdint.h>
 
 #ifdef __cplusplus
@@ -27,9 +28,6 @@ typedef struct CSMARTInfo {
     double mediaErrors;
     double errorLogEntries;
 } CSMARTInfo;
-
-// Fills out[0 … result − 1] (each with ok = 1), at most max records; never negative.
-int csmart_read_all(CSMARTInfo* out, int max);
 
 #ifdef __cplusplus
 }

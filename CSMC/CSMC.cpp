@@ -1,27 +1,9 @@
 #include "CSMC/CSMC.h"
-#include "CSMC/SMCDriver.h"
+#include "CSMC/SMCConnection.h"
 
 #include <cstring>
 
 namespace {
-// One copy per process. `conn` stands for the user-client handle: non-zero while a driver is open.
-uint32_t conn = 0;
-std::shared_ptr<SMCDriver> driver;
-int cacheCount = 0;
-uint32_t cacheKeys[256];
-SMCKeyInfo cacheInfo[256];
-SMCDriverFactory factory;
-
-std::recursive_mutex& lock() {
-    static std::recursive_mutex m;
-    return m;
-}
-
-void closeLocked() {
-    conn = 0;
-    driver.reset();
-    cacheCount = 0;
-}
 
 uint16_t be16(const uint8_t* b) {
     return uint16_t((b[0] << 8) | b[1]);
@@ -70,35 +52,31 @@ bool decodeValue(uint32_t type, uint32_t size, const uint8_t* b, double* out) {
 }
 } // namespace
 
-std::recursive_mutex& csmc::mutex() {
-    return lock();
-}
+SMCConnection::SMCConnection(SMCDriverFactory driverSource) : m_driverSource(std::move(driverSource)) {}
 
-void csmc::setDriverFactory(SMCDriverFactory f) {
-    std::lock_guard g(lock());
-    factory = std::move(f);
-    closeLocked();
-}
-
-int csmc::openLocked() {
-    if (conn != 0) return 1;
-    std::shared_ptr<SMCDriver> d = factory ? factory() : defaultDriver();
+int SMCConnection::openLocked() {
+    if (m_driver) return 1;
+    std::shared_ptr<SMCDriver> d = m_driverSource ? m_driverSource() : nullptr;
     if (!d) return 0;
-    driver = std::move(d);
-    conn = 1;
+    m_driver = std::move(d);
     return 1;
 }
 
-int csmc::callLocked(const SMCParam& in, SMCParam& out) {
-    if (conn == 0 || !driver) return 0;
-    out = SMCParam{};
-    return driver->call(kSMCStructSelector, in, out) == 0 ? 1 : 0;
+void SMCConnection::closeLocked() {
+    m_driver.reset();
+    m_cacheCount = 0;
 }
 
-int csmc::keyInfoLocked(uint32_t code, SMCKeyInfo* info) {
-    for (int i = 0; i < cacheCount; ++i) {
-        if (cacheKeys[i] == code) {
-            *info = cacheInfo[i];
+int SMCConnection::callLocked(const SMCParam& in, SMCParam& out) {
+    if (!m_driver) return 0;
+    out = SMCParam{};
+    return m_driver->call(kSMCStructSelector, in, out) == 0 ? 1 : 0;
+}
+
+int SMCConnection::keyInfoLocked(uint32_t code, SMCKeyInfo* info) {
+    for (int i = 0; i < m_cacheCount; ++i) {
+        if (m_cacheKeys[i] == code) {
+            *info = m_cacheInfo[i];
             return 1;
         }
     }
@@ -107,17 +85,24 @@ int csmc::keyInfoLocked(uint32_t code, SMCKeyInfo* info) {
     in.command = kSMCKeyInfo;
     if (!callLocked(in, out) || out.result != 0) return 0;
     *info = out.keyInfo;
-    if (cacheCount <= 255) {
-        cacheKeys[cacheCount] = code;
-        cacheInfo[cacheCount] = out.keyInfo;
-        ++cacheCount;
+    if (m_cacheCount < kCacheSize) {
+        m_cacheKeys[m_cacheCount] = code;
+        m_cacheInfo[m_cacheCount] = out.keyInfo;
+        ++m_cacheCount;
     }
     return 1;
 }
 
-int csmc::cachedKeyCount() {
-    std::lock_guard g(lock());
-    return cacheCount;
+int SMCConnection::describeLocked(const char* key, uint32_t* code, SMCKeyInfo* info) {
+    if (!openLocked()) return 0;
+    *code = csmc::keyCode(key);
+    if (!keyInfoLocked(*code, info)) return 0;
+    return info->dataSize >= 1 && info->dataSize <= 32 ? 1 : 0;
+}
+
+int SMCConnection::cachedKeyCount() {
+    std::lock_guard g(m_mutex);
+    return m_cacheCount;
 }
 
 int csmc::decode(uint32_t type, uint32_t size, const uint8_t* bytes, double* out) {
@@ -128,49 +113,51 @@ uint32_t csmc::keyCode(const char* key) {
     return smcFourCC(key);
 }
 
-extern "C" int smc_open(void) {
-    std::lock_guard g(lock());
-    return csmc::openLocked();
+extern "C" int smc_open(SMCConnection* c) {
+    if (!c) return 0;
+    std::lock_guard g(c->mutex());
+    return c->openLocked();
 }
 
-extern "C" void smc_close(void) {
-    std::lock_guard g(lock());
-    closeLocked();
+extern "C" void smc_close(SMCConnection* c) {
+    if (!c) return;
+    std::lock_guard g(c->mutex());
+    c->closeLocked();
 }
 
-extern "C" int smc_read(const char* key, double* out) {
-    std::lock_guard g(lock());
-    if (!key || !out || !csmc::openLocked()) return 0;
-    const uint32_t code = csmc::keyCode(key);
+extern "C" int smc_read(SMCConnection* c, const char* key, double* out) {
+    if (!c || !key || !out) return 0;
+    std::lock_guard g(c->mutex());
+    uint32_t code = 0;
     SMCKeyInfo info;
-    if (!csmc::keyInfoLocked(code, &info)) return 0;
-    if (info.dataSize < 1 || info.dataSize > 32) return 0;
+    if (!c->describeLocked(key, &code, &info)) return 0;
     SMCParam in, res;
     in.key = code;
     in.keyInfo.dataSize = info.dataSize;
     in.command = kSMCReadKey;
-    if (!csmc::callLocked(in, res) || res.result != 0) return 0;
+    if (!c->callLocked(in, res) || res.result != 0) return 0;
     double v;
     if (!decodeValue(info.dataType, info.dataSize, res.bytes, &v)) return 0;
     *out = v;
     return 1;
 }
 
-extern "C" int smc_key_count(void) {
+extern "C" int smc_key_count(SMCConnection* c) {
     double n = 0;
-    if (!smc_read("#KEY", &n)) return 0;
+    if (!smc_read(c, "#KEY", &n)) return 0;
     // No controller offers more keys than an int holds; clamp rather than wrap.
     if (n > 2147483647.0) return 2147483647;
     return int(n);
 }
 
-extern "C" int smc_key_at(int index, char* out) {
-    std::lock_guard g(lock());
-    if (!out || !csmc::openLocked()) return 0;
+extern "C" int smc_key_at(SMCConnection* c, int index, char* out) {
+    if (!c || !out) return 0;
+    std::lock_guard g(c->mutex());
+    if (!c->openLocked()) return 0;
     SMCParam in, res;
     in.command = kSMCKeyAtIndex;
     in.index = index;
-    if (!csmc::callLocked(in, res) || res.result != 0) return 0;
+    if (!c->callLocked(in, res) || res.result != 0) return 0;
     out[0] = char(res.key >> 24);
     out[1] = char(res.key >> 16);
     out[2] = char(res.key >> 8);

@@ -1,12 +1,11 @@
 #pragma once
 // What stands in the SMC driver's place: the 80-byte call record of the user client's structure
-// method, the driver interface that answers it, and the pieces of the CSMC module that a function
-// built on it (the fan helper's smc_write) shares: the lock, the connection and the key cache.
+// method, the driver interface that answers it, and the value decoding that drivers share with
+// the CSMC functions.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 
 // The 12-byte key information the driver returns for command 9.
 struct SMCKeyInfo {
@@ -61,29 +60,11 @@ public:
     virtual int call(uint32_t selector, const SMCParam& in, SMCParam& out) = 0;
 };
 
+// Where a connection gets its driver: asked at each opening until one answers; null is "no
+// controller on this machine".
 using SMCDriverFactory = std::function<std::shared_ptr<SMCDriver>()>;
 
 namespace csmc {
-// Replaces the way smc_open finds its driver (tests; an empty factory restores the default) and
-// closes the current connection so the next call opens through the new factory.
-void setDriverFactory(SMCDriverFactory factory);
-// The default choice: the key table of RURODIDA_SMC_TABLE when set (an unreadable table is no
-// driver), else hwmon when it offers any key, else none.
-std::shared_ptr<SMCDriver> defaultDriver();
-
-// Every CSMC function holds this lock for its whole run. It is recursive so that a function
-// built on the pieces below can hold it across its steps.
-std::recursive_mutex& mutex();
-// The opening step (caller holds the lock): 1 when the connection is open or opened now.
-int openLocked();
-// One call on the open connection (caller holds the lock and has opened). 1 when the driver took
-// the call; the caller still checks out.result.
-int callLocked(const SMCParam& in, SMCParam& out);
-// The key's information from the cache, or asked of the driver (command 9) and appended while the
-// cache has room. 1 on success; a failed request caches nothing.
-int keyInfoLocked(uint32_t code, SMCKeyInfo* info);
-// Number of cache entries in use (0 … 256).
-int cachedKeyCount();
 // The code of the first four bytes at key.
 uint32_t keyCode(const char* key);
 // A key's value by its type and size as smc_read decodes it; 0 for an unknown type or a size

@@ -1,6 +1,6 @@
 #include "CSMC/SMCWrite.h"
 
-#include "CSMC/SMCDriver.h"
+#include "CSMC/SMCConnection.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,19 +52,18 @@ extern "C" int smc_encode(uint32_t type, uint32_t size, double value, uint8_t* b
     }
 }
 
-extern "C" int smc_write(const char* key, double value) {
-    std::lock_guard guard(csmc::mutex());
-    if (!key || !csmc::openLocked()) return 0;
-    const uint32_t code = csmc::keyCode(key);
+extern "C" int smc_write(SMCConnection* c, const char* key, double value) {
+    if (!c || !key) return 0;
+    std::lock_guard guard(c->mutex());
+    uint32_t code = 0;
     SMCKeyInfo info;
-    if (!csmc::keyInfoLocked(code, &info)) return 0;
-    if (info.dataSize < 1 || info.dataSize > 32) return 0;
+    if (!c->describeLocked(key, &code, &info)) return 0;
     SMCParam in;
     in.key = code;
     in.command = kSMCWriteKey;
     in.keyInfo.dataSize = info.dataSize;
     if (!smc_encode(info.dataType, info.dataSize, value, in.bytes)) return 0;
     SMCParam out;
-    if (!csmc::callLocked(in, out) || out.result != 0) return 0;
+    if (!c->callLocked(in, out) || out.result != 0) return 0;
     return 1;
 }

@@ -2,6 +2,7 @@
 // gives every fan back to the system when the application falls silent, before sleep and on
 // termination signals.
 #include "CSMC/CSMC.h"
+#include "CSMC/SMCConnection.h"
 #include "CSMC/SMCWrite.h"
 #include "FanHelper/ConsoleUser.h"
 #include "FanHelper/FanServer.h"
@@ -9,6 +10,7 @@
 #include "FanHelper/SleepWatcher.h"
 #include "FanHelper/StateFile.h"
 #include "Platform/SMC/HwmonFanWriter.h"
+#include "Platform/SMC/SMCDrivers.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -26,9 +28,25 @@ namespace {
 
 class CsmcFanSmc : public FanSmc {
 public:
-    bool read(const std::string& key, double* out) override { return smc_read(key.c_str(), out) == 1; }
-    bool write(const std::string& key, double value) override { return smc_write(key.c_str(), value) == 1; }
+    explicit CsmcFanSmc(SMCConnection& connection) : m_connection(connection) {}
+    bool read(const std::string& key, double* out) override {
+        return smc_read(&m_connection, key.c_str(), out) == 1;
+    }
+    bool write(const std::string& key, double value) override {
+        return smc_write(&m_connection, key.c_str(), value) == 1;
+    }
+
+private:
+    SMCConnection& m_connection;
 };
+
+// The helper's own connection: the application's choice of driver, with fan writes applied to
+// the hwmon chips.
+std::shared_ptr<SMCDriver> fanDriver() {
+    Platform::SMCDriverOptions options;
+    options.hwmon.fanWriter = Platform::applyHwmonFanWrite;
+    return Platform::smcDriver(options);
+}
 
 // Time since boot, suspended time included: a machine that slept through the application's
 // silence finds the fans stale on waking. Never moved by changes to the wall clock.
@@ -74,7 +92,8 @@ int main(int argc, char** argv) {
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     QCoreApplication app(argc, argv);
 
-    CsmcFanSmc smc;
+    SMCConnection connection(&fanDriver);
+    CsmcFanSmc smc(connection);
     Fans::Options options;
     options.staleAfter = 10;
     options.emergencyTemp = 90;
@@ -85,8 +104,7 @@ int main(int argc, char** argv) {
         options.persist = [statePath](const std::set<int>& held) { StateFile::save(statePath, held); };
     Fans fans(smc, options);
 
-    setHwmonFanWriter(Platform::applyHwmonFanWrite);
-    if (smc_open() != 1) {
+    if (smc_open(&connection) != 1) {
         std::fputs("Can't open the SMC\n", stderr);
         return 1;
     }

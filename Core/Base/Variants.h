@@ -1,5 +1,6 @@
 #pragma once
-// Loose-typed values from property tables and settings.
+// Loose-typed values: those from property tables and settings, and the lists handed to QML.
+#include <QList>
 #include <QVariant>
 
 namespace Variants {
@@ -18,5 +19,14 @@ inline bool isNumber(const QVariant& v) {
     default:
         return false;
     }
+}
+
+// A short list of Q_GADGET values as QML reads it: each value wrapped as it stands, in order.
+template <typename T> QVariantList gadgetList(const QList<T>& list) {
+    QVariantList out;
+    out.reserve(list.size());
+    for (const T& v : list)
+        out.append(QVariant::fromValue(v));
+    return out;
 }
 } // namespace Variants

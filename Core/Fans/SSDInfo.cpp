@@ -1,5 +1,6 @@
 #include "Core/Fans/SSDInfo.h"
 #include "CSMART/CSMART.h"
+#include "Platform/Kernel/NvmeDevices.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,6 +2,7 @@
 
 #include "CSMC/CSMC.h"
 #include "Platform/Kernel/LinuxPower.h"
+#include "Platform/SMC/SMCDrivers.h"
 
 #include <QDate>
 #include <cmath>
@@ -56,7 +57,7 @@ std::optional<QVariantMap> dictionary(const QVariantMap& d, const char* key) {
 
 bool readSMC(const char* key, double& value) {
     double v = 0;
-    if (smc_read(key, &v) != 1) return false;
+    if (smc_read(Platform::smcConnection(), key, &v) != 1) return false;
     value = v;
     return true;
 }

@@ -122,10 +122,14 @@ GPUClientMonitor& GPUClientMonitor::shared() {
     return *m;
 }
 
-GPUClientMonitor::GPUClientMonitor(QObject* parent)
-    : QObject(parent), clientSource([] { return GPUClientReader::read(); }),
-      gpuSource([] { return GPUReader::read(); }), clock([] { return QDateTime::currentDateTimeUtc(); }),
-      m_lastUpdate(QDate(1, 1, 1), QTime(0, 0), Qt::UTC) {}
+GPUClientMonitor::GPUClientMonitor(QObject* parent) : GPUClientMonitor(Options{}, parent) {}
+
+GPUClientMonitor::GPUClientMonitor(Options options, QObject* parent)
+    : QObject(parent), m_options(std::move(options)), m_lastUpdate(QDate(1, 1, 1), QTime(0, 0), Qt::UTC) {
+    if (!m_options.clients) m_options.clients = [] { return GPUClientReader::read(); };
+    if (!m_options.gpus) m_options.gpus = [] { return GPUReader::read(); };
+    if (!m_options.clock) m_options.clock = [] { return QDateTime::currentDateTimeUtc(); };
+}
 
 void GPUClientMonitor::retain() {
     if (m_observers++ > 0) return;
@@ -172,10 +176,10 @@ QMap<QString, double> GPUClientMonitor::shares(const QList<GPUClient>& list, con
 }
 
 void GPUClientMonitor::sample() {
-    const QDateTime now = clock();
-    const QList<GPUClient> list = clientSource();
+    const QDateTime now = m_options.clock();
+    const QList<GPUClient> list = m_options.clients();
     const QMap<QString, double> share = shares(list, now);
-    m_gpus = gpuSource();
+    m_gpus = m_options.gpus();
     emit gpusChanged();
     m_clients = list;
     emit clientsChanged();
@@ -186,17 +190,11 @@ void GPUClientMonitor::sample() {
 }
 
 QVariantList GPUClientMonitor::gpuList() const {
-    QVariantList out;
-    for (const GPUInfo& g : m_gpus)
-        out.append(QVariant::fromValue(g));
-    return out;
+    return Variants::gadgetList(m_gpus);
 }
 
 QVariantList GPUClientMonitor::clientList() const {
-    QVariantList out;
-    for (const GPUClient& c : m_clients)
-        out.append(QVariant::fromValue(c));
-    return out;
+    return Variants::gadgetList(m_clients);
 }
 
 QVariantMap GPUClientMonitor::percentMap() const {

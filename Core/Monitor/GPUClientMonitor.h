@@ -69,7 +69,17 @@ class GPUClientMonitor : public QObject {
     Q_PROPERTY(QDateTime lastUpdate READ lastUpdate NOTIFY lastUpdateChanged)
     Q_PROPERTY(bool reportsUsage READ reportsUsage NOTIFY clientsChanged)
 public:
+    // Where the samples come from; an empty one is the machine's own (the registry walk, the GPU
+    // reader, the wall clock).
+    struct Options {
+        std::function<QList<GPUClient>()> clients;
+        std::function<QList<GPUInfo>()> gpus;
+        std::function<QDateTime()> clock;
+    };
+
     static GPUClientMonitor& shared();
+    explicit GPUClientMonitor(QObject* parent = nullptr);
+    explicit GPUClientMonitor(Options options, QObject* parent = nullptr);
 
     // The first observer starts sampling at once and every 2 s; the last one stops it.
     Q_INVOKABLE void retain();
@@ -90,13 +100,6 @@ public:
     // baseline; the sampling step without the registry, so tests feed it lists and times.
     QMap<QString, double> shares(const QList<GPUClient>& list, const QDateTime& now);
 
-    // Where the samples come from; tests replace them.
-    std::function<QList<GPUClient>()> clientSource;
-    std::function<QList<GPUInfo>()> gpuSource;
-    std::function<QDateTime()> clock;
-
-    explicit GPUClientMonitor(QObject* parent = nullptr);
-
 signals:
     void gpusChanged();
     void clientsChanged();
@@ -106,6 +109,7 @@ signals:
 private:
     void sample();
 
+    Options m_options;
     QList<GPUInfo> m_gpus;
     QList<GPUClient> m_clients;
     QMap<QString, double> m_percent;

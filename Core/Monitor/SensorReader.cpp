@@ -1,5 +1,7 @@
 #include "Core/Monitor/SensorReader.h"
 #include "CSMC/CSMC.h"
+#include "Core/Base/Variants.h"
+#include "Platform/SMC/SMCDrivers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,24 +37,17 @@ std::optional<double> SensorSnapshot::systemWatts() const {
         if (p.key == "PSTR") return p.value;
     return std::nullopt;
 }
-template <typename T> static QVariantList toVariants(const QList<T>& list) {
-    QVariantList out;
-    out.reserve(list.size());
-    for (const T& v : list)
-        out.append(QVariant::fromValue(v));
-    return out;
-}
 static QVariant optionalValue(const std::optional<double>& v) {
     return v ? QVariant(*v) : QVariant();
 }
 QVariantList SensorSnapshot::powerList() const {
-    return toVariants(power);
+    return Variants::gadgetList(power);
 }
 QVariantList SensorSnapshot::sensorList() const {
-    return toVariants(sensors);
+    return Variants::gadgetList(sensors);
 }
 QVariantList SensorSnapshot::fanList() const {
-    return toVariants(fans);
+    return Variants::gadgetList(fans);
 }
 QVariant SensorSnapshot::cpuTempValue() const {
     return optionalValue(cpuTemp);
@@ -88,13 +83,6 @@ const PowerRow powerTable[] = {
 const char* const cpuKeys[] = {"TC0F", "TC0E", "TCXC", "TC0D", "TC0P"};
 const char* const gpuKeys[] = {"TGDD", "TG0D", "TG0P"};
 
-// Every read starts from zero, so a failed read never leaves a stale figure behind.
-bool readKey(const QString& key, double* v) {
-    *v = 0;
-    const QByteArray k = key.toLatin1();
-    return smc_read(k.constData(), v) == 1;
-}
-
 bool inBand(double v) {
     return v > 5 && v < 125; // false for NaN as well
 }
@@ -118,15 +106,27 @@ std::optional<double> pick(const char* const (&preferred)[N], Sensor::Group grou
 
 } // namespace
 
+SensorReader::SensorReader() : SensorReader(Options{}) {}
+
+SensorReader::SensorReader(Options options) : m_smc(options.smc ? options.smc : Platform::smcConnection()) {}
+
+// Every read starts from zero, so a failed read never leaves a stale figure behind.
+bool SensorReader::readKey(const QString& key, double* v) {
+    *v = 0;
+    const QByteArray k = key.toLatin1();
+    return smc_read(m_smc, k.constData(), v) == 1;
+}
+
 void SensorReader::discover() {
     m_discovered = true;
-    m_openFailed = smc_open() != 1;
+    m_readsSinceLook = 0;
+    m_openFailed = smc_open(m_smc) != 1;
     if (m_openFailed) return;
-    const int n = smc_key_count();
+    const int n = smc_key_count(m_smc);
     QStringList found;
     for (int i = 0; i < n; ++i) {
         char buf[5] = {0, 0, 0, 0, 0};
-        if (smc_key_at(i, buf) != 1) continue;
+        if (smc_key_at(m_smc, i, buf) != 1) continue;
         const QString key = QString::fromUtf8(buf, int(qstrnlen(buf, 4)));
         if (!key.startsWith('T') || key.size() != 4) continue;
         double v;
@@ -140,10 +140,12 @@ void SensorReader::discover() {
 }
 
 SensorSnapshot SensorReader::read() {
-    // Discovery runs once, except that an SMC that could not be opened at all is looked for again
-    // at the next read: a connection refused at launch must not leave the machine without
-    // temperatures and fans for the life of the process.
-    if (!m_discovered || m_openFailed) discover();
+    // Discovery runs once when the SMC answered. One that could not be opened at all is looked for
+    // again every 30th read: a connection refused at launch must not leave the machine without
+    // temperatures and fans for the life of the process, and a machine that has no controller
+    // must not pay for a fresh look on every tick. Until it answers there is nothing to read.
+    if (!m_discovered || (m_openFailed && ++m_readsSinceLook >= kLookAgainEvery)) discover();
+    if (m_openFailed) return {};
     SensorSnapshot snap;
     for (const QString& key : m_keys) {
         double v;

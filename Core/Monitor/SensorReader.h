@@ -91,8 +91,21 @@ public:
     bool operator==(const SensorSnapshot&) const = default;
 };
 
+struct SMCConnection;
+
 class SensorReader {
 public:
+    struct Options {
+        // The connection every SMC call goes through; it must outlive the reader. Null: the
+        // application's own.
+        SMCConnection* smc = nullptr;
+    };
+    // Reads between two looks for a controller that could not be opened.
+    static constexpr int kLookAgainEvery = 30;
+
+    SensorReader();
+    explicit SensorReader(Options options);
+
     // Blocking, never fails; the first call discovers the temperature keys.
     SensorSnapshot read();
 
@@ -107,11 +120,14 @@ public:
 
 private:
     void discover();
+    bool readKey(const QString& key, double* v);
 
+    SMCConnection* m_smc;
     QStringList m_keys;
     bool m_discovered = false;
     int m_fanCount = 0;
-    bool m_openFailed = false; // discovery found no SMC to open; the next read looks again
+    bool m_openFailed = false; // discovery found no SMC to open; a later read looks again
+    int m_readsSinceLook = 0;
 };
 
 Q_DECLARE_METATYPE(Sensor)

@@ -1,28 +1,51 @@
 #include "Core/Monitor/SystemMonitor.h"
 
-#include "CSMART/CSMART.h"
 #include "Core/Base/SerialQueue.h"
+#include "Core/Base/Variants.h"
 
 #include <QPointer>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <future>
 
 namespace {
 constexpr double kMinimumInterval = 0.5;
 constexpr double kMaximumInterval = 3600;
 constexpr int kVolumeEvery = 15;
 constexpr int kDrivesEvery = 30;
-constexpr int kDriveSlots = 8;
-
-template <typename T> QVariantList toVariants(const QList<T>& list) {
-    QVariantList out;
-    out.reserve(list.size());
-    for (const T& v : list)
-        out.append(QVariant::fromValue(v));
-    return out;
-}
 } // namespace
+
+// statvfs on a hard network mount whose server has gone blocks until the server is back. The
+// reads therefore run on their own queue, and at most one is outstanding: while it hangs the
+// monitor keeps its last volumes and every other reading goes on.
+struct SystemMonitor::VolumeRead {
+    using Volumes = QList<VolumeInfo>;
+
+    VolumeRead(std::function<Volumes()> read, int waitMs) : source(std::move(read)), wait(waitMs) {}
+
+    // A read that has come back since the last tick is taken; on a volume tick a new one starts
+    // unless the last is still out, and is waited for a moment, so a healthy machine publishes
+    // the volumes with the tick that asked for them.
+    std::optional<Volumes> take(bool due) {
+        std::optional<Volumes> out;
+        if (pending.valid() && pending.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready)
+            out = pending.get();
+        if (!due || pending.valid()) return out;
+        auto result = std::make_shared<std::promise<Volumes>>();
+        pending = result->get_future();
+        queue.async([result, read = source] { result->set_value(read()); });
+        if (pending.wait_for(wait) == std::future_status::ready) out = pending.get();
+        return out;
+    }
+
+    std::function<Volumes()> source;
+    std::chrono::milliseconds wait;
+    std::future<Volumes> pending; // valid while a read has not been taken
+    // Its destructor waits for a read still running.
+    SerialQueue queue{QStringLiteral("rurodida.volumes")};
+};
 
 SystemMonitor& SystemMonitor::shared() {
     // Lives as long as the process: the timer and pending ticks may refer to it until the end.
@@ -30,8 +53,14 @@ SystemMonitor& SystemMonitor::shared() {
     return *instance;
 }
 
-SystemMonitor::SystemMonitor(QObject* parent)
-    : QObject(parent), m_queue(std::make_unique<SerialQueue>(QStringLiteral("rurodida.monitor"))) {}
+SystemMonitor::SystemMonitor(QObject* parent) : SystemMonitor(Options{}, parent) {}
+
+SystemMonitor::SystemMonitor(Options options, QObject* parent)
+    : QObject(parent), m_sensorReader(options.sensors),
+      m_volumeRead(std::make_unique<VolumeRead>(
+          options.volumes ? std::move(options.volumes) : [] { return VolumeReader::volumes(); },
+          options.volumeWaitMs)),
+      m_queue(std::make_unique<SerialQueue>(QStringLiteral("rurodida.monitor"))) {}
 
 SystemMonitor::~SystemMonitor() {
     // Let the running tick finish before the readers it uses go away.
@@ -94,12 +123,8 @@ SystemMonitor::Readings SystemMonitor::readTick(qint64 t) {
     r.counters = NetInterfaces::counters(interfaces);
     std::tie(r.read, r.write) = m_diskIO.sample();
     r.battery = BatteryReader::read();
-    if (t % kVolumeEvery == 0) r.volumes = VolumeReader::volumes();
-    if (t % kDrivesEvery == 0) {
-        CSMARTInfo records[kDriveSlots] = {};
-        const int n = std::clamp(csmart_read_all(records, kDriveSlots), 0, kDriveSlots);
-        r.ssds = SSDReader::convert(records, n);
-    }
+    r.volumes = m_volumeRead->take(t % kVolumeEvery == 0);
+    if (t % kDrivesEvery == 0) r.ssds = SSDReader::readAll();
     r.sensors = m_sensorReader.read();
     r.gpus = GPUReader::read();
     return r;
@@ -184,15 +209,15 @@ void SystemMonitor::setSsds(const QList<SSDInfo>& list) {
 }
 
 QVariantList SystemMonitor::volumesList() const {
-    return toVariants(m_volumes);
+    return Variants::gadgetList(m_volumes);
 }
 
 QVariantList SystemMonitor::ssdsList() const {
-    return toVariants(m_ssds);
+    return Variants::gadgetList(m_ssds);
 }
 
 QVariantList SystemMonitor::gpusList() const {
-    return toVariants(m_gpus);
+    return Variants::gadgetList(m_gpus);
 }
 
 QVariant SystemMonitor::rootVolumeValue() const {

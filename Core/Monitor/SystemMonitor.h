@@ -62,7 +62,7 @@ public:
         QList<InterfaceCounter> counters;
         double read = 0, write = 0;
         BatteryInfo battery;
-        std::optional<QList<VolumeInfo>> volumes; // only on every 15th tick
+        std::optional<QList<VolumeInfo>> volumes; // when a volume read came back (every 15th tick)
         std::optional<QList<SSDInfo>> ssds;       // only on every 30th tick
         SensorSnapshot sensors;
         QList<GPUInfo> gpus;
@@ -76,8 +76,18 @@ public:
         std::function<void(const QList<InterfaceCounter>&)> recordInterfaces; // HistoryStore.recordInterfaces
     };
 
+    // Where a tick's readings come from, beside the kernel-file roots; an empty one is the
+    // machine's own.
+    struct Options {
+        SensorReader::Options sensors;
+        std::function<QList<VolumeInfo>()> volumes; // VolumeReader::volumes
+        // How long a volume tick waits for the read it started before it goes on without it.
+        int volumeWaitMs = 1000;
+    };
+
     static SystemMonitor& shared();
     explicit SystemMonitor(QObject* parent = nullptr);
+    explicit SystemMonitor(Options options, QObject* parent = nullptr);
     ~SystemMonitor() override;
 
     static constexpr double kDefaultInterval = 2.0;
@@ -121,7 +131,9 @@ public:
     void setConsumers(Consumers c) { m_consumers = std::move(c); }
 
     // The tick body: one reading of every reader. Runs on the monitor's queue; tests and the
-    // benchmark call it directly while no tick is queued.
+    // benchmark call it directly while no tick is queued. The volumes are read on a queue of
+    // their own: a volume read that has not come back by the next volume tick is not asked for
+    // again, and every tick publishes the rest as usual, keeping the last volumes.
     Readings readTick(qint64 t);
     // The publishing step, on the main thread.
     void publish(const Readings& r);
@@ -173,6 +185,8 @@ signals:
     void published();
 
 private:
+    struct VolumeRead;
+
     // Published state, in declaration order.
     CPUSample m_cpu;
     MemorySample m_memory;
@@ -203,6 +217,7 @@ private:
     NetworkReader m_network;
     DiskIOReader m_diskIO;
     SensorReader m_sensorReader;
+    std::unique_ptr<VolumeRead> m_volumeRead; // touched only on the monitor's queue
 
     Consumers m_consumers;
     QTimer* m_timer = nullptr;

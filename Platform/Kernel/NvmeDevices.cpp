@@ -122,3 +122,9 @@ std::vector<std::unique_ptr<Platform::NvmeService>> Platform::nvmeServices() {
         out.push_back(std::make_unique<DeviceService>(n));
     return out;
 }
+
+extern "C" int csmart_read_all(CSMARTInfo* out, int max) {
+    if (!out || max < 1) return 0;
+    auto services = Platform::nvmeServices();
+    return csmart_read_services(services, out, max);
+}

@@ -5,6 +5,8 @@
 // the admin ioctls on /dev/nvme*; with RURODIDA_NVME_FIXTURES set, folders of page images
 // (nvme0/smart-log.bin, nvme0/identify.bin; a missing file is a failed request, a file named
 // open-fails makes the controller refuse to open).
+#include "CSMART/CSMARTPages.h"
+
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -12,20 +14,8 @@
 
 namespace Platform {
 
-class NvmeSmartInterface {
-public:
-    virtual ~NvmeSmartInterface() = default;
-    virtual bool readSmartLog(uint8_t* page512) = 0;
-    virtual bool readIdentify(uint8_t* page4096) = 0;
-};
-
-class NvmeService {
-public:
-    virtual ~NvmeService() = default;
-    virtual QString name() const = 0;
-    // Null when the drive cannot be opened (no permission, gone).
-    virtual std::unique_ptr<NvmeSmartInterface> open() = 0;
-};
+using NvmeSmartInterface = csmart::NvmeSmartInterface;
+using NvmeService = csmart::NvmeService;
 
 std::vector<std::unique_ptr<NvmeService>> nvmeServices();
 
@@ -33,3 +23,7 @@ std::vector<std::unique_ptr<NvmeService>> nvmeServices();
 std::unique_ptr<NvmeService> nvmeFixtureService(const QString& folder);
 
 } // namespace Platform
+
+// The NVMe SMART access function over the system's drives: fills out[0 … result − 1] (each with
+// ok = 1), at most max records; never negative.
+extern "C" int csmart_read_all(CSMARTInfo* out, int max);

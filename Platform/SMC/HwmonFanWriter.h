@@ -1,7 +1,7 @@
 #pragma once
 // Fan writes on a Linux machine: the mode key switches the chip's pwmN_enable (1 manual,
 // 2 automatic), the target speed, held between the fan's minimum and maximum, becomes a pwmN
-// duty in proportion to the maximum. The fan helper installs it into the hwmon SMC driver.
+// duty in proportion to the maximum. The fan helper opens its hwmon SMC driver with it.
 #include "Platform/SMC/SMCHwmonDriver.h"
 
 namespace Platform {

@@ -1,13 +1,15 @@
-#include "CSMC/SMCDriver.h"
-#include "Platform/SMC/SMCHwmonDriver.h"
+#include "Platform/SMC/SMCDrivers.h"
+#include "CSMC/SMCConnection.h"
 #include "Platform/SMC/SMCKeyTableDriver.h"
 
-#include <QString>
+std::shared_ptr<SMCDriver> Platform::smcDriver(const SMCDriverOptions& options) {
+    if (!options.table.isEmpty())
+        return SMCKeyTableDriver::fromFile(options.table, nullptr, options.writeLog);
+    return SMCHwmonDriver::open(options.hwmon);
+}
 
-std::shared_ptr<SMCDriver> csmc::defaultDriver() {
-    const QString table = qEnvironmentVariable("RURODIDA_SMC_TABLE");
-    // A table that was asked for and cannot be read is no driver: falling back to the machine's
-    // own sensors would show a test or a demonstration the wrong machine.
-    if (!table.isEmpty()) return SMCKeyTableDriver::fromFile(table);
-    return SMCHwmonDriver::open();
+SMCConnection* Platform::smcConnection() {
+    // Lives as long as the process, like the controller connection it stands for.
+    static SMCConnection* connection = new SMCConnection([] { return smcDriver({}); });
+    return connection;
 }

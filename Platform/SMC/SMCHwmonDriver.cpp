@@ -12,8 +12,8 @@
 
 namespace {
 
-std::mutex writerMutex;
-HwmonFanWriter fanWriter;
+using Key = SMCHwmonDriver::Key;
+using Source = SMCHwmonDriver::Source;
 
 // hwmon0, hwmon1, … hwmon10 in number order, not text order.
 QList<int> numbered(const QStringList& names, const QRegularExpression& re) {
@@ -88,132 +88,149 @@ QString knownPowerKey(const QString& chip) {
     return {};
 }
 
-using Platform::readNumber;
-
-} // namespace
-
-void setHwmonFanWriter(HwmonFanWriter writer) {
-    std::lock_guard g(writerMutex);
-    fanWriter = std::move(writer);
+Key key(const QString& name, uint32_t type, uint32_t size, Source source, const QString& path = {}) {
+    Key k;
+    k.key = name;
+    k.type = type;
+    k.size = size;
+    k.source = source;
+    k.path = path;
+    return k;
 }
 
-QList<SMCHwmonDriver::Key> SMCHwmonDriver::layout(const QString& root) {
-    QList<Key> temps, fans, power;
-    QSet<QString> used;
-    int fallback = 0;
-    int fanNumber = 0;
-    QMap<QString, int> chipOrdinal;
+// A reading of one file, as a four-byte float times the file's unit.
+Key scaledKey(const QString& name, const QString& path, double scale) {
+    Key k = key(name, smcFourCC("flt "), 4, Source::scaled, path);
+    k.scale = scale;
+    return k;
+}
 
-    const QDir rootDir(root);
-    static const QRegularExpression hwmonRe("^hwmon(\\d+)$");
-    for (int h : numbered(rootDir.entryList(QDir::Dirs | QDir::NoDotAndDotDot), hwmonRe)) {
-        const QString dir = root + "/hwmon" + QString::number(h);
-        const QString chip = Platform::readLine(dir + "/name");
-        const int ordinal = chipOrdinal[chip]++;
-        const QStringList files = QDir(dir).entryList(QDir::Files | QDir::System);
+// One chip folder as the layout walks it.
+struct Chip {
+    QString dir;
+    QString name;    // what the chip calls itself (its name file)
+    int ordinal = 0; // how many chips of the same name came before it
+    QStringList files;
+};
 
-        static const QRegularExpression tempRe("^temp(\\d+)_input$");
-        for (int n : numbered(files, tempRe)) {
-            const QString base = dir + "/temp" + QString::number(n);
-            QString key = knownTempKey(chip, Platform::readLine(base + "_label"), n, ordinal);
-            if (key.isEmpty() || used.contains(key)) {
-                do
-                    key = QString("Tz%1").arg(++fallback, 2, 10, QChar('0'));
-                while (used.contains(key));
-                if (fallback > 99) continue;
-            }
-            used.insert(key);
-            Key k;
-            k.key = key;
-            k.type = smcFourCC("flt ");
-            k.size = 4;
-            k.source = Source::scaled;
-            k.path = base + "_input";
-            k.scale = 0.001;
-            temps.append(k);
+// The walk over the chips in number order. Temperature keys are unique across chips: a second
+// sensor that would take a known key, and every unknown one, gets the next free Tz number. Fans
+// are numbered across chips as well.
+class Layout {
+public:
+    void addTemperatures(const Chip& chip);
+    void addFans(const Chip& chip);
+    void addPower(const Chip& chip);
+    // "#KEY" and "FNum", then fans, power and temperatures; nothing when no sensor was found.
+    QList<Key> keys() const;
+
+private:
+    QList<Key> m_temps, m_fans, m_power;
+    QSet<QString> m_used;
+    int m_fallback = 0;
+    int m_fanCount = 0;
+};
+
+void Layout::addTemperatures(const Chip& chip) {
+    static const QRegularExpression tempRe("^temp(\\d+)_input$");
+    for (int n : numbered(chip.files, tempRe)) {
+        const QString base = chip.dir + "/temp" + QString::number(n);
+        QString name = knownTempKey(chip.name, Platform::readLine(base + "_label"), n, chip.ordinal);
+        if (name.isEmpty() || m_used.contains(name)) {
+            do
+                name = QString("Tz%1").arg(++m_fallback, 2, 10, QChar('0'));
+            while (m_used.contains(name));
+            if (m_fallback > 99) continue;
         }
-
-        static const QRegularExpression fanRe("^fan(\\d+)_input$");
-        for (int n : numbered(files, fanRe)) {
-            // Fan keys have one digit for the fan number.
-            if (fanNumber > 9) break;
-            const QString f = "F" + QString::number(fanNumber);
-            const QString base = dir + "/fan" + QString::number(n);
-            auto fanKey = [&](const QString& suffix, Source src, const QString& path, uint32_t type,
-                              uint32_t size) {
-                Key k;
-                k.key = f + suffix;
-                k.type = type;
-                k.size = size;
-                k.source = src;
-                k.path = path;
-                k.fan = fanNumber;
-                k.hwmonDir = dir;
-                k.channel = n;
-                fans.append(k);
-            };
-            fanKey("Ac", Source::plain, base + "_input", smcFourCC("flt "), 4);
-            if (files.contains("fan" + QString::number(n) + "_min"))
-                fanKey("Mn", Source::plain, base + "_min", smcFourCC("flt "), 4);
-            if (files.contains("fan" + QString::number(n) + "_max"))
-                fanKey("Mx", Source::plain, base + "_max", smcFourCC("flt "), 4);
-            fanKey("Md", Source::fanMode, dir + "/pwm" + QString::number(n) + "_enable", smcFourCC("ui8 "),
-                   1);
-            fanKey("Tg", Source::fanTarget, base + "_target", smcFourCC("flt "), 4);
-            ++fanNumber;
-        }
-
-        static const QRegularExpression powerRe("^power(\\d+)_(input|average)$");
-        const QString pkey = knownPowerKey(chip);
-        if (!pkey.isEmpty() && !used.contains(pkey)) {
-            const QList<int> channels = numbered(files, powerRe);
-            if (!channels.isEmpty()) {
-                const QString base = dir + "/power" + QString::number(channels.first());
-                Key k;
-                k.key = pkey;
-                k.type = smcFourCC("flt ");
-                k.size = 4;
-                k.source = Source::scaled;
-                k.path = files.contains(QString("power%1_input").arg(channels.first())) ? base + "_input"
-                                                                                        : base + "_average";
-                k.scale = 1e-6; // microwatts
-                power.append(k);
-                used.insert(pkey);
-            }
-        }
+        m_used.insert(name);
+        m_temps.append(scaledKey(name, base + "_input", 0.001)); // millidegrees
     }
+}
 
+void Layout::addFans(const Chip& chip) {
+    static const QRegularExpression fanRe("^fan(\\d+)_input$");
+    for (int n : numbered(chip.files, fanRe)) {
+        // Fan keys have one digit for the fan number.
+        if (m_fanCount > 9) return;
+        const QString f = "F" + QString::number(m_fanCount);
+        const QString channel = QString::number(n);
+        const QString base = chip.dir + "/fan" + channel;
+        auto fanKey = [&](const QString& suffix, Source src, const QString& path, uint32_t type,
+                          uint32_t size) {
+            Key k = key(f + suffix, type, size, src, path);
+            k.fan = m_fanCount;
+            k.hwmonDir = chip.dir;
+            k.channel = n;
+            m_fans.append(k);
+        };
+        fanKey("Ac", Source::plain, base + "_input", smcFourCC("flt "), 4);
+        if (chip.files.contains("fan" + channel + "_min"))
+            fanKey("Mn", Source::plain, base + "_min", smcFourCC("flt "), 4);
+        if (chip.files.contains("fan" + channel + "_max"))
+            fanKey("Mx", Source::plain, base + "_max", smcFourCC("flt "), 4);
+        fanKey("Md", Source::fanMode, chip.dir + "/pwm" + channel + "_enable", smcFourCC("ui8 "), 1);
+        fanKey("Tg", Source::fanTarget, base + "_target", smcFourCC("flt "), 4);
+        ++m_fanCount;
+    }
+}
+
+void Layout::addPower(const Chip& chip) {
+    // One reading per known chip: the first channel, its instant value where it has one.
+    static const QRegularExpression powerRe("^power(\\d+)_(input|average)$");
+    const QString name = knownPowerKey(chip.name);
+    if (name.isEmpty() || m_used.contains(name)) return;
+    const QList<int> channels = numbered(chip.files, powerRe);
+    if (channels.isEmpty()) return;
+    const QString base = chip.dir + "/power" + QString::number(channels.first());
+    const bool instant = chip.files.contains(QString("power%1_input").arg(channels.first()));
+    m_power.append(scaledKey(name, base + (instant ? "_input" : "_average"), 1e-6)); // microwatts
+    m_used.insert(name);
+}
+
+QList<Key> Layout::keys() const {
     QList<Key> keys;
-    if (temps.isEmpty() && fans.isEmpty() && power.isEmpty()) return keys;
-    Key count;
-    count.key = "#KEY";
-    count.type = smcFourCC("ui32");
-    count.size = 4;
-    count.source = Source::constant;
-    keys.append(count);
-    if (fanNumber > 0) {
-        Key fnum;
-        fnum.key = "FNum";
-        fnum.type = smcFourCC("ui8 ");
-        fnum.size = 1;
-        fnum.source = Source::constant;
-        fnum.constant = fanNumber;
-        keys.append(fnum);
+    if (m_temps.isEmpty() && m_fans.isEmpty() && m_power.isEmpty()) return keys;
+    keys.append(key("#KEY", smcFourCC("ui32"), 4, Source::constant));
+    if (m_fanCount > 0) {
+        keys.append(key("FNum", smcFourCC("ui8 "), 1, Source::constant));
+        keys.last().constant = m_fanCount;
     }
-    keys += fans;
-    keys += power;
-    keys += temps;
+    keys += m_fans;
+    keys += m_power;
+    keys += m_temps;
     keys[0].constant = keys.size();
     return keys;
 }
 
-std::shared_ptr<SMCHwmonDriver> SMCHwmonDriver::open() {
-    QList<Key> keys = layout(Platform::sysPath("class/hwmon"));
-    if (keys.isEmpty()) return nullptr;
-    return std::make_shared<SMCHwmonDriver>(std::move(keys));
+using Platform::readNumber;
+
+} // namespace
+
+QList<SMCHwmonDriver::Key> SMCHwmonDriver::layout(const QString& root) {
+    Layout layout;
+    QMap<QString, int> chipOrdinal;
+    static const QRegularExpression hwmonRe("^hwmon(\\d+)$");
+    for (int h : numbered(QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot), hwmonRe)) {
+        Chip chip;
+        chip.dir = root + "/hwmon" + QString::number(h);
+        chip.name = Platform::readLine(chip.dir + "/name");
+        chip.ordinal = chipOrdinal[chip.name]++;
+        chip.files = QDir(chip.dir).entryList(QDir::Files | QDir::System);
+        layout.addTemperatures(chip);
+        layout.addFans(chip);
+        layout.addPower(chip);
+    }
+    return layout.keys();
 }
 
-SMCHwmonDriver::SMCHwmonDriver(QList<Key> keys) : m_keys(std::move(keys)) {
+std::shared_ptr<SMCHwmonDriver> SMCHwmonDriver::open(const Options& options) {
+    QList<Key> keys = layout(options.root);
+    if (keys.isEmpty()) return nullptr;
+    return std::make_shared<SMCHwmonDriver>(std::move(keys), options.fanWriter);
+}
+
+SMCHwmonDriver::SMCHwmonDriver(QList<Key> keys, HwmonFanWriter fanWriter)
+    : m_keys(std::move(keys)), m_fanWriter(std::move(fanWriter)) {
     for (const Key& k : m_keys)
         m_codes.append(smcFourCC(k.key.toLatin1().leftJustified(4, ' ').constData()));
 }
@@ -272,12 +289,7 @@ int SMCHwmonDriver::call(uint32_t selector, const SMCParam& in, SMCParam& out) {
     }
     case kSMCWriteKey: {
         double v = 0;
-        HwmonFanWriter writer;
-        {
-            std::lock_guard g(writerMutex);
-            writer = fanWriter;
-        }
-        if (key->fan < 0 || !writer || in.keyInfo.dataSize != key->size ||
+        if (key->fan < 0 || !m_fanWriter || in.keyInfo.dataSize != key->size ||
             !csmc::decode(key->type, key->size, in.bytes, &v)) {
             out.result = 0x86; // not writable here
             return 0;
@@ -288,7 +300,7 @@ int SMCHwmonDriver::call(uint32_t selector, const SMCParam& in, SMCParam& out) {
         w.hwmonDir = key->hwmonDir;
         w.channel = key->channel;
         w.value = v;
-        if (!writer(w)) out.result = 0x86;
+        if (!m_fanWriter(w)) out.result = 0x86;
         return 0;
     }
     default:

@@ -3,13 +3,13 @@
 // fans and power: temperatures as T-keys (named after what the chip reports where a known key
 // fits, else Tz + a number), fans as FNum, F<i>Ac, F<i>Mn, F<i>Mx, F<i>Md, F<i>Tg, and power
 // readings as P-keys. Reads go to the files at every call. Writes to fan keys are handed to the
-// writer installed with setHwmonFanWriter; without one they are refused.
+// fan writer the driver was opened with; without one they are refused.
 #include "CSMC/SMCDriver.h"
+#include "Platform/Kernel/Roots.h"
 
 #include <QList>
 #include <QString>
 #include <functional>
-#include <mutex>
 
 // One write to a fan key, decoded: fan is the SMC fan number, suffix "Md" or "Tg" (or another
 // two letters), hwmonDir the chip's folder and channel the N of its fanN_* / pwmN* files.
@@ -22,7 +22,6 @@ struct HwmonFanWrite {
 };
 // Returns true when the write was applied.
 using HwmonFanWriter = std::function<bool(const HwmonFanWrite&)>;
-void setHwmonFanWriter(HwmonFanWriter writer);
 
 class SMCHwmonDriver : public SMCDriver {
 public:
@@ -46,9 +45,14 @@ public:
         int channel = 0;  // for fan keys
     };
 
-    // Walks <sysfs>/class/hwmon; null when it offers no key at all.
-    static std::shared_ptr<SMCHwmonDriver> open();
-    explicit SMCHwmonDriver(QList<Key> keys);
+    struct Options {
+        QString root = Platform::sysPath("class/hwmon");
+        HwmonFanWriter fanWriter; // the fan helper's; the application's driver has none
+    };
+
+    // Walks the hwmon tree; null when it offers no key at all.
+    static std::shared_ptr<SMCHwmonDriver> open(const Options& options);
+    explicit SMCHwmonDriver(QList<Key> keys, HwmonFanWriter fanWriter = {});
 
     int call(uint32_t selector, const SMCParam& in, SMCParam& out) override;
     const QList<Key>& keys() const { return m_keys; }
@@ -59,4 +63,5 @@ public:
 private:
     QList<Key> m_keys;
     QList<uint32_t> m_codes; // the key codes, same index
+    HwmonFanWriter m_fanWriter;
 };

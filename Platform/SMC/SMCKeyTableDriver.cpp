@@ -43,8 +43,7 @@ QByteArray be(uint64_t v, int n) {
     return b;
 }
 
-void appendWriteLog(const SMCKeyTableDriver::Write& w) {
-    const QString path = qEnvironmentVariable("RURODIDA_SMC_WRITE_LOG");
+void appendWriteLog(const QString& path, const SMCKeyTableDriver::Write& w) {
     if (path.isEmpty()) return;
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) return;
@@ -86,16 +85,18 @@ QByteArray SMCKeyTableDriver::encode(uint32_t type, double v) {
     }
 }
 
-std::shared_ptr<SMCKeyTableDriver> SMCKeyTableDriver::fromFile(const QString& path, QString* error) {
+std::shared_ptr<SMCKeyTableDriver> SMCKeyTableDriver::fromFile(const QString& path, QString* error,
+                                                               const QString& writeLog) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         if (error) *error = "cannot read " + path;
         return nullptr;
     }
-    return fromJson(f.readAll(), error);
+    return fromJson(f.readAll(), error, writeLog);
 }
 
-std::shared_ptr<SMCKeyTableDriver> SMCKeyTableDriver::fromJson(const QByteArray& json, QString* error) {
+std::shared_ptr<SMCKeyTableDriver> SMCKeyTableDriver::fromJson(const QByteArray& json, QString* error,
+                                                               const QString& writeLog) {
     auto fail = [&](const QString& why) -> std::shared_ptr<SMCKeyTableDriver> {
         if (error) *error = why;
         return nullptr;
@@ -150,10 +151,11 @@ std::shared_ptr<SMCKeyTableDriver> SMCKeyTableDriver::fromJson(const QByteArray&
         n.bytes = be(uint32_t(entries.size() + 1), 4);
         entries.prepend(n);
     }
-    return std::make_shared<SMCKeyTableDriver>(entries);
+    return std::make_shared<SMCKeyTableDriver>(entries, writeLog);
 }
 
-SMCKeyTableDriver::SMCKeyTableDriver(QList<Entry> entries) : m_entries(std::move(entries)) {
+SMCKeyTableDriver::SMCKeyTableDriver(QList<Entry> entries, QString writeLog)
+    : m_entries(std::move(entries)), m_writeLog(std::move(writeLog)) {
     for (int i = 0; i < m_entries.size(); ++i)
         m_byCode.insert(m_entries[i].code, i);
 }
@@ -205,7 +207,7 @@ int SMCKeyTableDriver::call(uint32_t selector, const SMCParam& in, SMCParam& out
                 QByteArray(reinterpret_cast<const char*>(in.bytes), int(e.size))};
         e.bytes = w.bytes;
         m_writes.append(w);
-        appendWriteLog(w);
+        appendWriteLog(m_writeLog, w);
         return 0;
     }
     default:

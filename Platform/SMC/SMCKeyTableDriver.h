@@ -1,7 +1,8 @@
 #pragma once
 // An SMC driver that answers from a key table: the JSON file named by RURODIDA_SMC_TABLE, for tests
-// and demonstrations. Writes are recorded (and appended as JSON lines to RURODIDA_SMC_WRITE_LOG
-// when that is set) and change the key's bytes, so a later read sees them.
+// and demonstrations. Writes are recorded (and appended as JSON lines to the driver's write log,
+// RURODIDA_SMC_WRITE_LOG for the programs' own driver) and change the key's bytes, so a later
+// read sees them.
 //
 // File format, one object:
 //   { "keys": { "TC0P": { "type": "sp78", "value": 52.5 },
@@ -41,10 +42,13 @@ public:
         bool operator==(const Write&) const = default;
     };
 
-    // Null when the file cannot be read or parsed, or asks to refuse opening.
-    static std::shared_ptr<SMCKeyTableDriver> fromFile(const QString& path, QString* error = nullptr);
-    static std::shared_ptr<SMCKeyTableDriver> fromJson(const QByteArray& json, QString* error = nullptr);
-    explicit SMCKeyTableDriver(QList<Entry> entries);
+    // Null when the file cannot be read or parsed, or asks to refuse opening. An empty write log
+    // keeps the writes in memory only.
+    static std::shared_ptr<SMCKeyTableDriver> fromFile(const QString& path, QString* error = nullptr,
+                                                       const QString& writeLog = {});
+    static std::shared_ptr<SMCKeyTableDriver> fromJson(const QByteArray& json, QString* error = nullptr,
+                                                       const QString& writeLog = {});
+    explicit SMCKeyTableDriver(QList<Entry> entries, QString writeLog = {});
 
     int call(uint32_t selector, const SMCParam& in, SMCParam& out) override;
 
@@ -62,6 +66,7 @@ private:
     QList<Entry> m_entries; // in index order
     QMap<uint32_t, int> m_byCode;
     QList<Write> m_writes;
+    QString m_writeLog;
     QMap<uint8_t, int> m_calls;
     int m_total = 0;
 };

@@ -1,9 +1,11 @@
 // The SMC access functions over a key table: type conversions, the key-information cache, key
-// enumeration, injected failures, the choice of driver and the lock shared by two threads.
+// enumeration, injected failures, a driver source that offers nothing and the lock shared by two
+// threads. Each test makes its own connection, as a program does.
 #include "CSMC/CSMC.h"
-#include "CSMC/SMCDriver.h"
-#include "Tests/Support/Fixtures.h"
+#include "CSMC/SMCConnection.h"
+#include "Platform/SMC/SMCDrivers.h"
 #include "Platform/SMC/SMCKeyTableDriver.h"
+#include "Tests/Support/Fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -19,19 +21,21 @@ namespace {
 
 class CSMCTest : public ::testing::Test {
 protected:
-    std::shared_ptr<SMCKeyTableDriver> use(const QByteArray& json) {
+    // A fresh connection on the table's driver.
+    std::shared_ptr<SMCKeyTableDriver> use(const QByteArray& json, const QString& writeLog = {}) {
         QString error;
-        auto d = SMCKeyTableDriver::fromJson(json, &error);
+        auto d = SMCKeyTableDriver::fromJson(json, &error, writeLog);
         EXPECT_TRUE(d) << error.toStdString();
-        csmc::setDriverFactory([d] { return d; });
+        connect([d] { return d; });
         return d;
     }
-    void TearDown() override {
-        csmc::setDriverFactory({});
-        qunsetenv("RURODIDA_SMC_TABLE");
-        qunsetenv("RURODIDA_SYSFS");
-        qunsetenv("RURODIDA_SMC_WRITE_LOG");
+    void connect(SMCDriverFactory source) {
+        m_connection = std::make_unique<SMCConnection>(std::move(source));
     }
+    SMCConnection* smc() const { return m_connection.get(); }
+
+private:
+    std::unique_ptr<SMCConnection> m_connection;
 };
 
 TEST_F(CSMCTest, ConvertsEachTypeByItsSize) {
@@ -68,7 +72,7 @@ TEST_F(CSMCTest, ConvertsEachTypeByItsSize) {
 
     for (const Case& c : cases) {
         double v = -1234;
-        EXPECT_EQ(smc_read(c.key, &v), c.ok ? 1 : 0) << c.key;
+        EXPECT_EQ(smc_read(smc(), c.key, &v), c.ok ? 1 : 0) << c.key;
         if (c.ok)
             EXPECT_DOUBLE_EQ(v, c.value) << c.key;
         else
@@ -83,39 +87,39 @@ TEST_F(CSMCTest, CachesKnownKeysOnlyAndStopsAt256) {
     auto d = use(QJsonDocument(QJsonObject{{"keys", keys}}).toJson());
 
     double v = 0;
-    ASSERT_EQ(smc_open(), 1);
+    ASSERT_EQ(smc_open(smc()), 1);
     EXPECT_EQ(d->calls(), 0) << "opening asks the driver nothing";
 
     // A key the controller does not have: two tries, two questions, nothing cached.
-    EXPECT_EQ(smc_read("ZZZZ", &v), 0);
-    EXPECT_EQ(smc_read("ZZZZ", &v), 0);
+    EXPECT_EQ(smc_read(smc(), "ZZZZ", &v), 0);
+    EXPECT_EQ(smc_read(smc(), "ZZZZ", &v), 0);
     EXPECT_EQ(d->calls(kSMCKeyInfo), 2);
-    EXPECT_EQ(csmc::cachedKeyCount(), 0);
+    EXPECT_EQ(smc()->cachedKeyCount(), 0);
 
     // A known key costs two calls the first time and one afterwards.
     d->resetCounts();
-    ASSERT_EQ(smc_read("K000", &v), 1);
+    ASSERT_EQ(smc_read(smc(), "K000", &v), 1);
     EXPECT_EQ(d->calls(), 2);
-    ASSERT_EQ(smc_read("K000", &v), 1);
+    ASSERT_EQ(smc_read(smc(), "K000", &v), 1);
     EXPECT_EQ(d->calls(), 3);
 
     for (int i = 1; i < 256; ++i) {
         const QByteArray k = QString("K%1").arg(i, 3, 10, QChar('0')).toLatin1();
-        ASSERT_EQ(smc_read(k.constData(), &v), 1);
+        ASSERT_EQ(smc_read(smc(), k.constData(), &v), 1);
     }
-    EXPECT_EQ(csmc::cachedKeyCount(), 256);
+    EXPECT_EQ(smc()->cachedKeyCount(), 256);
 
     // The 257th key still reads correctly, with two calls on every read.
     for (int round = 0; round < 3; ++round) {
         d->resetCounts();
         v = 0;
-        ASSERT_EQ(smc_read("K256", &v), 1);
+        ASSERT_EQ(smc_read(smc(), "K256", &v), 1);
         EXPECT_EQ(v, 256);
         EXPECT_EQ(d->calls(), 2);
     }
-    EXPECT_EQ(csmc::cachedKeyCount(), 256);
+    EXPECT_EQ(smc()->cachedKeyCount(), 256);
     d->resetCounts();
-    ASSERT_EQ(smc_read("K100", &v), 1);
+    ASSERT_EQ(smc_read(smc(), "K100", &v), 1);
     EXPECT_EQ(d->calls(), 1) << "the first 256 keys stay cached";
 }
 
@@ -125,76 +129,73 @@ TEST_F(CSMCTest, InjectedFailuresReturnZeroAndCacheNothing) {
         "TRED": {"type": "sp78", "value": 40, "readResult": 133},
         "TCAL": {"type": "sp78", "value": 40, "callFails": true}}})");
     double v = 7;
-    EXPECT_EQ(smc_read("TINF", &v), 0);
-    EXPECT_EQ(csmc::cachedKeyCount(), 0);
-    EXPECT_EQ(smc_read("TCAL", &v), 0);
-    EXPECT_EQ(csmc::cachedKeyCount(), 0);
+    EXPECT_EQ(smc_read(smc(), "TINF", &v), 0);
+    EXPECT_EQ(smc()->cachedKeyCount(), 0);
+    EXPECT_EQ(smc_read(smc(), "TCAL", &v), 0);
+    EXPECT_EQ(smc()->cachedKeyCount(), 0);
     // The key information came back, so it is cached even though the read itself fails.
-    EXPECT_EQ(smc_read("TRED", &v), 0);
-    EXPECT_EQ(csmc::cachedKeyCount(), 1);
+    EXPECT_EQ(smc_read(smc(), "TRED", &v), 0);
+    EXPECT_EQ(smc()->cachedKeyCount(), 1);
     EXPECT_EQ(v, 7);
 }
 
 TEST_F(CSMCTest, EnumeratesKeysInIndexOrder) {
     use(R"({"keys": {"TB0T": {"type": "sp78", "value": 30}, "TA0P": {"type": "sp78", "value": 31},
                      "FNum": {"type": "ui8 ", "value": 2}}})");
-    EXPECT_EQ(smc_key_count(), 4); // the three keys and "#KEY" itself
+    EXPECT_EQ(smc_key_count(smc()), 4); // the three keys and "#KEY" itself
     char k[5];
     std::vector<std::string> seen;
-    for (int i = 0; i < smc_key_count(); ++i) {
-        ASSERT_EQ(smc_key_at(i, k), 1);
+    for (int i = 0; i < smc_key_count(smc()); ++i) {
+        ASSERT_EQ(smc_key_at(smc(), i, k), 1);
         seen.push_back(k);
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"#KEY", "FNum", "TA0P", "TB0T"}));
     char untouched[5] = "abcd";
-    EXPECT_EQ(smc_key_at(4, untouched), 0);
-    EXPECT_EQ(smc_key_at(-1, untouched), 0);
+    EXPECT_EQ(smc_key_at(smc(), 4, untouched), 0);
+    EXPECT_EQ(smc_key_at(smc(), -1, untouched), 0);
     EXPECT_STREQ(untouched, "abcd");
 
     use(R"({"keys": {"TB0T": {"type": "sp78", "value": 30}, "TA0P": {"type": "sp78", "value": 31}},
             "order": ["TB0T", "TA0P"]})");
-    ASSERT_EQ(smc_key_at(1, k), 1);
+    ASSERT_EQ(smc_key_at(smc(), 1, k), 1);
     EXPECT_STREQ(k, "TB0T");
 }
 
 TEST_F(CSMCTest, WithoutAControllerEveryFunctionFailsAndALaterOpenRetries) {
     bool present = false;
+    int asked = 0;
     auto table = SMCKeyTableDriver::fromJson(R"({"keys": {"TC0P": {"type": "sp78", "value": 50}}})");
-    csmc::setDriverFactory([&]() -> std::shared_ptr<SMCDriver> { return present ? table : nullptr; });
+    connect([&]() -> std::shared_ptr<SMCDriver> {
+        ++asked;
+        return present ? table : nullptr;
+    });
     double v = 0;
     char k[5] = "";
-    EXPECT_EQ(smc_open(), 0);
-    EXPECT_EQ(smc_read("TC0P", &v), 0);
-    EXPECT_EQ(smc_key_count(), 0);
-    EXPECT_EQ(smc_key_at(0, k), 0);
+    EXPECT_EQ(smc_open(smc()), 0);
+    EXPECT_EQ(smc_read(smc(), "TC0P", &v), 0);
+    EXPECT_EQ(smc_key_count(smc()), 0);
+    EXPECT_EQ(smc_key_at(smc(), 0, k), 0);
+    EXPECT_EQ(asked, 4) << "every call looks for the driver again";
     present = true;
-    EXPECT_EQ(smc_read("TC0P", &v), 1);
+    EXPECT_EQ(smc_read(smc(), "TC0P", &v), 1);
     EXPECT_EQ(v, 50);
-}
+    EXPECT_EQ(smc_read(smc(), "TC0P", &v), 1);
+    EXPECT_EQ(asked, 5) << "an open connection keeps its driver";
 
-TEST_F(CSMCTest, PicksTheTableFromTheEnvironmentAndNeverFallsBackToHwmon) {
-    qputenv("RURODIDA_SYSFS", fixture("hwmon/laptop").toUtf8());
-    qputenv("RURODIDA_SMC_TABLE", fixture("smc/laptop.json").toUtf8());
-    csmc::setDriverFactory({});
-    double v = 0;
-    ASSERT_EQ(smc_read("TC0P", &v), 1);
-    EXPECT_EQ(v, 54.5);
-    ASSERT_EQ(smc_read("FNum", &v), 1);
-    EXPECT_EQ(v, 2);
+    // Closing drops the driver and the cache; the next call asks the source again.
+    smc_close(smc());
+    EXPECT_EQ(smc()->cachedKeyCount(), 0);
+    present = false;
+    EXPECT_EQ(smc_read(smc(), "TC0P", &v), 0);
 
-    qputenv("RURODIDA_SMC_TABLE", "/nonexistent/table.json");
-    smc_close();
-    EXPECT_EQ(smc_open(), 0);
-
-    qunsetenv("RURODIDA_SMC_TABLE");
-    smc_close();
-    ASSERT_EQ(smc_open(), 1) << "without a table the hwmon sensors answer";
-    ASSERT_EQ(smc_read("TC0D", &v), 1);
-    EXPECT_EQ(v, 58);
-
-    qputenv("RURODIDA_SYSFS", fixture("none").toUtf8());
-    smc_close();
-    EXPECT_EQ(smc_open(), 0) << "no table and no hwmon: no controller";
+    // No connection at all is a failure of every call, never a crash.
+    v = 3;
+    EXPECT_EQ(smc_open(nullptr), 0);
+    EXPECT_EQ(smc_read(nullptr, "TC0P", &v), 0);
+    EXPECT_EQ(smc_key_count(nullptr), 0);
+    EXPECT_EQ(smc_key_at(nullptr, 0, k), 0);
+    smc_close(nullptr);
+    EXPECT_EQ(v, 3);
 }
 
 TEST_F(CSMCTest, ABadTableIsNoDriver) {
@@ -211,43 +212,43 @@ TEST_F(CSMCTest, ABadTableIsNoDriver) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("{\"keys\": 3");
     f.close();
-    qputenv("RURODIDA_SMC_TABLE", f.fileName().toUtf8());
-    csmc::setDriverFactory({});
+    Platform::SMCDriverOptions options;
+    options.table = f.fileName();
+    connect([options] { return Platform::smcDriver(options); });
     double v = 9;
-    EXPECT_EQ(smc_open(), 0);
-    EXPECT_EQ(smc_read("TC0P", &v), 0);
+    EXPECT_EQ(smc_open(smc()), 0);
+    EXPECT_EQ(smc_read(smc(), "TC0P", &v), 0);
     EXPECT_EQ(v, 9);
 }
 
 TEST_F(CSMCTest, TheTableRecordsWritesAndReadsThemBack) {
     QTemporaryDir dir;
     const QString log = dir.filePath("writes.jsonl");
-    qputenv("RURODIDA_SMC_WRITE_LOG", log.toUtf8());
-    auto d =
-        use(R"({"keys": {"F0Md": {"type": "ui8 ", "value": 0}, "F0Tg": {"type": "fpe2", "value": 2000}}})");
+    auto d = use(
+        R"({"keys": {"F0Md": {"type": "ui8 ", "value": 0}, "F0Tg": {"type": "fpe2", "value": 2000}}})", log);
 
     // A write the way the fan helper sends one: key information, then command 6.
-    std::lock_guard g(csmc::mutex());
-    ASSERT_EQ(csmc::openLocked(), 1);
+    std::lock_guard g(smc()->mutex());
+    ASSERT_EQ(smc()->openLocked(), 1);
     SMCKeyInfo info;
-    ASSERT_EQ(csmc::keyInfoLocked(csmc::keyCode("F0Tg"), &info), 1);
+    ASSERT_EQ(smc()->keyInfoLocked(csmc::keyCode("F0Tg"), &info), 1);
     SMCParam in, out;
     in.key = csmc::keyCode("F0Tg");
     in.command = kSMCWriteKey;
     in.keyInfo.dataSize = info.dataSize;
     in.bytes[0] = 0x13;
     in.bytes[1] = 0x48;
-    ASSERT_EQ(csmc::callLocked(in, out), 1);
+    ASSERT_EQ(smc()->callLocked(in, out), 1);
     EXPECT_EQ(out.result, 0);
 
     in.keyInfo.dataSize = 4; // a size the key does not have is refused
-    ASSERT_EQ(csmc::callLocked(in, out), 1);
+    ASSERT_EQ(smc()->callLocked(in, out), 1);
     EXPECT_NE(out.result, 0);
 
     ASSERT_EQ(d->writes().size(), 1);
     EXPECT_EQ(d->writes()[0], (SMCKeyTableDriver::Write{"F0Tg", "fpe2", 2, QByteArray("\x13\x48", 2)}));
     double v = 0;
-    ASSERT_EQ(smc_read("F0Tg", &v), 1);
+    ASSERT_EQ(smc_read(smc(), "F0Tg", &v), 1);
     EXPECT_EQ(v, 1234);
 
     QFile f(log);
@@ -267,28 +268,28 @@ TEST_F(CSMCTest, TheMonitorQueueAndTheMainThreadShareTheConnection) {
             const int i = (round + offset) % 40;
             const QByteArray k = QString("T%1").arg(i, 3, 10, QChar('0')).toLatin1();
             double v = 0;
-            if (smc_read(k.constData(), &v) != 1 || v != 20 + i) ++wrong;
+            if (smc_read(smc(), k.constData(), &v) != 1 || v != 20 + i) ++wrong;
         }
     };
     std::thread a(reader, 0), b(reader, 17);
     a.join();
     b.join();
     EXPECT_EQ(wrong, 0);
-    EXPECT_EQ(csmc::cachedKeyCount(), 40) << "each key cached once";
+    EXPECT_EQ(smc()->cachedKeyCount(), 40) << "each key cached once";
 }
 
 TEST_F(CSMCTest, TheLaptopTableEncodesItsValues) {
     auto d = SMCKeyTableDriver::fromFile(fixture("smc/laptop.json"));
     ASSERT_TRUE(d);
-    csmc::setDriverFactory([d] { return d; });
+    connect([d] { return d; });
     double v = 0;
-    ASSERT_EQ(smc_read("F1Ac", &v), 1);
+    ASSERT_EQ(smc_read(smc(), "F1Ac", &v), 1);
     EXPECT_FLOAT_EQ(v, 2048.5);
-    ASSERT_EQ(smc_read("F0Mx", &v), 1);
+    ASSERT_EQ(smc_read(smc(), "F0Mx", &v), 1);
     EXPECT_EQ(v, 5200);
-    ASSERT_EQ(smc_read("IBAC", &v), 1);
+    ASSERT_EQ(smc_read(smc(), "IBAC", &v), 1);
     EXPECT_FLOAT_EQ(v, 0.85f);
-    EXPECT_GT(smc_key_count(), 60);
+    EXPECT_GT(smc_key_count(smc()), 60);
 }
 
 } // namespace

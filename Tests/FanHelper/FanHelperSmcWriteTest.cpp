@@ -1,7 +1,7 @@
 // Writing SMC keys: the encodings of each data type, and the describe-then-write exchange with
 // its key cache, against a driver that records every call.
 #include "CSMC/CSMC.h"
-#include "CSMC/SMCDriver.h"
+#include "CSMC/SMCConnection.h"
 #include "CSMC/SMCWrite.h"
 
 #include <QByteArray>
@@ -95,15 +95,16 @@ protected:
                         {smcFourCC("TC0P"), {"sp78", 2}},
                         {smcFourCC("BIG!"), {"ui32", 33}}};
         auto d = driver;
-        csmc::setDriverFactory([d] { return d; });
+        connection = std::make_unique<SMCConnection>([d] { return d; });
     }
-    void TearDown() override { csmc::setDriverFactory({}); }
+    int write(const char* key, double value) { return smc_write(connection.get(), key, value); }
     std::shared_ptr<RecordingDriver> driver;
+    std::unique_ptr<SMCConnection> connection;
 };
 
 TEST_F(FanHelperSmcWrite, AKnownKeyIsDescribedOnceAndWrittenInItsType) {
-    ASSERT_EQ(smc_write("F0Tg", 1500), 1);
-    ASSERT_EQ(smc_write("F0Tg", 1234.75), 1);
+    ASSERT_EQ(write("F0Tg", 1500), 1);
+    ASSERT_EQ(write("F0Tg", 1234.75), 1);
     EXPECT_EQ(driver->calls[kSMCKeyInfo], 1);
     EXPECT_EQ(driver->calls[kSMCWriteKey], 2);
     const SMCParam& w = driver->writes.back();
@@ -114,22 +115,22 @@ TEST_F(FanHelperSmcWrite, AKnownKeyIsDescribedOnceAndWrittenInItsType) {
     EXPECT_EQ(w.bytes[1], 0x48);
     EXPECT_EQ(w.bytes[2], 0);
 
-    ASSERT_EQ(smc_write("F1Tg\0ignored", 2500), 1);
+    ASSERT_EQ(write("F1Tg\0ignored", 2500), 1);
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(driver->writes.back().bytes), 4).toHex(),
               QByteArray("00401c45"));
 }
 
 TEST_F(FanHelperSmcWrite, KeysThatCannotBeWrittenNeverReachTheWriteCommand) {
-    EXPECT_EQ(smc_write("TC0P", 50), 0);  // a temperature type has no encoding
-    EXPECT_EQ(smc_write("BIG!", 1), 0);   // size beyond the record
-    EXPECT_EQ(smc_write("F0Md", NAN), 0); // not a number
+    EXPECT_EQ(write("TC0P", 50), 0);  // a temperature type has no encoding
+    EXPECT_EQ(write("BIG!", 1), 0);   // size beyond the record
+    EXPECT_EQ(write("F0Md", NAN), 0); // not a number
     EXPECT_EQ(driver->calls[kSMCWriteKey], 0);
-    EXPECT_EQ(smc_write(nullptr, 1), 0);
+    EXPECT_EQ(write(nullptr, 1), 0);
 }
 
 TEST_F(FanHelperSmcWrite, AnUnknownKeyIsAskedForAgainEachTime) {
-    EXPECT_EQ(smc_write("F9Md", 1), 0);
-    EXPECT_EQ(smc_write("F9Md", 1), 0);
+    EXPECT_EQ(write("F9Md", 1), 0);
+    EXPECT_EQ(write("F9Md", 1), 0);
     EXPECT_EQ(driver->calls[kSMCKeyInfo], 2);
     EXPECT_EQ(driver->calls[kSMCWriteKey], 0);
 }
@@ -144,8 +145,8 @@ TEST_F(FanHelperSmcWrite, AResultByteOtherThanZeroIsAFailedWrite) {
     };
     auto refusing = std::make_shared<Refusing>();
     refusing->keys = driver->keys;
-    csmc::setDriverFactory([refusing] { return refusing; });
-    EXPECT_EQ(smc_write("F0Md", 1), 0);
+    SMCConnection c([refusing] { return refusing; });
+    EXPECT_EQ(smc_write(&c, "F0Md", 1), 0);
     EXPECT_EQ(refusing->calls[kSMCWriteKey], 1);
 }
 
@@ -154,20 +155,21 @@ TEST_F(FanHelperSmcWrite, AFullKeyCacheStillWritesNewKeys) {
         char key[5];
         std::snprintf(key, sizeof key, "K%03d", i);
         driver->keys[smcFourCC(key)] = {"ui8 ", 1};
-        ASSERT_EQ(smc_write(key, 1), 1);
+        ASSERT_EQ(write(key, 1), 1);
     }
     const int described = driver->calls[kSMCKeyInfo];
     for (int round = 0; round < 2; ++round)
-        ASSERT_EQ(smc_write("F0Tg", 2000), 1);
+        ASSERT_EQ(write("F0Tg", 2000), 1);
     EXPECT_EQ(driver->calls[kSMCKeyInfo], described + 2);
     EXPECT_EQ(driver->writes.back().bytes[0], 0x1f);
     EXPECT_EQ(driver->writes.back().bytes[1], 0x40);
 }
 
 TEST_F(FanHelperSmcWrite, NoDriverMeansNoWrite) {
-    csmc::setDriverFactory([] { return std::shared_ptr<SMCDriver>(); });
-    EXPECT_EQ(smc_write("F0Md", 1), 0);
-    EXPECT_EQ(smc_open(), 0);
+    SMCConnection c([] { return std::shared_ptr<SMCDriver>(); });
+    EXPECT_EQ(smc_write(&c, "F0Md", 1), 0);
+    EXPECT_EQ(smc_open(&c), 0);
+    EXPECT_EQ(smc_write(nullptr, "F0Md", 1), 0);
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // Per-process GPU use: the creator text, merging clients by process and GPU, the DRM fdinfo
 // fixture, shares between samples, and observer counting.
 #include "Core/Monitor/GPUClientMonitor.h"
-#include "Tests/Support/Fixtures.h"
 #include "Platform/Kernel/Accelerators.h"
+#include "Tests/Support/Fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -122,16 +122,17 @@ TEST(GPUClientMonitorTest, SharesComeFromTheGrowthBetweenSamples) {
 }
 
 TEST(GPUClientMonitorTest, SamplesOnlyWhileObserved) {
-    GPUClientMonitor m;
     QDateTime now = QDateTime::fromSecsSinceEpoch(2'000'000, Qt::UTC);
-    quint64 ns = 0;
+    std::optional<quint64> ns = 0;
     int samples = 0;
-    m.clock = [&] { return now; };
-    m.clientSource = [&] {
+    GPUClientMonitor::Options o;
+    o.clock = [&] { return now; };
+    o.clients = [&] {
         ++samples;
         return QList<GPUClient>{GPUClient{7, "x", "G", std::nullopt, ns}};
     };
-    m.gpuSource = [] { return QList<GPUInfo>{GPUInfo{"G", 0.5, std::nullopt}}; };
+    o.gpus = [] { return QList<GPUInfo>{GPUInfo{"G", 0.5, std::nullopt}}; };
+    GPUClientMonitor m(o);
     EXPECT_FALSE(m.reportsUsage());
     EXPECT_EQ(m.lastUpdate().date().year(), 1);
 
@@ -162,7 +163,7 @@ TEST(GPUClientMonitorTest, SamplesOnlyWhileObserved) {
     EXPECT_TRUE(m.percent().isEmpty()) << "the baseline was forgotten at the last release";
     m.release();
 
-    m.clientSource = [] { return QList<GPUClient>{GPUClient{7, "x", "G", std::nullopt, std::nullopt}}; };
+    ns.reset();
     m.retain();
     EXPECT_FALSE(m.reportsUsage()) << "clients, but none reports GPU time";
     EXPECT_EQ(m.clients().size(), 1);

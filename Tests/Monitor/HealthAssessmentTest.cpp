@@ -1,9 +1,10 @@
 // The health assessment fed plain readings: each check's boundaries, the score, the headline
 // texts and the coverage line, and the thermal state read from a sysfs tree.
 #include "Core/Monitor/HealthAssessment.h"
-#include "CSMC/SMCDriver.h"
+#include "CSMC/SMCConnection.h"
 #include "Core/Monitor/SystemMonitor.h"
 #include "Platform/Kernel/ThermalState.h"
+#include "Platform/SMC/SMCDrivers.h"
 #include "Tests/Support/MonitorFixtures.h"
 
 #include <gtest/gtest.h>
@@ -422,14 +423,25 @@ TEST(HealthAssessmentTest, FromTheMonitorsPublishedValues) {
         return m.hasSampled();
     };
     ScopedRoots roots(monitorFixture("bare"));
-    qunsetenv("RURODIDA_SMC_TABLE");
     qunsetenv("RURODIDA_NVME_FIXTURES");
-    csmc::setDriverFactory({});
+    // Each monitor reads the SMC through a connection of its own on the given driver.
+    auto smcOf = [](const QString& table) {
+        Platform::SMCDriverOptions o;
+        o.table = table;
+        return std::make_unique<SMCConnection>([o] { return Platform::smcDriver(o); });
+    };
+    auto onSmc = [](const std::unique_ptr<SMCConnection>& smc) {
+        SystemMonitor::Options o;
+        o.sensors.smc = smc.get();
+        return o;
+    };
+    const auto bareSmc = smcOf({});
+    const auto laptopSmc = smcOf(fixture("smc/laptop.json"));
 
     EXPECT_EQ(HealthAssessment::fromMonitor(SystemMonitor{}).headline(),
               QString::fromUtf8("Checking your computer\u2026"));
     {
-        SystemMonitor m;
+        SystemMonitor m(onSmc(bareSmc));
         ASSERT_TRUE(firstSample(m));
         const HealthAssessment a = HealthAssessment::fromMonitor(m);
         ASSERT_TRUE(a.ready);
@@ -442,17 +454,13 @@ TEST(HealthAssessmentTest, FromTheMonitorsPublishedValues) {
         EXPECT_EQ(a.headline(), "Not enough readings to assess");
     }
 
-    qputenv("RURODIDA_SMC_TABLE", fixture("smc/laptop.json").toUtf8());
-    csmc::setDriverFactory({});
     {
-        SystemMonitor m;
+        SystemMonitor m(onSmc(laptopSmc));
         ASSERT_TRUE(firstSample(m));
         const HealthCheck t = check(HealthAssessment::fromMonitor(m), "cputemp");
         EXPECT_EQ(t.status, ReadingHealth::normal);
         EXPECT_EQ(t.reading, QString::fromUtf8("62 \u00B0C"));
     }
-    qunsetenv("RURODIDA_SMC_TABLE");
-    csmc::setDriverFactory({});
 }
 
 } // namespace

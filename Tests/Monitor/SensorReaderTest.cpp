@@ -1,10 +1,10 @@
 // The sensor reader over key tables and a hwmon tree: the temperature band, the headline picks,
 // labels and groups, fans, power filtering, and discovery when the SMC is missing at first.
 #include "Core/Monitor/SensorReader.h"
-#include "CSMC/CSMC.h"
-#include "CSMC/SMCDriver.h"
-#include "Tests/Support/Fixtures.h"
+#include "CSMC/SMCConnection.h"
+#include "Platform/SMC/SMCDrivers.h"
 #include "Platform/SMC/SMCKeyTableDriver.h"
+#include "Tests/Support/Fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -29,19 +29,25 @@ protected:
         if (!order.isEmpty()) root.insert("order", order);
         auto d = SMCKeyTableDriver::fromJson(QJsonDocument(root).toJson());
         ASSERT_TRUE(d);
-        csmc::setDriverFactory([d] { return d; });
+        connect([d] { return d; });
     }
+    void connect(SMCDriverFactory source) {
+        m_connection = std::make_unique<SMCConnection>(std::move(source));
+    }
+    void connect(const Platform::SMCDriverOptions& options) {
+        connect([options] { return Platform::smcDriver(options); });
+    }
+    // A reader on the connection made last.
+    SensorReader reader() const { return SensorReader(SensorReader::Options{m_connection.get()}); }
     static QStringList keysOf(const SensorSnapshot& s) {
         QStringList out;
         for (const Sensor& x : s.sensors)
             out.append(x.key);
         return out;
     }
-    void TearDown() override {
-        csmc::setDriverFactory({});
-        qunsetenv("RURODIDA_SYSFS");
-        qunsetenv("RURODIDA_SMC_TABLE");
-    }
+
+private:
+    std::unique_ptr<SMCConnection> m_connection;
 };
 
 TEST_F(SensorReaderTest, KeepsOnlyReadingsStrictlyBetween5And125) {
@@ -53,7 +59,7 @@ TEST_F(SensorReaderTest, KeepsOnlyReadingsStrictlyBetween5And125) {
            {"TA05", 0},
            {"TCXY", QJsonObject{{"type", "sp78"}, {"size", 4}, {"bytes", "30000000"}}}, // unreadable
            {"Xfoo", 50}});
-    SensorReader r;
+    SensorReader r = reader();
     const SensorSnapshot s = r.read();
     EXPECT_EQ(keysOf(s), (QStringList{"TA01", "TA02"}));
     EXPECT_EQ(r.keys(), (QStringList{"TA01", "TA02"}));
@@ -79,14 +85,12 @@ TEST_F(SensorReaderTest, HeadlinesPreferTheListedKeysThenTheGroupMean) {
     };
     for (const Case& c : cases) {
         table(c.keys, c.order);
-        SensorReader r;
-        const SensorSnapshot s = r.read();
+        const SensorSnapshot s = reader().read();
         EXPECT_EQ(s.cpuTemp, c.cpu) << c.name;
         EXPECT_EQ(s.gpuTemp, c.gpu) << c.name;
     }
     table({{"Tp01", 60}, {"Tp05", 70}});
-    SensorReader r;
-    const SensorSnapshot s = r.read();
+    const SensorSnapshot s = reader().read();
     ASSERT_EQ(s.sensors.size(), 2);
     EXPECT_EQ(s.sensors[0].label, "Performance core 01");
     EXPECT_EQ(s.sensors[1].label, "Performance core 05");
@@ -134,7 +138,7 @@ TEST_F(SensorReaderTest, FansAppearWhenTheirSpeedAnswers) {
            {"F2Ac", -5},
            {"F2Mn", 1000},
            {"F2Mx", 4000}});
-    SensorReader r;
+    SensorReader r = reader();
     const SensorSnapshot s = r.read();
     EXPECT_EQ(r.fanCount(), 3);
     ASSERT_EQ(s.fans.size(), 2);
@@ -142,8 +146,7 @@ TEST_F(SensorReaderTest, FansAppearWhenTheirSpeedAnswers) {
     EXPECT_EQ(s.fans[1], (Fan{2, 0, 1000, 4000})) << "a negative speed reads as standing still";
 
     table({{"F0Ac", 2100}, {"F0Mn", 1000}, {"F0Mx", 5000}});
-    SensorReader noCount;
-    EXPECT_TRUE(noCount.read().fans.isEmpty()) << "without FNum there are no fans";
+    EXPECT_TRUE(reader().read().fans.isEmpty()) << "without FNum there are no fans";
 }
 
 TEST_F(SensorReaderTest, PowerKeepsFiniteReadingsAndNoNegativeWatts) {
@@ -154,8 +157,7 @@ TEST_F(SensorReaderTest, PowerKeepsFiniteReadingsAndNoNegativeWatts) {
            {"VD0R", -600},
            {"PG0R", QJsonObject{{"type", "flt "}, {"bytes", "0000c07f"}}}, // NaN
            {"PDTR", 20.5}});
-    SensorReader r;
-    const SensorSnapshot s = r.read();
+    const SensorSnapshot s = reader().read();
     QStringList keys;
     for (const PowerReading& p : s.power)
         keys.append(p.key);
@@ -164,31 +166,43 @@ TEST_F(SensorReaderTest, PowerKeepsFiniteReadingsAndNoNegativeWatts) {
     EXPECT_EQ(s.power[2], (PowerReading{"IBAC", "Battery current", -1.2f, "A"}));
 
     table({{"PSTR", 18.5}});
-    SensorReader w;
-    EXPECT_EQ(w.read().systemWatts(), 18.5);
+    EXPECT_EQ(reader().read().systemWatts(), 18.5);
 }
 
-TEST_F(SensorReaderTest, LooksForTheSMCAgainWhenItCouldNotBeOpened) {
+TEST_F(SensorReaderTest, LooksForAMissingSMCOnlyEvery30thRead) {
     bool present = false;
+    int opens = 0;
     auto d = SMCKeyTableDriver::fromJson(R"({"keys": {"TC0P": {"type": "sp78", "value": 50},
         "FNum": {"type": "ui8 ", "value": 1}, "F0Ac": {"type": "fpe2", "value": 2000}}})");
-    csmc::setDriverFactory([&]() -> std::shared_ptr<SMCDriver> { return present ? d : nullptr; });
-    SensorReader r;
-    SensorSnapshot s = r.read();
-    EXPECT_EQ(s, SensorSnapshot{});
+    connect([&]() -> std::shared_ptr<SMCDriver> {
+        ++opens;
+        return present ? d : nullptr;
+    });
+    SensorReader r = reader();
+    for (int tick = 0; tick <= 60; ++tick)
+        ASSERT_EQ(r.read(), SensorSnapshot{}) << tick;
     EXPECT_TRUE(r.discovered());
+    EXPECT_EQ(opens, 3) << "reads 0, 30 and 60 look; those between touch no SMC";
+
+    // A controller that appears is found at the next look, not before.
     present = true;
-    s = r.read();
+    for (int tick = 61; tick < 90; ++tick)
+        ASSERT_EQ(r.read(), SensorSnapshot{}) << tick;
+    EXPECT_EQ(opens, 3);
+    const SensorSnapshot s = r.read();
+    EXPECT_EQ(opens, 4);
     EXPECT_EQ(keysOf(s), QStringList{"TC0P"});
     EXPECT_EQ(s.fans.size(), 1);
     EXPECT_EQ(s.cpuTemp, 50.0);
+    r.read();
+    EXPECT_EQ(opens, 4) << "an SMC that answered is not looked for again";
 }
 
 TEST_F(SensorReaderTest, DiscoveryRunsOnceWhenTheSMCAnswered) {
     // Keys that start answering after discovery stay unknown: the key walk is paid once.
     auto d = SMCKeyTableDriver::fromJson(R"({"keys": {"TC0P": {"type": "sp78", "value": 0}}})");
-    csmc::setDriverFactory([d] { return d; });
-    SensorReader r;
+    connect([d] { return d; });
+    SensorReader r = reader();
     EXPECT_TRUE(r.read().sensors.isEmpty());
     d->resetCounts();
     r.read();
@@ -196,10 +210,10 @@ TEST_F(SensorReaderTest, DiscoveryRunsOnceWhenTheSMCAnswered) {
 }
 
 TEST_F(SensorReaderTest, TheLaptopTable) {
-    qputenv("RURODIDA_SMC_TABLE", fixture("smc/laptop.json").toUtf8());
-    csmc::setDriverFactory({});
-    SensorReader r;
-    const SensorSnapshot s = r.read();
+    Platform::SMCDriverOptions o;
+    o.table = fixture("smc/laptop.json");
+    connect(o);
+    const SensorSnapshot s = reader().read();
     EXPECT_EQ(s.sensors.size(), 36);
     EXPECT_FALSE(keysOf(s).contains("TCHP"));
     EXPECT_FALSE(keysOf(s).contains("TS0V"));
@@ -213,10 +227,11 @@ TEST_F(SensorReaderTest, TheLaptopTable) {
 }
 
 TEST_F(SensorReaderTest, TheHwmonTree) {
-    qputenv("RURODIDA_SYSFS", fixture("hwmon/laptop").toUtf8());
-    csmc::setDriverFactory({});
-    SensorReader r;
-    const SensorSnapshot s = r.read();
+    Platform::SMCDriverOptions o;
+    o.table.clear();
+    o.hwmon.root = fixture("hwmon/laptop/class/hwmon");
+    connect(o);
+    const SensorSnapshot s = reader().read();
     EXPECT_EQ(keysOf(s), (QStringList{"Tz01", "TC0D", "TC1C", "TC2C", "TC3C", "TC4C", "TC0P", "TA0V", "TM0P",
                                       "Tz02", "TH0F", "TH0a", "TGDE", "TGDD", "TB0T"}));
     EXPECT_EQ(s.cpuTemp, 58.0);
@@ -229,10 +244,11 @@ TEST_F(SensorReaderTest, TheHwmonTree) {
 }
 
 TEST_F(SensorReaderTest, NoSMCGivesAnEmptySnapshot) {
-    qputenv("RURODIDA_SYSFS", fixture("none").toUtf8());
-    csmc::setDriverFactory({});
-    SensorReader r;
-    const SensorSnapshot s = r.read();
+    Platform::SMCDriverOptions o;
+    o.table.clear();
+    o.hwmon.root = fixture("none");
+    connect(o);
+    const SensorSnapshot s = reader().read();
     EXPECT_EQ(s, SensorSnapshot{});
     EXPECT_FALSE(s.cpuTemp.has_value());
     EXPECT_FALSE(s.cpuTempValue().isValid());
@@ -243,8 +259,7 @@ TEST_F(SensorReaderTest, NoSMCGivesAnEmptySnapshot) {
 TEST(SensorReaderLiveTest, TheMachinesOwnSensorsStayInTheirBands) {
     qunsetenv("RURODIDA_SYSFS");
     qunsetenv("RURODIDA_SMC_TABLE");
-    csmc::setDriverFactory({});
-    SensorReader r;
+    SensorReader r; // the application's own connection
     const SensorSnapshot s = r.read();
     for (const Sensor& x : s.sensors) {
         EXPECT_GT(x.value, 5) << x.key.toStdString();
@@ -259,7 +274,6 @@ TEST(SensorReaderLiveTest, TheMachinesOwnSensorsStayInTheirBands) {
     EXPECT_EQ(s.cpuTemp.has_value(), std::any_of(s.sensors.begin(), s.sensors.end(), [](const Sensor& x) {
                   return x.group == Sensor::Group::cpu;
               }));
-    csmc::setDriverFactory({});
 }
 
 } // namespace

@@ -7,7 +7,9 @@
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QThread>
+#include <atomic>
 #include <cmath>
+#include <future>
 
 namespace {
 // Every change notice of the monitor, by property name, in the order they arrive.
@@ -200,6 +202,56 @@ TEST(SystemMonitor, VolumesEvery15thTickAndDrivesEvery30th) {
     EXPECT_TRUE(m.battery().present);
     EXPECT_EQ(m.batteryHistory().points().size(), 1);
     EXPECT_EQ(m.batteryHealthLog().points().size(), 1);
+}
+
+TEST(SystemMonitor, AVolumeReadThatHangsHoldsUpNoTick) {
+    ScopedRoots roots(monitorFixture("desktop4"));
+    // The second read hangs, as statvfs does on a hard network mount whose server has gone.
+    std::promise<void> serverBack;
+    std::atomic<int> reads{0};
+    SystemMonitor::Options o;
+    o.volumes = [back = serverBack.get_future().share(), &reads] {
+        const int n = ++reads;
+        if (n == 2) back.wait();
+        VolumeInfo v;
+        v.name = QString("read %1").arg(n);
+        return QList<VolumeInfo>{v};
+    };
+    SystemMonitor m(o);
+    // Declared after the monitor, so the hanging read is let go before the monitor waits for it.
+    struct Release {
+        std::promise<void>& promise;
+        bool done = false;
+        void operator()() {
+            if (!done) promise.set_value();
+            done = true;
+        }
+        ~Release() { (*this)(); }
+    } release{serverBack};
+    auto names = [&] {
+        QStringList out;
+        for (const VolumeInfo& v : m.volumes())
+            out << v.name;
+        return out.join(", ").toStdString();
+    };
+
+    qint64 t = 0;
+    for (; t <= 30; ++t)
+        m.publish(m.readTick(t));
+    EXPECT_EQ(reads, 2) << "tick 30 asks for nothing while the read of tick 15 is still out";
+    EXPECT_EQ(names(), "read 1") << "the last volumes stay";
+    EXPECT_EQ(m.cpuHistory().values.size(), 31) << "every tick published its other readings";
+
+    // The late read is published by the first tick after it came back; the next volume tick
+    // reads again.
+    release();
+    EXPECT_TRUE(waitFor([&] {
+        if (t % 15 == 0) ++t;
+        m.publish(m.readTick(t++));
+        return names() == "read 2";
+    }));
+    m.publish(m.readTick(45));
+    EXPECT_EQ(names(), "read 3");
 }
 
 TEST(SystemMonitor, IntervalIsClampedAndRestartsOnlyOnChange) {

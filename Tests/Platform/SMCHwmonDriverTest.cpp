@@ -1,8 +1,10 @@
 // The hwmon SMC driver on its own fixture tree: which keys a chip's files become, fan modes and
-// targets, a sensor that does not answer, and writes handed to the installed fan writer.
+// targets, a sensor that does not answer, writes handed to the fan writer it was opened with,
+// and the choice between it and a key table.
 #include "Platform/SMC/SMCHwmonDriver.h"
 #include "CSMC/CSMC.h"
-#include "CSMC/SMCDriver.h"
+#include "CSMC/SMCConnection.h"
+#include "Platform/SMC/SMCDrivers.h"
 #include "Tests/Support/Fixtures.h"
 
 #include <gtest/gtest.h>
@@ -12,33 +14,30 @@
 
 namespace {
 
-class SMCHwmonDriverTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        qputenv("RURODIDA_SYSFS", fixture("hwmon/laptop").toUtf8());
-        csmc::setDriverFactory({});
-        qunsetenv("RURODIDA_SMC_TABLE");
-    }
-    void TearDown() override {
-        setHwmonFanWriter({});
-        csmc::setDriverFactory({});
-        qunsetenv("RURODIDA_SYSFS");
-    }
-    static int write(const char* key, const SMCParam& proto) {
-        std::lock_guard g(csmc::mutex());
-        if (!csmc::openLocked()) return -1;
-        SMCKeyInfo info;
-        if (!csmc::keyInfoLocked(csmc::keyCode(key), &info)) return -1;
-        SMCParam in = proto, out;
-        in.key = csmc::keyCode(key);
-        in.command = kSMCWriteKey;
-        in.keyInfo.dataSize = info.dataSize;
-        if (!csmc::callLocked(in, out)) return -1;
-        return out.result;
-    }
-};
+SMCHwmonDriver::Options laptop(HwmonFanWriter writer = {}) {
+    SMCHwmonDriver::Options o;
+    o.root = fixture("hwmon/laptop/class/hwmon");
+    o.fanWriter = std::move(writer);
+    return o;
+}
 
-TEST_F(SMCHwmonDriverTest, ExposesTemperaturesFansAndPower) {
+// The result byte of one write call, as the fan helper's smc_write sends it; -1 when the call
+// never reached the driver.
+int write(SMCConnection& c, const char* key, const SMCParam& proto) {
+    std::lock_guard g(c.mutex());
+    SMCKeyInfo info;
+    uint32_t code = 0;
+    if (!c.describeLocked(key, &code, &info)) return -1;
+    SMCParam in = proto, out;
+    in.key = code;
+    in.command = kSMCWriteKey;
+    in.keyInfo.dataSize = info.dataSize;
+    if (!c.callLocked(in, out)) return -1;
+    return out.result;
+}
+
+TEST(SMCHwmonDriverTest, ExposesTemperaturesFansAndPower) {
+    SMCConnection c([] { return SMCHwmonDriver::open(laptop()); });
     struct Case {
         const char* key;
         bool ok;
@@ -53,35 +52,38 @@ TEST_F(SMCHwmonDriverTest, ExposesTemperaturesFansAndPower) {
         {"F2Ac", false, 0},   {"TC0D", true, 58},   {"TC1C", true, 55},   {"TH0F", true, 40.85},
         {"PG0R", true, 12.5}, {"TB0T", true, 30.5}, {"TW0P", false, 0}, // the switched-off wireless card
     };
-    for (const Case& c : cases) {
+    for (const Case& k : cases) {
         double v = -1;
-        EXPECT_EQ(smc_read(c.key, &v), c.ok ? 1 : 0) << c.key;
-        if (c.ok) {
-            EXPECT_NEAR(v, c.value, 1e-4) << c.key;
+        EXPECT_EQ(smc_read(&c, k.key, &v), k.ok ? 1 : 0) << k.key;
+        if (k.ok) {
+            EXPECT_NEAR(v, k.value, 1e-4) << k.key;
         }
     }
-    EXPECT_EQ(smc_key_count(), int(SMCHwmonDriver::layout(fixture("hwmon/laptop/class/hwmon")).size()));
+    EXPECT_EQ(smc_key_count(&c), int(SMCHwmonDriver::layout(laptop().root).size()));
 }
 
-TEST_F(SMCHwmonDriverTest, WritesGoToTheInstalledFanWriter) {
+TEST(SMCHwmonDriverTest, WritesGoToTheFanWriterItWasOpenedWith) {
     SMCParam mode;
     mode.bytes[0] = 1;
-    EXPECT_NE(write("F0Md", mode), 0) << "no writer: refused";
+    SMCConnection plain([] { return SMCHwmonDriver::open(laptop()); });
+    EXPECT_NE(write(plain, "F0Md", mode), 0) << "no writer: refused";
 
     QList<HwmonFanWrite> seen;
     bool accept = true;
-    setHwmonFanWriter([&](const HwmonFanWrite& w) {
-        seen.append(w);
-        return accept;
+    SMCConnection c([&] {
+        return SMCHwmonDriver::open(laptop([&](const HwmonFanWrite& w) {
+            seen.append(w);
+            return accept;
+        }));
     });
-    EXPECT_EQ(write("F0Md", mode), 0);
+    EXPECT_EQ(write(c, "F0Md", mode), 0);
     SMCParam target;
     const float rpm = 3000;
     std::memcpy(target.bytes, &rpm, 4);
-    EXPECT_EQ(write("F1Tg", target), 0);
+    EXPECT_EQ(write(c, "F1Tg", target), 0);
     accept = false;
-    EXPECT_NE(write("F1Tg", target), 0);
-    EXPECT_NE(write("TC0D", target), 0) << "temperatures are not writable";
+    EXPECT_NE(write(c, "F1Tg", target), 0);
+    EXPECT_NE(write(c, "TC0D", target), 0) << "temperatures are not writable";
 
     ASSERT_EQ(seen.size(), 3);
     EXPECT_EQ(seen[0].fan, 0);
@@ -95,10 +97,51 @@ TEST_F(SMCHwmonDriverTest, WritesGoToTheInstalledFanWriter) {
     EXPECT_EQ(seen[1].value, 3000);
 }
 
-TEST_F(SMCHwmonDriverTest, ATreeWithoutSensorsIsNoDriver) {
+TEST(SMCHwmonDriverTest, ATreeWithoutSensorsIsNoDriver) {
     EXPECT_TRUE(SMCHwmonDriver::layout(fixture("none")).isEmpty());
-    qputenv("RURODIDA_SYSFS", fixture("none").toUtf8());
-    EXPECT_EQ(SMCHwmonDriver::open(), nullptr);
+    SMCHwmonDriver::Options o;
+    o.root = fixture("none") + "/class/hwmon";
+    EXPECT_EQ(SMCHwmonDriver::open(o), nullptr);
+}
+
+TEST(SMCDriverChoiceTest, ATableWhenOneIsNamedAndNeverHwmonInstead) {
+    auto read = [](const std::shared_ptr<SMCDriver>& d, const char* key) {
+        SMCConnection c([d] { return d; });
+        double v = -1;
+        return smc_read(&c, key, &v) == 1 ? v : -1;
+    };
+    Platform::SMCDriverOptions o;
+    o.table = fixture("smc/laptop.json");
+    o.hwmon = laptop();
+    auto d = Platform::smcDriver(o);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(read(d, "TC0P"), 54.5);
+    EXPECT_EQ(read(d, "FNum"), 2);
+
+    o.table = "/nonexistent/table.json";
+    EXPECT_EQ(Platform::smcDriver(o), nullptr);
+
+    o.table.clear();
+    d = Platform::smcDriver(o);
+    ASSERT_TRUE(d) << "without a table the hwmon sensors answer";
+    EXPECT_EQ(read(d, "TC0D"), 58);
+
+    o.hwmon.root = fixture("none");
+    EXPECT_EQ(Platform::smcDriver(o), nullptr) << "no table and no hwmon: no controller";
+}
+
+TEST(SMCDriverChoiceTest, TheDefaultsComeFromTheEnvironment) {
+    qputenv("RURODIDA_SMC_TABLE", "/some/table.json");
+    qputenv("RURODIDA_SMC_WRITE_LOG", "/some/writes.jsonl");
+    qputenv("RURODIDA_SYSFS", "/some/sys");
+    const Platform::SMCDriverOptions o;
+    qunsetenv("RURODIDA_SMC_TABLE");
+    qunsetenv("RURODIDA_SMC_WRITE_LOG");
+    qunsetenv("RURODIDA_SYSFS");
+    EXPECT_EQ(o.table, "/some/table.json");
+    EXPECT_EQ(o.writeLog, "/some/writes.jsonl");
+    EXPECT_EQ(o.hwmon.root, "/some/sys/class/hwmon");
+    EXPECT_FALSE(o.hwmon.fanWriter) << "only the fan helper writes";
 }
 
 } // namespace

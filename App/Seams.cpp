@@ -25,21 +25,6 @@ void Seams::observeLiveState(QObject* context, const std::function<void()>& chan
         QObject::connect(m, signal, context, changed);
 }
 
-BadgeInputs Seams::badgeInputs() {
-    const SystemMonitor& m = SystemMonitor::shared();
-    BadgeInputs in;
-    in.cpuTotal = m.cpu().total;
-    for (const GPUInfo& g : m.gpus())
-        in.gpuUtilization << g.utilization;
-    in.cpuTemp = m.sensors().cpuTemp;
-    in.netDown = m.netDown();
-    in.batteryPresent = m.battery().present;
-    in.batteryPercent = m.battery().percent;
-    if (auto root = m.rootVolume()) in.rootAvailableImportant = root->availableImportant;
-    if (!m.ssds().isEmpty()) in.firstSsdPercentageUsed = m.ssds().first().percentageUsed;
-    return in;
-}
-
 void Seams::fanResyncIfControlling() {}
 void Seams::fanReleaseNow() {}
 void Seams::saveBatteryHistory() {

@@ -2,7 +2,6 @@
 // The shell's calls into engines of other areas. Each is a no-op or an empty answer until its
 // engine exists, so the launch and quit sequences keep their order from the start.
 #include "Core/Navigation/Section.h"
-#include "Core/Navigation/SidebarBadge.h"
 
 #include <QString>
 #include <functional>
@@ -17,7 +16,6 @@ void touchMonitor();
 void startMonitor();
 // Calls `changed` (on the main thread) whenever the monitor or keep-awake publishes.
 void observeLiveState(QObject* context, const std::function<void()>& changed);
-BadgeInputs badgeInputs();
 
 void fanResyncIfControlling();
 void fanReleaseNow();

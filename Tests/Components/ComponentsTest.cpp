@@ -1,9 +1,10 @@
 // The shared QML components, built offscreen: what they show for their inputs and settings.
 #include "Tests/Support/QmlHarness.h"
+#include "Views/Style/ModuleFiles.h"
 
 #include "Core/Base/Prefs.h"
-#include "Core/Navigation/Section.h"
 #include "Core/Base/Settings.h"
+#include "Core/Navigation/Section.h"
 #include "Views/Components/ScreenExplainers.h"
 #include "Views/Style/Theme.h"
 
@@ -23,8 +24,7 @@ protected:
 };
 
 QByteArray doc(const QByteArray& body) {
-    return "import QtQuick\nimport QtQuick.Layouts\nimport Rurodida\n" +
-           body;
+    return "import QtQuick\nimport QtQuick.Layouts\nimport Rurodida\n" + body;
 }
 } // namespace
 
@@ -79,6 +79,38 @@ TEST_F(Components, HeaderUnfoldsItsExplanationOnClick) {
     QTest::mouseClick(h.window(), Qt::LeftButton, {}, c.toPoint());
     h.settle(400);
     EXPECT_FALSE(panel->isVisible());
+}
+
+TEST_F(Components, PageHeadersStartFolded) {
+    struct Case {
+        const char* name;
+        QUrl url;
+        QByteArray qml;
+    } cases[] = {
+        {"placeholder screen", ModuleFiles::url("Navigation/PlaceholderView"), {}},
+        {"page header", {}, doc("PageHeader { width: 460; title: 'Storage'; subtitle: 'Disks' }")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QmlHarness local;
+        QQuickItem* root = c.url.isEmpty() ? local.load(c.qml) : local.loadUrl(c.url, QSize(600, 300));
+        ASSERT_TRUE(root) << local.warnings().join('\n').toStdString();
+        if (!c.url.isEmpty()) root->setProperty("section", "backup");
+        local.settle();
+        auto* panel = local.find("explanationPanel");
+        auto* button = local.find("infoButton");
+        ASSERT_TRUE(panel && button);
+        EXPECT_TRUE(button->isVisible()) << "there is an explanation to unfold";
+        EXPECT_FALSE(panel->isVisible());
+        QTest::mouseClick(local.window(), Qt::LeftButton, {},
+                          button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+        local.settle();
+        EXPECT_TRUE(panel->isVisible()) << "the button still unfolds it";
+        EXPECT_TRUE(local.warnings().isEmpty()) << local.warnings().join('\n').toStdString();
+    }
+    // Its inputs are the title, the subtitle and the explanation; whether it is unfolded is its own.
+    QmlHarness local;
+    EXPECT_FALSE(local.load(doc("PageHeader { title: 'Storage'; expanded: true }")));
 }
 
 TEST_F(Components, LongTitlesShrinkThenTruncate) {

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 namespace {
 class Components : public ::testing::Test {
 protected:
@@ -431,4 +433,25 @@ TEST(ScreenExplainers, TableAndPrecedence) {
         SCOPED_TRACE(s.rawValue().toStdString());
         EXPECT_EQ(ScreenExplainers::text(s.rawValue()).has_value(), s != Section::fileTools);
     }
+}
+
+TEST(ScreenExplainers, TextsSpeakOfThisComputerAndItsSystem) {
+    // The platform's own names; a text about its hardware as such (AirPods) may keep its words.
+    const QRegularExpression platform(QStringLiteral("\\bMac\\b|macOS|Finder|Activity Monitor"));
+    for (Section s : Section::allCases()) {
+        const std::optional<QString> t = ScreenExplainers::text(s.rawValue());
+        if (!t) continue;
+        SCOPED_TRACE(s.rawValue().toStdString());
+        EXPECT_FALSE(t->contains(platform)) << t->toStdString();
+    }
+    struct Case {
+        const char* title;
+        const char* words;
+    } cases[] = {
+        {"Computer Info", "The specs of this computer:"},
+        {"Troubleshooter", "a stuck file manager,"},
+        {"CPU & Memory", "the system uses spare RAM"},
+    };
+    for (const Case& c : cases)
+        EXPECT_TRUE(ScreenExplainers::text(c.title)->contains(QString::fromUtf8(c.words))) << c.title;
 }

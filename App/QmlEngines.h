@@ -3,6 +3,7 @@
 // lives in Core and hands QML its one shared instance, so Core itself knows nothing of QML.
 #include "Core/Monitor/SystemMonitor.h"
 #include "Core/Navigation/AppNavigation.h"
+#include "Core/Navigation/SidebarModel.h"
 
 #include <QJSEngine>
 #include <QtQml/qqml.h>
@@ -30,4 +31,12 @@ struct NavSingleton {
     QML_SINGLETON
 public:
     static AppNavigation* create(QQmlEngine*, QJSEngine*) { return sharedForQml(AppNavigation::shared()); }
+};
+
+// The sidebar's list model, reached as `Shell.sidebar`: declared to the module so that the QML
+// tools know its methods and signals.
+struct SidebarModelForeign {
+    Q_GADGET
+    QML_FOREIGN(SidebarModel)
+    QML_ANONYMOUS
 };

@@ -5,11 +5,10 @@
 #include "Core/Monitor/SystemMonitor.h"
 #include "Core/Navigation/AppNavigation.h"
 #include "Core/Navigation/Section.h"
-#include "Core/Navigation/SidebarBadge.h"
 #include "Views/Style/Theme.h"
 
-#include <QFile>
 #include <QJSEngine>
+#include <cmath>
 
 namespace {
 std::optional<Section> named(const QString& name) {
@@ -21,21 +20,6 @@ QString screenPath(Section s) {
     return ModuleFiles::exists(s.screen()) ? s.screen() : QString();
 }
 
-// The readings the badge table looks at, from the monitor's published state.
-BadgeInputs badgeInputs() {
-    const SystemMonitor& m = SystemMonitor::shared();
-    BadgeInputs in;
-    in.cpuTotal = m.cpu().total;
-    for (const GPUInfo& g : m.gpus())
-        in.gpuUtilization << g.utilization;
-    in.cpuTemp = m.sensors().cpuTemp;
-    in.netDown = m.netDown();
-    in.batteryPresent = m.battery().present;
-    in.batteryPercent = m.battery().percent;
-    if (auto root = m.rootVolume()) in.rootAvailableImportant = root->availableImportant;
-    if (!m.ssds().isEmpty()) in.firstSsdPercentageUsed = m.ssds().first().percentageUsed;
-    return in;
-}
 } // namespace
 
 ShellBridge& ShellBridge::shared() {
@@ -49,56 +33,38 @@ ShellBridge* ShellBridge::create(QQmlEngine*, QJSEngine*) {
 }
 
 ShellBridge::ShellBridge(AppNavigation& nav, QObject* parent)
-    : QObject(parent), m_nav(nav), m_sidebarKey(SidebarList::changeKey()) {
+    : QObject(parent), m_nav(nav),
+      m_sidebar({[] { return SidebarBadge::inputsFrom(SystemMonitor::shared()); }, Theme::shared().dark()}) {
     connect(&Settings::shared(), &Settings::changed, this, &ShellBridge::settingChanged);
+    connect(&m_sidebar, &SidebarModel::versionChanged, this, &ShellBridge::accentChanged);
+    connect(&Theme::shared(), &Theme::changed, this, [this] { m_sidebar.setDark(Theme::shared().dark()); });
 }
 
 void ShellBridge::settingChanged(const QString& key) {
-    if (key == "sidebar.collapsed") emit collapsedChanged();
-    const QString now = SidebarList::changeKey();
-    if (now == m_sidebarKey) return;
-    m_sidebarKey = now;
-    ++m_sidebarVersion;
-    emit sidebarVersionChanged();
+    if (key == QLatin1String("sidebar.collapsed")) emit collapsedChanged();
+    if (key == QLatin1String("sidebar.width")) emit sidebarWidthChanged();
 }
 
 QString ShellBridge::collapsed() const {
-    QVariant v = Settings::shared().object("sidebar.collapsed");
-    return v.isValid() ? Settings::toText(v) : SidebarCollapse::defaultRaw();
+    return SidebarModel::collapsedRaw();
 }
 
 void ShellBridge::setCollapsed(const QString& raw) {
     Settings::shared().set("sidebar.collapsed", raw);
 }
 
+double ShellBridge::sidebarWidth() const {
+    const double w = Settings::shared().number("sidebar.width");
+    return std::isfinite(w) && w > 0 ? w : 0;
+}
+
+void ShellBridge::setSidebarWidth(double width) {
+    if (!std::isfinite(width) || width <= 0) return;
+    Settings::shared().set("sidebar.width", std::round(width));
+}
+
 QColor ShellBridge::accent() const {
     return Theme::shared().accent();
-}
-
-QVariantList ShellBridge::sidebarRows(int, const QString& collapsedRaw) const {
-    const QStringList folded = SidebarList::read(collapsedRaw);
-    QVariantList rows;
-    for (const Section::Group& g : Section::visibleGroups()) {
-        const bool shut = folded.contains(g.title);
-        rows << QVariantMap{{"kind", "header"}, {"title", g.title}, {"collapsed", shut}};
-        if (shut) continue;
-        for (Section s : g.members)
-            rows << QVariantMap{{"kind", "row"},
-                                {"name", s.caseName()},
-                                {"title", s.rawValue()},
-                                {"symbol", s.symbol()},
-                                {"group", g.title}};
-    }
-    return rows;
-}
-
-QVariantMap ShellBridge::badge(const QString& name, int) const {
-    auto s = named(name);
-    if (!s) return {};
-    const SidebarBadge b = SidebarBadge::of(*s, badgeInputs());
-    if (b.isEmpty()) return {};
-    auto colour = SidebarBadge::colour(b.tone, Theme::shared().dark());
-    return {{"text", b.text}, {"symbol", b.symbol}, {"color", colour ? colour->hex() : QString()}};
 }
 
 QUrl ShellBridge::screenUrl(const QString& name) const {
@@ -137,6 +103,5 @@ void ShellBridge::openMain(const QString& name) {
 }
 
 void ShellBridge::liveStateChanged() {
-    ++m_liveRevision;
-    emit liveRevisionChanged();
+    m_sidebar.refreshBadges();
 }

@@ -1,6 +1,7 @@
 #include "Core/Navigation/SidebarBadge.h"
 
 #include "Core/Base/Fmt.h"
+#include "Core/Monitor/SystemMonitor.h"
 
 #include <algorithm>
 
@@ -41,6 +42,20 @@ SidebarBadge SidebarBadge::of(Section section, const BadgeInputs& in) {
     default:
         return {};
     }
+}
+
+BadgeInputs SidebarBadge::inputsFrom(const SystemMonitor& m) {
+    BadgeInputs in;
+    in.cpuTotal = m.cpu().total;
+    for (const GPUInfo& g : m.gpus())
+        in.gpuUtilization << g.utilization;
+    in.cpuTemp = m.sensors().cpuTemp;
+    in.netDown = m.netDown();
+    in.batteryPresent = m.battery().present;
+    in.batteryPercent = m.battery().percent;
+    if (auto root = m.rootVolume()) in.rootAvailableImportant = root->availableImportant;
+    if (!m.ssds().isEmpty()) in.firstSsdPercentageUsed = m.ssds().first().percentageUsed;
+    return in;
 }
 
 std::optional<Rgb> SidebarBadge::colour(Tone tone, bool dark) {

@@ -8,6 +8,8 @@
 #include <QString>
 #include <optional>
 
+class SystemMonitor;
+
 struct BadgeInputs {
     double cpuTotal = 0;           // fraction of all cores
     QList<double> gpuUtilization;  // one fraction per GPU
@@ -19,6 +21,7 @@ struct BadgeInputs {
     std::optional<int> firstSsdPercentageUsed;
     bool keepAwakeActive = false;
     std::optional<QString> strained;
+    bool operator==(const BadgeInputs&) const = default;
 };
 
 struct SidebarBadge {
@@ -30,6 +33,9 @@ struct SidebarBadge {
     bool operator==(const SidebarBadge&) const = default;
 
     static SidebarBadge of(Section section, const BadgeInputs& in);
+    // The monitor's part of the inputs as published now; keep-awake and strain come from their
+    // own engines.
+    static BadgeInputs inputsFrom(const SystemMonitor& monitor);
     // The colour of a tone; nothing for the row's own secondary style.
     static std::optional<Rgb> colour(Tone tone, bool dark);
 };

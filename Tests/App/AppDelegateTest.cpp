@@ -30,7 +30,8 @@ TEST(AppDelegate, EachBurstOfPublishedReadingsRedrawsOnce) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return m.hasSampled(); }, 10000));
     QTest::qWait(200); // the first sample's own redraw is over
 
-    QSignalSpy live(&ShellBridge::shared(), &ShellBridge::liveRevisionChanged);
+    // A redraw shows as the sidebar's badges announcing their new values.
+    QSignalSpy live(ShellBridge::shared().sidebar(), &QAbstractItemModel::dataChanged);
     SystemMonitor::Readings r;
     r.cpu.total = 0.42;
     for (int i = 0; i < 5; ++i)
@@ -41,7 +42,9 @@ TEST(AppDelegate, EachBurstOfPublishedReadingsRedrawsOnce) {
     EXPECT_EQ(live.count(), 1);
 
     // The SSD page's own reading counts as live state too.
-    m.setSsds({});
+    SSDInfo ssd;
+    ssd.percentageUsed = 7;
+    m.setSsds({ssd});
     EXPECT_TRUE(live.wait(2000));
 }
 

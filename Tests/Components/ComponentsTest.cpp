@@ -1,13 +1,16 @@
 // The shared QML components, built offscreen: what they show for their inputs and settings.
 #include "Tests/Support/QmlHarness.h"
+#include "Views/Style/ModuleFiles.h"
 
 #include "Core/Base/Prefs.h"
-#include "Core/Navigation/Section.h"
 #include "Core/Base/Settings.h"
+#include "Core/Navigation/Section.h"
 #include "Views/Components/ScreenExplainers.h"
 #include "Views/Style/Theme.h"
 
 #include <gtest/gtest.h>
+
+#include <QRegularExpression>
 
 namespace {
 class Components : public ::testing::Test {
@@ -23,8 +26,7 @@ protected:
 };
 
 QByteArray doc(const QByteArray& body) {
-    return "import QtQuick\nimport QtQuick.Layouts\nimport Rurodida\n" +
-           body;
+    return "import QtQuick\nimport QtQuick.Layouts\nimport Rurodida\n" + body;
 }
 } // namespace
 
@@ -79,6 +81,38 @@ TEST_F(Components, HeaderUnfoldsItsExplanationOnClick) {
     QTest::mouseClick(h.window(), Qt::LeftButton, {}, c.toPoint());
     h.settle(400);
     EXPECT_FALSE(panel->isVisible());
+}
+
+TEST_F(Components, PageHeadersStartFolded) {
+    struct Case {
+        const char* name;
+        QUrl url;
+        QByteArray qml;
+    } cases[] = {
+        {"placeholder screen", ModuleFiles::url("Navigation/PlaceholderView"), {}},
+        {"page header", {}, doc("PageHeader { width: 460; title: 'Storage'; subtitle: 'Disks' }")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QmlHarness local;
+        QQuickItem* root = c.url.isEmpty() ? local.load(c.qml) : local.loadUrl(c.url, QSize(600, 300));
+        ASSERT_TRUE(root) << local.warnings().join('\n').toStdString();
+        if (!c.url.isEmpty()) root->setProperty("section", "backup");
+        local.settle();
+        auto* panel = local.find("explanationPanel");
+        auto* button = local.find("infoButton");
+        ASSERT_TRUE(panel && button);
+        EXPECT_TRUE(button->isVisible()) << "there is an explanation to unfold";
+        EXPECT_FALSE(panel->isVisible());
+        QTest::mouseClick(local.window(), Qt::LeftButton, {},
+                          button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+        local.settle();
+        EXPECT_TRUE(panel->isVisible()) << "the button still unfolds it";
+        EXPECT_TRUE(local.warnings().isEmpty()) << local.warnings().join('\n').toStdString();
+    }
+    // Its inputs are the title, the subtitle and the explanation; whether it is unfolded is its own.
+    QmlHarness local;
+    EXPECT_FALSE(local.load(doc("PageHeader { title: 'Storage'; expanded: true }")));
 }
 
 TEST_F(Components, LongTitlesShrinkThenTruncate) {
@@ -399,4 +433,25 @@ TEST(ScreenExplainers, TableAndPrecedence) {
         SCOPED_TRACE(s.rawValue().toStdString());
         EXPECT_EQ(ScreenExplainers::text(s.rawValue()).has_value(), s != Section::fileTools);
     }
+}
+
+TEST(ScreenExplainers, TextsSpeakOfThisComputerAndItsSystem) {
+    // The platform's own names; a text about its hardware as such (AirPods) may keep its words.
+    const QRegularExpression platform(QStringLiteral("\\bMac\\b|macOS|Finder|Activity Monitor"));
+    for (Section s : Section::allCases()) {
+        const std::optional<QString> t = ScreenExplainers::text(s.rawValue());
+        if (!t) continue;
+        SCOPED_TRACE(s.rawValue().toStdString());
+        EXPECT_FALSE(t->contains(platform)) << t->toStdString();
+    }
+    struct Case {
+        const char* title;
+        const char* words;
+    } cases[] = {
+        {"Computer Info", "The specs of this computer:"},
+        {"Troubleshooter", "a stuck file manager,"},
+        {"CPU & Memory", "the system uses spare RAM"},
+    };
+    for (const Case& c : cases)
+        EXPECT_TRUE(ScreenExplainers::text(c.title)->contains(QString::fromUtf8(c.words))) << c.title;
 }

@@ -6,9 +6,12 @@
 #include "Core/Base/Settings.h"
 #include "Core/Navigation/Section.h"
 #include "Platform/Desktop/Notifier.h"
+#include "Tests/Support/QmlHarness.h"
+#include "Views/Style/Theme.h"
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMouseEvent>
@@ -17,6 +20,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 
 namespace {
 // One application shell for the whole process, launched as a plain start would.
@@ -34,6 +38,8 @@ void settle() {
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    // Sizes and positions that a layout or a list derives reach the items at the next polish.
+    if (QQuickWindow* w = shell().windows().window(); w && w->isVisible()) QQuickTest::qWaitForPolish(w, 2000);
 }
 
 QQuickItem* named(QQuickItem* root, const QString& name) {
@@ -73,6 +79,28 @@ void click(QQuickItem* item) {
 ShellBridge& bridge() {
     shell();
     return ShellBridge::shared();
+}
+
+QString badgeText(const char* name) {
+    SidebarModel* m = bridge().sidebar();
+    return m->data(m->index(m->rowOf(name)), SidebarModel::BadgeTextRole).toString();
+}
+
+// What an item tells assistive technology: its Accessible role and name.
+std::pair<int, QString> accessible(QQuickItem* item) {
+    for (QObject* o : item->children())
+        if (QString(o->metaObject()->className()) == "QQuickAccessibleAttached")
+            return {o->property("role").toInt(), o->property("name").toString()};
+    return {-1, {}};
+}
+
+void drag(QQuickItem* item, double dx) {
+    const QPoint from = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    QTest::mousePress(shell().windows().window(), Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 4; ++step)
+        QTest::mouseMove(shell().windows().window(), from + QPoint(int(dx * step / 4), 0));
+    QTest::mouseRelease(shell().windows().window(), Qt::LeftButton, {}, from + QPoint(int(dx), 0));
+    settle();
 }
 } // namespace
 
@@ -160,7 +188,8 @@ TEST(MainView, SidebarClicksSelectAndFold) {
 
 TEST(MainView, SidebarRebuildsOnlyForItsOwnSettings) {
     shell();
-    QSignalSpy spy(&bridge(), &ShellBridge::sidebarVersionChanged);
+    QSignalSpy spy(bridge().sidebar(), &SidebarModel::versionChanged);
+    QSignalSpy tint(&bridge(), &ShellBridge::accentChanged);
     Settings::shared().set("sidebar.collapsed", "Monitor");
     Settings::shared().set("units.temperature", "F");
     EXPECT_EQ(spy.count(), 0);
@@ -168,6 +197,7 @@ TEST(MainView, SidebarRebuildsOnlyForItsOwnSettings) {
     Settings::shared().set("appearance.accent", "pink");
     Settings::shared().set("sidebar.order", "Battery");
     EXPECT_EQ(spy.count(), 3);
+    EXPECT_EQ(tint.count(), 3);
     Settings::shared().remove("sidebar.collapsed");
     settle();
     shell().nav().setSection(Section::overview);
@@ -231,11 +261,162 @@ TEST(MainView, ClosingKeepsTheSameWindow) {
 
 TEST(MainView, BadgesFollowTheTable) {
     shell();
-    EXPECT_TRUE(bridge().badge("performance", 0).value("text").toString().endsWith("%"));
-    EXPECT_TRUE(bridge().badge("network", 0).value("text").toString().startsWith(QString::fromUtf8("↓")));
-    EXPECT_TRUE(bridge().badge("overview", 0).isEmpty());
-    EXPECT_TRUE(bridge().badge("keepAwake", 0).isEmpty());
-    EXPECT_TRUE(bridge().badge("nothing", 0).isEmpty());
+    EXPECT_TRUE(badgeText("performance").endsWith("%"));
+    EXPECT_TRUE(badgeText("network").startsWith(QString::fromUtf8("↓")));
+    EXPECT_TRUE(badgeText("overview").isEmpty());
+    EXPECT_TRUE(badgeText("keepAwake").isEmpty());
+    EXPECT_TRUE(badgeText("nothing").isEmpty());
+    // The row on screen shows the model's badge.
+    shell().showMain(Section::overview);
+    settle();
+    QQuickItem* row = sidebarItem("SidebarRow", "name", "performance");
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->property("badgeText").toString(), badgeText("performance"));
+}
+
+TEST(MainView, SidebarWorksFromTheKeyboard) {
+    AppDelegate& d = shell();
+    Settings::shared().set("sidebar.collapsed", SidebarCollapse::defaultRaw());
+    d.showMain(Section::overview);
+    settle();
+    QQuickItem* list = named(d.windows().window()->contentItem(), "sidebarList");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(accessible(list).first, int(QAccessible::List));
+    click(sidebarItem("SidebarRow", "name", "overview")); // the list takes the keyboard
+    ASSERT_TRUE(list->hasActiveFocus());
+    SidebarModel& m = *bridge().sidebar();
+    auto current = [&] { return list->property("currentIndex").toInt(); };
+    auto key = [&](Qt::Key k) {
+        QTest::keyClick(d.windows().window(), k);
+        settle();
+    };
+    auto folded = [](const char* group) {
+        return SidebarList::read(Settings::shared().string("sidebar.collapsed")).contains(group);
+    };
+    EXPECT_EQ(current(), m.rowOf("overview"));
+
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    EXPECT_EQ(current(), m.rowOf("performance"));
+    EXPECT_EQ(d.nav().section(), Section(Section::overview)) << "moving does not open";
+    QQuickItem* performance = sidebarItem("SidebarRow", "name", "performance");
+    ASSERT_NE(performance, nullptr);
+    EXPECT_TRUE(performance->property("current").toBool());
+    key(Qt::Key_Return);
+    EXPECT_EQ(d.nav().section(), Section(Section::performance));
+
+    key(Qt::Key_Left); // folds the row's group, the keyboard goes to its header
+    EXPECT_TRUE(folded("Monitor"));
+    EXPECT_EQ(current(), m.headerOf("Monitor"));
+    EXPECT_EQ(d.nav().section(), Section(Section::performance));
+    key(Qt::Key_Down); // over the folded rows to the next header
+    EXPECT_EQ(current(), m.headerOf("Control"));
+    key(Qt::Key_Right);
+    EXPECT_FALSE(folded("Control"));
+    key(Qt::Key_Down);
+    EXPECT_EQ(current(), m.rowOf("sound"));
+    key(Qt::Key_Up);
+    key(Qt::Key_Up);
+    EXPECT_EQ(current(), m.headerOf("Monitor"));
+    key(Qt::Key_Return); // a header opens and shuts with Return too
+    EXPECT_FALSE(folded("Monitor"));
+    key(Qt::Key_Right);
+    EXPECT_FALSE(folded("Monitor")) << "an open group stays open";
+
+    // What assistive technology hears of rows and headers.
+    QQuickItem* monitor = sidebarItem("SidebarGroupHeader", "title", "Monitor");
+    QQuickItem* storage = sidebarItem("SidebarGroupHeader", "title", "Storage");
+    QQuickItem* network = sidebarItem("SidebarRow", "name", "network");
+    QQuickItem* overview = sidebarItem("SidebarRow", "name", "overview");
+    ASSERT_TRUE(monitor && storage && network && overview);
+    EXPECT_EQ(accessible(monitor), std::pair(int(QAccessible::Button), QString("Monitor, expanded")));
+    EXPECT_EQ(accessible(storage), std::pair(int(QAccessible::Button), QString("Storage, collapsed")));
+    EXPECT_EQ(accessible(network), std::pair(int(QAccessible::ListItem), "Network, " + badgeText("network")));
+    EXPECT_EQ(accessible(overview), std::pair(int(QAccessible::ListItem), QString("Overview")));
+}
+
+TEST(MainView, SidebarWidthIsDraggedAndKept) {
+    AppDelegate& d = shell();
+    Settings::shared().remove("sidebar.width");
+    Settings::shared().set("sidebar.collapsed", "");
+    d.showMain(Section::overview);
+    settle();
+    QQuickItem* sidebar = named(d.windows().window()->contentItem(), "sidebar");
+    QQuickItem* edge = named(d.windows().window()->contentItem(), "sidebarEdge");
+    ASSERT_TRUE(sidebar && edge);
+    const double fitted = sidebar->property("fittedWidth").toReal();
+    EXPECT_GE(fitted, 210);
+    EXPECT_EQ(sidebar->width(), std::max(230.0, fitted)) << "the ideal width while none is kept";
+
+    drag(edge, 90);
+    EXPECT_NEAR(sidebar->width(), std::max(230.0, fitted) + 90, 1);
+    EXPECT_EQ(Settings::shared().number("sidebar.width"), std::round(sidebar->width()));
+
+    // Never narrower than the widest row: no title is cut short, whichever rows are built.
+    drag(edge, -400);
+    EXPECT_NEAR(sidebar->width(), fitted, 1);
+    EXPECT_NEAR(Settings::shared().number("sidebar.width"), fitted, 1);
+    QQuickItem* list = named(d.windows().window()->contentItem(), "sidebarList");
+    for (double y : {0.0, 10000.0}) {
+        list->setProperty("contentY", y);
+        settle();
+        for (QQuickItem* row : itemsOfType(list, "SidebarRow")) {
+            QQuickItem* title = named(row, "titleText");
+            ASSERT_NE(title, nullptr);
+            EXPECT_FALSE(title->property("truncated").toBool())
+                << row->property("title").toString().toStdString();
+        }
+    }
+    list->setProperty("contentY", 0);
+
+    // A width from the settings (another window, an import) applies at once.
+    Settings::shared().set("sidebar.width", 300);
+    settle();
+    EXPECT_EQ(sidebar->width(), 300);
+    Settings::shared().remove("sidebar.width");
+    settle();
+    EXPECT_EQ(sidebar->width(), std::max(230.0, fitted));
+    Settings::shared().remove("sidebar.collapsed");
+}
+
+TEST(MainView, ABadgeKeepsItsOwnColourOnTheSelectedRow) {
+    shell().nav().setSection(Section::sensors);
+    QmlHarness h;
+    ASSERT_TRUE(h.load(R"(import QtQuick
+import Rurodida
+Column {
+    SidebarRow { objectName: "hotSelected"; width: 230; name: "sensors"; title: "Temperatures & Fans"
+                 badgeText: "95°"; badgeColor: "#ff3b30" }
+    SidebarRow { objectName: "hot"; width: 230; name: "performance"; title: "CPU & Memory"
+                 badgeText: "95°"; badgeColor: "#ff3b30" }
+    SidebarRow { objectName: "plainSelected"; width: 230; name: "sensors"; title: "Temperatures & Fans"
+                 badgeText: "23%" }
+    SidebarRow { objectName: "plain"; width: 230; name: "performance"; title: "CPU & Memory"
+                 badgeText: "23%" }
+    SidebarRow { objectName: "symbolSelected"; width: 230; name: "sensors"; title: "Keep Awake"
+                 badgeSymbol: "cup.and.saucer.fill"; badgeColor: "#34c759" }
+})"));
+    const QColor selectedText = QColor::fromRgbF(1, 1, 1, 0.85);
+    struct Case {
+        const char* row;
+        const char* part;
+        QColor colour;
+    } cases[] = {
+        {"hotSelected", "badgeText", QColor("#ff3b30")},
+        {"hot", "badgeText", QColor("#ff3b30")},
+        {"plainSelected", "badgeText", selectedText},
+        {"plain", "badgeText", Theme::shared().secondaryLabel()},
+        {"symbolSelected", "badgeSymbol", QColor("#34c759")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        QQuickItem* row = h.find(c.row);
+        ASSERT_NE(row, nullptr);
+        QQuickItem* part = named(row, c.part);
+        ASSERT_NE(part, nullptr);
+        EXPECT_EQ(part->property("color").value<QColor>().rgba(), c.colour.rgba());
+    }
+    EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
 }
 
 TEST(MainView, PopoverOpensBesideTheTrayAndLeadsIntoTheWindow) {

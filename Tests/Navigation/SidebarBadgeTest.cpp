@@ -1,5 +1,6 @@
 #include "Core/Navigation/SidebarBadge.h"
 #include "Core/Base/Settings.h"
+#include "Core/Monitor/SystemMonitor.h"
 
 #include <gtest/gtest.h>
 
@@ -93,4 +94,39 @@ TEST(SidebarBadge, StatusSymbols) {
     EXPECT_EQ(SidebarBadge::colour(Tone::warn, true), Palette::warn(true));
     EXPECT_EQ(SidebarBadge::colour(Tone::bad, false), Palette::bad(false));
     EXPECT_EQ(SidebarBadge::colour(Tone::row, false), std::nullopt);
+}
+
+TEST(SidebarBadge, InputsAreTheMonitorsPublishedReadings) {
+    SystemMonitor m;
+    BadgeInputs none;
+    EXPECT_EQ(SidebarBadge::inputsFrom(m), none) << "nothing published: nothing known";
+
+    SystemMonitor::Readings r;
+    r.cpu.total = 0.42;
+    r.down = 2048;
+    r.gpus = {GPUInfo{"integrated", 0.2, {}}, GPUInfo{"discrete", 0.7, {}}};
+    r.sensors.cpuTemp = 81.5;
+    r.battery.present = true;
+    r.battery.percent = 0.64;
+    VolumeInfo data, root;
+    data.availableImportant = 1e9;
+    root.isRoot = true;
+    root.availableImportant = 5e11;
+    r.volumes = QList<VolumeInfo>{data, root};
+    SSDInfo first, second;
+    first.percentageUsed = 12;
+    second.percentageUsed = 80;
+    r.ssds = QList<SSDInfo>{first, second};
+    m.publish(r);
+
+    BadgeInputs want;
+    want.cpuTotal = 0.42;
+    want.gpuUtilization = {0.2, 0.7};
+    want.cpuTemp = 81.5;
+    want.netDown = 2048;
+    want.batteryPresent = true;
+    want.batteryPercent = 0.64;
+    want.rootAvailableImportant = 5e11; // the startup volume, not the first listed
+    want.firstSsdPercentageUsed = 12;
+    EXPECT_EQ(SidebarBadge::inputsFrom(m), want);
 }

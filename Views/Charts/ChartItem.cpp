@@ -6,6 +6,7 @@
 #include "Views/Style/Theme.h"
 
 #include <QFontMetricsF>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -214,6 +215,32 @@ void ChartPaint::point(QPainter& p, const QPointF& at, double symbolSize, const 
     p.setBrush(color);
     p.drawEllipse(at, r, r);
     p.setBrush(Qt::NoBrush);
+}
+
+QBrush ChartPaint::fadingFill(const QColor& c, const QRectF& plot, double topOpacity) {
+    QLinearGradient g(0, plot.top(), 0, plot.bottom());
+    g.setColorAt(0, faded(c, topOpacity));
+    g.setColorAt(1, faded(c, 0.02));
+    return g;
+}
+
+QPen ChartPaint::linePen(const QColor& c, double width) {
+    QPen pen(c, width);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    return pen;
+}
+
+void ChartPaint::run(QPainter& p, const QList<QPointF>& points, double baseline, const QBrush& fill,
+                     const QColor& line, double width) {
+    if (fill.style() != Qt::NoBrush) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(fill);
+        p.drawPath(areaPath(points, baseline));
+        p.setBrush(Qt::NoBrush);
+    }
+    p.setPen(linePen(line, width));
+    p.drawPath(monotonePath(points));
 }
 
 QColor ChartPaint::faded(const QColor& c, double opacity) {
@@ -484,6 +511,15 @@ QList<QPointF> TimeChartItem::pointsOf(const QList<LineSample>& run) const {
     for (const LineSample& s : run)
         pts.append(QPointF(xFor(s.date), yFor(s.value)));
     return pts;
+}
+
+void TimeChartItem::drawRun(QPainter& p, const QList<LineSample>& run, const QColor& color,
+                            const QBrush& fill, double width, double pointSize) const {
+    const QList<QPointF> pts = pointsOf(run);
+    if (pts.size() == 1)
+        ChartPaint::point(p, pts[0], pointSize, color);
+    else
+        ChartPaint::run(p, pts, yFor(0), fill, color, width);
 }
 
 void TimeChartItem::drawAxes(QPainter& p) {

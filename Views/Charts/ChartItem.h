@@ -2,9 +2,9 @@
 // The common ground of the painted charts: the hover (pointer to nearest sample, the pinned
 // `hoverAt`, the tooltip item placed beside the sample), conversions of QML inputs into chart
 // records, and the drawing helpers (monotone curves, dashed rules, point marks).
-#include <QtQml/qqmlregistration.h>
 #include "Core/Base/ChartRecords.h"
 #include "Views/Charts/ChartMath.h"
+#include <QtQml/qqmlregistration.h>
 
 #include <QColor>
 #include <QJSValue>
@@ -36,6 +36,15 @@ void dashedRule(QPainter& p, double x, double top, double bottom, const QColor& 
 // A point mark of Charts' "symbol size" (its area in square points).
 void point(QPainter& p, const QPointF& at, double symbolSize, const QColor& color, const QColor& ring = {});
 QColor faded(const QColor& c, double opacity);
+// The area fill that fades from `topOpacity` of the colour at the plot's top to almost nothing
+// at its bottom.
+QBrush fadingFill(const QColor& c, const QRectF& plot, double topOpacity);
+// The pen of every series line: round caps and joins.
+QPen linePen(const QColor& c, double width);
+// One stretch of a series: the area down to `baseline` in `fill` (nothing for Qt::NoBrush),
+// then the line over it.
+void run(QPainter& p, const QList<QPointF>& points, double baseline, const QBrush& fill, const QColor& line,
+         double width);
 } // namespace ChartPaint
 
 class ChartItem : public QQuickPaintedItem {
@@ -135,6 +144,10 @@ protected:
     double xFor(const QDateTime& d) const;
     double yFor(double v) const;
     QList<QPointF> pointsOf(const QList<LineSample>& run) const;
+    // A run of samples on the plot: a lone sample as a point of `pointSize`, else ChartPaint::run
+    // down to the zero line.
+    void drawRun(QPainter& p, const QList<LineSample>& run, const QColor& color, const QBrush& fill,
+                 double width, double pointSize = 20) const;
     QList<double> valueTicks() const;
     QString axisLabel(double v) const;
 

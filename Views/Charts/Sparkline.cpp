@@ -3,7 +3,6 @@
 
 #include "Views/Style/Theme.h"
 
-#include <QLinearGradient>
 #include <QPainter>
 
 namespace {
@@ -31,13 +30,6 @@ QList<QPointF> linePoints(const QList<double>& values, const QRectF& plot, int n
         pts.append(QPointF(positionX(plot, int(i), n), plot.bottom() - v / top * plot.height()));
     }
     return pts;
-}
-
-QPen linePen(const QColor& c, double w) {
-    QPen pen(c, w);
-    pen.setCapStyle(Qt::RoundCap);
-    pen.setJoinStyle(Qt::RoundJoin);
-    return pen;
 }
 
 QRectF insetPlot(const QRectF& b) {
@@ -94,17 +86,9 @@ void Sparkline::draw(QPainter& p) {
     p.save();
     p.setClipRect(QRectF(0, 0, width(), height()));
     if (n > 1) {
-        if (Theme::shared().chartArea()) {
-            QLinearGradient g(0, pr.top(), 0, pr.bottom());
-            g.setColorAt(0, ChartPaint::faded(m_color, 0.45));
-            g.setColorAt(1, ChartPaint::faded(m_color, 0.02));
-            p.setPen(Qt::NoPen);
-            p.setBrush(g);
-            p.drawPath(ChartPaint::areaPath(pts, pr.bottom()));
-            p.setBrush(Qt::NoBrush);
-        }
-        p.setPen(linePen(m_color, 1.6));
-        p.drawPath(ChartPaint::monotonePath(pts));
+        const QBrush fill =
+            Theme::shared().chartArea() ? ChartPaint::fadingFill(m_color, pr, 0.45) : QBrush();
+        ChartPaint::run(p, pts, pr.bottom(), fill, m_color, 1.6);
     }
     p.restore();
     const int h = hoverIndex();
@@ -169,20 +153,9 @@ void DualSparkline::draw(QPainter& p) {
     p.setClipRect(QRectF(0, 0, width(), height()));
     const QList<QPointF> a = linePoints(m_a, pr, n, t, false);
     const QList<QPointF> b = linePoints(m_b, pr, n, t, false);
-    if (a.size() > 1) {
-        if (Theme::shared().chartArea()) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(ChartPaint::faded(m_colorA, 0.25));
-            p.drawPath(ChartPaint::areaPath(a, pr.bottom()));
-            p.setBrush(Qt::NoBrush);
-        }
-        p.setPen(linePen(m_colorA, 1.5));
-        p.drawPath(ChartPaint::monotonePath(a));
-    }
-    if (b.size() > 1) {
-        p.setPen(linePen(m_colorB, 1.5));
-        p.drawPath(ChartPaint::monotonePath(b));
-    }
+    const QBrush fillA = Theme::shared().chartArea() ? QBrush(ChartPaint::faded(m_colorA, 0.25)) : QBrush();
+    if (a.size() > 1) ChartPaint::run(p, a, pr.bottom(), fillA, m_colorA, 1.5);
+    if (b.size() > 1) ChartPaint::run(p, b, pr.bottom(), Qt::NoBrush, m_colorB, 1.5);
     p.restore();
     const int h = hoverIndex();
     if (h >= 0 && h < n)

@@ -4,7 +4,6 @@
 #include "Core/Base/Fmt.h"
 #include "Views/Style/Theme.h"
 
-#include <QLinearGradient>
 #include <QPainter>
 
 namespace {
@@ -19,13 +18,6 @@ QList<QDateTime> datesOf(const QList<LineSample>& s) {
 void drawHoverRule(QPainter& p, double x, const QRectF& plot, const QColor& primary) {
     ChartPaint::dashedRule(p, std::round(x) + 0.5, plot.top(), plot.bottom(),
                            ChartPaint::faded(primary, 0.40));
-}
-
-QPen linePen(const QColor& c, double width) {
-    QPen pen(c, width);
-    pen.setCapStyle(Qt::RoundCap);
-    pen.setJoinStyle(Qt::RoundJoin);
-    return pen;
 }
 } // namespace
 
@@ -132,24 +124,9 @@ void TimeSeriesChart::draw(QPainter& p) {
     }
 
     const bool area = m_showArea && Theme::shared().chartArea();
-    QLinearGradient fill(0, pr.top(), 0, pr.bottom());
-    fill.setColorAt(0, ChartPaint::faded(m_color, 0.30));
-    fill.setColorAt(1, ChartPaint::faded(m_color, 0.02));
-    for (const QList<LineSample>& run : runs) {
-        const QList<QPointF> pts = pointsOf(run);
-        if (run.size() == 1) {
-            ChartPaint::point(p, pts[0], m_bridgeGaps ? 12 : 20, m_color);
-            continue;
-        }
-        if (area) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(fill);
-            p.drawPath(ChartPaint::areaPath(pts, yFor(0)));
-            p.setBrush(Qt::NoBrush);
-        }
-        p.setPen(linePen(m_color, 1.6));
-        p.drawPath(ChartPaint::monotonePath(pts));
-    }
+    const QBrush fill = area ? ChartPaint::fadingFill(m_color, pr, 0.30) : QBrush();
+    for (const QList<LineSample>& run : runs)
+        drawRun(p, run, m_color, fill, 1.6, m_bridgeGaps ? 12 : 20);
     p.restore();
 
     const int h = hoverIndex();
@@ -221,19 +198,7 @@ void SplitTimeSeriesChart::draw(QPainter& p) {
                                        [](const LineSample& s) -> std::optional<QString> { return s.note; });
     for (const QList<LineSample>& run : runs) {
         const QColor c = colorFor(run.first(), m_colors, accent);
-        const QList<QPointF> pts = pointsOf(run);
-        if (run.size() == 1) {
-            ChartPaint::point(p, pts[0], 20, c);
-            continue;
-        }
-        if (area) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(ChartPaint::faded(c, 0.16));
-            p.drawPath(ChartPaint::areaPath(pts, yFor(0)));
-            p.setBrush(Qt::NoBrush);
-        }
-        p.setPen(linePen(c, 1.6));
-        p.drawPath(ChartPaint::monotonePath(pts));
+        drawRun(p, run, c, area ? QBrush(ChartPaint::faded(c, 0.16)) : QBrush(), 1.6);
     }
     p.restore();
     const int h = hoverIndex();
@@ -296,31 +261,11 @@ void DualTimeSeriesChart::draw(QPainter& p) {
     if (pr.width() <= 0 || pr.height() <= 0) return;
     p.save();
     p.setClipRect(pr.adjusted(-4, -2, 4, 2));
-    const bool area = Theme::shared().chartArea();
-    for (const QList<LineSample>& run : ChartRuns::split(m_a, m_maxGap)) {
-        const QList<QPointF> pts = pointsOf(run);
-        if (run.size() == 1) {
-            ChartPaint::point(p, pts[0], 20, m_colorA);
-            continue;
-        }
-        if (area) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(ChartPaint::faded(m_colorA, 0.22));
-            p.drawPath(ChartPaint::areaPath(pts, yFor(0)));
-            p.setBrush(Qt::NoBrush);
-        }
-        p.setPen(linePen(m_colorA, 1.5));
-        p.drawPath(ChartPaint::monotonePath(pts));
-    }
-    for (const QList<LineSample>& run : ChartRuns::split(m_b, m_maxGap)) {
-        const QList<QPointF> pts = pointsOf(run);
-        if (run.size() == 1) {
-            ChartPaint::point(p, pts[0], 20, m_colorB);
-            continue;
-        }
-        p.setPen(linePen(m_colorB, 1.5));
-        p.drawPath(ChartPaint::monotonePath(pts));
-    }
+    const QBrush fillA = Theme::shared().chartArea() ? QBrush(ChartPaint::faded(m_colorA, 0.22)) : QBrush();
+    for (const QList<LineSample>& run : ChartRuns::split(m_a, m_maxGap))
+        drawRun(p, run, m_colorA, fillA, 1.5);
+    for (const QList<LineSample>& run : ChartRuns::split(m_b, m_maxGap))
+        drawRun(p, run, m_colorB, Qt::NoBrush, 1.5);
     p.restore();
     const int h = hoverIndex();
     if (std::optional<double> x = sampleX(h); x && h < hoverCount()) drawHoverRule(p, *x, pr, primary());

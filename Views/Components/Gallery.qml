@@ -13,24 +13,24 @@ Rectangle {
     function at(minutes) { return new Date(start.getTime() + minutes * 60000) }
     function wave(i, a, b, c) { return a + b * Math.sin(i / c) + 0.35 * b * Math.sin(i / (c * 0.37) + 1.3) }
     function values(n, a, b, c) {
-        var out = []
-        for (var i = 0; i < n; ++i) out.push(Math.max(0, wave(i, a, b, c)))
+        let out = []
+        for (let i = 0; i < n; ++i) out.push(Math.max(0, wave(i, a, b, c)))
         return out
     }
     // Two hours of minute samples with a 20-minute hole in the middle.
     function samples(a, b, c) {
-        var out = []
-        for (var i = 0; i < 120; i += 2) {
+        let out = []
+        for (let i = 0; i < 120; i += 2) {
             if (i > 50 && i < 72) continue
             out.push({ date: at(i), value: Math.max(0, wave(i, a, b, c)) })
         }
         return out
     }
     function battery() {
-        var out = []
-        var level = 38
-        for (var i = 0; i < 120; i += 3) {
-            var note = i < 45 ? "Charging" : (i < 90 ? "On battery" : "Plugged in")
+        let out = []
+        let level = 38
+        for (let i = 0; i < 120; i += 3) {
+            let note = i < 45 ? "Charging" : (i < 90 ? "On battery" : "Plugged in")
             level += note === "Charging" ? 1.4 : (note === "On battery" ? -0.8 : 0.1)
             out.push({ date: at(i), value: note === "Charging" ? 28 + 6 * Math.sin(i / 5) : (note === "On battery" ? 9 + 3 * Math.sin(i / 4) : 4), note: note })
         }
@@ -194,14 +194,15 @@ Rectangle {
                     Repeater {
                         model: [["Safari", "12%"], ["<script>Mail</script>", "4%"], ["kernel_task", "2%"]]
                         Item {
+                            id: processRow
                             required property var modelData
                             required property int index
                             Layout.fillWidth: true
                             implicitHeight: 24
-                            HoverHighlight { anchors.fill: parent; radius: 6; hovering: index === 0 }
-                            PlainText { x: 8; anchors.verticalCenter: parent.verticalCenter; text: modelData[0]; font.pixelSize: 12 }
+                            HoverHighlight { anchors.fill: parent; radius: 6; hovering: processRow.index === 0 }
+                            PlainText { x: 8; anchors.verticalCenter: parent.verticalCenter; text: processRow.modelData[0]; font.pixelSize: 12 }
                             PlainText { anchors.right: parent.right; anchors.rightMargin: 8; anchors.verticalCenter: parent.verticalCenter
-                                        text: modelData[1]; font.pixelSize: 12; color: Theme.secondaryLabel }
+                                        text: processRow.modelData[1]; font.pixelSize: 12; color: Theme.secondaryLabel }
                         }
                     }
                 }

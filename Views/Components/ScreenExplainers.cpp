@@ -10,69 +10,74 @@ const QHash<QString, QString>& table() {
     // Keyed by the sidebar titles; "File Tools" has no entry of its own.
     static const QHash<QString, QString> t = {
         {QStringLiteral("Overview"),
-         QStringLiteral("This is your Mac's dashboard: a health score, then one card per part of the system. "
-                        "Every card is live and clickable — click one to see the details. Green means fine, "
-                        "orange means worth a look, red means act now.")},
+         QStringLiteral(
+             "This is your computer's dashboard: a health score, then one card per part of the "
+             "system. Every card is live and clickable — click one to see the details. Green means "
+             "fine, orange means worth a look, red means act now.")},
         {QStringLiteral("Processes"),
-         QStringLiteral("Everything running right now, grouped by app. “System” items are part of macOS and "
-                        "are supposed to be there. An app using a lot of CPU for a moment is normal; the "
+         QStringLiteral("Everything running right now, grouped by app. “System” items are part of the system "
+                        "and are supposed to be there. An app using a lot of CPU for a moment is normal; the "
                         "same app using it for many minutes is worth investigating.")},
         {QStringLiteral("CPU & Memory"),
          QStringLiteral(
-             "Memory pressure is how hard macOS is working to fit everything in RAM. Green is fine even if "
-             "“used” looks high — macOS uses spare RAM as a cache on purpose. Per-core bars show how busy "
-             "each processor thread is; one busy core is normal while a single app works.")},
+             "Memory pressure is how hard the system is working to fit everything in RAM. Green is "
+             "fine even if “used” looks high — the system uses spare RAM as a cache on purpose. "
+             "Per-core bars show how busy each processor thread is; one busy core is normal while "
+             "a single app works.")},
         {QStringLiteral("GPU"),
          QStringLiteral("The GPU draws everything you see — windows, video, games. It stays near idle most "
                         "of the time, which is normal. Heavy use is expected during video export, games or "
                         "when several displays are connected.")},
         {QStringLiteral("Temperatures & Fans"),
-         QStringLiteral(
-             "Temperatures come from sensors inside your Mac; fans spin faster when it works harder. Warm "
-             "under load is normal — macOS slows the Mac down long before anything can be damaged. Fan speed "
-             "is controlled by macOS unless you change it on this screen.")},
+         QStringLiteral("Temperatures come from sensors inside your computer; fans spin faster when it works "
+                        "harder. Warm under load is normal — the system slows the computer down long before "
+                        "anything can be damaged. Fan speed is controlled by the system unless you change it "
+                        "on this screen.")},
         {QStringLiteral("Network"),
          QStringLiteral(
-             "This is live traffic, not a monthly total: download is data coming in (video, updates, "
-             "backups), upload is data going out (photos, calls, cloud sync). “Data used” is what macOS has "
-             "counted for this Mac, kept separately for Wi-Fi and cables — there is no data cap on a Mac, so "
-             "it is here to satisfy curiosity, not to warn you. “Connection quality” pings your router and "
-             "the internet while this screen is open: latency is how long a round trip takes, jitter is how "
-             "much it wobbles, and both matter more than raw speed for video calls. Per-app and "
+             "This is live traffic, not a monthly total: download is data coming in (video, "
+             "updates, backups), upload is data going out (photos, calls, cloud sync). “Data used” "
+             "is what the system has counted for this computer, kept separately for Wi-Fi and "
+             "cables — there is no data cap on a computer, so it is here to satisfy curiosity, not "
+             "to warn you. “Connection quality” pings your router and the internet while this "
+             "screen is open: latency is how long a round trip takes, jitter is how much it "
+             "wobbles, and both matter more than raw speed for video calls. Per-app and "
              "per-connection figures come from samplers that only run while this screen is open.")},
         {QStringLiteral("Wi-Fi & Speed Test"),
-         QStringLiteral("Signal strength (RSSI) is how loudly your router reaches your Mac; noise is how "
-                        "busy the airwaves are — what matters is the gap between them. “Saved networks” are "
-                        "the ones your Mac remembers: Rurodida can ask macOS for one password at a time "
-                        "(macOS shows its own permission prompt first, and the password is never saved or "
-                        "sent anywhere). The scan at the bottom shows which channels your neighbours are "
-                        "using, so you can tell whether moving your router would help.")},
+         QStringLiteral(
+             "Signal strength (RSSI) is how loudly your router reaches your computer; noise is how "
+             "busy the airwaves are — what matters is the gap between them. “Saved networks” are "
+             "the ones your computer remembers: Rurodida can ask the system for one password at a "
+             "time (the system shows its own permission prompt first, and the password is never "
+             "saved or sent anywhere). The scan at the bottom shows which channels your neighbours "
+             "are using, so you can tell whether moving your router would help.")},
         {QStringLiteral("Battery"),
          QStringLiteral(
-             "Health compares your battery's capacity to when it was new. Charger watts are what the adapter "
-             "supplies right now; “going into battery” is the part that actually charges it — so a bit less "
-             "than the adapter's rating is normal while the Mac is working.")},
+             "Health compares your battery's capacity to when it was new. Charger watts are what "
+             "the adapter supplies right now; “going into battery” is the part that actually "
+             "charges it — so a bit less than the adapter's rating is normal while the computer is "
+             "working.")},
         {QStringLiteral("Sound"),
          QStringLiteral("Playback and recording devices, their volume and balance. Changing the volume here "
                         "is the same as changing it in the menu bar. Per-app volume lets one app be quieter "
-                        "than another; it needs macOS 14.2 or newer.")},
+                        "than another; it needs a recent version of the system.")},
         {QStringLiteral("Displays"),
-         QStringLiteral("Every screen connected to your Mac, with resolution, refresh rate and brightness. "
-                        "Changing resolution or refresh rate shows a “Keep this?” prompt and reverts by "
-                        "itself if you don't confirm, exactly like System Settings.")},
+         QStringLiteral("Every screen connected to your computer, with resolution, refresh rate and "
+                        "brightness. Changing resolution or refresh rate shows a “Keep this?” prompt and "
+                        "reverts by itself if you don't confirm, exactly like the system settings.")},
         {QStringLiteral("Bluetooth Devices"),
          QStringLiteral("Battery levels for Bluetooth accessories, straight from the device — AirPods report "
                         "left, right and case separately. Connect, disconnect, forget or pair devices from "
                         "here, and give each one its own low-battery level. Levels are recorded while this "
                         "screen is open, so “History” shows the last seven days.")},
         {QStringLiteral("Keep Awake"),
-         QStringLiteral("Your Mac normally goes to sleep after a while to save power. Keep Awake holds it "
-                        "open — useful for downloads, presentations or long tasks — and lets it sleep again "
-                        "when the timer ends, or when the battery gets low.")},
+         QStringLiteral("Your computer normally goes to sleep after a while to save power. Keep Awake holds "
+                        "it open — useful for downloads, presentations or long tasks — and lets it sleep "
+                        "again when the timer ends, or when the battery gets low.")},
         {QStringLiteral("Quick Toggles"),
-         QStringLiteral(
-             "Small switches for things macOS hides several clicks deep: dark mode, hidden files, ejecting "
-             "disks, cleaning the screen. Every toggle is reversible and nothing is deleted.")},
+         QStringLiteral("Small switches for things the system hides several clicks deep: dark mode, hidden "
+                        "files, ejecting disks, cleaning the screen. Every toggle is reversible and nothing "
+                        "is deleted.")},
         {QStringLiteral("Storage"),
          QStringLiteral("This is what is actually using your disk, drawn as pictures. Every shape is "
                         "clickable and opens that folder inside Rurodida. Grey “System” space is mostly "
@@ -89,63 +94,69 @@ const QHash<QString, QString>& table() {
          QStringLiteral("Groups of nearly identical photos — bursts, duplicates and edited copies. You "
                         "choose which one to keep; nothing is ever deleted automatically.")},
         {QStringLiteral("Apps & Uninstaller"),
-         QStringLiteral("Every app on your Mac with its size and the last time you opened it. Removing an "
-                        "app also offers to remove the small files it leaves behind in your Library.")},
+         QStringLiteral("Every app on your computer with its size and the last time you opened it. Removing "
+                        "an app also offers to remove the small files it leaves behind in your Library.")},
         {QStringLiteral("App Updates"),
          QStringLiteral(
              "Outdated apps can be slower and less secure. This checks the apps that publish their own "
              "update information, without needing an account or sending anything about you.")},
         {QStringLiteral("Security Check"),
          QStringLiteral(
-             "These are macOS's own protection switches. FileVault encrypts your disk, the firewall blocks "
-             "incoming connections, and SIP stops apps from modifying the system. Fixes here use the "
-             "standard macOS password prompt, and Rurodida never stores your password.")},
+             "These are the system's own protection switches. FileVault encrypts your disk, the "
+             "firewall blocks incoming connections, and SIP stops apps from modifying the system. "
+             "Fixes here use the system's standard password prompt, and Rurodida never stores your "
+             "password.")},
         {QStringLiteral("Malware Check"),
-         QStringLiteral("This looks for adware and unwanted background items in the places Mac malware "
+         QStringLiteral("This looks for adware and unwanted background items in the places computer malware "
                         "actually hides — launch agents, browser extensions, installers you ran. It is a "
-                        "check, not a full antivirus: no Mac tool can promise that.")},
+                        "check, not a full antivirus: no tool on any computer can promise that.")},
         {QStringLiteral("Startup Items"),
-         QStringLiteral(
-             "These are things that start on their own when you log in or when your Mac boots. Some are "
-             "useful (backup tools, drivers), some just slow you down. Disabling is reversible.")},
+         QStringLiteral("These are things that start on their own when you log in or when your computer "
+                        "boots. Some are useful (backup tools, drivers), some just slow you down. Disabling "
+                        "is reversible.")},
         {QStringLiteral("Ports & Servers"),
          QStringLiteral(
-             "A “port” is an open door an app listens on for connections. Development servers you started "
-             "yourself are worth stopping when you finish; the macOS services listed here are normal.")},
+             "A “port” is an open door an app listens on for connections. Development servers you "
+             "started yourself are worth stopping when you finish; the system services listed here "
+             "are normal.")},
         {QStringLiteral("Computer Info"),
-         QStringLiteral("The specs of this Mac: model, chip, memory, serial number, storage and system "
+         QStringLiteral("The specs of this computer: model, chip, memory, serial number, storage and system "
                         "version. Handy when you're selling, buying, or asking for support.")},
         {QStringLiteral("History"),
          QStringLiteral("Rurodida writes one summary line every minute while it's running: CPU, memory, "
-                        "network, disk and battery. Nothing leaves your Mac — the file lives in your Library "
-                        "folder. Gaps mean the app wasn't running.")},
+                        "network, disk and battery. Nothing leaves your computer — the file lives in your "
+                        "Library folder. Gaps mean the app wasn't running.")},
         {QStringLiteral("Alerts"),
          QStringLiteral(
              "Instead of watching charts, let Rurodida tell you when something needs attention. Rules are "
              "checked in the background, and everything that has already happened is listed below.")},
         {QStringLiteral("Complete Checkup"),
          QStringLiteral(
-             "One button runs every check in Rurodida and gives you a single score plus a report you can "
-             "save or share. Use it on your own Mac, or on a used Mac before you buy it.")},
+             "One button runs every check in Rurodida and gives you a single score plus a report "
+             "you can save or share. Use it on your own computer, or on a used computer before you "
+             "buy it.")},
         {QStringLiteral("Used Computer Inspection"),
          QStringLiteral(
-             "A guided inspection for buying or selling a used Mac: activation lock, previous owners, hidden "
-             "management profiles, plus tests for the screen, keyboard, speakers and ports.")},
+             "A guided inspection for buying or selling a used computer: activation lock, previous "
+             "owners, hidden management profiles, plus tests for the screen, keyboard, speakers "
+             "and ports.")},
         {QStringLiteral("Backup"),
-         QStringLiteral("Time Machine keeps hourly copies so you can go back in time or move to a new Mac. "
-                        "This screen shows whether backups are really running — many people only find out "
-                        "they aren't when they need them.")},
+         QStringLiteral("Time Machine keeps hourly copies so you can go back in time or move to a new "
+                        "computer. This screen shows whether backups are really running — many people only "
+                        "find out they aren't when they need them.")},
         {QStringLiteral("Stress Test"),
-         QStringLiteral("Puts your Mac under heavy load on purpose to see how it copes: how hot it gets, how "
-                        "loud the fans go, and whether it slows itself down. Everything stops on its own, "
-                        "and you can stop it at any time.")},
+         QStringLiteral(
+             "Puts your computer under heavy load on purpose to see how it copes: how hot it gets, "
+             "how loud the fans go, and whether it slows itself down. Everything stops on its own, "
+             "and you can stop it at any time.")},
         {QStringLiteral("Troubleshooter"),
-         QStringLiteral("One-click fixes for the small things that go wrong: a stuck Finder, a wedged menu "
-                        "bar, a broken network cache. Each one explains what it does before it runs, and all "
-                        "of them are safe.")},
+         QStringLiteral(
+             "One-click fixes for the small things that go wrong: a stuck file manager, a wedged "
+             "menu bar, a broken network cache. Each one explains what it does before it runs, and "
+             "all of them are safe.")},
         {QStringLiteral("Share Card"),
-         QStringLiteral("Makes a picture of your Mac's specs and health that you can post or send to "
-                        "someone. The image is created on your Mac — nothing is uploaded anywhere.")},
+         QStringLiteral("Makes a picture of your computer's specs and health that you can post or send to "
+                        "someone. The image is created on your computer — nothing is uploaded anywhere.")},
         {QStringLiteral("Settings"),
          QStringLiteral(
              "Every option in one place. Changes take effect immediately; nothing needs a restart.")},

@@ -16,7 +16,8 @@ Item {
 
     Image {
         anchors.fill: parent
-        sourceSize: Qt.size(root.side * 2, root.side * 2)
+        sourceSize.width: root.side * 2
+        sourceSize.height: root.side * 2
         smooth: true
         mipmap: true
         fillMode: Image.PreserveAspectFit

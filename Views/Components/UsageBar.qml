@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
 import Rurodida
@@ -30,6 +32,7 @@ Item {
     Repeater {
         model: bar.segments.length
         delegate: Item {
+            id: segment
             required property int index
             x: bar.rects[index] ? bar.rects[index].x : 0
             width: bar.rects[index] ? bar.rects[index].width : 0
@@ -37,7 +40,7 @@ Item {
             HoverHandler { id: segmentHover }
             HelpTip {
                 visible: segmentHover.hovered
-                text: qsTr("%1: %2").arg(bar.segments[index].label).arg(Fmt.bytes(bar.segments[index].value, 1))
+                text: qsTr("%1: %2").arg(bar.segments[segment.index].label).arg(Fmt.bytes(bar.segments[segment.index].value, 1))
             }
         }
     }

@@ -6,7 +6,6 @@ import Rurodida
 // section builds its screen afresh, leaving it discards the screen and its state.
 Item {
     id: root
-    readonly property color tint: Shell.accent
 
     // The screen in place; a re-assignment of the same section keeps it.
     property string shownSection: ""
@@ -49,13 +48,17 @@ Item {
         spacing: 0
 
         Sidebar {
+            id: sidebar
+            objectName: "sidebar"
             Layout.fillHeight: true
-            Layout.preferredWidth: 230
-            Layout.minimumWidth: 210
-            tint: root.tint
+            Layout.preferredWidth: Math.max(sidebar.fittedWidth, sidebar.chosenWidth)
+            Layout.minimumWidth: sidebar.fittedWidth
+            // No maximum of its own: only the screen's minimum beside it.
+            maximumWidth: root.width - screenColumn.Layout.minimumWidth
         }
 
         Item {
+            id: screenColumn
             Layout.fillWidth: true
             Layout.fillHeight: true
             Layout.minimumWidth: 640

@@ -11,6 +11,5 @@ Item {
         y: 22
         width: root.width - 48
         title: Shell.title(root.section)
-        expanded: true
     }
 }

@@ -9,8 +9,9 @@ Window {
     property url contentUrl: ""
 
     flags: Qt.Tool | Qt.FramelessWindowHint | Qt.WindowStaysOnTopHint
-    width: content.item && content.item.implicitWidth > 0 ? content.item.implicitWidth : 320
-    height: content.item && content.item.implicitHeight > 0 ? content.item.implicitHeight : 150
+    // A loader that fills the window takes its content's implicit size as its own.
+    width: content.implicitWidth > 0 ? content.implicitWidth : 320
+    height: content.implicitHeight > 0 ? content.implicitHeight : 150
     color: "transparent"
 
     Rectangle {
@@ -25,7 +26,7 @@ Window {
         id: content
         anchors.fill: parent
         source: host.contentUrl
-        sourceComponent: host.contentUrl.toString().length ? undefined : fallback
+        sourceComponent: String(host.contentUrl).length ? undefined : fallback
     }
 
     Component {

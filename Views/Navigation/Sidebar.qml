@@ -1,10 +1,22 @@
 import QtQuick
 import Rurodida
 
-// The grouped, collapsible list of sections with their live badges.
+// The grouped, collapsible list of sections with their live badges. Its trailing edge can be
+// dragged to any width the widest row fits in; the width the user leaves it at is kept.
 Rectangle {
     id: root
-    property color tint: Theme.accent
+    // How wide the window lets it get.
+    property real maximumWidth: Infinity
+    readonly property real idealWidth: 230
+    // The width asked for: the stored one, the ideal one, or the one being dragged to.
+    property real chosenWidth: Shell.sidebarWidth > 0 ? Shell.sidebarWidth : idealWidth
+    // Never narrower than the list's own minimum or than the widest title with its badge.
+    readonly property real fittedWidth: {
+        let widest = 0
+        for (let i = 0; i < measure.children.length; ++i)
+            widest = Math.max(widest, measure.children[i].implicitWidth)
+        return Math.max(210, Math.ceil(widest) + list.anchors.leftMargin + list.anchors.rightMargin)
+    }
 
     color: Theme.dark ? Qt.rgba(1, 1, 1, 0.035) : Qt.rgba(0, 0, 0, 0.035)
 
@@ -15,8 +27,29 @@ Rectangle {
         color: Theme.alpha(Theme.primary, Theme.dark ? 0.28 : 0.09)
     }
 
-    // The folded groups; a fold only hides rows, so the list keeps its place while scrolled.
-    readonly property var folded: Shell.collapsed.split(",").filter(function (t) { return t.length > 0 })
+    // Every row laid out as the list draws it, folded or not, never shown: the widest decides
+    // how narrow the sidebar may get, and follows the badges as they change.
+    Item {
+        id: measure
+        visible: false
+        Repeater {
+            model: Shell.sidebar
+            delegate: Item {
+                id: sample
+                required property string kind
+                required property string title
+                required property string badgeText
+                required property string badgeSymbol
+                implicitWidth: sampleRow.implicitWidth
+                SidebarRow {
+                    id: sampleRow
+                    title: sample.kind === "row" ? sample.title : ""
+                    badgeText: sample.badgeText
+                    badgeSymbol: sample.badgeSymbol
+                }
+            }
+        }
+    }
 
     ListView {
         id: list
@@ -28,43 +61,85 @@ Rectangle {
         anchors.rightMargin: 11
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        // Every row of the visible groups; rebuilt only when hidden sections, order or accent change.
-        model: Shell.sidebarRows(Shell.sidebarVersion, "")
-        delegate: Item {
-            id: entry
-            required property var modelData
-            required property int index
-            readonly property bool header: modelData.kind === "header"
-            readonly property bool shut: root.folded.indexOf(header ? modelData.title : modelData.group) >= 0
-            width: list.width
-            // One point between rows; nothing at all for a row under a folded header.
-            height: content.item ? content.item.implicitHeight + 1 : 0
-            visible: height > 0
+        focus: true
+        activeFocusOnTab: true
+        // Folded rows stay in the list with no height, so the keys step over them here.
+        keyNavigationEnabled: false
+        currentIndex: -1
+        Accessible.role: Accessible.List
+        Accessible.name: "Sidebar"
+        // Headers and rows of the visible groups; rebuilt only when hidden sections, order or
+        // accent change, while folding a group only hides its rows.
+        model: Shell.sidebar
 
-            Loader {
-                id: content
-                width: parent.width
-                active: entry.header || !entry.shut
-                sourceComponent: entry.header ? headerComponent : rowComponent
-            }
+        // The keyboard starts from the section on screen.
+        function showSelection() {
+            const row = Shell.sidebar.rowOf(Nav.section)
+            if (row >= 0)
+                currentIndex = row
+        }
+        function open() {
+            const e = Shell.sidebar.entry(currentIndex)
+            if (e.kind === "row")
+                Nav.section = e.name
+            else if (e.kind === "header")
+                Shell.toggleGroup(e.title)
+        }
+        // Folding from one of its rows leaves the keyboard on the group's header.
+        function fold(shut) {
+            const e = Shell.sidebar.entry(currentIndex)
+            if (!e.group)
+                return
+            if (e.collapsed !== shut)
+                Shell.toggleGroup(e.group)
+            if (shut)
+                currentIndex = Shell.sidebar.headerOf(e.group)
+        }
 
-            Component {
-                id: headerComponent
-                SidebarGroupHeader {
-                    title: entry.modelData.title
-                    collapsed: entry.shut
-                    first: entry.index === 0
-                }
-            }
-            Component {
-                id: rowComponent
-                SidebarRow {
-                    name: entry.modelData.name
-                    title: entry.modelData.title
-                    symbol: entry.modelData.symbol
-                    tint: root.tint
-                }
-            }
+        Keys.onUpPressed: currentIndex = Shell.sidebar.nextShown(currentIndex, -1)
+        Keys.onDownPressed: currentIndex = Shell.sidebar.nextShown(currentIndex, 1)
+        Keys.onReturnPressed: open()
+        Keys.onEnterPressed: open()
+        Keys.onSpacePressed: open()
+        Keys.onLeftPressed: fold(true)
+        Keys.onRightPressed: fold(false)
+
+        Component.onCompleted: showSelection()
+        Connections {
+            target: Nav
+            function onSectionChanged() { list.showSelection() }
+        }
+        Connections {
+            target: Shell.sidebar
+            function onVersionChanged() { list.showSelection() }
+        }
+
+        delegate: SidebarEntry {}
+    }
+
+    // The trailing edge: a drag sets the width, the release keeps it.
+    MouseArea {
+        id: edge
+        objectName: "sidebarEdge"
+        property real startX: 0
+        property real startWidth: 0
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        anchors.right: parent.right
+        width: 6
+        cursorShape: Qt.SplitHCursor
+        preventStealing: true
+        onPressed: function (mouse) {
+            startX = mapToItem(null, mouse.x, 0).x
+            startWidth = root.width
+        }
+        onPositionChanged: function (mouse) {
+            const wanted = startWidth + mapToItem(null, mouse.x, 0).x - startX
+            root.chosenWidth = Math.max(root.fittedWidth, Math.min(root.maximumWidth, wanted))
+        }
+        onReleased: {
+            Shell.sidebarWidth = root.chosenWidth
+            root.chosenWidth = Qt.binding(function () { return Shell.sidebarWidth > 0 ? Shell.sidebarWidth : root.idealWidth })
         }
     }
 }

@@ -8,10 +8,24 @@ Item {
     property string title
     property bool collapsed: false
     property bool first: false
+    // The keyboard is on this header.
+    property bool current: false
+    signal clicked()
 
     implicitHeight: first ? 24 : 32
     Accessible.role: Accessible.Button
     Accessible.name: title + ", " + (collapsed ? "collapsed" : "expanded")
+    Accessible.onPressAction: Shell.toggleGroup(title)
+
+    Rectangle {
+        visible: root.current
+        anchors.fill: parent
+        anchors.topMargin: root.first ? 0 : 6
+        radius: 6
+        color: "transparent"
+        border.width: 2
+        border.color: Theme.alpha(Theme.accent, 0.8)
+    }
 
     RowLayout {
         anchors.left: parent.left
@@ -45,6 +59,9 @@ Item {
         cursorShape: Qt.PointingHandCursor
     }
     TapHandler {
-        onTapped: Shell.toggleGroup(root.title)
+        onTapped: {
+            root.clicked()
+            Shell.toggleGroup(root.title)
+        }
     }
 }

@@ -8,20 +8,39 @@ Item {
     property string name
     property string title
     property string symbol
+    property string badgeText
+    property string badgeSymbol
+    // A badge with a colour of its own keeps it, on the selected row too.
+    property string badgeColor
     property color tint: Theme.accent
+    // The keyboard is on this row.
+    property bool current: false
+    signal clicked()
     readonly property bool selected: Nav.section === name
-    readonly property var badge: Shell.badge(name, Shell.liveRevision)
+    readonly property color badgeTint: badgeColor.length > 0 ? badgeColor
+                                                               : selected ? Qt.rgba(1, 1, 1, 0.85) : Theme.secondaryLabel
 
     implicitHeight: 28
+    implicitWidth: content.implicitWidth + content.anchors.leftMargin + content.anchors.rightMargin
+
+    Accessible.role: Accessible.ListItem
+    Accessible.name: badgeText.length > 0 ? title + ", " + badgeText : title
+    Accessible.selectable: true
+    Accessible.selected: selected
+    Accessible.onPressAction: Nav.section = name
 
     Rectangle {
         anchors.fill: parent
         radius: 6
         color: root.selected ? root.tint
                              : hover.hovered ? Theme.alpha(Theme.primary, Theme.dark ? 0.08 : 0.05) : "transparent"
+        // The selection's own fill already marks the selected row.
+        border.width: root.current && !root.selected ? 2 : 0
+        border.color: Theme.alpha(root.tint, 0.8)
     }
 
     RowLayout {
+        id: content
         anchors.fill: parent
         anchors.leftMargin: 8
         anchors.rightMargin: 8
@@ -36,6 +55,7 @@ Item {
             Layout.alignment: Qt.AlignVCenter
         }
         PlainText {
+            objectName: "titleText"
             text: root.title
             color: root.selected ? "white" : Theme.label
             elide: Text.ElideRight
@@ -43,20 +63,21 @@ Item {
             Layout.alignment: Qt.AlignVCenter
         }
         PlainText {
-            visible: !!root.badge.text
-            text: root.badge.text || ""
+            objectName: "badgeText"
+            visible: root.badgeText.length > 0
+            text: root.badgeText
             font.pixelSize: 11
-            color: root.selected ? Qt.rgba(1, 1, 1, 0.85)
-                                 : (root.badge.color ? root.badge.color : Theme.secondaryLabel)
+            color: root.badgeTint
             Layout.alignment: Qt.AlignVCenter
         }
         Symbol {
+            objectName: "badgeSymbol"
             Layout.preferredWidth: side
             Layout.preferredHeight: side
-            visible: !!root.badge.symbol
-            name: root.badge.symbol || ""
+            visible: root.badgeSymbol.length > 0
+            name: root.badgeSymbol
             size: 11
-            color: root.selected ? "white" : (root.badge.color ? root.badge.color : Theme.secondaryLabel)
+            color: root.badgeColor.length > 0 ? root.badgeColor : root.selected ? "white" : Theme.secondaryLabel
             Layout.alignment: Qt.AlignVCenter
         }
     }
@@ -65,6 +86,9 @@ Item {
         id: hover
     }
     TapHandler {
-        onTapped: Nav.section = root.name
+        onTapped: {
+            root.clicked()
+            Nav.section = root.name
+        }
     }
 }

@@ -69,6 +69,17 @@ Item {
             font.pixelSize: 11
             color: root.badgeTint
             Layout.alignment: Qt.AlignVCenter
+            // On the selection's fill a coloured badge sits on a light capsule, so its own
+            // colour still reads.
+            Rectangle {
+                z: -1
+                visible: root.selected && root.badgeColor.length > 0
+                anchors.centerIn: parent
+                width: parent.width + 10
+                height: parent.height + 2
+                radius: height / 2
+                color: Theme.dark ? Qt.rgba(0, 0, 0, 0.55) : Qt.rgba(1, 1, 1, 0.92)
+            }
         }
         Symbol {
             objectName: "badgeSymbol"

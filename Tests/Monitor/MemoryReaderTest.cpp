@@ -57,7 +57,9 @@ TEST(MemoryReader, UnusableMemoryBlocksFallBackToMemTotal) {
         ASSERT_TRUE(writeFixtureFile(dir.path() + "/proc/meminfo",
                                      "MemTotal: 1000000 kB\nMemFree: 500000 kB\nMemAvailable: 600000 kB\n"));
         const QString blocks = dir.path() + "/sys/devices/system/memory/";
-        if (c.blockSize) ASSERT_TRUE(writeFixtureFile(blocks + "block_size_bytes", c.blockSize));
+        if (c.blockSize) {
+            ASSERT_TRUE(writeFixtureFile(blocks + "block_size_bytes", c.blockSize));
+        }
         for (int i = 0; i < c.online.size(); ++i)
             ASSERT_TRUE(writeFixtureFile(blocks + "memory" + QString::number(i) + "/online",
                                          QByteArray::number(c.online[i]) + "\n"));
@@ -159,7 +161,9 @@ TEST(MemoryReader, LiveFiguresAgreeWithFreeAndLsmem) {
     EXPECT_GE(m.total, total);
     // What the kernel never got is used memory; the rest is free's own figure.
     EXPECT_NEAR(m.used - (m.total - total), used, total * 0.03);
-    if (available >= 0) EXPECT_NEAR(m.free, available, total * 0.03);
+    if (available >= 0) {
+        EXPECT_NEAR(m.free, available, total * 0.03);
+    }
     if (swapTotal >= 0) {
         EXPECT_NEAR(m.swapTotal, swapTotal, 1024 * 1024);
         EXPECT_NEAR(m.swapUsed, swapUsed, std::max(swapTotal * 0.03, 16.0 * 1024 * 1024));

@@ -63,7 +63,9 @@ TEST(SystemInfo, VersionAlwaysHasThreeNumbers) {
         QTemporaryDir dir;
         const QString path = dir.path() + "/os-release";
         ASSERT_TRUE(writeFixtureFile(path, c.osRelease));
-        if (c.debianVersion) ASSERT_TRUE(writeFixtureFile(dir.path() + "/debian_version", c.debianVersion));
+        if (c.debianVersion) {
+            ASSERT_TRUE(writeFixtureFile(dir.path() + "/debian_version", c.debianVersion));
+        }
         ScopedOsRelease release(path);
         EXPECT_EQ(SystemInfo::osVersion(), c.expected) << c.osRelease.constData();
     }
@@ -83,7 +85,8 @@ TEST(SystemInfo, LiveUptimeAndCores) {
     // On Debian the point release shows, not just the major number os-release gives.
     const QString point = QString::fromUtf8(Platform::readFile("/etc/debian_version")).trimmed();
     if (QRegularExpression("^\\d+\\.\\d+$").match(point).hasMatch() &&
-        Platform::readFile("/etc/os-release").contains("\nID=debian"))
+        Platform::readFile("/etc/os-release").contains("\nID=debian")) {
         EXPECT_TRUE(SystemInfo::osVersion().endsWith(" " + point + ".0"))
             << SystemInfo::osVersion().toStdString();
+    }
 }

@@ -6,10 +6,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-SleepWatcher::SleepWatcher(std::function<void()> beforeSleep, std::function<int()> takeInhibitor,
-                           QObject* parent)
-    : QObject(parent), m_beforeSleep(std::move(beforeSleep)), m_takeInhibitor(std::move(takeInhibitor)) {
-    m_inhibitFd = m_takeInhibitor ? m_takeInhibitor() : -1;
+SleepWatcher::SleepWatcher(Options options, QObject* parent)
+    : QObject(parent), m_options(std::move(options)) {
+    m_inhibitFd = m_options.takeInhibitor ? m_options.takeInhibitor() : -1;
 }
 
 SleepWatcher::~SleepWatcher() {
@@ -25,14 +24,14 @@ bool SleepWatcher::listen() {
 
 void SleepWatcher::prepareForSleep(bool starting) {
     if (starting) {
-        m_beforeSleep();
+        m_options.beforeSleep();
         // Letting go of the delay lock is the acknowledgement: only after the fans are back.
         if (m_inhibitFd >= 0) ::close(m_inhibitFd);
         m_inhibitFd = -1;
-    } else if (m_inhibitFd < 0 && m_takeInhibitor) {
+    } else if (m_inhibitFd < 0 && m_options.takeInhibitor) {
         // Awake again: the fans stay with the system until the next "state" message; the lock
         // is taken anew for the next sleep.
-        m_inhibitFd = m_takeInhibitor();
+        m_inhibitFd = m_options.takeInhibitor();
     }
 }
 

@@ -7,9 +7,13 @@
 class SleepWatcher : public QObject {
     Q_OBJECT
 public:
-    // takeInhibitor returns a descriptor whose closing lets the sleep go on, or -1.
-    SleepWatcher(std::function<void()> beforeSleep, std::function<int()> takeInhibitor,
-                 QObject* parent = nullptr);
+    struct Options {
+        // Runs when the system is about to sleep, while the delay lock still holds it back.
+        std::function<void()> beforeSleep;
+        // A descriptor whose closing lets the sleep go on, or -1.
+        std::function<int()> takeInhibitor = &SleepWatcher::takeLogindInhibitor;
+    };
+    explicit SleepWatcher(Options options, QObject* parent = nullptr);
     ~SleepWatcher() override;
 
     // Listens to the login manager on the system bus and takes the first delay lock. False
@@ -24,7 +28,6 @@ public slots:
     void prepareForSleep(bool starting);
 
 private:
-    std::function<void()> m_beforeSleep;
-    std::function<int()> m_takeInhibitor;
+    Options m_options;
     int m_inhibitFd = -1;
 };

@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
         if (::read(sigFd, &info, sizeof info) == ssize_t(sizeof info)) releaseAndExit(fans);
     });
 
-    SleepWatcher sleep([&fans] { fans.releaseAll(); }, &SleepWatcher::takeLogindInhibitor);
+    SleepWatcher sleep({.beforeSleep = [&fans] { fans.releaseAll(); }});
     sleep.listen();
 
     QTimer tick;

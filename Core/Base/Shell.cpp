@@ -2,13 +2,9 @@
 
 #include "Platform/Tools/ToolPaths.h"
 
-#include <QMutex>
 #include <cmath>
 
 namespace {
-QMutex g_runnerLock;
-QStringList g_runnerOverride;
-
 int toMs(double seconds) {
     if (!std::isfinite(seconds) || seconds <= 0) return 0;
     return seconds > 86400 ? 86400000 : int(seconds * 1000);
@@ -33,18 +29,8 @@ int Shell::exitCode(const QString& path, const QStringList& args, double timeout
         .exitCode;
 }
 
-void Shell::setAdminRunnerForTesting(const QStringList& runner) {
-    QMutexLocker l(&g_runnerLock);
-    g_runnerOverride = runner;
-}
-
-bool Shell::runAsAdmin(const QString& script, const QStringList& parameters) {
-    QStringList runner;
-    {
-        QMutexLocker l(&g_runnerLock);
-        runner = g_runnerOverride;
-    }
-    if (runner.isEmpty()) runner = {Platform::adminRunner()};
+bool Shell::runAsAdmin(const QString& script, const QStringList& parameters, const QStringList& elevation) {
+    const QStringList runner = elevation.isEmpty() ? QStringList{Platform::adminRunner()} : elevation;
     // sh -c SCRIPT NAME ARGS…: the arguments become $1… and are never parsed as script text.
     QStringList args = runner.mid(1);
     args << "/bin/sh"

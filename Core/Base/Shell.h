@@ -18,8 +18,7 @@ QString run(const QString& path, const QStringList& args, bool includeErrors = f
 int exitCode(const QString& path, const QStringList& args, double timeoutSeconds = 60);
 // Runs a script as root behind the system's password prompt. Outside values go in
 // `parameters` and reach the script as "$1", "$2", … — never spliced into its text.
-bool runAsAdmin(const QString& script, const QStringList& parameters = {});
-
-// Tests replace the elevation step (program + leading arguments); empty restores the default.
-void setAdminRunnerForTesting(const QStringList& runner);
+// `elevation` (program and leading arguments) replaces the prompt when given: an engine hands
+// down what its options name, so tests run the script without one.
+bool runAsAdmin(const QString& script, const QStringList& parameters = {}, const QStringList& elevation = {});
 } // namespace Shell

@@ -53,14 +53,13 @@ TEST(Shell, InvalidUtf8IsDecodedLossily) {
 TEST(Shell, AdminScriptTakesHostileValuesAsData) {
     QTemporaryDir dir;
     const QString out = dir.filePath("out.txt");
-    Shell::setAdminRunnerForTesting({"/usr/bin/env"}); // no password prompt in tests
+    const QStringList noPrompt = {"/usr/bin/env"};
     const QString hostile = "a'b\"c\\d$(touch pwned);e`id`\nline2 $HOME";
-    EXPECT_TRUE(Shell::runAsAdmin("printf '%s' \"$1\" > \"$2\"", {hostile, out}));
+    EXPECT_TRUE(Shell::runAsAdmin("printf '%s' \"$1\" > \"$2\"", {hostile, out}, noPrompt));
     QFile f(out);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(f.readAll()), hostile);
     EXPECT_FALSE(QFile::exists("pwned"));
-    EXPECT_FALSE(Shell::runAsAdmin("exit 4"));
-    EXPECT_TRUE(Shell::runAsAdmin("false; true"));
-    Shell::setAdminRunnerForTesting({});
+    EXPECT_FALSE(Shell::runAsAdmin("exit 4", {}, noPrompt));
+    EXPECT_TRUE(Shell::runAsAdmin("false; true", {}, noPrompt));
 }

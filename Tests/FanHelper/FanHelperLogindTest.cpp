@@ -234,12 +234,10 @@ TEST_F(FanHelperLogind, SleepWaitsForTheReleaseAndTheLockIsTakenAgainOnWaking) {
     serveLogind();
     bool lockHeldDuringRelease = false;
     int releases = 0;
-    SleepWatcher watcher(
-        [&] {
-            ++releases;
-            lockHeldDuringRelease = !hungUp(logind.readEnds().back());
-        },
-        &SleepWatcher::takeLogindInhibitor);
+    SleepWatcher watcher({.beforeSleep = [&] {
+        ++releases;
+        lockHeldDuringRelease = !hungUp(logind.readEnds().back());
+    }});
     ASSERT_TRUE(watcher.holdsInhibitor());
     ASSERT_EQ(logind.readEnds().size(), 1u);
     ASSERT_TRUE(watcher.listen());

@@ -2,8 +2,8 @@
 // fans, and the sleep watcher's order of release and acknowledgement.
 #include "FanHelper/SleepWatcher.h"
 #include "FanHelper/StateFile.h"
-#include "Tests/Support/Fixtures.h"
 #include "Platform/SMC/HwmonFanWriter.h"
+#include "Tests/Support/Fixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -159,12 +159,12 @@ TEST(FanHelperSleep, TheFansGoBackBeforeTheSleepIsLetThrough) {
     };
     bool lockHeldDuringRelease = false;
     int releases = 0;
-    SleepWatcher w(
-        [&] {
-            ++releases;
-            lockHeldDuringRelease = !closedAtOtherEnd(readEnds.back());
-        },
-        take);
+    SleepWatcher w({.beforeSleep =
+                        [&] {
+                            ++releases;
+                            lockHeldDuringRelease = !closedAtOtherEnd(readEnds.back());
+                        },
+                    .takeInhibitor = take});
     ASSERT_TRUE(w.holdsInhibitor());
     w.prepareForSleep(true);
     EXPECT_EQ(releases, 1);
@@ -183,7 +183,7 @@ TEST(FanHelperSleep, TheFansGoBackBeforeTheSleepIsLetThrough) {
 
 TEST(FanHelperSleep, WithoutALockTheFansStillGoBack) {
     int releases = 0;
-    SleepWatcher w([&] { ++releases; }, [] { return -1; });
+    SleepWatcher w({.beforeSleep = [&] { ++releases; }, .takeInhibitor = [] { return -1; }});
     EXPECT_FALSE(w.holdsInhibitor());
     w.prepareForSleep(true);
     EXPECT_EQ(releases, 1);

@@ -3,21 +3,52 @@
 #include "App/MainWindowController.h"
 #include "Core/Base/Settings.h"
 #include "Core/Navigation/AppNavigation.h"
+#include "Platform/Kernel/SafeFile.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QQuickWindow>
-#include <QSaveFile>
 #include <QTimer>
+#include <cmath>
 #include <cstdio>
+#include <sys/stat.h>
 
 namespace {
 constexpr int kSnapshotWidth = 1180;
 constexpr int kResizeAfterMs = 1500;
+constexpr double kLongestWaitSeconds = 3600;
+constexpr int kTallestHeight = 16384;
 
 void printLine(FILE* stream, const QString& line) {
     std::fputs((line + "\n").toLocal8Bit().constData(), stream);
     std::fflush(stream);
+}
+
+// A path is printed as given, but a control character in it could rewrite the terminal's line.
+QString printable(const QString& text) {
+    QString out;
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            out += QString("\\x%1").arg(c.unicode(), 2, 16, QChar('0'));
+        else
+            out += c;
+    }
+    return out;
+}
+
+// The file the image goes to: the path itself, or the file an existing link names. A link that
+// names nothing is refused rather than followed to wherever it points.
+std::optional<QString> destinationOf(const QString& path, QString* why) {
+    struct stat st {};
+    const QByteArray native = QFile::encodeName(path);
+    if (::lstat(native.constData(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    const QString target = QFileInfo(path).canonicalFilePath();
+    if (target.isEmpty()) {
+        *why = "it is a link to nothing";
+        return std::nullopt;
+    }
+    return target;
 }
 
 QByteArray pngOf(const QImage& image) {
@@ -34,10 +65,13 @@ SnapshotMode::Timing SnapshotMode::timing(const Settings& settings) {
     const double height = settings.number("snapshotHeight");
     // A tall page is captured whole: the window grows past the screen, and gets longer to lay out.
     if (height > 200) {
-        t.height = int(height);
+        t.height = int(std::min(height, double(kTallestHeight)));
         t.waitSeconds = 4.5;
     }
-    if (settings.contains("snapshotDelay")) t.waitSeconds = std::max(settings.number("snapshotDelay"), 0.5);
+    if (settings.contains("snapshotDelay")) {
+        const double delay = settings.number("snapshotDelay");
+        t.waitSeconds = std::isnan(delay) ? 0.5 : std::clamp(delay, 0.5, kLongestWaitSeconds);
+    }
     return t;
 }
 
@@ -81,12 +115,13 @@ void SnapshotMode::save(const QString& path) {
     if (png.isEmpty()) {
         printLine(stderr, "snapshot failed");
     } else {
-        QSaveFile file(path);
-        if (file.open(QIODevice::WriteOnly) && file.write(png) == png.size() && file.commit()) {
-            printLine(stdout, "snapshot: " + path);
+        QString why;
+        const std::optional<QString> destination = destinationOf(path, &why);
+        if (destination && Platform::replaceFile(*destination, png, &why)) {
+            printLine(stdout, "snapshot: " + printable(path));
             status = 0;
         } else {
-            printLine(stderr, "snapshot write failed: " + file.errorString());
+            printLine(stderr, "snapshot write failed: " + printable(path + ": " + why));
         }
     }
     // Scripts tell a written screenshot from a failed one by the exit status.

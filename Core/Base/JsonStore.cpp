@@ -1,28 +1,57 @@
 #include "Core/Base/JsonStore.h"
 
+#include "Platform/Kernel/SafeFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QMutex>
+#include <QSet>
 #include <cmath>
+#include <cstdio>
+#include <sys/stat.h>
 
 namespace JsonStore {
+namespace {
+// One line per file and run: a store that is loaded again says nothing new.
+void sayOnce(const QString& path, const QString& why) {
+    static QMutex lock;
+    static QSet<QString> said;
+    QMutexLocker l(&lock);
+    if (said.contains(path)) return;
+    said.insert(path);
+    const QString line =
+        QString("rurodida: %1 cannot be read (%2); it is left as it is and the defaults are used\n")
+            .arg(path, why);
+    std::fputs(line.toLocal8Bit().constData(), stderr);
+}
 
-LoadResult load(const QString& path) {
+bool presentWithoutFollowing(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+} // namespace
+
+LoadResult load(const QString& path, qint64 maxBytes) {
     LoadResult r;
-    QFile f(path);
-    if (!f.exists()) return r;
-    if (!f.open(QIODevice::ReadOnly)) {
-        // Unreadable (permissions, a folder in its place): treat as empty but do not touch it.
+    const Platform::FileRead read = Platform::readRegularFile(path, maxBytes);
+    switch (read.status) {
+    case Platform::FileRead::missing:
         return r;
+    case Platform::FileRead::unreadable:
+        sayOnce(path, read.error);
+        r.state = LoadState::Unreadable;
+        return r;
+    case Platform::FileRead::tooLarge:
+        r.state = setAside(path).isEmpty() ? LoadState::Unreadable : LoadState::Corrupt;
+        return r;
+    case Platform::FileRead::read:
+        break;
     }
-    const QByteArray bytes = f.readAll();
-    f.close();
     QJsonParseError err{};
-    QJsonDocument doc = QJsonDocument::fromJson(bytes, &err);
+    QJsonDocument doc = QJsonDocument::fromJson(read.bytes, &err);
     if (err.error != QJsonParseError::NoError || doc.isNull()) {
-        setAside(path);
-        r.state = LoadState::Corrupt;
+        r.state = setAside(path).isEmpty() ? LoadState::Unreadable : LoadState::Corrupt;
         return r;
     }
     r.state = LoadState::Loaded;
@@ -31,27 +60,37 @@ LoadResult load(const QString& path) {
 }
 
 QString setAside(const QString& path) {
-    if (!QFileInfo::exists(path)) return {};
+    if (!presentWithoutFollowing(path)) return {};
     // Never overwrite an earlier corrupt copy: the first bad file may hold the most history.
     QString target = path + ".corrupt";
-    for (int n = 2; QFileInfo::exists(target); ++n)
+    for (int n = 2; presentWithoutFollowing(target); ++n)
         target = path + ".corrupt." + QString::number(n);
     return QFile::rename(path, target) ? target : QString();
 }
 
 bool writeBytes(const QString& path, const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    return Platform::replaceFile(path, bytes);
 }
 
 bool write(const QString& path, const QJsonDocument& doc, bool pretty) {
     return writeBytes(path, doc.toJson(pretty ? QJsonDocument::Indented : QJsonDocument::Compact));
+}
+
+File::File(QString path, qint64 maxBytes) : m_path(std::move(path)), m_maxBytes(maxBytes) {}
+
+LoadResult File::load() {
+    LoadResult r = JsonStore::load(m_path, m_maxBytes);
+    m_keep = r.state == LoadState::Unreadable;
+    return r;
+}
+
+void File::setAside() {
+    if (JsonStore::setAside(m_path).isEmpty() && presentWithoutFollowing(m_path)) m_keep = true;
+}
+
+bool File::write(const QJsonDocument& doc, bool pretty) const {
+    return !m_keep && JsonStore::write(m_path, doc, pretty);
 }
 
 double toReferenceSeconds(const QDateTime& t) {

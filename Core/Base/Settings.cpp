@@ -15,18 +15,18 @@ Settings& Settings::shared() {
     return *instance;
 }
 
-Settings::Settings(const QString& filePath, QObject* parent) : QObject(parent), m_path(filePath) {
+Settings::Settings(const QString& filePath, QObject* parent) : QObject(parent), m_file(filePath) {
     load();
 }
 
 void Settings::load() {
-    auto r = JsonStore::load(m_path);
+    auto r = m_file.load();
     QMutexLocker l(&m_lock);
     m_stored.clear();
     if (r.ok() && r.document.isObject())
         m_stored = r.document.object().toVariantMap();
     else if (r.ok())
-        JsonStore::setAside(m_path);
+        m_file.setAside();
 }
 
 bool Settings::save() const {
@@ -35,7 +35,7 @@ bool Settings::save() const {
         QMutexLocker l(&m_lock);
         o = QJsonObject::fromVariantMap(m_stored);
     }
-    return JsonStore::write(m_path, QJsonDocument(o), true);
+    return m_file.write(QJsonDocument(o), true);
 }
 
 void Settings::registerDefaults(const QVariantMap& defaults) {

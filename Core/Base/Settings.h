@@ -1,6 +1,8 @@
 #pragma once
 // The user's settings: typed values kept as one JSON object, a table of registered defaults,
 // and values given on the command line (`-key value`), which win and are never written back.
+#include "Core/Base/JsonStore.h"
+
 #include <QMutex>
 #include <QObject>
 #include <QStringList>
@@ -38,7 +40,7 @@ public:
     void set(const QString& key, const QVariant& value);
     void remove(const QString& key);
     QStringList storedKeys() const;
-    QString filePath() const { return m_path; }
+    QString filePath() const { return m_file.path(); }
 
     static bool isLaunchOnly(const QString& key);
 
@@ -55,7 +57,7 @@ private:
     void load();
     bool save() const;
 
-    QString m_path;
+    JsonStore::File m_file;
     mutable QMutex m_lock;
     QVariantMap m_stored;
     QVariantMap m_registered;

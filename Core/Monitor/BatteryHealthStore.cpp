@@ -22,13 +22,13 @@ bool isInteger(const QJsonValue& v) {
 
 BatteryHealthStore::BatteryHealthStore() : BatteryHealthStore(AppPaths::dataFile("battery-health.json")) {}
 
-BatteryHealthStore::BatteryHealthStore(const QString& path) : m_path(path) {
+BatteryHealthStore::BatteryHealthStore(const QString& path) : m_file(path) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     load();
 }
 
 void BatteryHealthStore::load() {
-    const JsonStore::LoadResult r = JsonStore::load(m_path);
+    const JsonStore::LoadResult r = m_file.load();
     if (!r.ok()) return;
     QList<Point> points;
     bool whole = r.document.isArray();
@@ -46,7 +46,7 @@ void BatteryHealthStore::load() {
     }
     if (!whole) {
         // The next change would write over it: keep the damaged file for the user instead.
-        JsonStore::setAside(m_path);
+        m_file.setAside();
         return;
     }
     m_points = points;
@@ -79,5 +79,5 @@ void BatteryHealthStore::write() const {
                                {"maxCapacity", p.maxCapacity},
                                {"designCapacity", p.designCapacity},
                                {"cycles", p.cycles}});
-    JsonStore::write(m_path, QJsonDocument(arr)); // a failed write is tried again at the next change
+    m_file.write(QJsonDocument(arr)); // a failed write is tried again at the next change
 }

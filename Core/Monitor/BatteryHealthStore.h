@@ -3,6 +3,8 @@
 // at most 730, kept in battery-health.json for the battery page's wear chart.
 #include "Core/Monitor/BatteryReader.h"
 
+#include "Core/Base/JsonStore.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -30,12 +32,12 @@ public:
     void record(const BatteryInfo& b, const QDateTime& now);
 
     const QList<Point>& points() const { return m_points; }
-    QString url() const { return m_path; }
+    QString url() const { return m_file.path(); }
 
 private:
     void load();
     void write() const;
 
     QList<Point> m_points;
-    QString m_path;
+    JsonStore::File m_file;
 };

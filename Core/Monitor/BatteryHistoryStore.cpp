@@ -32,13 +32,13 @@ QString noteFor(bool charging, double watts) {
 BatteryHistoryStore::BatteryHistoryStore()
     : BatteryHistoryStore(AppPaths::dataFile("battery-history.json")) {}
 
-BatteryHistoryStore::BatteryHistoryStore(const QString& path) : m_path(path) {
+BatteryHistoryStore::BatteryHistoryStore(const QString& path) : m_file(path) {
     QDir().mkpath(QFileInfo(path).absolutePath()); // a failure shows only as failed saves
     load();
 }
 
 void BatteryHistoryStore::load() {
-    const JsonStore::LoadResult r = JsonStore::load(m_path);
+    const JsonStore::LoadResult r = m_file.load();
     if (!r.ok()) return; // missing, unreadable, or not JSON (already kept aside)
     QList<Point> points;
     bool whole = r.document.isArray();
@@ -55,7 +55,7 @@ void BatteryHistoryStore::load() {
     }
     if (!whole) {
         // A file of the wrong shape would be overwritten by the next save: keep it for the user.
-        JsonStore::setAside(m_path);
+        m_file.setAside();
         return;
     }
     m_points = points;
@@ -89,7 +89,7 @@ void BatteryHistoryStore::save(const QDateTime& now) {
                                {"percent", p.percent},
                                {"watts", p.watts},
                                {"charging", p.charging}});
-    JsonStore::write(m_path, QJsonDocument(arr)); // a failed write is tried again at the next save
+    m_file.write(QJsonDocument(arr)); // a failed write is tried again at the next save
 }
 
 QList<LineSample> BatteryHistoryStore::chargeSamples(const QDateTime& since, int maximum) const {

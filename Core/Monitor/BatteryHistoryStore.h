@@ -1,8 +1,10 @@
 #pragma once
 // The last seven days of battery readings, at most one a minute, kept in battery-history.json,
 // and the charge curve, power curve and charging bands the battery page draws from them.
-#include "Core/Monitor/BatteryReader.h"
 #include "Core/Base/ChartRecords.h"
+#include "Core/Monitor/BatteryReader.h"
+
+#include "Core/Base/JsonStore.h"
 
 #include <QDateTime>
 #include <QList>
@@ -33,13 +35,13 @@ public:
     QList<ChartBand> chargingBands(const QDateTime& since) const;
 
     const QList<Point>& points() const { return m_points; }
-    QString url() const { return m_path; }
+    QString url() const { return m_file.path(); }
     QDateTime lastSave() const { return m_lastSave; }
 
 private:
     void load();
 
     QList<Point> m_points;
-    QString m_path;
+    JsonStore::File m_file;
     QDateTime m_lastSave; // invalid: the distant past
 };

@@ -31,7 +31,7 @@ Parts split(const QString& url) {
     Parts p;
     qsizetype colon = url.indexOf(':');
     if (colon <= 0) return p;
-    p.scheme = url.left(colon);
+    p.scheme = url.left(colon).toLower(); // schemes are case-insensitive
     QString rest = url.mid(colon + 1);
     qsizetype hash = rest.indexOf('#');
     if (hash >= 0) rest.truncate(hash);
@@ -106,7 +106,7 @@ void LaunchRouting::handleURL(const QString& url, ShellActions& shell) {
 QStringList LaunchRouting::urlsIn(const QStringList& argv) {
     QStringList out;
     for (qsizetype i = 1; i < argv.size(); ++i)
-        if (argv[i].startsWith("rurodida:")) out << argv[i];
+        if (argv[i].startsWith("rurodida:", Qt::CaseInsensitive)) out << argv[i];
     return out;
 }
 

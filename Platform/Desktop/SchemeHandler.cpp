@@ -1,12 +1,12 @@
 #include "Platform/Desktop/SchemeHandler.h"
 
+#include "Platform/Kernel/SafeFile.h"
 #include "Platform/Tools/ToolPaths.h"
 #include "Platform/Tools/ToolRunner.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
@@ -53,8 +53,7 @@ bool SchemeHandler::install(const QString& executable) {
     if (current.open(QIODevice::ReadOnly) && current.readAll() == want) return true;
     current.close();
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(want) != want.size() || !f.commit()) return false;
+    if (!Platform::replaceFile(path, want)) return false;
     const QString xdgMime = Platform::toolPath("/usr/bin/xdg-mime");
     if (QFileInfo(xdgMime).isExecutable())
         Platform::runTool(xdgMime, {"default", "rurodida.desktop", "x-scheme-handler/rurodida"},

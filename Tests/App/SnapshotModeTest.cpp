@@ -21,6 +21,10 @@ TEST(SnapshotMode, TimingFollowsTheLaunchValues) {
         {{"-snapshotDelay", "0.1"}, {std::nullopt, 0.5}},
         {{"-snapshotDelay", "soon"}, {std::nullopt, 0.5}},
         {{"-snapshotHeight", "2000", "-snapshotDelay", "1"}, {2000, 1.0}},
+        // Numbers beyond what a timer or a window takes are held to an hour and 16,384 points.
+        {{"-snapshotDelay", "1e308"}, {std::nullopt, 3600.0}},
+        {{"-snapshotDelay", "nan"}, {std::nullopt, 0.5}},
+        {{"-snapshotHeight", "3e9"}, {16384, 4.5}},
     };
     QTemporaryDir dir;
     for (const Case& c : cases) {

@@ -106,7 +106,9 @@ TEST(LaunchRouting, Links) {
         {"rurodida://storage", false, {"showMain storage"}},
         {"rurodida://monitor", false, {}},
         {"rurodida:storage", false, {}},
-        {"RURODIDA://storage", false, {}},
+        {"RURODIDA://storage", false, {"showMain storage"}},
+        {"RURODIDA://open/ssd", false, {"showMain ssd"}},
+        {"Rurodida://clean", false, {"showMain cleanup"}},
         {"https://storage", false, {}},
         {"", false, {}},
     };
@@ -121,6 +123,7 @@ TEST(LaunchRouting, HandOffOnlyNavigates) {
     } cases[] = {
         {{"Rurodida"}, {"showMain -"}},
         {{"Rurodida", "rurodida://open/ssd", "rurodida://battery"}, {"showMain ssd", "showMain battery"}},
+        {{"Rurodida", "RURODIDA://open/ssd"}, {"showMain ssd"}},
         {{"Rurodida", "-section", "storage", "-launch.section", "Battery"}, {"showMain storage"}},
         {{"Rurodida", "-launch.section", "Battery"}, {"showMain battery"}},
         {{"Rurodida", "-scan", "/", "-runCheckup", "1", "-snapshot", "/tmp/x.png"}, {"showMain -"}},

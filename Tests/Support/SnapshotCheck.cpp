@@ -2,13 +2,18 @@
 // a script relies on: the exit status, the last line on standard output and the image itself.
 //   SnapshotCheck APP SECTION          a section renders
 //   SnapshotCheck APP --unwritable     a path in a missing folder fails loudly
+//   SnapshotCheck APP --dangling       a path that is a link to nothing fails and creates nothing
+//   SnapshotCheck APP --hostile-stores a FIFO and a link to /dev/zero in place of the stores are
+//                                      left alone, and the application still renders and exits
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <sys/stat.h>
 
 namespace {
 int fail(const QString& why) {
@@ -48,16 +53,31 @@ int colours(const QImage& img, const QRect& r) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() < 3) return fail("usage: SnapshotCheck APP SECTION|--unwritable");
-    const QString exe = args[1], section = args[2];
+    if (args.size() < 3)
+        return fail("usage: SnapshotCheck APP SECTION|--unwritable|--dangling|--hostile-stores");
+    const QString exe = args[1], mode = args[2];
+    const bool failing = mode == "--unwritable" || mode == "--dangling";
+    const QString section = mode.startsWith("--") ? QString("overview") : mode;
     QTemporaryDir home;
-    const QString png = section == "--unwritable" ? home.path() + "/missing-folder/shot.png"
-                                                  : home.path() + "/" + section + ".png";
+    QString png = home.path() + "/" + section + ".png";
+    if (mode == "--unwritable") png = home.path() + "/missing-folder/shot.png";
+    if (mode == "--dangling") {
+        png = home.path() + "/link.png";
+        QFile::link(home.path() + "/elsewhere.png", png);
+    }
+    const QString settingsPath = home.path() + "/.config/Rurodida/settings.json";
+    const QString historyPath = home.path() + "/.local/share/Rurodida/battery-history.json";
+    if (mode == "--hostile-stores") {
+        QDir().mkpath(QFileInfo(settingsPath).absolutePath());
+        QDir().mkpath(QFileInfo(historyPath).absolutePath());
+        if (mkfifo(QFile::encodeName(settingsPath).constData(), 0600) != 0 ||
+            !QFile::link("/dev/zero", historyPath))
+            return fail("cannot prepare the stores");
+    }
 
     QProcess p;
     p.setProcessEnvironment(freshEnvironment(home.path()));
-    QStringList appArgs = {"-snapshot", png, "-snapshotDelay", "1"};
-    if (section != "--unwritable") appArgs << "-section" << section;
+    QStringList appArgs = {"-snapshot", png, "-snapshotDelay", "1", "-section", section};
     p.start(exe, appArgs);
     if (!p.waitForFinished(60000)) {
         p.kill();
@@ -69,13 +89,21 @@ int main(int argc, char** argv) {
     std::printf("%s", out.toLocal8Bit().constData());
     std::fprintf(stderr, "%s", err.toLocal8Bit().constData());
 
-    if (section == "--unwritable") {
+    if (failing) {
         if (p.exitStatus() != QProcess::NormalExit || p.exitCode() == 0)
             return fail("a failed write must end with a non-zero status");
         if (!err.contains("snapshot write failed: "))
             return fail("no \"snapshot write failed: \" on standard error");
-        if (QFile::exists(png)) return fail("a file appeared");
+        if (QFile::exists(png) || QFile::exists(home.path() + "/elsewhere.png"))
+            return fail("a file appeared");
         return 0;
+    }
+    if (mode == "--hostile-stores") {
+        struct stat st {};
+        if (::lstat(QFile::encodeName(settingsPath).constData(), &st) != 0 || !S_ISFIFO(st.st_mode))
+            return fail("the FIFO in place of the settings is gone");
+        if (QFile::symLinkTarget(historyPath) != "/dev/zero")
+            return fail("the link in place of the history is gone");
     }
 
     if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)

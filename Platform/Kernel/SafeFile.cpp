@@ -1,0 +1,144 @@
+#include "Platform/Kernel/SafeFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Platform {
+namespace {
+QString errnoText(int e) {
+    return QString::fromLocal8Bit(std::strerror(e));
+}
+
+bool writeAll(int fd, const QByteArray& bytes) {
+    const char* p = bytes.constData();
+    qint64 left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, size_t(left));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = ENOSPC;
+            return false;
+        }
+        p += n;
+        left -= n;
+    }
+    return true;
+}
+} // namespace
+
+FileRead readRegularFile(const QString& path, qint64 maxBytes) {
+    FileRead r;
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        if (errno == ENOENT) return r;
+        r.status = FileRead::unreadable;
+        r.error = errno == ELOOP ? QStringLiteral("it is a symbolic link") : errnoText(errno);
+        return r;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        r.status = FileRead::unreadable;
+        r.error = S_ISDIR(st.st_mode) ? QStringLiteral("it is a folder")
+                                      : QStringLiteral("it is not a regular file");
+        ::close(fd);
+        return r;
+    }
+    if (st.st_size > maxBytes) {
+        ::close(fd);
+        r.status = FileRead::tooLarge;
+        return r;
+    }
+    // The size can change while it is read; never take more than the cap.
+    QByteArray bytes(qsizetype(st.st_size) + 1, Qt::Uninitialized);
+    qint64 got = 0;
+    for (;;) {
+        if (got == bytes.size()) {
+            if (got > maxBytes) {
+                ::close(fd);
+                r.status = FileRead::tooLarge;
+                return r;
+            }
+            bytes.resize(qsizetype(std::min<qint64>(maxBytes + 1, got * 2 + 4096)));
+        }
+        const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            r.status = FileRead::unreadable;
+            r.error = errnoText(errno);
+            ::close(fd);
+            return r;
+        }
+        if (n == 0) break;
+        got += n;
+    }
+    ::close(fd);
+    if (got > maxBytes) {
+        r.status = FileRead::tooLarge;
+        return r;
+    }
+    bytes.truncate(qsizetype(got));
+    r.status = FileRead::read;
+    r.bytes = std::move(bytes);
+    return r;
+}
+
+bool replaceFile(const QString& path, const QByteArray& bytes, QString* error,
+                 std::optional<mode_t> forcedMode) {
+    auto fail = [error](const QString& why) {
+        if (error) *error = why;
+        return false;
+    };
+    const QFileInfo info(path);
+    const QByteArray target = QFile::encodeName(info.absoluteFilePath());
+    const QByteArray folder = QFile::encodeName(info.absolutePath());
+    const QByteArray base = QFile::encodeName(info.fileName());
+    if (base.isEmpty()) return fail(QStringLiteral("no file name"));
+
+    struct stat old {};
+    const bool exists = ::lstat(target.constData(), &old) == 0;
+    if (exists && S_ISDIR(old.st_mode)) return fail(QStringLiteral("a folder is in the way"));
+    const bool replacesRegular = exists && S_ISREG(old.st_mode);
+
+    QByteArray temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 64 && fd < 0; ++attempt) {
+        temp = folder + "/." + base + "." + QByteArray::number(QRandomGenerator::global()->generate(), 36) +
+               ".tmp";
+        fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+        if (fd < 0 && errno != EEXIST) return fail(errnoText(errno));
+    }
+    if (fd < 0) return fail(QStringLiteral("no free temporary name"));
+
+    bool ok = true;
+    int why = 0;
+    if (forcedMode)
+        ok = ::fchmod(fd, *forcedMode) == 0;
+    else if (replacesRegular)
+        ok = ::fchmod(fd, old.st_mode & 07777) == 0;
+    if (ok) ok = writeAll(fd, bytes);
+    // A full disk may only show when the data reaches it.
+    if (ok) ok = ::fsync(fd) == 0;
+    if (!ok) why = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        why = errno;
+    }
+    if (ok && ::rename(temp.constData(), target.constData()) != 0) {
+        ok = false;
+        why = errno;
+    }
+    if (!ok) {
+        ::unlink(temp.constData());
+        return fail(errnoText(why));
+    }
+    return true;
+}
+
+} // namespace Platform

@@ -122,6 +122,26 @@ TEST_F(FanHelperDaemon, AStateRequestPrintsItsWritesAndEachSignalGivesTheFanBack
     }
 }
 
+TEST_F(FanHelperDaemon, AFanWhoseMinimumIsAboveItsMaximumIsLeftToTheSystem) {
+    Daemon d(dir.path());
+    d.env.insert("RURODIDA_SMC_TABLE", fixture("smc/inverted-limits.json"));
+    ASSERT_TRUE(d.startServing());
+    const QJsonObject fixed{{"mode", "fixed"}, {"rpm", 2500}};
+    const auto reply = d.send({{"cmd", "state"}, {"fans", QJsonArray{fixed, fixed, fixed}}});
+    ASSERT_TRUE(reply);
+    const QJsonArray fans = reply->value("fans").toArray();
+    ASSERT_EQ(fans.size(), 3);
+    EXPECT_TRUE(fans.at(1).toObject().value("ours").toBool());
+    EXPECT_FALSE(fans.at(2).toObject().value("ours").toBool());
+    const QStringList taken{"write F0Md = 1.0", "write F0Tg = 2500.0", "write F1Md = 1.0",
+                            "write F1Tg = 2500.0"};
+    EXPECT_EQ(d.waitForLines(4), taken);
+    // The ticks that follow apply the same table: still nothing for the third fan.
+    d.waitForLines(5, 1200);
+    ASSERT_TRUE(d.endWith(SIGTERM));
+    EXPECT_EQ(d.lines(), taken + QStringList({"write F0Md = 0.0", "write F1Md = 0.0"}));
+}
+
 TEST_F(FanHelperDaemon, ElevenSecondsOfSilenceGiveTheFanBack) {
     Daemon d(dir.path());
     ASSERT_TRUE(d.startServing());

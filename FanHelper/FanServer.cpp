@@ -12,31 +12,53 @@
 
 namespace FanServer {
 
-sockaddr_un address(const std::string& path) {
+std::optional<sockaddr_un> address(const std::string& path) {
+    if (path.size() > kMaxPathBytes) return std::nullopt;
     sockaddr_un addr;
     std::memset(&addr, 0, sizeof addr);
     addr.sun_family = AF_UNIX;
-    std::memcpy(addr.sun_path, path.data(), std::min<size_t>(path.size(), 103));
+    std::memcpy(addr.sun_path, path.data(), path.size());
     return addr;
 }
 
-int listenOn(const std::string& path) {
+namespace {
+
+std::optional<SocketFile> fileAt(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISSOCK(st.st_mode)) return std::nullopt;
+    return SocketFile{st.st_dev, st.st_ino, st.st_ctim, true};
+}
+
+} // namespace
+
+int listenOn(const std::string& path, SocketFile* bound) {
     // An empty path would name Linux's abstract namespace rather than a file nobody can reach.
-    if (path.empty()) return -1;
+    const std::optional<sockaddr_un> addr = address(path);
+    if (path.empty() || !addr) return -1;
     ::unlink(path.c_str());
     int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return -1;
-    sockaddr_un addr = address(path);
     // The file is created open to every local user rather than changed by name afterwards: a
     // chmod by path would follow whatever link someone put there in between.
     const mode_t oldMask = ::umask(0111);
-    const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    const bool ok = ::bind(fd, reinterpret_cast<const sockaddr*>(&*addr), sizeof *addr) == 0;
     ::umask(oldMask);
-    if (!bound || ::listen(fd, 8) != 0) {
+    if (ok && bound) *bound = fileAt(path).value_or(SocketFile{});
+    if (!ok || ::listen(fd, 8) != 0) {
         ::close(fd);
         return -1;
     }
     return fd;
+}
+
+// Check and unlink are two steps. A successor binding in the instant between them would lose its
+// file; a service manager's restart waits for this helper to end, so it never lands there.
+bool removeIfOurs(const std::string& path, const SocketFile& bound) {
+    const std::optional<SocketFile> now = fileAt(path);
+    if (!bound.known || !now || now->device != bound.device || now->inode != bound.inode ||
+        now->changed.tv_sec != bound.changed.tv_sec || now->changed.tv_nsec != bound.changed.tv_nsec)
+        return false;
+    return ::unlink(path.c_str()) == 0;
 }
 
 bool PeerRule::allows(uid_t peer) const {

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QJsonObject>
 #include <atomic>
+#include <ctime>
 #include <functional>
 #include <optional>
 #include <string>
@@ -18,12 +19,29 @@ constexpr int kIoTimeoutSeconds = 2;
 // However a peer trickles its bytes, one connection never holds the serving thread longer.
 constexpr int kConnectionCapMs = 5000;
 
-// The zero-filled address with the path cut to its first 103 bytes, as both ends build it.
-sockaddr_un address(const std::string& path);
+// The longest path an address holds whole, its terminating NUL aside.
+constexpr size_t kMaxPathBytes = sizeof(sockaddr_un::sun_path) - 1;
+
+// The zero-filled address of the whole path. None when the path does not fit: a shortened name
+// would be another file than the one the helper removes and the application reaches.
+std::optional<sockaddr_un> address(const std::string& path);
+
+// Which file the helper's bind created, so that at exit it removes its own socket and never a
+// successor's that took the path since. The change time tells a successor's file apart even when
+// it was given the inode number the helper's own file freed.
+struct SocketFile {
+    dev_t device = 0;
+    ino_t inode = 0;
+    timespec changed{};
+    bool known = false;
+};
 
 // Removes any file at the path, binds and listens (backlog 8), and opens the file to every
-// local user. -1 when the socket cannot be bound or listened on.
-int listenOn(const std::string& path);
+// local user; `bound` gets the file bind created. -1 when the path does not fit an address or
+// the socket cannot be bound or listened on; a path that does not fit touches nothing.
+int listenOn(const std::string& path, SocketFile* bound = nullptr);
+// Removes the file at the path if it is still the one `bound` describes. False when it was not.
+bool removeIfOurs(const std::string& path, const SocketFile& bound);
 
 struct PeerRule {
     uid_t self = 0; // the helper's own user; as a launchd or systemd daemon this is root

@@ -154,8 +154,10 @@ void Fans::tick() {
 
 void Fans::setFixed(int fan, double rpm, bool emergency) {
     double low = 0, high = 0;
+    // A minimum above the maximum is a misread as surely as a failed read: clamping to it would
+    // write a target outside what the fan states it can run at.
     const bool limits = std::isfinite(rpm) && readFinite(fanKey(fan, "Mn"), &low) &&
-                        readFinite(fanKey(fan, "Mx"), &high) && low >= 0 && high > 0;
+                        readFinite(fanKey(fan, "Mx"), &high) && low >= 0 && high > 0 && low <= high;
     if (!limits) {
         // Without both limits no target is safe to write. Under heat a taken fan must not stay
         // held at a low speed, so it goes back to the system's own control instead.

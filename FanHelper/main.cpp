@@ -58,13 +58,16 @@ Fans::TimePoint sinceBoot() {
 }
 
 // Gives back whatever is still held, trying a few times when a write fails, and ends at once so
-// no request can take a fan after the release.
-[[noreturn]] void releaseAndExit(Fans& fans) {
+// no request can take a fan after the release. The socket file goes too, unless a successor's
+// has replaced it: that one is serving and must stay.
+[[noreturn]] void releaseAndExit(Fans& fans, const std::string& socketPath,
+                                 const FanServer::SocketFile& socketFile) {
     fans.shutDown();
     for (int attempt = 0; attempt < 3 && !fans.managedFans().empty(); ++attempt) {
         usleep(100 * 1000);
         fans.shutDown();
     }
+    FanServer::removeIfOurs(socketPath, socketFile);
     std::fflush(stdout);
     std::_Exit(0);
 }
@@ -84,6 +87,12 @@ int main(int argc, char** argv) {
 
     const char* socketEnv = std::getenv("RURODIDA_FAN_SOCKET");
     const std::string socketPath = socketEnv ? socketEnv : FanServer::kDefaultSocketPath;
+    // Refused before the SMC, the state file or any file at the path is touched.
+    if (socketPath.size() > FanServer::kMaxPathBytes) {
+        std::fprintf(stderr, "Socket path too long (%zu bytes, at most %zu): %s\n", socketPath.size(),
+                     FanServer::kMaxPathBytes, socketPath.c_str());
+        return 1;
+    }
     const char* dryEnv = std::getenv("RURODIDA_FAN_DRYRUN");
     const bool dryRun = dryEnv && std::strcmp(dryEnv, "1") == 0;
     const std::string statePath = StateFile::pathFor(socketPath);
@@ -118,11 +127,14 @@ int main(int argc, char** argv) {
         }
     }
 
+    // Filled in once the socket is bound; a signal before that leaves every file alone.
+    FanServer::SocketFile socketFile;
     const int sigFd = signalfd(-1, &termination, SFD_CLOEXEC | SFD_NONBLOCK);
     QSocketNotifier sigNotifier(sigFd, QSocketNotifier::Read);
-    QObject::connect(&sigNotifier, &QSocketNotifier::activated, [&fans, sigFd] {
+    QObject::connect(&sigNotifier, &QSocketNotifier::activated, [&, sigFd] {
         signalfd_siginfo info;
-        if (::read(sigFd, &info, sizeof info) == ssize_t(sizeof info)) releaseAndExit(fans);
+        if (::read(sigFd, &info, sizeof info) == ssize_t(sizeof info))
+            releaseAndExit(fans, socketPath, socketFile);
     });
 
     SleepWatcher sleep({.beforeSleep = [&fans] { fans.releaseAll(); }});
@@ -133,7 +145,7 @@ int main(int argc, char** argv) {
     QObject::connect(&tick, &QTimer::timeout, [&fans] { fans.tick(); });
     tick.start();
 
-    const int server = FanServer::listenOn(socketPath);
+    const int server = FanServer::listenOn(socketPath, &socketFile);
     if (server < 0) {
         std::fprintf(stderr, "Can't open %s\n", socketPath.c_str());
         return 1;

@@ -29,12 +29,13 @@ std::optional<QJsonObject> FanControl::send(const QJsonObject& request, const QS
     ::setsockopt(s.fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
 
     const QByteArray path = socketPath.toUtf8();
-    // An empty path would reach Linux's abstract namespace, where no helper listens.
-    if (path.isEmpty()) return std::nullopt;
     sockaddr_un addr;
+    // An empty path would reach Linux's abstract namespace, where no helper listens. One too long
+    // for the address is refused as the helper refuses it: shortened, it would name another file.
+    if (path.isEmpty() || size_t(path.size()) >= sizeof addr.sun_path) return std::nullopt;
     std::memset(&addr, 0, sizeof addr);
     addr.sun_family = AF_UNIX;
-    std::memcpy(addr.sun_path, path.constData(), std::min<size_t>(size_t(path.size()), 103));
+    std::memcpy(addr.sun_path, path.constData(), size_t(path.size()));
     if (::connect(s.fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) return std::nullopt;
 
     QByteArray message = QJsonDocument(request).toJson(QJsonDocument::Compact);

@@ -1,5 +1,6 @@
 // The built RurodidaFanHelper started on a temporary socket with the key-table SMC: what it
-// prints, how it ends, and that it gives the fans back on a signal, on silence and after a kill.
+// prints, how it ends, that it gives the fans back on a signal, on silence and after a kill, and
+// what becomes of its socket file.
 #include "Core/Fans/FanControl.h"
 #include "Tests/Support/Fixtures.h"
 
@@ -13,6 +14,7 @@
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -118,8 +120,52 @@ TEST_F(FanHelperDaemon, AStateRequestPrintsItsWritesAndEachSignalGivesTheFanBack
         EXPECT_EQ(d.proc.exitCode(), 0);
         EXPECT_EQ(d.lines(), (QStringList{"write F0Md = 1.0", "write F0Tg = 1500.0", "write F0Md = 0.0"}));
         EXPECT_TRUE(d.proc.readAllStandardError().isEmpty());
-        EXPECT_TRUE(d.loggedWrites().isEmpty()); // a dry run touches no fan
+        EXPECT_TRUE(d.loggedWrites().isEmpty());          // a dry run touches no fan
+        EXPECT_FALSE(QFileInfo::exists(d.socket)) << sig; // no socket file left behind
     }
+}
+
+TEST_F(FanHelperDaemon, AHelperEndingLeavesTheSocketOfASuccessorThatTookItsPath) {
+    auto inode = [](const QString& path) {
+        struct stat st {};
+        return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    Daemon first(dir.path());
+    ASSERT_TRUE(first.startServing());
+    const ino_t firstFile = inode(first.socket);
+    Daemon next(dir.path());
+    next.start();
+    // The first one answers until the next has removed its file and bound its own.
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 5000 && (inode(next.socket) == firstFile || inode(next.socket) == 0))
+        next.proc.waitForFinished(20);
+    ASSERT_TRUE(next.send({{"cmd", "status"}}));
+    ASSERT_TRUE(first.endWith(SIGTERM));
+    EXPECT_EQ(first.proc.exitCode(), 0);
+    EXPECT_TRUE(next.send({{"cmd", "status"}}));
+    ASSERT_TRUE(next.endWith(SIGTERM));
+    EXPECT_FALSE(QFileInfo::exists(next.socket));
+}
+
+TEST_F(FanHelperDaemon, AFanWhoseMinimumIsAboveItsMaximumIsLeftToTheSystem) {
+    Daemon d(dir.path());
+    d.env.insert("RURODIDA_SMC_TABLE", fixture("smc/inverted-limits.json"));
+    ASSERT_TRUE(d.startServing());
+    const QJsonObject fixed{{"mode", "fixed"}, {"rpm", 2500}};
+    const auto reply = d.send({{"cmd", "state"}, {"fans", QJsonArray{fixed, fixed, fixed}}});
+    ASSERT_TRUE(reply);
+    const QJsonArray fans = reply->value("fans").toArray();
+    ASSERT_EQ(fans.size(), 3);
+    EXPECT_TRUE(fans.at(1).toObject().value("ours").toBool());
+    EXPECT_FALSE(fans.at(2).toObject().value("ours").toBool());
+    const QStringList taken{"write F0Md = 1.0", "write F0Tg = 2500.0", "write F1Md = 1.0",
+                            "write F1Tg = 2500.0"};
+    EXPECT_EQ(d.waitForLines(4), taken);
+    // The ticks that follow apply the same table: still nothing for the third fan.
+    d.waitForLines(5, 1200);
+    ASSERT_TRUE(d.endWith(SIGTERM));
+    EXPECT_EQ(d.lines(), taken + QStringList({"write F0Md = 0.0", "write F1Md = 0.0"}));
 }
 
 TEST_F(FanHelperDaemon, ElevenSecondsOfSilenceGiveTheFanBack) {
@@ -177,6 +223,49 @@ TEST_F(FanHelperDaemon, StartUpFailuresExitWithTheirLine) {
         EXPECT_EQ(d.proc.exitCode(), 1);
         EXPECT_EQ(d.proc.readAllStandardError(), c.error);
         EXPECT_TRUE(d.proc.readAllStandardOutput().isEmpty());
+    }
+}
+
+TEST_F(FanHelperDaemon, ASocketPathIsUsedWholeOrRefusedBeforeAnythingIsTouched) {
+    const QByteArray base = QFile::encodeName(dir.path()) + "/";
+    ASSERT_LT(base.size(), 90);
+    const QByteArray fits = base + QByteArray(107 - base.size(), 'a');
+    const QByteArray tooLong = fits + "b";
+    // A file at the refused path and a state file beside it naming a fan: neither is touched, and
+    // no fan is written, the SMC not even opened.
+    for (const QByteArray& name : {tooLong, tooLong + ".state"}) {
+        QFile f(QFile::decodeName(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("0\n");
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner); // as the helper writes its own
+    }
+    {
+        Daemon d(dir.path());
+        d.env.insert("RURODIDA_FAN_SOCKET", QFile::decodeName(tooLong));
+        d.env.insert("RURODIDA_FAN_DRYRUN", "0");
+        d.start();
+        ASSERT_TRUE(d.proc.waitForFinished(5000));
+        EXPECT_EQ(d.proc.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(d.proc.exitCode(), 1);
+        EXPECT_EQ(d.proc.readAllStandardError(),
+                  "Socket path too long (108 bytes, at most 107): " + tooLong + "\n");
+        EXPECT_TRUE(d.proc.readAllStandardOutput().isEmpty());
+        EXPECT_TRUE(d.loggedWrites().isEmpty());
+        for (const QByteArray& name : {tooLong, tooLong + ".state"}) {
+            QFile f(QFile::decodeName(name));
+            EXPECT_TRUE(f.open(QIODevice::ReadOnly) && f.readAll() == "0\n") << name.constData();
+        }
+        EXPECT_FALSE(QFileInfo::exists(QFile::decodeName(fits)));
+    }
+    // A path that just fits is bound whole: a killed helper's file is the one the next start removes.
+    for (int sig : {SIGKILL, SIGTERM}) {
+        Daemon d(dir.path());
+        d.socket = QFile::decodeName(fits);
+        d.env.insert("RURODIDA_FAN_SOCKET", d.socket);
+        ASSERT_TRUE(d.startServing()) << sig;
+        EXPECT_TRUE(QFileInfo::exists(d.socket));
+        ASSERT_TRUE(d.endWith(sig));
+        EXPECT_TRUE(d.proc.readAllStandardError().isEmpty());
     }
 }
 

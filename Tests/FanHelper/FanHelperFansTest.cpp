@@ -6,6 +6,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -79,15 +80,36 @@ TEST_F(FanHelperFans, TargetsAreClampedToTheFansLimits) {
     }
 }
 
-TEST_F(FanHelperFans, UnreadableLimitsWriteNothing) {
-    for (const char* missing : {"F0Mn", "F0Mx"}) {
-        SetUp();
-        smc.values.erase(missing);
-        Fans fans = make();
-        fans.handle(stateOf({entry("fixed", 500)}));
-        fans.tick();
-        EXPECT_TRUE(smc.attempts.empty()) << missing;
-        EXPECT_TRUE(fans.managedFans().empty());
+// Limits no target can be clamped to: one that cannot be read, or a minimum above the maximum.
+struct Limits {
+    std::optional<double> min, max;
+};
+const Limits kUnusableLimits[] = {{std::nullopt, 5800}, {1200, std::nullopt}, {3000, 2000}, {6000, 5800}};
+
+void setLimits(FakeSmc& smc, const Limits& l) {
+    smc.values.erase("F0Mn");
+    smc.values.erase("F0Mx");
+    if (l.min) smc.values["F0Mn"] = *l.min;
+    if (l.max) smc.values["F0Mx"] = *l.max;
+}
+
+std::string describe(const Limits& l) {
+    auto text = [](const std::optional<double>& v) { return v ? std::to_string(*v) : "unreadable"; };
+    return text(l.min) + " to " + text(l.max);
+}
+
+TEST_F(FanHelperFans, UnusableLimitsWriteNothing) {
+    for (const Limits& l : kUnusableLimits) {
+        for (double rpm : {500.0, 2500.0}) {
+            SetUp();
+            setLimits(smc, l);
+            Fans fans = make();
+            fans.handle(stateOf({entry("fixed", rpm)}));
+            fans.tick();
+            EXPECT_TRUE(smc.attempts.empty()) << describe(l) << " at " << rpm;
+            EXPECT_TRUE(fans.managedFans().empty());
+            EXPECT_TRUE(persisted.empty()); // not even recorded as about to be forced
+        }
     }
 }
 
@@ -188,15 +210,20 @@ TEST_F(FanHelperFans, HeatReachesAHeldFanWhenTheFanCountFailsToRead) {
     EXPECT_EQ(fans.managedFans(), std::set<int>{0});
 }
 
-TEST_F(FanHelperFans, HeatWithAnUnreadableMaximumHandsATakenFanBack) {
-    Fans fans = make();
-    fans.handle(stateOf({entry("fixed", 1500)}));
-    smc.take();
-    smc.values.erase("F0Mx");
-    smc.values["TC0P"] = 92;
-    fans.tick();
-    EXPECT_EQ(smc.take(), (std::vector<Write>{{"F0Md", 0}}));
-    EXPECT_TRUE(fans.managedFans().empty());
+TEST_F(FanHelperFans, HeatWithUnusableLimitsHandsATakenFanBack) {
+    for (const Limits& l : kUnusableLimits) {
+        SetUp();
+        Fans fans = make();
+        fans.handle(stateOf({entry("fixed", 1500)}));
+        smc.take();
+        setLimits(smc, l);
+        fans.tick(); // no heat: the fan keeps the target it has
+        EXPECT_TRUE(smc.take().empty()) << describe(l);
+        smc.values["TC0P"] = 92;
+        fans.tick();
+        EXPECT_EQ(smc.take(), (std::vector<Write>{{"F0Md", 0}})) << describe(l);
+        EXPECT_TRUE(fans.managedFans().empty());
+    }
 }
 
 TEST_F(FanHelperFans, HottestReadingIgnoresImpossibleValuesAndFailedReads) {

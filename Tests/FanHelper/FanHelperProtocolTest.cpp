@@ -20,9 +20,10 @@
 namespace {
 
 int connectTo(const std::string& path) {
+    const std::optional<sockaddr_un> addr = FanServer::address(path);
+    if (!addr) return -1;
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un addr = FanServer::address(path);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&*addr), sizeof *addr) != 0) {
         ::close(fd);
         return -1;
     }
@@ -181,8 +182,8 @@ TEST_F(FanHelperServer, APeerThatHangsUpEarlyDoesNotStopTheServer) {
 [[noreturn]] void childExchange(const std::string& path, bool expectReply) {
     if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un addr = FanServer::address(path);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) ::_exit(3);
+    const std::optional<sockaddr_un> addr = FanServer::address(path);
+    if (!addr || ::connect(fd, reinterpret_cast<const sockaddr*>(&*addr), sizeof *addr) != 0) ::_exit(3);
     timeval tv{10, 0};
     ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
     ::send(fd, "{\"cmd\":\"status\"}\n", 17, MSG_NOSIGNAL);
@@ -272,14 +273,61 @@ TEST_F(FanHelperServer, SendGetsTheReplyObject) {
     EXPECT_EQ(reply->value("echo").toObject(), (QJsonObject{{"cmd", "state"}, {"fans", QJsonArray{}}}));
 }
 
-TEST_F(FanHelperServer, APathLongerThan103BytesIsCutAlikeOnBothEnds) {
+TEST_F(FanHelperServer, APathIsUsedWholeOrRefusedOnBothEnds) {
     TearDown();
     stop = false;
     const std::string base = dir.path().toStdString() + "/";
-    path = base + std::string(103 - base.size(), 'a') + "-beyond-the-cut";
+    ASSERT_LT(base.size(), FanServer::kMaxPathBytes - 8);
+    // Longer than the 103 bytes another platform's address holds, and exactly as long as this one's.
+    path = base + std::string(FanServer::kMaxPathBytes - base.size(), 'a');
+    ASSERT_EQ(path.size(), 107u);
     start();
-    EXPECT_EQ(::access((base + std::string(103 - base.size(), 'a')).c_str(), F_OK), 0);
+    struct stat st {};
+    EXPECT_EQ(::lstat(path.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISSOCK(st.st_mode));
+    EXPECT_NE(::access(path.substr(0, 103).c_str(), F_OK), 0);
     EXPECT_TRUE(FanControl::send({{"cmd", "status"}}, QString::fromStdString(path)));
+
+    // One byte more: no address, no socket, and the file already at that path is left alone.
+    const std::string longer = path + "b";
+    {
+        FILE* f = std::fopen(longer.c_str(), "w");
+        ASSERT_TRUE(f);
+        std::fclose(f);
+    }
+    EXPECT_FALSE(FanServer::address(longer));
+    EXPECT_EQ(FanServer::listenOn(longer), -1);
+    EXPECT_EQ(::lstat(longer.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    // The application does not shorten it either, so it cannot reach the socket at the shorter path.
+    EXPECT_FALSE(FanControl::send({{"cmd", "status"}}, QString::fromStdString(longer)));
+    EXPECT_EQ(seen().size(), 1u);
+}
+
+TEST(FanHelperListen, OnlyTheSocketThisListenerBoundIsRemoved) {
+    QTemporaryDir dir;
+    const std::string path = dir.path().toStdString() + "/fan.sock";
+    FanServer::SocketFile first;
+    const int fd = FanServer::listenOn(path, &first);
+    ASSERT_GE(fd, 0);
+    EXPECT_TRUE(first.known);
+    // A successor has replaced it: the first listener's exit leaves the successor's socket.
+    FanServer::SocketFile second;
+    const int next = FanServer::listenOn(path, &second);
+    ASSERT_GE(next, 0);
+    EXPECT_FALSE(FanServer::removeIfOurs(path, first));
+    EXPECT_EQ(::access(path.c_str(), F_OK), 0);
+    EXPECT_TRUE(FanServer::removeIfOurs(path, second));
+    EXPECT_NE(::access(path.c_str(), F_OK), 0);
+    EXPECT_FALSE(FanServer::removeIfOurs(path, second)); // already gone
+    // Nothing bound yet, so nothing is ours: a file of that name stays.
+    FILE* f = std::fopen(path.c_str(), "w");
+    ASSERT_TRUE(f);
+    std::fclose(f);
+    EXPECT_FALSE(FanServer::removeIfOurs(path, FanServer::SocketFile{}));
+    EXPECT_EQ(::access(path.c_str(), F_OK), 0);
+    ::close(fd);
+    ::close(next);
 }
 
 // Accepts one connection, reads the request line and answers with the given bytes.

@@ -14,8 +14,8 @@ int main(int argc, char** argv) {
     o.path = argv[1];
     o.now = QDateTime::currentSecsSinceEpoch();
     const SizeTreeBuilder::Result r = walkStorage(o);
-    std::printf("%lld files, %lld bytes, %lld folders, %zu nodes, %lld errors\n", (long long)r.stats.fileCount,
-                (long long)r.stats.totalSize, (long long)r.stats.folderCount, r.tree->nodeCount(),
-                (long long)r.stats.errors);
+    std::printf("%lld files, %lld bytes, %lld folders, %zu nodes, %lld errors\n",
+                (long long)r.stats.fileCount, (long long)r.stats.totalSize, (long long)r.stats.folderCount,
+                r.tree->nodeCount(), (long long)r.stats.errors);
     return 0;
 }

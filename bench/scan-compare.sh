@@ -50,11 +50,16 @@ def build(files, seed):
     print(f"tree of {files:,} files at {root}: " + ", ".join(f"{v:,} {k}" for k, v in mix.items()))
     return root
 
+# GNU time reads the tool's rusage with wait4 from a process of its own: a child forked from
+# this interpreter would carry the interpreter's resident size in its high-water mark.
 def run(cmd):
+    out = os.path.join(work, "rss")
     start = time.monotonic()
-    p = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    _, status, ru = os.wait4(p.pid, 0)
-    return time.monotonic() - start, ru.ru_maxrss, status
+    subprocess.run(["/usr/bin/time", "-f", "%M", "-o", out] + cmd,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    wall = time.monotonic() - start
+    with open(out) as f:
+        return wall, int(f.read().split()[-1]), 0
 
 for files, seed in ((1000000, 1), (100000, 2)):
     root = build(files, seed)

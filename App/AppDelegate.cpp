@@ -9,6 +9,7 @@
 #include "Core/Base/SerialQueue.h"
 #include "Core/Base/Settings.h"
 #include "Core/Monitor/SystemMonitor.h"
+#include "Core/Storage/StorageScanner.h"
 #include "Platform/Desktop/Notifier.h"
 #include "Platform/Desktop/SchemeHandler.h"
 #include "Views/Style/SymbolImages.h"
@@ -28,8 +29,6 @@ void fanControlResyncIfControlling() {}
 void fanControlReleaseNow() {}
 // HistoryStore.save(): the minute history's files.
 void historyStoreSave() {}
-// StorageScanner.scan(url) of the shell's one scanner.
-void storageScannerScan(const QString&) {}
 // CheckupEngine.run(); a checkup already under way is not restarted.
 void checkupEngineRun() {}
 // Whether CheckupEngine holds a report.
@@ -67,6 +66,8 @@ void applyAppearance() {
 AppDelegate::AppDelegate(QObject* parent) : QObject(parent), m_engine(new QQmlApplicationEngine) {
     // The first touch constructs the monitor (its readers, series and stores); it starts nothing.
     SystemMonitor::shared();
+    // The process's one scanner, kept for its life.
+    StorageScanner::shared();
     SymbolImages::install(*m_engine);
     m_bridge = &ShellBridge::shared();
     m_windows = std::make_unique<MainWindowController>(*m_engine, m_nav);
@@ -167,7 +168,7 @@ void AppDelegate::showMain(std::optional<Section> section) {
 }
 
 void AppDelegate::scan(const QString& path) {
-    storageScannerScan(path);
+    StorageScanner::shared().scan(path);
 }
 
 void AppDelegate::runCheckup() {

@@ -1,0 +1,84 @@
+#include "Core/Storage/FileCategory.h"
+
+#include <string>
+#include <unordered_map>
+
+namespace FileCategories {
+namespace {
+const std::unordered_map<std::string_view, FileCategory>& table() {
+    static const std::unordered_map<std::string_view, FileCategory> map = [] {
+        std::unordered_map<std::string_view, FileCategory> m;
+        const auto add = [&m](FileCategory c, std::initializer_list<std::string_view> exts) {
+            for (std::string_view e : exts)
+                m.emplace(e, c);
+        };
+        add(FileCategory::video, {"mp4", "mov", "m4v", "mkv", "avi", "wmv", "flv", "webm", "mpg", "mpeg",
+                                  "3gp", "prproj", "fcpbundle", "braw", "mts"});
+        add(FileCategory::audio, {"mp3", "m4a", "aac", "wav", "flac", "aiff", "aif", "ogg", "opus", "alac",
+                                  "caf", "logicx", "band"});
+        add(FileCategory::image,
+            {"jpg", "jpeg", "png", "heic", "heif", "gif", "tiff", "tif", "raw",    "cr2", "cr3",
+             "nef", "arw",  "dng", "psd",  "webp", "bmp", "svg",  "ai",  "sketch", "fig", "photoslibrary"});
+        add(FileCategory::document, {"pdf", "doc", "docx", "xls", "xlsx", "ppt", "pptx", "pages", "numbers",
+                                     "key", "txt", "rtf", "md", "csv", "epub", "odt"});
+        add(FileCategory::archive, {"zip", "rar", "7z", "tar", "gz", "tgz", "bz2", "xz", "dmg", "iso", "pkg",
+                                    "img", "ipsw", "xip", "sparseimage", "sparsebundle", "pup"});
+        add(FileCategory::app, {"app", "dylib", "framework", "bundle", "plugin", "appex", "kext"});
+        add(FileCategory::code,
+            {"swift", "c",  "h",  "m",     "mm",   "cpp", "hpp",  "js",   "ts",     "tsx", "jsx",
+             "py",    "rb", "go", "rs",    "java", "kt",  "json", "yaml", "yml",    "xml", "html",
+             "css",   "o",  "a",  "class", "jar",  "pyc", "map",  "lock", "sqlite", "db",  "log"});
+        return m;
+    }();
+    return map;
+}
+} // namespace
+
+QList<FileCategory> allCases() {
+    QList<FileCategory> all;
+    for (int i = 0; i < kCount; ++i)
+        all.append(FileCategory(i));
+    return all;
+}
+
+QString rawValue(FileCategory c) {
+    switch (c) {
+    case FileCategory::video:
+        return QStringLiteral("Videos");
+    case FileCategory::audio:
+        return QStringLiteral("Music & Audio");
+    case FileCategory::image:
+        return QStringLiteral("Photos & Images");
+    case FileCategory::document:
+        return QStringLiteral("Documents");
+    case FileCategory::archive:
+        return QStringLiteral("Archives & Disk Images");
+    case FileCategory::app:
+        return QStringLiteral("Apps");
+    case FileCategory::code:
+        return QStringLiteral("Code & Developer");
+    case FileCategory::other:
+        return QStringLiteral("Other");
+    case FileCategory::folder:
+        return QStringLiteral("Folders");
+    }
+    return {};
+}
+
+std::optional<FileCategory> fromRawValue(const QString& text) {
+    for (FileCategory c : allCases())
+        if (rawValue(c) == text) return c;
+    return std::nullopt;
+}
+
+FileCategory of(std::string_view ext) {
+    const auto& t = table();
+    const auto it = t.find(ext);
+    return it == t.end() ? FileCategory::other : it->second;
+}
+
+FileCategory of(const QString& ext) {
+    const QByteArray bytes = ext.toUtf8();
+    return of(std::string_view(bytes.constData(), size_t(bytes.size())));
+}
+} // namespace FileCategories

@@ -1,0 +1,20 @@
+#pragma once
+// The kind of a file as the storage views group it, from its lower-case extension.
+#include <QList>
+#include <QString>
+#include <optional>
+#include <string_view>
+
+enum class FileCategory : quint8 { video, audio, image, document, archive, app, code, other, folder };
+
+namespace FileCategories {
+constexpr int kCount = 9;
+// In declaration order.
+QList<FileCategory> allCases();
+// The display title, also the raw value.
+QString rawValue(FileCategory c);
+std::optional<FileCategory> fromRawValue(const QString& text);
+// Exact, case-sensitive: callers lower-case the extension first. Never `folder`.
+FileCategory of(std::string_view ext);
+FileCategory of(const QString& ext);
+} // namespace FileCategories

@@ -1,0 +1,105 @@
+#include "Core/Storage/FileTree.h"
+
+#include <QUtf8StringView>
+#include <atomic>
+
+namespace {
+std::atomic<uint64_t> nextSerial{1};
+
+QString lossy(std::string_view bytes) {
+    return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+}
+} // namespace
+
+FileTree::FileTree() : m_serial(nextSerial.fetch_add(1, std::memory_order_relaxed)) {}
+
+std::string_view FileTree::nameBytes(uint32_t i) const {
+    const Node& n = m_nodes[i];
+    return std::string_view(m_names).substr(n.nameOffset, n.nameLength);
+}
+
+std::string FileTree::pathBytes(uint32_t i) const {
+    std::vector<uint32_t> chain;
+    for (uint32_t at = i; at != kNone; at = m_nodes[at].parent)
+        chain.push_back(at);
+    std::string path;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (!path.empty() && path.back() != '/') path += '/';
+        path += nameBytes(*it);
+    }
+    return path;
+}
+
+bool FileTree::pathIsExact(uint32_t i) const {
+    for (uint32_t at = i; at != kNone; at = m_nodes[at].parent)
+        if (m_nodes[at].flags & (inexactName | smallFiles)) return false;
+    return true;
+}
+
+size_t FileTree::memoryBytes() const {
+    return m_nodes.capacity() * sizeof(Node) + m_children.capacity() * sizeof(uint32_t) + m_names.capacity();
+}
+
+uint32_t FileTree::addNode(std::string_view name, uint8_t flags, int64_t size, uint32_t fileCount,
+                           int64_t modified) {
+    Node n;
+    n.size = size;
+    n.modified = modified;
+    n.fileCount = fileCount;
+    n.nameOffset = uint32_t(m_names.size());
+    n.nameLength = uint16_t(std::min<size_t>(name.size(), UINT16_MAX));
+    n.flags = flags;
+    m_names.append(name.substr(0, n.nameLength));
+    m_nodes.push_back(n);
+    return uint32_t(m_nodes.size() - 1);
+}
+
+void FileTree::setChildren(uint32_t parent, const std::vector<uint32_t>& children) {
+    Node& p = m_nodes[parent];
+    p.firstChild = uint32_t(m_children.size());
+    p.childCount = uint32_t(children.size());
+    m_children.insert(m_children.end(), children.begin(), children.end());
+    for (uint32_t c : children)
+        m_nodes[c].parent = parent;
+}
+
+void FileTree::reserve(size_t nodes, size_t nameBytes) {
+    m_nodes.reserve(nodes);
+    m_children.reserve(nodes);
+    m_names.reserve(nameBytes);
+}
+
+qint64 FileNode::id() const {
+    return isValid() ? qint64((m_tree->serial() << 32) | m_index) : 0;
+}
+
+QString FileNode::name() const {
+    return isValid() ? lossy(m_tree->nameBytes(m_index)) : QString();
+}
+
+QString FileNode::path() const {
+    return isValid() ? lossy(m_tree->pathBytes(m_index)) : QString();
+}
+
+QDateTime FileNode::modified() const {
+    return isValid() ? QDateTime::fromSecsSinceEpoch(n().modified) : QDateTime();
+}
+
+FileNode FileNode::child(int i) const {
+    if (!isValid() || i < 0 || uint32_t(i) >= n().childCount) return {};
+    return FileNode(m_tree, m_tree->children(m_index)[i]);
+}
+
+QList<FileNode> FileNode::children() const {
+    QList<FileNode> list;
+    const int count = childCount();
+    list.reserve(count);
+    for (int i = 0; i < count; ++i)
+        list.append(child(i));
+    return list;
+}
+
+FileNode FileNode::parent() const {
+    if (!isValid() || n().parent == FileTree::kNone) return {};
+    return FileNode(m_tree, n().parent);
+}

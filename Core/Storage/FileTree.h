@@ -1,0 +1,100 @@
+#pragma once
+// The size tree of one scan, kept compact: nodes in one array with 32-bit links, names as bytes in
+// one arena. `FileNode` is the value handle the views pass around: the tree and a node's index.
+#include <QDateTime>
+#include <QList>
+#include <QMetaType>
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+class FileTree {
+public:
+    static constexpr uint32_t kNone = UINT32_MAX;
+    enum Flag : uint8_t { directory = 1, smallFiles = 2, inexactName = 4 };
+
+    struct Node {
+        int64_t size = 0;     // allocated bytes
+        int64_t modified = 0; // seconds since 1970
+        uint32_t fileCount = 0;
+        uint32_t parent = kNone;
+        uint32_t firstChild = 0; // into the child index
+        uint32_t childCount = 0;
+        uint32_t nameOffset = 0;
+        uint16_t nameLength = 0;
+        uint8_t flags = 0;
+    };
+
+    FileTree();
+    uint64_t serial() const { return m_serial; }
+    uint32_t root() const { return m_root; }
+    size_t nodeCount() const { return m_nodes.size(); }
+    const Node& node(uint32_t i) const { return m_nodes[i]; }
+    std::string_view nameBytes(uint32_t i) const;
+    // The node's children, largest first.
+    const uint32_t* children(uint32_t i) const { return m_children.data() + m_nodes[i].firstChild; }
+    // The full path's bytes: the parents' names joined with "/", the root's name being the path.
+    std::string pathBytes(uint32_t i) const;
+    // False when a name on the way is not valid UTF-8, so the decoded path names another file.
+    bool pathIsExact(uint32_t i) const;
+    size_t memoryBytes() const;
+
+    // Building, by the scan only.
+    uint32_t addNode(std::string_view name, uint8_t flags, int64_t size, uint32_t fileCount,
+                     int64_t modified);
+    void setChildren(uint32_t parent, const std::vector<uint32_t>& children);
+    void setRoot(uint32_t i) { m_root = i; }
+    void reserve(size_t nodes, size_t nameBytes);
+
+private:
+    uint64_t m_serial;
+    uint32_t m_root = kNone;
+    std::vector<Node> m_nodes;
+    std::vector<uint32_t> m_children;
+    std::string m_names;
+};
+
+class FileNode {
+    Q_GADGET
+    Q_PROPERTY(qint64 id READ id CONSTANT)
+    Q_PROPERTY(QString name READ name CONSTANT)
+    Q_PROPERTY(QString path READ path CONSTANT)
+    Q_PROPERTY(bool isDirectory READ isDirectory CONSTANT)
+    Q_PROPERTY(bool isSmallFilesBucket READ isSmallFilesBucket CONSTANT)
+    Q_PROPERTY(qint64 size READ size CONSTANT)
+    Q_PROPERTY(qint64 fileCount READ fileCount CONSTANT)
+    Q_PROPERTY(QDateTime modified READ modified CONSTANT)
+    Q_PROPERTY(bool valid READ isValid CONSTANT)
+public:
+    FileNode() = default;
+    FileNode(std::shared_ptr<const FileTree> tree, uint32_t index)
+        : m_tree(std::move(tree)), m_index(index) {}
+
+    bool isValid() const { return m_tree && m_index != FileTree::kNone; }
+    // The tree's serial and the index: unique for the life of the process.
+    qint64 id() const;
+    QString name() const; // lossy where the name is not UTF-8
+    QString path() const;
+    bool pathIsExact() const { return isValid() && m_tree->pathIsExact(m_index); }
+    bool isDirectory() const { return isValid() && (n().flags & FileTree::directory); }
+    bool isSmallFilesBucket() const { return isValid() && (n().flags & FileTree::smallFiles); }
+    qint64 size() const { return isValid() ? n().size : 0; }
+    qint64 fileCount() const { return isValid() ? n().fileCount : 0; }
+    QDateTime modified() const;
+    int childCount() const { return isValid() ? int(n().childCount) : 0; }
+    FileNode child(int i) const;
+    QList<FileNode> children() const;
+    FileNode parent() const;
+    const FileTree* tree() const { return m_tree.get(); }
+    uint32_t index() const { return m_index; }
+
+    bool operator==(const FileNode& o) const { return m_tree == o.m_tree && m_index == o.m_index; }
+
+private:
+    const FileTree::Node& n() const { return m_tree->node(m_index); }
+    std::shared_ptr<const FileTree> m_tree;
+    uint32_t m_index = FileTree::kNone;
+};
+Q_DECLARE_METATYPE(FileNode)

@@ -1,0 +1,364 @@
+#include "Core/Storage/SizeTreeBuilder.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <algorithm>
+
+struct SizeTreeBuilder::Folder {
+    struct Item {
+        std::unique_ptr<Folder> folder; // absent for a file
+        int64_t size = 0;
+        int64_t mtime = 0;
+        int64_t lastUse = 0;
+        uint32_t nameOffset = 0;
+        uint16_t nameLength = 0;
+        bool inexact = false;
+    };
+    std::string name;
+    int64_t modified = 0;
+    bool inexact = false;
+    std::vector<Item> items;
+    std::string names;
+    int64_t smallBytes = 0;
+    int64_t smallCount = 0;
+
+    Item& add(std::string_view n, bool nameInexact) {
+        Item& it = items.emplace_back();
+        it.nameOffset = uint32_t(names.size());
+        it.nameLength = uint16_t(std::min<size_t>(n.size(), UINT16_MAX));
+        it.inexact = nameInexact;
+        names.append(n.substr(0, it.nameLength));
+        return it;
+    }
+    std::string_view nameOf(const Item& it) const {
+        return std::string_view(names).substr(it.nameOffset, it.nameLength);
+    }
+};
+
+namespace {
+bool validUtf8(std::string_view s) {
+    size_t i = 0;
+    const size_t n = s.size();
+    while (i < n) {
+        const auto c = uint8_t(s[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        int len = 0;
+        uint32_t cp = 0;
+        if ((c & 0xE0) == 0xC0) {
+            len = 2;
+            cp = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            len = 3;
+            cp = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            len = 4;
+            cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + size_t(len) > n) return false;
+        for (int k = 1; k < len; ++k) {
+            const auto cc = uint8_t(s[i + size_t(k)]);
+            if ((cc & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        // Overlong forms, surrogates and values past the last code point decode to another text.
+        if ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) ||
+            cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        i += size_t(len);
+    }
+    return true;
+}
+
+// The text after the last dot, lower-cased; none for a name whose only dot leads it.
+std::string extensionOf(std::string_view name) {
+    const size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) return {};
+    std::string ext(name.substr(dot + 1));
+    bool ascii = true;
+    for (char& c : ext) {
+        if (uint8_t(c) >= 0x80)
+            ascii = false;
+        else if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    }
+    if (!ascii) {
+        const QByteArray lower = QString::fromUtf8(ext.data(), qsizetype(ext.size())).toLower().toUtf8();
+        ext.assign(lower.constData(), size_t(lower.size()));
+    }
+    return ext;
+}
+
+void add(ScanStats::Sum& s, int64_t size) {
+    s.size += size;
+    s.count += 1;
+}
+
+void addSum(ScanStats::Sum& to, const ScanStats::Sum& from) {
+    to.size += from.size;
+    to.count += from.count;
+}
+
+void fillBuckets(QList<ScanStats::Bucket>& buckets,
+                 const std::array<ScanStats::Sum, ScanStats::kBuckets>& sums) {
+    for (int i = 0; i < ScanStats::kBuckets; ++i) {
+        buckets[i].size = sums[size_t(i)].size;
+        buckets[i].count = sums[size_t(i)].count;
+    }
+}
+
+int64_t localMonthStart(const QDate& d) {
+    return QDate(d.year(), d.month(), 1).startOfDay().toSecsSinceEpoch();
+}
+
+constexpr int64_t kForgottenBytes = 10000000;
+constexpr double kForgottenAge = 31536000;
+constexpr int64_t kCandidateBytes = 1000000;
+constexpr qsizetype kLargest = 200;
+} // namespace
+
+int64_t SizeTreeBuilder::minimumBytes(int64_t minFileKB) {
+    return std::max<int64_t>(minFileKB, 16) * 1024;
+}
+
+void SizeTreeBuilder::Tally::merge(Tally&& o) {
+    totalSize += o.totalSize;
+    fileCount += o.fileCount;
+    folderCount += o.folderCount;
+    errors += o.errors;
+    for (size_t i = 0; i < categories.size(); ++i)
+        addSum(categories[i], o.categories[i]);
+    for (auto& [ext, sum] : o.extensions)
+        addSum(extensions[ext], sum);
+    for (size_t i = 0; i < age.size(); ++i) {
+        addSum(age[i], o.age[i]);
+        addSum(access[i], o.access[i]);
+        addSum(sizes[i], o.sizes[i]);
+    }
+    if (months.size() < o.months.size()) months.resize(o.months.size());
+    for (size_t i = 0; i < o.months.size(); ++i)
+        addSum(months[i], o.months[i]);
+    for (auto& [k, v] : o.otherMonths)
+        otherMonths[k] += v;
+    o = Tally();
+}
+
+SizeTreeBuilder::SizeTreeBuilder(Options options) : m_options(options) {
+    // Local month starts from 1970 to the end of next year, and the start of the month after as
+    // the table's end, so a file's month is a search instead of a calendar call.
+    const QDate last = QDateTime::fromSecsSinceEpoch(options.now).date().addYears(1);
+    for (QDate d(1970, 1, 1); d.year() <= last.year(); d = d.addMonths(1))
+        m_monthStarts.push_back(localMonthStart(d));
+    m_monthStarts.push_back(localMonthStart(QDate(last.year() + 1, 1, 1)));
+}
+
+SizeTreeBuilder::~SizeTreeBuilder() = default;
+
+int64_t SizeTreeBuilder::monthIndex(int64_t t) const {
+    const auto it = std::upper_bound(m_monthStarts.begin(), m_monthStarts.end(), t);
+    if (it == m_monthStarts.begin() || it == m_monthStarts.end()) return -1;
+    return int64_t(it - m_monthStarts.begin()) - 1;
+}
+
+int64_t SizeTreeBuilder::monthKey(int64_t t) const {
+    const int64_t i = monthIndex(t);
+    if (i >= 0) return m_monthStarts[size_t(i)];
+    return localMonthStart(QDateTime::fromSecsSinceEpoch(t).date());
+}
+
+SizeTreeBuilder::Folder* SizeTreeBuilder::root(const std::string& path, bool isFolder) {
+    m_root = std::make_unique<Folder>();
+    m_root->name = path;
+    m_root->modified = m_options.now;
+    m_root->inexact = !validUtf8(path);
+    m_rootIsFolder = isFolder;
+    if (isFolder) ++m_tally.folderCount;
+    return m_root.get();
+}
+
+SizeTreeBuilder::Folder* SizeTreeBuilder::addFolder(Folder& parent, std::string_view name,
+                                                    const Platform::EntryStatus& st, Tally& tally) {
+    Folder::Item& it = parent.add(name, !validUtf8(name));
+    it.folder = std::make_unique<Folder>();
+    it.folder->modified = st.mtime;
+    it.folder->inexact = it.inexact;
+    ++tally.folderCount;
+    return it.folder.get();
+}
+
+bool SizeTreeBuilder::firstLink(const Platform::EntryStatus& st) {
+    std::lock_guard<std::mutex> l(m_linksLock);
+    return m_links.emplace(st.device, st.inode).second;
+}
+
+void SizeTreeBuilder::addFile(Folder& parent, std::string_view name, const Platform::EntryStatus& st,
+                              Tally& tally) {
+    if (st.links >= 2 && !firstLink(st)) return;
+    const int64_t size = st.blocks * 512;
+    const std::string ext = extensionOf(name);
+    const FileCategory category = FileCategories::of(std::string_view(ext));
+    tally.totalSize += size;
+    tally.fileCount += 1;
+    add(tally.categories[size_t(category)], size);
+    add(tally.extensions[ext.empty() ? std::string("(none)") : ext], size);
+    const int64_t lastUse = std::max(st.atime, st.mtime);
+    add(tally.age[size_t(ScanStats::ageIndex(double(m_options.now - st.mtime)))], size);
+    add(tally.access[size_t(ScanStats::ageIndex(double(m_options.now - lastUse)))], size);
+    add(tally.sizes[size_t(ScanStats::sizeIndex(size))], size);
+    const int64_t born = st.btime > 0 ? st.btime : st.mtime;
+    const int64_t month = monthIndex(born);
+    if (month >= 0) {
+        if (tally.months.size() <= size_t(month)) tally.months.resize(m_monthStarts.size());
+        add(tally.months[size_t(month)], size);
+    } else {
+        tally.otherMonths[monthKey(born)] += size;
+    }
+    if (size < m_options.minBytes) {
+        parent.smallBytes += size;
+        parent.smallCount += 1;
+        return;
+    }
+    Folder::Item& it = parent.add(name, !validUtf8(name));
+    it.size = size;
+    it.mtime = st.mtime;
+    it.lastUse = lastUse;
+}
+
+void SizeTreeBuilder::merge(Tally&& tally) {
+    std::lock_guard<std::mutex> l(m_tallyLock);
+    m_tally.merge(std::move(tally));
+}
+
+SizeTreeBuilder::Result SizeTreeBuilder::finish() {
+    Result r;
+    auto tree = std::make_shared<FileTree>();
+    ScanStats& s = r.stats;
+    const Tally& t = m_tally;
+    s.totalSize = t.totalSize;
+    s.fileCount = t.fileCount;
+    s.folderCount = t.folderCount;
+    s.errors = t.errors;
+    s.accessTimesTracked = m_options.accessTimesTracked;
+    for (int i = 0; i < FileCategories::kCount; ++i)
+        if (t.categories[size_t(i)].count > 0) s.categories.insert(FileCategory(i), t.categories[size_t(i)]);
+    for (const auto& [ext, sum] : t.extensions)
+        s.extensions.insert(QString::fromUtf8(ext.data(), qsizetype(ext.size())), sum);
+    fillBuckets(s.ageBuckets, t.age);
+    fillBuckets(s.accessBuckets, t.access);
+    fillBuckets(s.sizeBuckets, t.sizes);
+    // A month is there once a file was filed under it, even with no bytes.
+    for (size_t i = 0; i < t.months.size(); ++i)
+        if (t.months[i].count > 0) s.monthly[m_monthStarts[i]] += t.months[i].size;
+    for (const auto& [k, v] : t.otherMonths)
+        s.monthly[k] += v;
+    if (!m_root) root(std::string(), false);
+
+    // Tree order: each folder's items in listing order, a folder's subtree where it was listed,
+    // which is the order a single-threaded walk meets the files in.
+    std::vector<uint32_t> largest;
+    std::vector<uint32_t> forgottenIds;
+    int64_t threshold = 0;
+    const auto bySize = [&tree](uint32_t a, uint32_t b) { return tree->node(a).size > tree->node(b).size; };
+    struct Frame {
+        Folder* folder;
+        size_t next = 0;
+        size_t pathLength = 0;
+        bool exact = true;
+        std::vector<uint32_t> kids;
+        int64_t size = 0;
+        uint32_t count = 0;
+    };
+    std::string path;
+    std::vector<Frame> stack;
+    const auto enter = [&](Folder* f, bool parentExact) {
+        const size_t before = path.size();
+        if (!path.empty() && path.back() != '/') path += '/';
+        path += f->name;
+        stack.push_back(Frame{f, 0, before, parentExact && !f->inexact, {}, 0, 0});
+    };
+    enter(m_root.get(), true);
+    if (!m_rootIsFolder) stack.back().folder->items.clear();
+    uint32_t rootIndex = FileTree::kNone;
+    while (!stack.empty()) {
+        Frame& fr = stack.back();
+        Folder* f = fr.folder;
+        if (fr.next < f->items.size()) {
+            Folder::Item& it = f->items[fr.next++];
+            if (it.folder) {
+                it.folder->name.assign(f->nameOf(it));
+                enter(it.folder.get(), fr.exact);
+                continue;
+            }
+            const std::string_view name = f->nameOf(it);
+            const uint32_t id =
+                tree->addNode(name, it.inexact ? FileTree::inexactName : 0, it.size, 1, it.mtime);
+            fr.kids.push_back(id);
+            fr.size += it.size;
+            fr.count += 1;
+            if (threshold < it.size || qsizetype(largest.size()) < kLargest) {
+                largest.push_back(id);
+                if (qsizetype(largest.size()) > 2 * kLargest) {
+                    std::stable_sort(largest.begin(), largest.end(), bySize);
+                    largest.resize(size_t(kLargest));
+                    threshold = largest.empty() ? 0 : tree->node(largest.back()).size;
+                }
+            }
+            if (it.size >= kForgottenBytes && double(m_options.now - it.lastUse) > kForgottenAge)
+                forgottenIds.push_back(id);
+            if (it.size >= kCandidateBytes && fr.exact && !it.inexact) {
+                std::string full = path;
+                if (full.back() != '/') full += '/';
+                full += name;
+                s.sizeGroups[it.size].append(QString::fromUtf8(full.data(), qsizetype(full.size())));
+            }
+            continue;
+        }
+        // The folder closes.
+        if (f->smallCount > 0) {
+            const std::string label = std::to_string(f->smallCount) + " small files";
+            fr.kids.push_back(tree->addNode(label, FileTree::smallFiles, f->smallBytes,
+                                            uint32_t(f->smallCount), m_options.now));
+            fr.size += f->smallBytes;
+            fr.count += uint32_t(f->smallCount);
+        }
+        std::stable_sort(fr.kids.begin(), fr.kids.end(), bySize);
+        const uint32_t id =
+            tree->addNode(f->name, FileTree::directory | (f->inexact ? FileTree::inexactName : 0), fr.size,
+                          fr.count, f->modified);
+        tree->setChildren(id, fr.kids);
+        const int64_t size = fr.size;
+        const uint32_t count = fr.count;
+        path.resize(fr.pathLength);
+        stack.pop_back();
+        if (stack.empty()) {
+            rootIndex = id;
+            break;
+        }
+        Frame& up = stack.back();
+        up.kids.push_back(id);
+        up.size += size;
+        up.count += count;
+        // The listing is no longer needed once its nodes exist.
+        up.folder->items[up.next - 1].folder.reset();
+    }
+    tree->setRoot(rootIndex);
+    m_root.reset();
+
+    std::stable_sort(largest.begin(), largest.end(), bySize);
+    if (qsizetype(largest.size()) > kLargest) largest.resize(size_t(kLargest));
+    for (uint32_t id : largest)
+        s.largest.append(FileNode(tree, id));
+    std::stable_sort(forgottenIds.begin(), forgottenIds.end(), bySize);
+    for (uint32_t id : forgottenIds) {
+        s.forgotten.append(FileNode(tree, id));
+        s.forgottenSize += tree->node(id).size;
+    }
+    for (auto it = s.sizeGroups.begin(); it != s.sizeGroups.end();)
+        it = it.value().size() >= 2 ? std::next(it) : s.sizeGroups.erase(it);
+    r.tree = tree;
+    return r;
+}

@@ -1,0 +1,114 @@
+#include "Core/Storage/StorageScanner.h"
+
+#include "Core/Base/SerialQueue.h"
+#include "Core/Base/Settings.h"
+#include "Core/Base/SteadyClock.h"
+#include "Core/Storage/ScanGrowth.h"
+#include "Core/Storage/StorageWalk.h"
+
+#include <QDateTime>
+#include <QDir>
+
+StorageScanner& StorageScanner::shared() {
+    static StorageScanner* scanner = new StorageScanner(Options{});
+    return *scanner;
+}
+
+StorageScanner::StorageScanner(Options options, QObject* parent)
+    : QObject(parent), m_options(options), m_queue(std::make_unique<SerialQueue>("rurodida.storage")) {}
+
+StorageScanner::~StorageScanner() {
+    // The walk sees this at its next entry; the queue then waits for it to return.
+    cancel();
+    m_queue.reset();
+}
+
+QString StorageScanner::cleanScanPath(const QString& path) {
+    return QDir::cleanPath(QDir::current().absoluteFilePath(path));
+}
+
+std::vector<std::string> StorageScanner::excludedPaths(const QStringList& entries) {
+    std::vector<std::string> out;
+    for (QString e : entries) {
+        if (e == "~" || e.startsWith("~/")) e = QDir::homePath() + e.mid(1);
+        if (!QDir::isAbsolutePath(e)) continue;
+        const QByteArray bytes = QFile::encodeName(QDir::cleanPath(e));
+        out.emplace_back(bytes.constData(), size_t(bytes.size()));
+    }
+    return out;
+}
+
+void StorageScanner::setFocus(const FileNode& node) {
+    m_focus = node;
+    emit focusChanged();
+}
+
+void StorageScanner::setState(State s) {
+    m_state = s;
+    emit stateChanged();
+}
+
+void StorageScanner::scan(const QString& rawPath) {
+    const QString path = cleanScanPath(rawPath);
+    m_cancel.store(false, std::memory_order_relaxed);
+    setState(scanning);
+    m_progressFiles = 0;
+    emit progressFilesChanged();
+    m_progressBytes = 0;
+    emit progressBytesChanged();
+    m_scannedURL = QUrl::fromLocalFile(path);
+    emit scannedURLChanged();
+    const double started = SteadyClock::seconds();
+
+    Settings& settings = m_options.settings ? *m_options.settings : Settings::shared();
+    StorageWalkOptions o;
+    const QByteArray bytes = QFile::encodeName(path);
+    o.path.assign(bytes.constData(), size_t(bytes.size()));
+    o.minBytes = SizeTreeBuilder::minimumBytes(settings.integer("storage.minFileKB"));
+    // Only folders below the root are looked up, so the scanned folder itself is never excluded.
+    o.excluded = excludedPaths(settings.stringList("storage.excluded"));
+    o.now = QDateTime::currentSecsSinceEpoch();
+    o.threads = m_options.threads;
+    o.cancel = &m_cancel;
+    o.progressInterval = m_options.progressInterval;
+    o.progress = [this](const std::string& p, int64_t files, int64_t total) {
+        const QString text = QFile::decodeName(QByteArray(p.data(), qsizetype(p.size())));
+        QMetaObject::invokeMethod(
+            this,
+            [this, text, files, total] {
+                if (m_state != scanning) return;
+                m_progressPath = text;
+                emit progressPathChanged();
+                m_progressFiles = files;
+                emit progressFilesChanged();
+                m_progressBytes = total;
+                emit progressBytesChanged();
+            },
+            Qt::QueuedConnection);
+    };
+    m_queue->async([this, o, started, path] {
+        SizeTreeBuilder::Result r = walkStorage(o);
+        auto tree = std::move(r.tree);
+        auto stats = std::make_shared<ScanStats>(std::move(r.stats));
+        QMetaObject::invokeMethod(
+            this, [this, started, path, tree, stats] { complete(started, path, tree, *stats); },
+            Qt::QueuedConnection);
+    });
+}
+
+void StorageScanner::complete(double started, const QString& path, const std::shared_ptr<FileTree>& tree,
+                              const ScanStats& stats) {
+    m_duration = SteadyClock::seconds() - started;
+    emit durationChanged();
+    if (m_cancel.load(std::memory_order_relaxed)) {
+        setState(cancelled);
+        return;
+    }
+    m_root = FileNode(tree, tree->root());
+    emit rootChanged();
+    m_stats = stats;
+    emit statsChanged();
+    setFocus(m_root);
+    setState(done);
+    (m_options.growth ? *m_options.growth : ScanGrowth::shared()).update(m_root, path);
+}

@@ -1,0 +1,93 @@
+#pragma once
+// The storage analyser's engine: scans a folder or the whole disk into a size tree with its
+// statistics on a background queue, publishing progress on the way and both results at the end.
+#include "Core/Storage/FileTree.h"
+#include "Core/Storage/ScanStats.h"
+
+#include <QObject>
+#include <QUrl>
+#include <atomic>
+#include <memory>
+
+class ScanGrowth;
+class SerialQueue;
+class Settings;
+
+class StorageScanner : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(State state READ state NOTIFY stateChanged)
+    Q_PROPERTY(QString progressPath READ progressPath NOTIFY progressPathChanged)
+    Q_PROPERTY(qint64 progressFiles READ progressFiles NOTIFY progressFilesChanged)
+    Q_PROPERTY(qint64 progressBytes READ progressBytes NOTIFY progressBytesChanged)
+    Q_PROPERTY(FileNode root READ root NOTIFY rootChanged)
+    Q_PROPERTY(FileNode focus READ focus WRITE setFocus NOTIFY focusChanged)
+    Q_PROPERTY(QUrl scannedURL READ scannedURL NOTIFY scannedURLChanged)
+    Q_PROPERTY(double duration READ duration NOTIFY durationChanged)
+public:
+    enum State { idle, scanning, done, cancelled };
+    Q_ENUM(State)
+
+    struct Options {
+        Settings* settings = nullptr; // the shared settings when absent
+        ScanGrowth* growth = nullptr; // the shared record when absent
+        int threads = 0;              // walking threads; 0: by the machine
+        double progressInterval = 0.15;
+    };
+    static StorageScanner& shared();
+    explicit StorageScanner(Options options, QObject* parent = nullptr);
+    StorageScanner() : StorageScanner(Options{}) {}
+    ~StorageScanner() override;
+
+    // Main thread; returns at once. A relative path is taken from the working folder.
+    void scan(const QString& path);
+    Q_INVOKABLE void scan(const QUrl& url) { scan(url.toLocalFile()); }
+    // The storage screen's cancel: the walk stops at its next entry.
+    Q_INVOKABLE void cancel() { m_cancel.store(true, std::memory_order_relaxed); }
+    bool cancelFlag() const { return m_cancel.load(std::memory_order_relaxed); }
+
+    State state() const { return m_state; }
+    QString progressPath() const { return m_progressPath; }
+    qint64 progressFiles() const { return m_progressFiles; }
+    qint64 progressBytes() const { return m_progressBytes; }
+    FileNode root() const { return m_root; }
+    const ScanStats& stats() const { return m_stats; }
+    FileNode focus() const { return m_focus; }
+    void setFocus(const FileNode& node);
+    QUrl scannedURL() const { return m_scannedURL; }
+    double duration() const { return m_duration; }
+
+    // The scan's own form of a path: absolute, "." and ".." resolved, no trailing slash.
+    static QString cleanScanPath(const QString& path);
+    // The "storage.excluded" entries standardised: a leading tilde expanded, cleaned.
+    static std::vector<std::string> excludedPaths(const QStringList& entries);
+
+signals:
+    void stateChanged();
+    void progressPathChanged();
+    void progressFilesChanged();
+    void progressBytesChanged();
+    void rootChanged();
+    void statsChanged();
+    void focusChanged();
+    void scannedURLChanged();
+    void durationChanged();
+
+private:
+    void complete(double started, const QString& path, const std::shared_ptr<FileTree>& tree,
+                  const ScanStats& stats);
+    void setState(State s);
+
+    Options m_options;
+    std::atomic<bool> m_cancel{false};
+    State m_state = idle;
+    QString m_progressPath;
+    qint64 m_progressFiles = 0;
+    qint64 m_progressBytes = 0;
+    FileNode m_root;
+    ScanStats m_stats;
+    FileNode m_focus;
+    QUrl m_scannedURL;
+    double m_duration = 0;
+    // Last, so it stops before anything the walk reads goes.
+    std::unique_ptr<SerialQueue> m_queue;
+};

@@ -5,6 +5,8 @@
 //   SnapshotCheck APP --dangling       a path that is a link to nothing fails and creates nothing
 //   SnapshotCheck APP --hostile-stores a FIFO and a link to /dev/zero in place of the stores are
 //                                      left alone, and the application still renders and exits
+#include "Tests/Support/AppEnvironment.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -19,23 +21,6 @@ namespace {
 int fail(const QString& why) {
     std::fprintf(stderr, "FAIL: %s\n", why.toLocal8Bit().constData());
     return 1;
-}
-
-QProcessEnvironment freshEnvironment(const QString& home) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", home);
-    env.insert("XDG_CONFIG_HOME", home + "/.config");
-    env.insert("XDG_DATA_HOME", home + "/.local/share");
-    env.insert("XDG_CACHE_HOME", home + "/.cache");
-    env.insert("XDG_RUNTIME_DIR", home + "/run");
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.remove("DISPLAY");
-    env.remove("WAYLAND_DISPLAY");
-    env.remove("DBUS_SESSION_BUS_ADDRESS");
-    QDir().mkpath(home + "/run");
-    QFile::setPermissions(home + "/run",
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    return env;
 }
 
 // Distinct colours in a region, up to a small limit: a blank or half-drawn image has one or two.

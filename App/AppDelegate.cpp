@@ -8,6 +8,7 @@
 #include "Core/Base/Prefs.h"
 #include "Core/Base/SerialQueue.h"
 #include "Core/Base/Settings.h"
+#include "Core/History/HistoryStore.h"
 #include "Core/Monitor/SystemMonitor.h"
 #include "Platform/Desktop/Notifier.h"
 #include "Platform/Desktop/SchemeHandler.h"
@@ -26,8 +27,6 @@ namespace {
 void fanControlResyncIfControlling() {}
 // FanControl.releaseNow(): fans under control go back to automatic.
 void fanControlReleaseNow() {}
-// HistoryStore.save(): the minute history's files.
-void historyStoreSave() {}
 // StorageScanner.scan(url) of the shell's one scanner.
 void storageScannerScan(const QString&) {}
 // CheckupEngine.run(); a checkup already under way is not restarted.
@@ -66,7 +65,11 @@ void applyAppearance() {
 
 AppDelegate::AppDelegate(QObject* parent) : QObject(parent), m_engine(new QQmlApplicationEngine) {
     // The first touch constructs the monitor (its readers, series and stores); it starts nothing.
-    SystemMonitor::shared();
+    // Its publishing step feeds the minute history, which comes into being with the first tick.
+    SystemMonitor::shared().setConsumers(
+        {{},
+         [](SystemMonitor& m, double interval) { HistoryStore::shared().record(m, interval); },
+         [](const QList<InterfaceCounter>& c) { HistoryStore::shared().recordInterfaces(c); }});
     SymbolImages::install(*m_engine);
     m_bridge = &ShellBridge::shared();
     m_windows = std::make_unique<MainWindowController>(*m_engine, m_nav);
@@ -149,7 +152,7 @@ void AppDelegate::applicationWillTerminate() {
     m_windows->saveFrame();
     fanControlReleaseNow();
     SystemMonitor::shared().batteryHistory().save();
-    historyStoreSave();
+    HistoryStore::shared().save();
 }
 
 void AppDelegate::handOffReceived(const QStringList& argv) {

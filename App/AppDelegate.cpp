@@ -8,7 +8,9 @@
 #include "Core/Base/Prefs.h"
 #include "Core/Base/SerialQueue.h"
 #include "Core/Base/Settings.h"
+#include "Core/History/HistoryStore.h"
 #include "Core/Monitor/SystemMonitor.h"
+#include "Core/Storage/FreeSpaceLog.h"
 #include "Core/Storage/StorageScanner.h"
 #include "Platform/Desktop/Notifier.h"
 #include "Platform/Desktop/SchemeHandler.h"
@@ -27,8 +29,6 @@ namespace {
 void fanControlResyncIfControlling() {}
 // FanControl.releaseNow(): fans under control go back to automatic.
 void fanControlReleaseNow() {}
-// HistoryStore.save(): the minute history's files.
-void historyStoreSave() {}
 // CheckupEngine.run(); a checkup already under way is not restarted.
 void checkupEngineRun() {}
 // Whether CheckupEngine holds a report.
@@ -65,7 +65,14 @@ void applyAppearance() {
 
 AppDelegate::AppDelegate(QObject* parent) : QObject(parent), m_engine(new QQmlApplicationEngine) {
     // The first touch constructs the monitor (its readers, series and stores); it starts nothing.
-    SystemMonitor::shared();
+    // Its publishing step feeds the minute history, which comes into being with the first tick.
+    SystemMonitor::shared().setConsumers(
+        {{},
+         [](SystemMonitor& m, double interval) { HistoryStore::shared().record(m, interval); },
+         [](const QList<InterfaceCounter>& c) { HistoryStore::shared().recordInterfaces(c); }});
+    // Each minute the history closes also notes the startup volume's free space.
+    HistoryStore::shared().setFreeSpaceRecorder(
+        [](std::optional<double> free) { FreeSpaceLog::shared().record(free); });
     // The process's one scanner, kept for its life.
     StorageScanner::shared();
     SymbolImages::install(*m_engine);
@@ -150,7 +157,7 @@ void AppDelegate::applicationWillTerminate() {
     m_windows->saveFrame();
     fanControlReleaseNow();
     SystemMonitor::shared().batteryHistory().save();
-    historyStoreSave();
+    HistoryStore::shared().save();
 }
 
 void AppDelegate::handOffReceived(const QStringList& argv) {

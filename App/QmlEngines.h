@@ -1,6 +1,8 @@
 #pragma once
 // The shared engines as singletons of the QML module "Rurodida": each wrapper names a type that
 // lives in Core and hands QML its one shared instance, so Core itself knows nothing of QML.
+#include "Core/History/HistoryPointsModel.h"
+#include "Core/History/HistoryStore.h"
 #include "Core/Monitor/SystemMonitor.h"
 #include "Core/Navigation/AppNavigation.h"
 #include "Core/Navigation/SidebarModel.h"
@@ -22,6 +24,35 @@ struct MonitorSingleton {
     QML_SINGLETON
 public:
     static SystemMonitor* create(QQmlEngine*, QJSEngine*) { return sharedForQml(SystemMonitor::shared()); }
+};
+
+struct HistorySingleton {
+    Q_GADGET
+    QML_FOREIGN(HistoryStore)
+    QML_NAMED_ELEMENT(History)
+    QML_SINGLETON
+public:
+    static HistoryStore* create(QQmlEngine*, QJSEngine*) { return sharedForQml(HistoryStore::shared()); }
+};
+
+// The minutes as rows, reached as `History.points`.
+struct HistoryPointsModelForeign {
+    Q_GADGET
+    QML_FOREIGN(HistoryPointsModel)
+    QML_ANONYMOUS
+};
+
+// The monitor's records as QML value types, so screens read their fields by name.
+struct CPUSampleForeign {
+    Q_GADGET
+    QML_FOREIGN(CPUSample)
+    QML_VALUE_TYPE(cpuSample)
+};
+
+struct MemorySampleForeign {
+    Q_GADGET
+    QML_FOREIGN(MemorySample)
+    QML_VALUE_TYPE(memorySample)
 };
 
 struct NavSingleton {

@@ -243,6 +243,26 @@ void ChartPaint::run(QPainter& p, const QList<QPointF>& points, double baseline,
     p.drawPath(monotonePath(points));
 }
 
+void ChartPaint::valueGridLine(QPainter& p, const QRectF& plot, double y, const QString& label,
+                               const QColor& grid, const QColor& text) {
+    p.setPen(QPen(grid, 1));
+    p.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+    if (label.isEmpty()) return;
+    p.setPen(text);
+    p.drawText(QRectF(0, y - 8, plot.left() - 6, 16), Qt::AlignRight | Qt::AlignVCenter, label);
+}
+
+void ChartPaint::timeGridLine(QPainter& p, const QRectF& plot, double x, const QString& label,
+                              const QColor& grid, const QColor& text, double chartWidth) {
+    p.setPen(QPen(grid, 1));
+    p.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
+    const double w = QFontMetricsF(p.font()).horizontalAdvance(label);
+    // Kept inside the chart; a label wider than the chart starts at its leading edge.
+    const double lx = std::max(0.0, std::min(x - w / 2, chartWidth - w));
+    p.setPen(text);
+    p.drawText(QRectF(lx, plot.bottom() + 4, w + 1, 14), Qt::AlignLeft | Qt::AlignVCenter, label);
+}
+
 QColor ChartPaint::faded(const QColor& c, double opacity) {
     QColor out = c;
     out.setAlphaF(float(std::clamp(c.alphaF() * opacity, 0.0, 1.0)));
@@ -528,28 +548,13 @@ void TimeChartItem::drawAxes(QPainter& p) {
     const QColor grid = ChartPaint::faded(primary(), 0.06);
     const QColor text = Theme::shared().secondaryLabel();
     p.setFont(axisFont());
-    QFontMetricsF fm(p.font());
-    for (double v : valueTicks()) {
-        const double y = std::round(yFor(v)) + 0.5;
-        p.setPen(QPen(grid, 1));
-        p.drawLine(QPointF(pr.left(), y), QPointF(pr.right(), y));
-        const QString label = axisLabel(v);
-        if (label.isEmpty()) continue;
-        p.setPen(text);
-        p.drawText(QRectF(0, y - 8, pr.left() - 6, 16), Qt::AlignRight | Qt::AlignVCenter, label);
-    }
+    for (double v : valueTicks())
+        ChartPaint::valueGridLine(p, pr, std::round(yFor(v)) + 0.5, axisLabel(v), grid, text);
     const QList<QDateTime> dates = tickDates();
     const double span = Fmt::span(dates);
     for (const QDateTime& t : Fmt::axisTicks(dates, 3)) {
         if (!t.isValid()) continue;
-        const double x = std::round(xFor(t)) + 0.5;
-        p.setPen(QPen(grid, 1));
-        p.drawLine(QPointF(x, pr.top()), QPointF(x, pr.bottom()));
-        const QString label = Fmt::axisTime(t, span);
-        const double w = fm.horizontalAdvance(label);
-        // Kept inside the chart; a label wider than the chart starts at its leading edge.
-        double lx = std::max(0.0, std::min(x - w / 2, width() - w));
-        p.setPen(text);
-        p.drawText(QRectF(lx, pr.bottom() + 4, w + 1, 14), Qt::AlignLeft | Qt::AlignVCenter, label);
+        ChartPaint::timeGridLine(p, pr, std::round(xFor(t)) + 0.5, Fmt::axisTime(t, span), grid, text,
+                                 width());
     }
 }

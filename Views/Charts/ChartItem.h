@@ -36,6 +36,12 @@ void dashedRule(QPainter& p, double x, double top, double bottom, const QColor& 
 // A point mark of Charts' "symbol size" (its area in square points).
 void point(QPainter& p, const QPointF& at, double symbolSize, const QColor& color, const QColor& ring = {});
 QColor faded(const QColor& c, double opacity);
+// A faint grid line across the plot at y, its label (if any) right-aligned left of the plot;
+// and one down the plot at x, its label centred below it and kept inside the chart's width.
+void valueGridLine(QPainter& p, const QRectF& plot, double y, const QString& label, const QColor& grid,
+                   const QColor& text);
+void timeGridLine(QPainter& p, const QRectF& plot, double x, const QString& label, const QColor& grid,
+                  const QColor& text, double chartWidth);
 // The area fill that fades from `topOpacity` of the colour at the plot's top to almost nothing
 // at its bottom.
 QBrush fadingFill(const QColor& c, const QRectF& plot, double topOpacity);

@@ -1,0 +1,72 @@
+#include "Core/History/LocalTime.h"
+
+#include <QDateTime>
+#include <QTimeZone>
+#include <cmath>
+
+namespace {
+QDateTime localAt(double t) {
+    return QDateTime::fromMSecsSinceEpoch(qint64(std::floor(t * 1000.0)), Qt::LocalTime);
+}
+// Whole seconds since 1970 without leaving the floor for negative values.
+qint64 floorSeconds(double t) {
+    return qint64(std::floor(t));
+}
+qint64 floorMod(qint64 a, qint64 b) {
+    const qint64 m = a % b;
+    return m < 0 ? m + b : m;
+}
+} // namespace
+
+int LocalTime::offsetAt(double t) {
+    if (t >= m_from && t < m_until) return m_offset;
+    const QDateTime local = localAt(t);
+    m_offset = local.offsetFromUtc();
+    // Until the zone's next change, and back to its previous one; without rules, one hour either
+    // side, which still avoids asking again for every minute.
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+    const QDateTime utc = local.toUTC();
+    m_from = t - 3600;
+    m_until = t + 3600;
+    if (zone.hasTransitions()) {
+        const QTimeZone::OffsetData next = zone.nextTransition(utc);
+        const QTimeZone::OffsetData prev = zone.previousTransition(utc.addMSecs(1));
+        if (next.atUtc.isValid())
+            m_until = double(next.atUtc.toMSecsSinceEpoch()) / 1000.0;
+        else
+            m_until = t + 86400.0 * 366;
+        if (prev.atUtc.isValid()) m_from = double(prev.atUtc.toMSecsSinceEpoch()) / 1000.0;
+        // The rules and the C library's clock may disagree about the offset now; then the cache
+        // would hold a wrong value across the window, so fall back to the short one.
+        if (!(t >= m_from && t < m_until) || (next.atUtc.isValid() && zone.offsetFromUtc(utc) != m_offset)) {
+            m_from = t - 900;
+            m_until = t + 900;
+        }
+    }
+    return m_offset;
+}
+
+QString LocalTime::dayKey(double t) {
+    return localAt(t).toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QString LocalTime::hourKey(double t) {
+    return localAt(t).toString(QStringLiteral("yyyy-MM-dd HH"));
+}
+
+int LocalTime::hourOfDay(double t) {
+    return int(floorMod(floorSeconds(t) + offsetAt(t), 86400) / 3600);
+}
+
+double LocalTime::hourStart(double t) {
+    const qint64 s = floorSeconds(t);
+    return double(s - floorMod(s + offsetAt(t), 3600));
+}
+
+double LocalTime::dayStart(double t) {
+    return double(localAt(t).date().startOfDay(Qt::LocalTime).toMSecsSinceEpoch()) / 1000.0;
+}
+
+double LocalTime::dayStartAfter(double t, int days) {
+    return double(localAt(t).date().addDays(days).startOfDay(Qt::LocalTime).toMSecsSinceEpoch()) / 1000.0;
+}

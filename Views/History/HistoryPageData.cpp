@@ -1,0 +1,95 @@
+#include "Views/History/HistoryPageData.h"
+
+#include "Core/Base/ChartRecords.h"
+#include "Core/Base/Fmt.h"
+#include "Core/History/HistoryPeriod.h"
+#include "Core/History/HistoryStore.h"
+
+#include <functional>
+
+namespace {
+using Point = HistoryStore::Point;
+
+QVariant samplesOf(const QList<Point>& points, const std::function<double(const Point&)>& value,
+                   const std::function<bool(const Point&)>& keep = {}) {
+    QList<LineSample> out;
+    out.reserve(points.size());
+    for (const Point& p : points) {
+        if (keep && !keep(p)) continue;
+        LineSample s;
+        s.date = p.dateTime();
+        s.value = value(p);
+        out.append(s);
+    }
+    return QVariant::fromValue(out);
+}
+} // namespace
+
+HistoryPageData::HistoryPageData(QObject* parent)
+    : QObject(parent), m_range(HistoryPeriods::rawValue(HistoryPeriod::day)) {
+    connect(&HistoryStore::shared(), &HistoryStore::pointsChanged, this, &HistoryPageData::refresh);
+    refresh();
+}
+
+void HistoryPageData::setRange(const QString& r) {
+    if (r == m_range || !HistoryPeriods::fromRaw(r)) return;
+    m_range = r;
+    emit rangeChanged();
+    refresh();
+}
+
+QStringList HistoryPageData::ranges() const {
+    QStringList out;
+    for (HistoryPeriod p : HistoryPeriods::all())
+        out << HistoryPeriods::rawValue(p);
+    return out;
+}
+
+QString HistoryPageData::subtitle() const {
+    return HistoryPeriods::subtitle(HistoryStore::shared().retentionDays());
+}
+
+void HistoryPageData::refresh() {
+    const HistoryStore& store = HistoryStore::shared();
+    const double span = HistoryPeriods::span(HistoryPeriods::fromRaw(m_range).value_or(HistoryPeriod::day));
+    const double since = store.nowSeconds() - span;
+    const QList<Point> points = store.points(since, 400);
+    const HistoryStore::TrafficTotals totals = store.totals(since);
+
+    m_hasHistory = points.size() > 1;
+    m_downloaded = Fmt::bytes(totals.down, 1);
+    m_uploaded = Fmt::bytes(totals.up, 1);
+    m_written = Fmt::bytes(totals.written, 1);
+    double cpu = 0, hottest = 0;
+    bool battery = false;
+    for (const Point& p : points) {
+        cpu += p.cpu;
+        hottest = std::max(hottest, p.cpuTemp);
+        battery = battery || p.battery >= 0;
+    }
+    m_averageCpu = Fmt::percent(points.isEmpty() ? 0 : cpu / double(points.size()), 0);
+    m_hottest = hottest > 0 ? Fmt::temp(hottest, 0) : QString();
+    m_hottestLevel = HistoryPeriods::hottestLevel(hottest);
+    m_showTemperature = hottest > 0;
+    m_showBattery = battery;
+
+    m_cpu = samplesOf(points, [](const Point& p) { return p.cpu * 100; });
+    m_memory = samplesOf(points, [](const Point& p) { return p.memory * 100; });
+    m_down = samplesOf(points, [](const Point& p) { return p.down / 1000000; });
+    m_up = samplesOf(points, [](const Point& p) { return p.up / 1000000; });
+    m_writes = samplesOf(points, [](const Point& p) { return p.write / 1000000; });
+    m_temperature = samplesOf(points, [](const Point& p) { return p.cpuTemp; });
+    m_battery = samplesOf(
+        points, [](const Point& p) { return p.battery * 100; },
+        [](const Point& p) { return p.battery >= 0; });
+
+    m_topApps.clear();
+    const QList<HistoryStore::AppTotal> top = store.topApps(since);
+    const double reference = top.isEmpty() ? 1 : std::max(1.0, top.first().cpuSeconds);
+    for (qsizetype i = 0; i < std::min<qsizetype>(10, top.size()); ++i)
+        m_topApps.append(QVariantMap{{"name", top[i].name},
+                                     {"fraction", top[i].cpuSeconds / reference},
+                                     {"cpu", HistoryPeriods::formatCPU(top[i].cpuSeconds)},
+                                     {"peak", QStringLiteral("peak %1").arg(Fmt::mem(top[i].peakMemory))}});
+    emit changed();
+}

@@ -3,6 +3,7 @@
 #include "Core/Base/Fmt.h"
 #include "Core/Base/Prefs.h"
 #include "Core/Base/Settings.h"
+#include "Core/MenuBar/MenuBarPrefs.h"
 #include "Core/MenuBar/MenuBarText.h"
 #include "Core/Monitor/SystemMonitor.h"
 
@@ -90,7 +91,7 @@ LabelModel iconOnly(const MenuBarLabel& l) {
     return m;
 }
 
-LabelModel compact(const MenuBarLabel& l, const Settings& d) {
+QStringList compactTexts(const MenuBarLabel& l, const Settings& d) {
     QStringList texts;
     if (on(d, "menubar.cpu")) texts << QStringLiteral("CPU ") + pct(l.cpu);
     if (on(d, "menubar.memory")) texts << QStringLiteral("MEM ") + pct(l.memory);
@@ -103,7 +104,11 @@ LabelModel compact(const MenuBarLabel& l, const Settings& d) {
     if (on(d, "menubar.disk") && l.freeDisk) texts << QStringLiteral("FREE ") + Fmt::bytes(*l.freeDisk, 0);
     if (on(d, "menubar.ssdtemp") && l.ssdTemp)
         texts << QStringLiteral("SSD ") + QString::number(*l.ssdTemp) + "°";
+    return texts;
+}
 
+LabelModel compact(const MenuBarLabel& l, const Settings& d) {
+    const QStringList texts = compactTexts(l, d);
     LabelModel m;
     m.spacing = 5;
     if (l.warning) m.elements << symbolOf(kWarning, 11, W::medium, l.tint);
@@ -190,11 +195,40 @@ MenuBarLabel MenuBarLabel::from(const SystemMonitor& m) {
     return l;
 }
 
+MenuBarLabel MenuBarLabel::from(const SystemMonitor& m, const Settings& d, const Rgb& tint, bool warning,
+                                bool awake) {
+    MenuBarLabel l = from(m);
+    l.tint = tint;
+    l.colorful = d.boolean(QStringLiteral("menubar.colorful"));
+    l.warning = warning;
+    l.awake = awake;
+    return l;
+}
+
+MetricMenuLabel MetricMenuLabel::from(MenuMetric metric, MetricReading reading, const Settings& d,
+                                      const Rgb& tint) {
+    const QString key = QStringLiteral("menubar.itemStyle");
+    return {metric, std::move(reading), d.contains(key) ? d.string(key) : QStringLiteral("iconValue"), tint,
+            d.boolean(QStringLiteral("menubar.colorful"))};
+}
+
+QList<MenuMetric> MenuBarItems::shown(const SystemMonitor& m, const Settings& d) {
+    QList<MenuMetric> out;
+    if (!MenuBarPrefs::separate(d)) return out;
+    for (MenuMetric metric : MenuBarPrefs::ordered(d))
+        if (MenuBarPrefs::enabled(metric, d) && MetricReading::of(metric, m)) out << metric;
+    return out;
+}
+
 LabelModel MenuBarLabel::model(const Settings& d) const {
     const QString style = d.string(QStringLiteral("menubar.style"));
     if (style == QLatin1String("icon")) return iconOnly(*this);
     if (style == QLatin1String("compact")) return compact(*this, d);
     return stacked(*this, d);
+}
+
+QString MenuBarLabel::summary(const Settings& d) const {
+    return compactTexts(*this, d).join(QStringLiteral("  "));
 }
 
 LabelModel MetricMenuLabel::model() const {

@@ -30,7 +30,12 @@ struct MenuBarLabel {
 
     // The live readings as the shell passes them; the flags and the tint are the caller's.
     static MenuBarLabel from(const SystemMonitor& m);
+    // The readings with "menubar.colorful" and the given tint and flags.
+    static MenuBarLabel from(const SystemMonitor& m, const Settings& d, const Rgb& tint, bool warning,
+                             bool awake);
     LabelModel model(const Settings& d) const;
+    // The compact style's texts joined, whatever the style: what a tooltip says.
+    QString summary(const Settings& d) const;
 };
 
 struct MetricMenuLabel {
@@ -40,5 +45,13 @@ struct MetricMenuLabel {
     Rgb tint;
     bool colorful = false;
 
+    // Style "menubar.itemStyle" ("iconValue" when absent) and "menubar.colorful" from `d`.
+    static MetricMenuLabel from(MenuMetric metric, MetricReading reading, const Settings& d, const Rgb& tint);
     LabelModel model() const;
 };
+
+namespace MenuBarItems {
+// The metrics that get an item of their own: in separate mode, `ordered()` restricted to the
+// switched-on metrics this computer has; none in combined mode.
+QList<MenuMetric> shown(const SystemMonitor& m, const Settings& d);
+} // namespace MenuBarItems

@@ -60,7 +60,7 @@ public:
     bool holdsInhibitor() const { return m_fd >= 0; }
 
     void start(const Condition& c);
-    void stop();
+    Q_INVOKABLE void stop();
     // One check of the stop condition and the battery floor, as the timer runs it.
     void check();
 

@@ -3,6 +3,7 @@
 #include "Core/Base/Settings.h"
 #include "Core/MenuBar/MenuBarLabel.h"
 #include "Core/MenuBar/MenuBarText.h"
+#include "Core/Monitor/SystemMonitor.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -178,5 +179,25 @@ TEST(MiniBarsTest, Heights) {
     EXPECT_EQ(MiniBars::heights({-0.5, 0, 0.03, 0.5, 1, 2.5}), (QList<double>{1, 1, 1, 8, 16, 16}));
     EXPECT_TRUE(MiniBars::heights({}).isEmpty());
     EXPECT_EQ(MiniBars::lastFourteen({0.1, 0.2, 0.3}).size(), 3);
+}
+} // namespace
+
+namespace {
+TEST(MenuBarItemsTest, SeparateModeShowsSwitchedOnMetricsThisComputerHas) {
+    QTemporaryDir dir;
+    Settings s(dir.filePath("settings.json"));
+    s.registerDefaults(Prefs::defaults());
+    SystemMonitor m;
+    SystemMonitor::Readings r;
+    m.publish(r);                                     // no GPU, battery, drive or fans
+    EXPECT_TRUE(MenuBarItems::shown(m, s).isEmpty()); // combined
+    s.set("menubar.mode", "separate");
+    s.set("menubar.memory", false);
+    s.set("menubar.gpu", true);
+    s.set("menubar.order", "network,cpu");
+    EXPECT_EQ(MenuBarItems::shown(m, s), (QList<MenuMetric>{MenuMetric::network, MenuMetric::cpu}));
+    for (const char* k : {"menubar.cpu", "menubar.network"})
+        s.set(k, false);
+    EXPECT_TRUE(MenuBarItems::shown(m, s).isEmpty());
 }
 } // namespace

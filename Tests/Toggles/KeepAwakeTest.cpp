@@ -89,6 +89,11 @@ TEST(KeepAwakeLogind, HoldsTheSleepLockUntilStopped) {
         EXPECT_FALSE(k.holdsInhibitor());
         std::lock_guard g(logind.mutex);
         EXPECT_EQ(logind.calls.size(), 1);
+        // The bus hands the descriptor on by itself; give its copies a moment to go.
+        QElapsedTimer wait;
+        wait.start();
+        while (!hungUp(logind.readEnds[0]) && wait.elapsed() < 3000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         EXPECT_TRUE(hungUp(logind.readEnds[0])) << "the lock was not let go";
     }
     QDBusConnection::disconnectFromBus("fake-logind");

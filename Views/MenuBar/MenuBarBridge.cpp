@@ -153,6 +153,10 @@ QVariant MenuBarBridge::setting(const QString& key) const {
     return menuBarKey(key) ? Settings::shared().object(key) : QVariant();
 }
 
+bool MenuBarBridge::flag(const QString& key) const {
+    return menuBarKey(key) && Settings::shared().boolean(key);
+}
+
 void MenuBarBridge::setSetting(const QString& key, const QVariant& value) {
     if (menuBarKey(key)) Settings::shared().set(key, value);
 }

@@ -59,6 +59,8 @@ public:
 
     // The menu-bar keys ("menubar.…"); other keys read as nothing and are not written.
     Q_INVOKABLE QVariant setting(const QString& key) const;
+    // A menu-bar Boolean with the settings' own conversions (a "true" given at launch counts).
+    Q_INVOKABLE bool flag(const QString& key) const;
     Q_INVOKABLE void setSetting(const QString& key, const QVariant& value);
     Q_INVOKABLE void applyPreset(const QString& name);
     Q_INVOKABLE void storeOrder(const QStringList& names);

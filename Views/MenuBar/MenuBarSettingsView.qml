@@ -24,7 +24,7 @@ ColumnLayout {
     }
     function flag(key: string): bool {
         MenuBar.revision
-        return MenuBar.setting(key) === true
+        return MenuBar.flag(key)
     }
     function custom() {
         MenuBar.setSetting("menubar.preset", "custom")

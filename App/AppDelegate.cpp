@@ -12,8 +12,10 @@
 #include "Core/Monitor/SystemMonitor.h"
 #include "Core/Storage/FreeSpaceLog.h"
 #include "Core/Storage/StorageScanner.h"
+#include "Core/Toggles/KeepAwake.h"
 #include "Platform/Desktop/Notifier.h"
 #include "Platform/Desktop/SchemeHandler.h"
+#include "Views/MenuBar/MenuBarBridge.h"
 #include "Views/Style/SymbolImages.h"
 #include "Views/Style/Theme.h"
 
@@ -80,6 +82,10 @@ AppDelegate::AppDelegate(QObject* parent) : QObject(parent), m_engine(new QQmlAp
     m_windows = std::make_unique<MainWindowController>(*m_engine, m_nav);
     m_status = std::make_unique<StatusItems>(*m_engine, *this);
     m_snapshot = std::make_unique<SnapshotMode>(*m_windows, *this);
+    // The popover's Checkup runs one only while no report is kept.
+    connect(&MenuBarBridge::shared(), &MenuBarBridge::checkupRequested, this, [this] {
+        if (!hasCheckupReport()) runCheckup();
+    });
     // A popover's way into the main window.
     connect(m_bridge, &ShellBridge::openMainRequested, this,
             [this](const QString& name) { showMain(Section::fromCaseName(name)); });
@@ -122,6 +128,7 @@ void AppDelegate::applicationDidFinishLaunching() {
 
     // Redraws after the live state or the settings changed, in bursts.
     connect(&monitor, &SystemMonitor::published, this, [this] { m_liveDebounce.start(); });
+    connect(&KeepAwake::shared(), &KeepAwake::activeChanged, this, [this] { m_liveDebounce.start(); });
     connect(&Settings::shared(), &Settings::changed, this, [this] { m_settingsDebounce.start(); });
 
     // The item's first image, which also shows it.

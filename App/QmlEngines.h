@@ -6,6 +6,7 @@
 #include "Core/Monitor/SystemMonitor.h"
 #include "Core/Navigation/AppNavigation.h"
 #include "Core/Navigation/SidebarModel.h"
+#include "Core/Toggles/KeepAwake.h"
 
 #include <QJSEngine>
 #include <QtQml/qqml.h>
@@ -62,6 +63,15 @@ struct NavSingleton {
     QML_SINGLETON
 public:
     static AppNavigation* create(QQmlEngine*, QJSEngine*) { return sharedForQml(AppNavigation::shared()); }
+};
+
+struct AwakeSingleton {
+    Q_GADGET
+    QML_FOREIGN(KeepAwake)
+    QML_NAMED_ELEMENT(Awake)
+    QML_SINGLETON
+public:
+    static KeepAwake* create(QQmlEngine*, QJSEngine*) { return sharedForQml(KeepAwake::shared()); }
 };
 
 // The sidebar's list model, reached as `Shell.sidebar`: declared to the module so that the QML

@@ -5,6 +5,7 @@
 #include "Core/Monitor/SystemMonitor.h"
 #include "Core/Navigation/AppNavigation.h"
 #include "Core/Navigation/Section.h"
+#include "Core/Toggles/KeepAwake.h"
 #include "Views/Style/Theme.h"
 
 #include <QJSEngine>
@@ -34,7 +35,12 @@ ShellBridge* ShellBridge::create(QQmlEngine*, QJSEngine*) {
 
 ShellBridge::ShellBridge(AppNavigation& nav, QObject* parent)
     : QObject(parent), m_nav(nav),
-      m_sidebar({[] { return SidebarBadge::inputsFrom(SystemMonitor::shared()); }, Theme::shared().dark()}) {
+      m_sidebar({[] {
+                     BadgeInputs in = SidebarBadge::inputsFrom(SystemMonitor::shared());
+                     in.keepAwakeActive = KeepAwake::shared().active();
+                     return in;
+                 },
+                 Theme::shared().dark()}) {
     connect(&Settings::shared(), &Settings::changed, this, &ShellBridge::settingChanged);
     connect(&m_sidebar, &SidebarModel::versionChanged, this, &ShellBridge::accentChanged);
     connect(&Theme::shared(), &Theme::changed, this, [this] { m_sidebar.setDark(Theme::shared().dark()); });

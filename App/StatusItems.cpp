@@ -1,14 +1,22 @@
 #include "App/StatusItems.h"
 #include "Views/Style/ModuleFiles.h"
 
+#include "Core/Base/Settings.h"
+#include "Core/MenuBar/MenuBarLabel.h"
+#include "Core/MenuBar/MenuBarPrefs.h"
+#include "Core/Monitor/SystemMonitor.h"
 #include "Core/Navigation/AppNavigation.h"
-#include "Views/Style/SymbolImages.h"
-#include "Views/Style/Theme.h"
+#include "Core/Toggles/KeepAwake.h"
+#include "Platform/Desktop/ColorScheme.h"
+#include "Views/MenuBar/LabelPainter.h"
+#include "Views/MenuBar/MenuBarBridge.h"
 
 #include <QApplication>
 #include <QCursor>
+#include <QEvent>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPalette>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
@@ -19,23 +27,28 @@ StatusItems::StatusItems(QQmlEngine& engine, ShellActions& shell, QObject* paren
     : QObject(parent), m_engine(engine), m_shell(shell) {}
 
 StatusItems::~StatusItems() {
-    delete m_tray;
+    delete m_combined.icon;
+    for (Item& i : m_metricItems)
+        delete i.icon;
     delete m_menu;
     if (m_popover) delete m_popover.data();
+    if (m_metricPopover) delete m_metricPopover.data();
+}
+
+QSystemTrayIcon* StatusItems::makeIcon() {
+    auto* icon = new QSystemTrayIcon;
+    icon->setContextMenu(m_menu);
+    return icon;
 }
 
 void StatusItems::create() {
     // Made even when no tray is there yet: a panel that starts after us (a login start) still
-    // gets the item, since a visible tray icon enters a tray as soon as one appears. A headless
+    // gets the items, since a visible tray icon enters a tray as soon as one appears. A headless
     // platform never has one.
     const QString platform = QGuiApplication::platformName();
     if ((platform == "offscreen" || platform == "minimal") && !QSystemTrayIcon::isSystemTrayAvailable())
         return;
-    m_tray = new QSystemTrayIcon;
-    m_tray->setToolTip("Rurodida");
-    connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
-        if (r == QSystemTrayIcon::Trigger) togglePopover();
-    });
+    m_trayAllowed = true;
     m_menu = new QMenu;
     m_menu->addAction("Open Rurodida", this, [this] { m_shell.showMain(std::nullopt); });
     // The settings live as a section of the main window.
@@ -48,25 +61,132 @@ void StatusItems::create() {
     });
     m_menu->addSeparator();
     m_menu->addAction("Quit Rurodida", qApp, &QCoreApplication::quit);
-    m_tray->setContextMenu(m_menu);
+    m_combined.icon = makeIcon();
+    m_combined.icon->setToolTip("Rurodida");
+    connect(m_combined.icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
+        if (r == QSystemTrayIcon::Trigger) togglePopover();
+    });
+    // The panel follows the desktop's scheme, not the window's theme: redraw when it changes.
+    connect(&DesktopColorScheme::shared(), &DesktopColorScheme::changed, this,
+            &StatusItems::updateStatusImage);
+    qApp->installEventFilter(this);
+}
+
+bool StatusItems::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange) updateStatusImage();
+    return QObject::eventFilter(watched, event);
+}
+
+QColor StatusItems::tint() const {
+    switch (DesktopColorScheme::shared().preference()) {
+    case DesktopColorScheme::Preference::dark:
+        return Qt::white;
+    case DesktopColorScheme::Preference::light:
+        return Qt::black;
+    case DesktopColorScheme::Preference::unknown:
+        break;
+    }
+    return QGuiApplication::palette().color(QPalette::Window).lightness() < 128 ? Qt::white : Qt::black;
+}
+
+qreal StatusItems::scale() const {
+    QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->devicePixelRatio() : 2.0;
+}
+
+void StatusItems::setImage(Item& item, const QImage& image, const QString& tooltip) {
+    if (item.icon->toolTip() != tooltip) item.icon->setToolTip(tooltip);
+    // A still machine draws the same picture: the tray is left alone then.
+    if (image.isNull() || image == item.image) return;
+    item.image = image;
+    item.icon->setIcon(QIcon(QPixmap::fromImage(image)));
+}
+
+bool StatusItems::combinedVisible() const {
+    return m_combined.icon && m_combined.icon->isVisible();
+}
+
+void StatusItems::syncMetricItems() {
+    const SystemMonitor& monitor = SystemMonitor::shared();
+    const Settings& d = Settings::shared();
+    const QList<MenuMetric> wanted = MenuBarItems::shown(monitor, d);
+    QStringList raw;
+    for (MenuMetric m : wanted)
+        raw << MenuMetrics::rawValue(m);
+    const QString key = raw.join(',');
+    if (key != m_metricItemsKey && m_trayAllowed) {
+        if (m_metricPopover) m_metricPopover->hide();
+        for (Item& i : m_metricItems)
+            delete i.icon;
+        m_metricItems.clear();
+        // Panels add new icons at one end: made last to first, the first metric ends up first
+        // in the panels that put new icons to the left of the older ones.
+        for (auto it = wanted.rbegin(); it != wanted.rend(); ++it) {
+            const MenuMetric m = *it;
+            Item item;
+            item.icon = makeIcon();
+            item.icon->setToolTip(MenuMetrics::title(m));
+            connect(item.icon, &QSystemTrayIcon::activated, this,
+                    [this, m](QSystemTrayIcon::ActivationReason r) {
+                        if (r == QSystemTrayIcon::Trigger) metricClicked(m);
+                    });
+            m_metricItems.insert(m, item);
+        }
+        m_metricItemsKey = key;
+    } else if (!m_trayAllowed) {
+        m_metricItemsKey = key;
+    }
+    if (m_combined.icon) m_combined.icon->setVisible(wanted.isEmpty());
+    if (wanted.isEmpty()) return;
+    const QColor c = tint();
+    const Rgb t{c.redF(), c.greenF(), c.blueF()};
+    for (auto it = wanted.rbegin(); it != wanted.rend(); ++it) {
+        auto found = m_metricItems.find(*it);
+        if (found == m_metricItems.end()) continue;
+        const auto reading = MetricReading::of(*it, monitor);
+        if (!reading) continue; // the item keeps its image
+        const QImage img = LabelPainter::render(MetricMenuLabel::from(*it, *reading, d, t).model(), scale());
+        setImage(*found, img, MenuMetrics::title(*it) + ": " + reading->value);
+        if (!found->icon->isVisible()) found->icon->show();
+    }
 }
 
 void StatusItems::updateStatusImage() {
-    if (!m_tray) return;
-    // The menu-bar readings come later; until then the item shows the application's symbol.
-    const QColor tint = Theme::shared().dark() ? QColor(Qt::white) : QColor(Qt::black);
-    if (tint == m_trayTint && !m_tray->icon().isNull()) return;
-    const qreal scale = qApp->primaryScreen() ? qApp->primaryScreen()->devicePixelRatio() : 2.0;
-    const int side = int(22 * std::max<qreal>(scale, 1));
-    const QImage image = SymbolImages::render("gauge.with.dots.needle.67percent", tint, QSize(side, side));
-    if (image.isNull()) return; // the previous image stays
-    m_trayTint = tint;
-    m_tray->setIcon(QIcon(QPixmap::fromImage(image)));
-    m_tray->show();
+    syncMetricItems();
+    if (!m_combined.icon || !m_combined.icon->isVisible()) return;
+    const Settings& d = Settings::shared();
+    const QColor c = tint();
+    const MenuBarLabel label =
+        MenuBarLabel::from(SystemMonitor::shared(), d, Rgb{c.redF(), c.greenF(), c.blueF()},
+                           !MenuBarBridge::shared().strained().isEmpty(), KeepAwake::shared().active());
+    const QImage img = LabelPainter::render(label.model(d), scale());
+    const QString summary = label.summary(d);
+    setImage(m_combined, img, summary.isEmpty() ? QStringLiteral("Rurodida") : "Rurodida\n" + summary);
+}
+
+QQuickWindow* StatusItems::makePopover(const QString& file, const QVariantMap& props) {
+    QQmlComponent component(&m_engine, ModuleFiles::url("Navigation/PopoverHost"));
+    if (component.isError()) {
+        qWarning("%s", qPrintable(component.errorString()));
+        return nullptr;
+    }
+    QVariantMap host{{"contentUrl", ModuleFiles::url(file)}, {"contentProperties", props}};
+    QObject* o = component.createWithInitialProperties(host);
+    auto* w = qobject_cast<QQuickWindow*>(o);
+    if (!w) {
+        delete o;
+        return nullptr;
+    }
+    // A click elsewhere takes the focus away, which closes the popover like a transient one.
+    connect(w, &QWindow::activeChanged, this, [w] {
+        if (!w->isActive() && w->isVisible()) w->hide();
+    });
+    return w;
 }
 
 void StatusItems::closePopover() {
     if (m_popover) m_popover->hide();
+    if (m_metricPopover) m_metricPopover->hide();
 }
 
 void StatusItems::togglePopover() {
@@ -74,45 +194,50 @@ void StatusItems::togglePopover() {
         m_popover->hide();
         return;
     }
-    if (!m_popover) {
-        QQmlComponent component(&m_engine, ModuleFiles::url("Navigation/PopoverHost"));
-        if (component.isError()) {
-            qWarning("%s", qPrintable(component.errorString()));
-            return;
-        }
-        QVariantMap props;
-        if (ModuleFiles::exists("MenuBar/PopoverView"))
-            props.insert("contentUrl", ModuleFiles::url("MenuBar/PopoverView"));
-        QObject* o = component.createWithInitialProperties(props);
-        m_popover = qobject_cast<QQuickWindow*>(o);
-        if (!m_popover) {
-            delete o;
-            return;
-        }
-        // A click elsewhere takes the focus away, which closes the popover like a transient one.
-        connect(m_popover, &QWindow::activeChanged, this, [this] {
-            if (m_popover && !m_popover->isActive() && m_popover->isVisible()) m_popover->hide();
-        });
-    }
-    placePopover();
+    // The anchor: the combined item, else the first shown metric's item in the menu-bar order.
+    QSystemTrayIcon* anchor = combinedVisible() ? m_combined.icon : nullptr;
+    if (!anchor)
+        for (MenuMetric m : MenuBarPrefs::ordered())
+            if (m_metricItems.contains(m)) {
+                anchor = m_metricItems.value(m).icon;
+                break;
+            }
+    if (!m_popover) m_popover = makePopover("MenuBar/PopoverView", {});
+    if (!m_popover) return;
+    place(m_popover, anchor);
     m_popover->show();
     m_popover->raise();
     m_popover->requestActivate();
 }
 
-void StatusItems::placePopover() {
-    QRect anchor = m_tray ? m_tray->geometry() : QRect();
+void StatusItems::metricClicked(MenuMetric metric) {
+    if (m_metricPopover && m_metricPopover->isVisible()) {
+        m_metricPopover->hide();
+        return;
+    }
+    // One popover for all items; each opening gives it new content.
+    if (m_metricPopover) delete m_metricPopover.data();
+    m_metricPopover = makePopover("MenuBar/MetricPopoverView", {{"metric", MenuMetrics::rawValue(metric)}});
+    if (!m_metricPopover) return;
+    place(m_metricPopover, m_metricItems.value(metric).icon);
+    m_metricPopover->show();
+    m_metricPopover->raise();
+    m_metricPopover->requestActivate();
+}
+
+void StatusItems::place(QQuickWindow* w, QSystemTrayIcon* icon) {
+    QRect anchor = icon ? icon->geometry() : QRect();
     QScreen* screen = anchor.isValid() ? QGuiApplication::screenAt(anchor.center()) : nullptr;
     if (!screen) screen = QGuiApplication::screenAt(QCursor::pos());
     if (!screen) screen = QGuiApplication::primaryScreen();
     if (!screen) return;
     const QRect avail = screen->availableGeometry();
     if (!anchor.isValid()) anchor = QRect(QCursor::pos(), QSize(1, 1));
-    const QSize size = m_popover->size();
+    const QSize size = w->size();
     // Below a tray at the top of the screen, above one at the bottom, never off the screen.
     int y = anchor.center().y() < avail.center().y() ? anchor.bottom() + 6 : anchor.top() - 6 - size.height();
     int x = anchor.center().x() - size.width() / 2;
     x = std::clamp(x, avail.left() + 6, std::max(avail.left() + 6, avail.right() - size.width() - 6));
     y = std::clamp(y, avail.top() + 6, std::max(avail.top() + 6, avail.bottom() - size.height() - 6));
-    m_popover->setPosition(x, y);
+    w->setPosition(x, y);
 }

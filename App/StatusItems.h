@@ -1,7 +1,11 @@
 #pragma once
-// The application's face in the tray: the status item with its image and menu, and the popover
-// that opens beside it.
-#include <QColor>
+// The application's face in the tray: one combined item, or one item per shown metric, each with
+// its rendered label as the icon and its title and value as the tooltip; the main popover and the
+// one per-metric popover that open beside them.
+#include "Core/MenuBar/MenuMetric.h"
+
+#include <QImage>
+#include <QMap>
 #include <QObject>
 #include <QPointer>
 
@@ -14,25 +18,50 @@ class ShellActions;
 class StatusItems : public QObject {
     Q_OBJECT
 public:
-    // The popover is made in `engine`; the menu's entries lead into `shell`.
+    // The popovers are made in `engine`; the menu's entries lead into `shell`.
     StatusItems(QQmlEngine& engine, ShellActions& shell, QObject* parent = nullptr);
     ~StatusItems() override;
 
-    // The status item and its menu, at launch; shown with its first image.
+    // The combined item and its menu, at launch; shown with its first image.
     void create();
-    // Redraws the item's image from the live state and the settings.
+    // Brings the set of items up to date, then redraws every visible item's image.
     void updateStatusImage();
-    // Opens the popover beside the item, or closes it when it is open.
+    // Opens the main popover beside its anchor, or closes it when it is open.
     void togglePopover();
+    // Opens the metric's popover beside its item, or closes whichever metric popover is open.
+    void metricClicked(MenuMetric metric);
+    // Closes both popovers.
     void closePopover();
 
+    // The shown per-metric items, as raw values joined by ",".
+    QString metricItemsKey() const { return m_metricItemsKey; }
+    bool combinedVisible() const;
+
+protected:
+    // The desktop's palette changed: the monochrome labels follow it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
-    void placePopover();
+    struct Item {
+        QSystemTrayIcon* icon = nullptr;
+        QImage image;
+    };
+    void syncMetricItems();
+    // White on a dark panel, black on a light one.
+    QColor tint() const;
+    qreal scale() const;
+    QSystemTrayIcon* makeIcon();
+    static void setImage(Item& item, const QImage& image, const QString& tooltip);
+    QQuickWindow* makePopover(const QString& file, const QVariantMap& props);
+    void place(QQuickWindow* w, QSystemTrayIcon* anchor);
 
     QQmlEngine& m_engine;
     ShellActions& m_shell;
-    QSystemTrayIcon* m_tray = nullptr;
+    bool m_trayAllowed = false;
+    Item m_combined;
     QMenu* m_menu = nullptr;
+    QMap<MenuMetric, Item> m_metricItems;
+    QString m_metricItemsKey;
     QPointer<QQuickWindow> m_popover;
-    QColor m_trayTint;
+    QPointer<QQuickWindow> m_metricPopover;
 };

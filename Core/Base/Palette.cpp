@@ -38,6 +38,9 @@ Rgb Palette::warn(bool dark) {
 Rgb Palette::bad(bool dark) {
     return dark ? Rgb{1.0, 69 / 255.0, 58 / 255.0} : Rgb{1.0, 59 / 255.0, 48 / 255.0};
 }
+Rgb Palette::grey(bool dark) {
+    return dark ? Rgb{152 / 255.0, 152 / 255.0, 157 / 255.0} : Rgb{142 / 255.0, 142 / 255.0, 147 / 255.0};
+}
 Rgb Palette::good(bool dark) {
     return dark ? Rgb{48 / 255.0, 209 / 255.0, 88 / 255.0} : Rgb{52 / 255.0, 199 / 255.0, 89 / 255.0};
 }

@@ -22,5 +22,7 @@ Rgb ssd();
 Rgb warn(bool dark = false);
 Rgb bad(bool dark = false);
 Rgb good(bool dark = false);
+// The system's plain grey, for what has no colour of its own (the fans).
+Rgb grey(bool dark = false);
 const QList<Rgb>& series();
 } // namespace Palette

@@ -7,6 +7,8 @@ import Rurodida
 Window {
     id: host
     property url contentUrl: ""
+    // Initial properties of the content (a metric popover's metric).
+    property var contentProperties: ({})
 
     flags: Qt.Tool | Qt.FramelessWindowHint | Qt.WindowStaysOnTopHint
     // A loader that fills the window takes its content's implicit size as its own.
@@ -25,8 +27,8 @@ Window {
     Loader {
         id: content
         anchors.fill: parent
-        source: host.contentUrl
         sourceComponent: String(host.contentUrl).length ? undefined : fallback
+        Component.onCompleted: if (String(host.contentUrl).length) setSource(host.contentUrl, host.contentProperties)
     }
 
     Component {

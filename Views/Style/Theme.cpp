@@ -106,7 +106,7 @@ QColor Theme::yellow() const {
     return m_dark ? QColor(255, 214, 10) : QColor(255, 204, 0);
 }
 QColor Theme::grey() const {
-    return m_dark ? QColor(152, 152, 157) : QColor(142, 142, 147);
+    return color(Palette::grey(m_dark));
 }
 
 QVariantList Theme::series() const {

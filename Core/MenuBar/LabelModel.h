@@ -1,0 +1,54 @@
+#pragma once
+// A tray label as plain data: which symbols, texts, columns and bars, in which colours and widths,
+// left to right. Built by pure functions from the readings and the settings; one painter draws it.
+#include "Core/Base/Palette.h"
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+struct LabelElement {
+    enum class Kind {
+        symbol,    // `symbol` at `size`
+        text,      // `text` at `size`
+        column,    // `top` over `text`, `width` wide (the stacked styles)
+        netColumn, // `top` (upload) over `text` (download), trailing-aligned, `width` wide
+        miniBars,  // `bars`: heights in points, 2 pt wide, 1 pt apart, in a 16 pt outlined frame
+        levelIcon, // `symbol` over a level bar `barWidth` wide in a 14 pt slot (no bar when absent)
+    };
+    enum class Weight { regular, medium, semibold, bold };
+
+    Kind kind = Kind::text;
+    QString symbol;
+    QString text;
+    QString top;
+    double size = 12;   // font or symbol size in points
+    double topSize = 7; // the top line of a column
+    Weight weight = Weight::medium;
+    Weight topWeight = Weight::bold;
+    bool monoDigits = false;
+    Rgb color;                      // the symbol, the text or the bars
+    Rgb topColor;                   // the top line of a column
+    double width = 0;               // columns: fixed width in points
+    double spacing = 0;             // columns: between the lines (negative overlaps)
+    QList<double> bars;             // miniBars
+    std::optional<double> barWidth; // levelIcon
+    Rgb barColor;
+
+    bool operator==(const LabelElement&) const = default;
+};
+
+struct LabelModel {
+    double spacing = 0; // between elements
+    double padding = 2; // left and right
+    double height = 22;
+    QList<LabelElement> elements;
+    bool operator==(const LabelModel&) const = default;
+};
+
+namespace MiniBars {
+// One bar height per value, in points: 16 at 1 or more, else 16 × value but at least 1.
+QList<double> heights(const QList<double>& values);
+// The last 14 values, all of them when there are fewer.
+QList<double> lastFourteen(const QList<double>& values);
+} // namespace MiniBars

@@ -1,0 +1,264 @@
+#include "Core/MenuBar/MenuBarLabel.h"
+
+#include "Core/Base/Fmt.h"
+#include "Core/Base/Prefs.h"
+#include "Core/Base/Settings.h"
+#include "Core/MenuBar/MenuBarPrefs.h"
+#include "Core/MenuBar/MenuBarText.h"
+#include "Core/Monitor/SystemMonitor.h"
+
+#include <algorithm>
+
+namespace {
+using E = LabelElement;
+using K = LabelElement::Kind;
+using W = LabelElement::Weight;
+
+const QString kGauge = QStringLiteral("gauge.with.dots.needle.67percent");
+const QString kWarning = QStringLiteral("exclamationmark.triangle.fill");
+const QString kCup = QStringLiteral("cup.and.saucer.fill");
+
+E elementOf(K kind, double size, W weight, const Rgb& c) {
+    E e;
+    e.kind = kind;
+    e.size = size;
+    e.weight = weight;
+    e.color = c;
+    return e;
+}
+
+E symbolOf(const QString& name, double size, W weight, const Rgb& c) {
+    E e = elementOf(K::symbol, size, weight, c);
+    e.symbol = name;
+    return e;
+}
+
+// Texts of the tray draw their digits in equal widths, so a label keeps its width.
+E textOf(const QString& text, double size, W weight, const Rgb& c) {
+    E e = elementOf(K::text, size, weight, c);
+    e.text = text;
+    e.monoDigits = true;
+    return e;
+}
+
+// A two-line column: the tag over the value, the lines overlapping by 2 points.
+E columnOf(const QString& top, const QString& value, double width, const Rgb& topColor,
+           const Rgb& valueColor) {
+    E e;
+    e.kind = K::column;
+    e.top = top;
+    e.topSize = 7;
+    e.topWeight = W::bold;
+    e.topColor = topColor;
+    e.text = value;
+    e.size = 10.5;
+    e.weight = W::semibold;
+    e.monoDigits = true;
+    e.color = valueColor;
+    e.width = width;
+    e.spacing = -2;
+    return e;
+}
+
+E barsOf(const QList<double>& values, const Rgb& c) {
+    E e;
+    e.kind = K::miniBars;
+    e.bars = MiniBars::heights(values);
+    e.color = c;
+    return e;
+}
+
+QString pct(double f) {
+    return Fmt::percent(f, 0);
+}
+
+bool on(const Settings& d, const char* key) {
+    return d.boolean(QString::fromLatin1(key));
+}
+
+QString batteryCompact(const MenuBarLabel& l, const Settings& d) {
+    const BatteryInfo& b = l.battery;
+    if (on(d, "menubar.batterytime") && b.timeRemaining > 0 && !b.isCharging)
+        return QStringLiteral("BAT ") + MenuBarText::clock(b.timeRemaining);
+    return (b.isCharging ? QStringLiteral("CHG ") : QStringLiteral("BAT ")) + pct(b.percent);
+}
+
+LabelModel iconOnly(const MenuBarLabel& l) {
+    LabelModel m;
+    m.spacing = 4;
+    m.elements << symbolOf(l.warning ? kWarning : kGauge, 14, W::medium, l.tint);
+    if (l.awake) m.elements << symbolOf(kCup, 11, W::semibold, l.tint);
+    return m;
+}
+
+QStringList compactTexts(const MenuBarLabel& l, const Settings& d) {
+    QStringList texts;
+    if (on(d, "menubar.cpu")) texts << QStringLiteral("CPU ") + pct(l.cpu);
+    if (on(d, "menubar.memory")) texts << QStringLiteral("MEM ") + pct(l.memory);
+    if (on(d, "menubar.gpu") && l.gpu) texts << QStringLiteral("GPU ") + pct(*l.gpu);
+    if (on(d, "menubar.cputemp") && l.cpuTemp) texts << Fmt::tempShort(*l.cpuTemp);
+    if (on(d, "menubar.network"))
+        texts << QStringLiteral("↓") + MenuBarText::compactRate(l.down) + QStringLiteral(" ↑") +
+                     MenuBarText::compactRate(l.up);
+    if (on(d, "menubar.battery") && l.battery.present) texts << batteryCompact(l, d);
+    if (on(d, "menubar.disk") && l.freeDisk) texts << QStringLiteral("FREE ") + Fmt::bytes(*l.freeDisk, 0);
+    if (on(d, "menubar.ssdtemp") && l.ssdTemp)
+        texts << QStringLiteral("SSD ") + QString::number(*l.ssdTemp) + "°";
+    return texts;
+}
+
+LabelModel compact(const MenuBarLabel& l, const Settings& d) {
+    const QStringList texts = compactTexts(l, d);
+    LabelModel m;
+    m.spacing = 5;
+    if (l.warning) m.elements << symbolOf(kWarning, 11, W::medium, l.tint);
+    if (l.awake) m.elements << symbolOf(kCup, 11, W::medium, l.tint);
+    if (texts.isEmpty()) m.elements << symbolOf(kGauge, 14, W::medium, l.tint);
+    m.elements << textOf(texts.join(QStringLiteral("  ")), 12, W::medium, l.tint);
+    return m;
+}
+
+LabelModel stacked(const MenuBarLabel& l, const Settings& d) {
+    LabelModel m;
+    m.spacing = 7;
+    const bool any = std::any_of(Prefs::menuItems().begin(), Prefs::menuItems().end(),
+                                 [&](const QString& k) { return d.boolean(k); });
+    if (l.warning)
+        m.elements << symbolOf(kWarning, 13, W::semibold, l.tint);
+    else if (!any)
+        m.elements << symbolOf(kGauge, 14, W::medium, l.tint);
+    if (l.awake) m.elements << symbolOf(kCup, 11, W::semibold, l.tint);
+
+    auto value = [&](std::optional<double> level) {
+        return MenuBarText::valueColour(level, l.colorful, l.tint);
+    };
+    auto column = [&](const QString& top, const QString& text, double width, std::optional<double> level) {
+        m.elements << columnOf(top, text, width, l.tint, value(level));
+    };
+    if (on(d, "menubar.cpu")) {
+        if (on(d, "menubar.graph"))
+            m.elements << barsOf(MiniBars::lastFourteen(l.cpuHistory), l.colorful ? Palette::cpu() : l.tint);
+        column(QStringLiteral("CPU"), pct(l.cpu), 30, l.cpu);
+    }
+    if (on(d, "menubar.memory")) column(QStringLiteral("MEM"), pct(l.memory), 30, l.memory);
+    if (on(d, "menubar.gpu") && l.gpu) column(QStringLiteral("GPU"), pct(*l.gpu), 30, *l.gpu);
+    if (on(d, "menubar.cputemp") && l.cpuTemp)
+        column(QStringLiteral("TEMP"), Fmt::tempShort(*l.cpuTemp), 30, (*l.cpuTemp - 40) / 60);
+    if (on(d, "menubar.network")) {
+        E e;
+        e.kind = K::netColumn;
+        e.top = QStringLiteral("↑ ") + MenuBarText::compactRate(l.up);
+        e.text = QStringLiteral("↓ ") + MenuBarText::compactRate(l.down);
+        e.size = e.topSize = 9;
+        e.weight = e.topWeight = W::semibold;
+        e.monoDigits = true;
+        e.color = e.topColor = l.tint;
+        e.width = 44;
+        e.spacing = -1;
+        m.elements << e;
+    }
+    if (on(d, "menubar.battery") && l.battery.present)
+        column(l.battery.isCharging ? QStringLiteral("CHG") : QStringLiteral("BAT"), pct(l.battery.percent),
+               30, 1 - l.battery.percent);
+    if (on(d, "menubar.disk") && l.freeDisk)
+        column(QStringLiteral("FREE"), Fmt::bytes(*l.freeDisk, 0).remove(QLatin1Char(' ')), 38, std::nullopt);
+    if (on(d, "menubar.ssdtemp") && l.ssdTemp)
+        column(QStringLiteral("SSD"), QString::number(*l.ssdTemp) + "°", 26, std::nullopt);
+    return m;
+}
+} // namespace
+
+QList<double> MiniBars::heights(const QList<double>& values) {
+    QList<double> out;
+    out.reserve(values.size());
+    for (double v : values)
+        out << (v >= 1 ? 16.0 : std::max(1.0, 16 * v));
+    return out;
+}
+
+QList<double> MiniBars::lastFourteen(const QList<double>& values) {
+    return values.size() <= 14 ? values : values.mid(values.size() - 14);
+}
+
+MenuBarLabel MenuBarLabel::from(const SystemMonitor& m) {
+    MenuBarLabel l;
+    l.cpu = m.cpu().total;
+    l.cpuHistory = m.cpuHistory().values;
+    l.memory = m.memory().total > 0 ? m.memory().used / m.memory().total : 0;
+    l.down = m.netDown();
+    l.up = m.netUp();
+    l.battery = m.battery();
+    if (auto v = m.rootVolume()) l.freeDisk = v->availableImportant;
+    if (!m.ssds().isEmpty()) l.ssdTemp = m.ssds().first().temperature;
+    l.cpuTemp = m.sensors().cpuTemp;
+    l.gpu = MenuBarText::busiestGpu(m.gpus());
+    return l;
+}
+
+MenuBarLabel MenuBarLabel::from(const SystemMonitor& m, const Settings& d, const Rgb& tint, bool warning,
+                                bool awake) {
+    MenuBarLabel l = from(m);
+    l.tint = tint;
+    l.colorful = d.boolean(QStringLiteral("menubar.colorful"));
+    l.warning = warning;
+    l.awake = awake;
+    return l;
+}
+
+MetricMenuLabel MetricMenuLabel::from(MenuMetric metric, MetricReading reading, const Settings& d,
+                                      const Rgb& tint) {
+    const QString key = QStringLiteral("menubar.itemStyle");
+    return {metric, std::move(reading), d.contains(key) ? d.string(key) : QStringLiteral("iconValue"), tint,
+            d.boolean(QStringLiteral("menubar.colorful"))};
+}
+
+QList<MenuMetric> MenuBarItems::shown(const SystemMonitor& m, const Settings& d) {
+    QList<MenuMetric> out;
+    if (!MenuBarPrefs::separate(d)) return out;
+    for (MenuMetric metric : MenuBarPrefs::ordered(d))
+        if (MenuBarPrefs::enabled(metric, d) && MetricReading::of(metric, m)) out << metric;
+    return out;
+}
+
+LabelModel MenuBarLabel::model(const Settings& d) const {
+    const QString style = d.string(QStringLiteral("menubar.style"));
+    if (style == QLatin1String("icon")) return iconOnly(*this);
+    if (style == QLatin1String("compact")) return compact(*this, d);
+    return stacked(*this, d);
+}
+
+QString MenuBarLabel::summary(const Settings& d) const {
+    return compactTexts(*this, d).join(QStringLiteral("  "));
+}
+
+LabelModel MetricMenuLabel::model() const {
+    LabelModel m;
+    const Rgb valueColor = MenuBarText::valueColour(reading.level, colorful, tint);
+    const QString symbol = MenuMetrics::symbol(metric);
+    if (style == QLatin1String("value")) {
+        m.elements << textOf(MenuMetrics::abbreviation(metric) + " " + reading.value, 12, W::medium,
+                             valueColor);
+    } else if (style == QLatin1String("icon")) {
+        E e = symbolOf(symbol, 13, W::medium, tint);
+        e.kind = K::levelIcon;
+        if (reading.level) e.barWidth = 14 * std::clamp(*reading.level, 0.08, 1.0);
+        e.barColor = valueColor;
+        m.elements << e;
+    } else if (style == QLatin1String("graph")) {
+        m.spacing = 4;
+        if (!reading.history.isEmpty()) {
+            QList<double> scaled;
+            for (double v : MiniBars::lastFourteen(reading.history))
+                scaled << (reading.historyMax != 0 ? v / reading.historyMax : 0);
+            m.elements << barsOf(scaled, colorful ? MenuMetrics::color(metric, tint.r > 0.5) : tint);
+        }
+        m.elements << textOf(reading.value, 11, W::semibold, valueColor);
+    } else if (style == QLatin1String("stacked")) {
+        m.elements << columnOf(MenuMetrics::abbreviation(metric), reading.value, 0, tint, valueColor);
+    } else {
+        m.spacing = 3;
+        m.elements << symbolOf(symbol, 11, W::medium, tint)
+                   << textOf(reading.value, 12, W::medium, valueColor);
+    }
+    return m;
+}

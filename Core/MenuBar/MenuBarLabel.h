@@ -1,0 +1,57 @@
+#pragma once
+// The combined tray item's label (one snapshot of the live readings and a few flags) and one
+// per-metric item's label, each turned into a `LabelModel` by the settings read while drawing.
+#include "Core/MenuBar/LabelModel.h"
+#include "Core/MenuBar/MenuMetric.h"
+#include "Core/MenuBar/MetricReading.h"
+#include "Core/Monitor/BatteryReader.h"
+
+#include <QList>
+#include <optional>
+
+class Settings;
+class SystemMonitor;
+
+struct MenuBarLabel {
+    double cpu = 0;
+    QList<double> cpuHistory;
+    double memory = 0;
+    double down = 0;
+    double up = 0;
+    BatteryInfo battery;
+    std::optional<double> freeDisk;
+    std::optional<int> ssdTemp;
+    std::optional<double> cpuTemp;
+    std::optional<double> gpu;
+    bool warning = false;
+    bool awake = false;
+    Rgb tint;
+    bool colorful = false;
+
+    // The live readings as the shell passes them; the flags and the tint are the caller's.
+    static MenuBarLabel from(const SystemMonitor& m);
+    // The readings with "menubar.colorful" and the given tint and flags.
+    static MenuBarLabel from(const SystemMonitor& m, const Settings& d, const Rgb& tint, bool warning,
+                             bool awake);
+    LabelModel model(const Settings& d) const;
+    // The compact style's texts joined, whatever the style: what a tooltip says.
+    QString summary(const Settings& d) const;
+};
+
+struct MetricMenuLabel {
+    MenuMetric metric = MenuMetric::cpu;
+    MetricReading reading;
+    QString style;
+    Rgb tint;
+    bool colorful = false;
+
+    // Style "menubar.itemStyle" ("iconValue" when absent) and "menubar.colorful" from `d`.
+    static MetricMenuLabel from(MenuMetric metric, MetricReading reading, const Settings& d, const Rgb& tint);
+    LabelModel model() const;
+};
+
+namespace MenuBarItems {
+// The metrics that get an item of their own: in separate mode, `ordered()` restricted to the
+// switched-on metrics this computer has; none in combined mode.
+QList<MenuMetric> shown(const SystemMonitor& m, const Settings& d);
+} // namespace MenuBarItems

@@ -1,0 +1,124 @@
+#include "Core/Toggles/KeepAwake.h"
+
+#include "Core/Base/Settings.h"
+#include "Core/Monitor/SystemMonitor.h"
+#include "Platform/Kernel/Roots.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusReply>
+#include <QDBusUnixFileDescriptor>
+#include <QDir>
+#include <QFileInfo>
+#include <fcntl.h>
+#include <unistd.h>
+
+KeepAwake& KeepAwake::shared() {
+    static KeepAwake* k = new KeepAwake;
+    return *k;
+}
+
+KeepAwake::KeepAwake() : KeepAwake(Options{}) {}
+
+KeepAwake::KeepAwake(Options o, QObject* parent) : QObject(parent), m_options(std::move(o)) {
+    if (!m_options.takeInhibitor) m_options.takeInhibitor = &KeepAwake::logindInhibitor;
+    if (!m_options.now) m_options.now = [] { return QDateTime::currentDateTime(); };
+    if (!m_options.appRunning) m_options.appRunning = &KeepAwake::processRunning;
+    if (!m_options.downloadRate) m_options.downloadRate = [] { return SystemMonitor::shared().netDown(); };
+    if (!m_options.battery) m_options.battery = [] { return SystemMonitor::shared().battery(); };
+    if (!m_options.batteryFloorPercent)
+        m_options.batteryFloorPercent = [] {
+            const QString key = QStringLiteral("keepawake.batteryFloor");
+            return Settings::shared().contains(key) ? Settings::shared().number(key)
+                                                    : kDefaultBatteryFloorPercent;
+        };
+    m_timer.setTimerType(Qt::CoarseTimer);
+    connect(&m_timer, &QTimer::timeout, this, &KeepAwake::check);
+}
+
+KeepAwake::~KeepAwake() {
+    release();
+}
+
+void KeepAwake::start(const Condition& c) {
+    m_condition = c;
+    m_quietChecks = 0;
+    const bool was = m_active;
+    m_active = true;
+    if (m_fd < 0) m_fd = m_options.takeInhibitor();
+    m_timer.start(m_options.checkIntervalMs);
+    if (!was) emit activeChanged();
+}
+
+void KeepAwake::startFor(int seconds) {
+    start(Condition::until(m_options.now().addSecs(seconds)));
+}
+
+void KeepAwake::stop() {
+    m_timer.stop();
+    release();
+    if (!m_active) return;
+    m_active = false;
+    emit activeChanged();
+}
+
+void KeepAwake::release() {
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
+}
+
+bool KeepAwake::conditionEnded() {
+    switch (m_condition.kind) {
+    case Condition::Kind::until:
+        return m_options.now() >= m_condition.date;
+    case Condition::Kind::whileAppRuns:
+        return !m_options.appRunning(m_condition.bundleID, m_condition.name);
+    case Condition::Kind::whileDownloading:
+        m_quietChecks = m_options.downloadRate() > kDownloadingBytesPerSecond ? 0 : m_quietChecks + 1;
+        return m_quietChecks >= 2;
+    case Condition::Kind::untilStopped:
+        break;
+    }
+    return false;
+}
+
+void KeepAwake::check() {
+    if (!m_active) return;
+    const BatteryInfo b = m_options.battery();
+    const double floor = m_options.batteryFloorPercent();
+    const bool low = b.present && !b.isPluggedIn && floor > 0 && b.percent * 100 < floor;
+    if (conditionEnded() || low) {
+        stop();
+        return;
+    }
+    // The login manager may have come up (or back) since the start.
+    if (m_fd < 0) m_fd = m_options.takeInhibitor();
+}
+
+int KeepAwake::logindInhibitor() {
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
+        QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("Inhibit"));
+    call << QStringLiteral("sleep:idle") << QStringLiteral("Rurodida") << QStringLiteral("Keep Awake is on")
+         << QStringLiteral("block");
+    QDBusReply<QDBusUnixFileDescriptor> reply = QDBusConnection::systemBus().call(call, QDBus::Block, 5000);
+    if (!reply.isValid() || !reply.value().isValid()) return -1;
+    // The reply's descriptor closes with it; the lock lives in our own copy.
+    return ::fcntl(reply.value().fileDescriptor(), F_DUPFD_CLOEXEC, 0);
+}
+
+bool KeepAwake::processRunning(const QString&, const QString& name) {
+    if (name.isEmpty()) return false;
+    // The kernel keeps at most 15 bytes of a command name.
+    const QString comm = name.left(15);
+    const QDir proc(Platform::procRoot());
+    for (const QString& pid : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (pid.isEmpty() || !pid.at(0).isDigit()) continue;
+        if (Platform::readLine(proc.filePath(pid + "/comm")) == comm) return true;
+        const QByteArray cmd = Platform::readFile(proc.filePath(pid + "/cmdline"), 4096);
+        if (!cmd.isEmpty() &&
+            QFileInfo(QString::fromLocal8Bit(cmd.left(cmd.indexOf('\0')))).fileName() == name)
+            return true;
+    }
+    return false;
+}

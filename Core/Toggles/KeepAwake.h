@@ -1,0 +1,90 @@
+#pragma once
+// The one sleep-prevention controller: holds a sleep inhibitor from the login manager while
+// active, and every 15 s checks whether its stop condition has come or the battery ran low.
+#include "Core/Monitor/BatteryReader.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QTimer>
+#include <functional>
+
+// What ends a keep-awake. (Qt reserves `forever` as a keyword macro, so that case is
+// `untilStopped`: nothing but `stop()` ends it.)
+struct KeepAwakeCondition {
+    enum class Kind { until, whileAppRuns, untilStopped, whileDownloading };
+    Kind kind = Kind::untilStopped;
+    QDateTime date;   // until
+    QString bundleID; // whileAppRuns: the desktop file's identifier, when known
+    QString name;     // whileAppRuns: the program's process name
+    static KeepAwakeCondition until(const QDateTime& d) { return {Kind::until, d, {}, {}}; }
+    static KeepAwakeCondition whileAppRuns(const QString& bundleID, const QString& name) {
+        return {Kind::whileAppRuns, {}, bundleID, name};
+    }
+    static KeepAwakeCondition untilStopped() { return {}; }
+    static KeepAwakeCondition whileDownloading() { return {Kind::whileDownloading, {}, {}, {}}; }
+    bool operator==(const KeepAwakeCondition&) const = default;
+};
+
+class KeepAwake : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool active READ active NOTIFY activeChanged)
+public:
+    using Condition = KeepAwakeCondition;
+
+    // A download counts as running while the monitor's download rate is above this; it has ended
+    // once two checks in a row (30 s) found it at or below, so a short stall does not end it.
+    static constexpr double kDownloadingBytesPerSecond = 50000;
+    // Below this charge, on battery, the keep-awake ends by itself ("keepawake.batteryFloor",
+    // whole percent; 0 switches the floor off).
+    static constexpr double kDefaultBatteryFloorPercent = 10;
+
+    struct Options {
+        // The inhibitor's file descriptor, or −1 when none could be taken; closing it releases.
+        std::function<int()> takeInhibitor;
+        std::function<QDateTime()> now;
+        std::function<bool(const QString& bundleID, const QString& name)> appRunning;
+        std::function<double()> downloadRate; // bytes per second
+        std::function<BatteryInfo()> battery;
+        std::function<double()> batteryFloorPercent;
+        int checkIntervalMs = 15000;
+    };
+
+    static KeepAwake& shared();
+    // The machine's own sources for every option left empty.
+    KeepAwake();
+    explicit KeepAwake(Options options, QObject* parent = nullptr);
+    ~KeepAwake() override;
+
+    bool active() const { return m_active; }
+    const Condition& condition() const { return m_condition; }
+    bool holdsInhibitor() const { return m_fd >= 0; }
+
+    void start(const Condition& c);
+    Q_INVOKABLE void stop();
+    // One check of the stop condition and the battery floor, as the timer runs it.
+    void check();
+
+    // The popover's ways in.
+    Q_INVOKABLE void startUntilStopped() { start(Condition::untilStopped()); }
+    Q_INVOKABLE void startFor(int seconds);
+    Q_INVOKABLE void startWhileDownloading() { start(Condition::whileDownloading()); }
+
+    // The login manager's "sleep:idle" block inhibitor over the system bus; −1 without one.
+    static int logindInhibitor();
+    // Whether a process of that name runs (its command name or its program's file name).
+    static bool processRunning(const QString& bundleID, const QString& name);
+
+signals:
+    void activeChanged();
+
+private:
+    void release();
+    bool conditionEnded();
+
+    Options m_options;
+    bool m_active = false;
+    Condition m_condition;
+    int m_fd = -1;
+    int m_quietChecks = 0;
+    QTimer m_timer;
+};

@@ -1,0 +1,131 @@
+// The tray's pictures and popovers drawn offscreen: one label image per style, the main popover
+// and every metric's popover from this machine's live readings. The pictures are kept in the
+// build folder for a person to look at.
+#include "Core/Base/Prefs.h"
+#include "Core/Base/Settings.h"
+#include "Core/MenuBar/MenuBarLabel.h"
+#include "Core/Monitor/SystemMonitor.h"
+#include "Tests/Support/MenuBarFixtures.h"
+#include "Tests/Support/QmlHarness.h"
+#include "Views/MenuBar/LabelPainter.h"
+
+#include <QDir>
+#include <QSet>
+#include <gtest/gtest.h>
+
+namespace {
+QString outputDir() {
+    return qEnvironmentVariable("RURODIDA_BUILD", QDir::currentPath());
+}
+
+int opaquePixels(const QImage& img) {
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            n += qAlpha(img.pixel(x, y)) > 0;
+    return n;
+}
+
+int distinctColours(const QImage& img) {
+    QSet<QRgb> seen;
+    for (int y = 0; y < img.height(); y += 2)
+        for (int x = 0; x < img.width(); x += 2)
+            seen.insert(img.pixel(x, y));
+    return int(seen.size());
+}
+
+// Repeater rows are items of the layout, not object children of the root.
+QQuickItem* findItem(QQuickItem* item, const QString& name) {
+    if (item->objectName() == name) return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = findItem(child, name)) return found;
+    return nullptr;
+}
+
+void publishLive(SystemMonitor& m) {
+    m.publish(m.readTick(0));
+    m.publish(m.readTick(1));
+}
+
+TEST(LabelImages, EveryStyleDrawsAtTheScreenScaleAndKeepsItsWidth) {
+    Prefs::registerDefaults();
+    SystemMonitor m;
+    SystemMonitor::Readings r = menuBarReadings();
+    publishTicks(m, r, 20);
+    Settings& d = Settings::shared();
+    for (const QString& k : Prefs::menuItems())
+        d.set(k, true);
+    for (const char* style : {"stacked", "compact", "icon"}) {
+        d.set("menubar.style", style);
+        const QImage img =
+            LabelPainter::render(MenuBarLabel::from(m, d, Rgb{1, 1, 1}, true, true).model(d), 2);
+        EXPECT_EQ(img.height(), 44) << style;
+        EXPECT_GT(img.width(), 20) << style;
+        EXPECT_GT(opaquePixels(img), img.width() * 2) << style;
+        img.save(outputDir() + "/label-" + style + ".png");
+    }
+    for (const char* style : {"iconValue", "value", "icon", "graph", "stacked"}) {
+        d.set("menubar.itemStyle", style);
+        const auto reading = MetricReading::of(MenuMetric::cpu, m);
+        ASSERT_TRUE(reading);
+        const QImage img =
+            LabelPainter::render(MetricMenuLabel::from(MenuMetric::cpu, *reading, d, Rgb{}).model(), 1.5);
+        EXPECT_EQ(img.height(), 33) << style;
+        EXPECT_GT(opaquePixels(img), 20) << style;
+        img.save(outputDir() + "/label-item-" + style + ".png");
+    }
+    // Digits in equal cells: 11% and 88% draw equally wide.
+    MetricMenuLabel a{MenuMetric::cpu, {}, "value", Rgb{}, false}, b = a;
+    a.reading.value = "11%";
+    b.reading.value = "88%";
+    EXPECT_EQ(LabelPainter::size(a.model()), LabelPainter::size(b.model()));
+    d.remove("menubar.style");
+    d.remove("menubar.itemStyle");
+}
+
+TEST(PopoverViews, MainPopoverFromLiveReadings) {
+    Prefs::registerDefaults();
+    Settings::shared().remove("popover.hiddenRows");
+    publishLive(SystemMonitor::shared());
+    QmlHarness h;
+    QQuickItem* root = h.loadUrl(ModuleFiles::url("MenuBar/PopoverView"), QSize(340, 700));
+    ASSERT_TRUE(root) << h.warnings().join('\n').toStdString();
+    h.settle(200);
+    for (const char* row : {"row.CPU", "row.Memory", "row.Network"})
+        EXPECT_TRUE(findItem(root, row)) << row;
+    EXPECT_EQ(findItem(root, "row.Disk") != nullptr, SystemMonitor::shared().rootVolume().has_value());
+    EXPECT_EQ(findItem(root, "row.Battery") != nullptr, SystemMonitor::shared().battery().present);
+    QQuickItem* sampling = findItem(root, "sampling");
+    ASSERT_TRUE(sampling);
+    EXPECT_TRUE(sampling->isVisible()); // no sampler in this build yet
+    EXPECT_GT(root->implicitHeight(), 200);
+    const QImage img = h.grab();
+    img.save(outputDir() + "/popover-main.png");
+    EXPECT_GT(distinctColours(img), 40);
+    EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
+}
+
+TEST(PopoverViews, EveryMetricPopoverFromLiveReadings) {
+    Prefs::registerDefaults();
+    publishLive(SystemMonitor::shared());
+    for (MenuMetric metric : MenuMetrics::allCases()) {
+        const QString name = MenuMetrics::rawValue(metric);
+        QmlHarness h;
+        QQuickItem* root = h.load("import Rurodida\nMetricPopoverView { metric: \"" + name.toUtf8() + "\" }",
+                                  QSize(280, 360));
+        ASSERT_TRUE(root) << h.warnings().join('\n').toStdString();
+        h.settle(100);
+        const bool available = MetricReading::of(metric, SystemMonitor::shared()).has_value();
+        QQuickItem* value = findItem(root, "value");
+        ASSERT_TRUE(value);
+        EXPECT_EQ(value->isVisible(), available) << name.toStdString();
+        if (available) {
+            EXPECT_FALSE(value->property("text").toString().isEmpty()) << name.toStdString();
+        }
+        const QImage img = h.grab();
+        img.save(outputDir() + "/popover-" + name + ".png");
+        EXPECT_GT(distinctColours(img), 10) << name.toStdString();
+        EXPECT_TRUE(h.warnings().isEmpty()) << name.toStdString() << h.warnings().join('\n').toStdString();
+    }
+}
+} // namespace

@@ -1,0 +1,210 @@
+// Keep-awake: the login manager's sleep inhibitor is held while active and let go on stop, and
+// the checks end it when its condition ends or the battery runs low.
+#include "Core/Toggles/KeepAwake.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusUnixFileDescriptor>
+#include <QDBusVirtualObject>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <mutex>
+#include <poll.h>
+#include <unistd.h>
+
+namespace {
+// Hands out one pipe per Inhibit call and keeps the read ends, whose hang-up shows the release.
+class InhibitingLogind : public QDBusVirtualObject {
+public:
+    QString introspect(const QString&) const override { return {}; }
+    bool handleMessage(const QDBusMessage& m, const QDBusConnection& bus) override {
+        if (m.interface() != "org.freedesktop.login1.Manager" || m.member() != "Inhibit") return false;
+        QDBusConnection c = bus;
+        int p[2];
+        if (::pipe2(p, O_CLOEXEC) != 0) return false;
+        {
+            std::lock_guard g(mutex);
+            calls << m.arguments();
+            readEnds.push_back(p[0]);
+        }
+        const bool sent = c.send(m.createReply(QVariant::fromValue(QDBusUnixFileDescriptor(p[1]))));
+        ::close(p[1]);
+        return sent;
+    }
+    std::mutex mutex;
+    QList<QVariantList> calls;
+    std::vector<int> readEnds;
+};
+
+bool hungUp(int fd) {
+    pollfd p{fd, POLLIN, 0};
+    return ::poll(&p, 1, 0) == 1 && (p.revents & POLLHUP);
+}
+
+TEST(KeepAwakeLogind, HoldsTheSleepLockUntilStopped) {
+    const QString daemon = QStandardPaths::findExecutable("dbus-daemon");
+    if (daemon.isEmpty()) GTEST_SKIP() << "no dbus-daemon";
+    QProcess bus;
+    bus.start(daemon, {"--session", "--nofork", "--print-address=1"});
+    ASSERT_TRUE(bus.waitForStarted(5000));
+    QByteArray address;
+    QElapsedTimer t;
+    t.start();
+    while (!address.contains('\n') && t.elapsed() < 5000) {
+        bus.waitForReadyRead(50);
+        address += bus.readAllStandardOutput();
+    }
+    address = address.trimmed();
+    ASSERT_FALSE(address.isEmpty());
+    qputenv("DBUS_SYSTEM_BUS_ADDRESS", address);
+
+    InhibitingLogind logind;
+    QThread thread;
+    {
+        QDBusConnection c = QDBusConnection::connectToBus(QString::fromUtf8(address), "fake-logind");
+        ASSERT_TRUE(c.registerVirtualObject("/org/freedesktop/login1", &logind, QDBusConnection::SubPath));
+        ASSERT_TRUE(c.registerService("org.freedesktop.login1"));
+        logind.moveToThread(&thread);
+        thread.start();
+
+        KeepAwake k;
+        k.start(KeepAwake::Condition::untilStopped());
+        EXPECT_TRUE(k.active());
+        ASSERT_TRUE(k.holdsInhibitor());
+        {
+            std::lock_guard g(logind.mutex);
+            ASSERT_EQ(logind.calls.size(), 1);
+            EXPECT_EQ(logind.calls[0].value(0).toString(), "sleep:idle");
+            EXPECT_EQ(logind.calls[0].value(3).toString(), "block");
+            EXPECT_FALSE(hungUp(logind.readEnds[0]));
+        }
+        k.start(KeepAwake::Condition::whileDownloading()); // a new condition keeps the one lock
+        k.stop();
+        EXPECT_FALSE(k.active());
+        EXPECT_FALSE(k.holdsInhibitor());
+        std::lock_guard g(logind.mutex);
+        EXPECT_EQ(logind.calls.size(), 1);
+        // The bus hands the descriptor on by itself; give its copies a moment to go.
+        QElapsedTimer wait;
+        wait.start();
+        while (!hungUp(logind.readEnds[0]) && wait.elapsed() < 3000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_TRUE(hungUp(logind.readEnds[0])) << "the lock was not let go";
+    }
+    QDBusConnection::disconnectFromBus("fake-logind");
+    thread.quit();
+    thread.wait();
+    for (int fd : logind.readEnds)
+        ::close(fd);
+    qunsetenv("DBUS_SYSTEM_BUS_ADDRESS");
+    bus.kill();
+    bus.waitForFinished(2000);
+}
+
+// A keep-awake with every source in the test's hands; the lock is one end of a pipe.
+struct Rig {
+    QDateTime now = QDateTime(QDate(2024, 5, 1), QTime(12, 0));
+    bool appRuns = true;
+    double rate = 0;
+    BatteryInfo battery;
+    int readEnd = -1;
+    KeepAwake awake{KeepAwake::Options{
+        .takeInhibitor =
+            [this] {
+                int p[2];
+                if (::pipe2(p, O_CLOEXEC) != 0) return -1;
+                if (readEnd >= 0) ::close(readEnd);
+                readEnd = p[0];
+                return p[1];
+            },
+        .now = [this] { return now; },
+        .appRunning = [this](const QString&, const QString&) { return appRuns; },
+        .downloadRate = [this] { return rate; },
+        .battery = [this] { return battery; },
+        .batteryFloorPercent = [] { return 10.0; },
+        .checkIntervalMs = 15000,
+    }};
+    ~Rig() {
+        awake.stop();
+        if (readEnd >= 0) ::close(readEnd);
+    }
+};
+
+TEST(KeepAwakeChecks, EachConditionEndsItWhenItsEndComes) {
+    {
+        Rig r;
+        int changes = 0;
+        QObject::connect(&r.awake, &KeepAwake::activeChanged, [&] { ++changes; });
+        r.awake.startFor(900);
+        r.now = r.now.addSecs(899);
+        r.awake.check();
+        EXPECT_TRUE(r.awake.active());
+        r.now = r.now.addSecs(1);
+        r.awake.check();
+        EXPECT_FALSE(r.awake.active());
+        EXPECT_TRUE(hungUp(r.readEnd));
+        EXPECT_EQ(changes, 2);
+    }
+    {
+        Rig r;
+        r.awake.start(KeepAwake::Condition::whileAppRuns({}, "rsync"));
+        r.awake.check();
+        EXPECT_TRUE(r.awake.active());
+        r.appRuns = false;
+        r.awake.check();
+        EXPECT_FALSE(r.awake.active());
+    }
+    {
+        Rig r;
+        r.rate = 2e6;
+        r.awake.startWhileDownloading();
+        r.awake.check();
+        r.rate = 1000; // a stall of one check keeps it on
+        r.awake.check();
+        EXPECT_TRUE(r.awake.active());
+        r.rate = 2e6;
+        r.awake.check();
+        r.rate = 0;
+        r.awake.check();
+        EXPECT_TRUE(r.awake.active());
+        r.awake.check();
+        EXPECT_FALSE(r.awake.active());
+    }
+    {
+        Rig r;
+        r.awake.startUntilStopped();
+        r.now = r.now.addYears(1);
+        r.awake.check();
+        EXPECT_TRUE(r.awake.active());
+    }
+}
+
+TEST(KeepAwakeChecks, BatteryFloorEndsItOnlyOnBattery) {
+    Rig r;
+    r.battery.present = true;
+    r.battery.percent = 0.09;
+    r.battery.isPluggedIn = true;
+    r.awake.startUntilStopped();
+    r.awake.check();
+    EXPECT_TRUE(r.awake.active());
+    r.battery.isPluggedIn = false;
+    r.battery.percent = 0.10;
+    r.awake.check();
+    EXPECT_TRUE(r.awake.active());
+    r.battery.percent = 0.09;
+    r.awake.check();
+    EXPECT_FALSE(r.awake.active());
+}
+
+TEST(KeepAwakeChecks, ProcessLookupByName) {
+    EXPECT_FALSE(KeepAwake::processRunning({}, {}));
+    EXPECT_FALSE(KeepAwake::processRunning({}, "no-such-program-anywhere"));
+    // The test program itself runs.
+    EXPECT_TRUE(KeepAwake::processRunning({}, QCoreApplication::applicationFilePath().section('/', -1)));
+}
+} // namespace

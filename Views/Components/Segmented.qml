@@ -1,0 +1,55 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Layouts
+import Rurodida
+
+// A segmented picker: one capsule of options, the current one raised. `options` holds
+// {label, value}; choosing one emits `chosen(value)` and leaves `current` to the owner.
+Rectangle {
+    id: picker
+    property var options: []
+    property string current
+    signal chosen(string value)
+
+    implicitWidth: row.implicitWidth + 4
+    implicitHeight: 26
+    radius: 7
+    color: Theme.alpha(Theme.primary, 0.07)
+
+    RowLayout {
+        id: row
+        anchors.fill: parent
+        anchors.margins: 2
+        spacing: 2
+        Repeater {
+            model: picker.options
+            delegate: Rectangle {
+                id: segment
+                required property var modelData
+                readonly property bool selected: modelData.value === picker.current
+                Layout.fillHeight: true
+                Layout.fillWidth: true
+                implicitWidth: label.implicitWidth + 20
+                radius: 5
+                color: selected ? Theme.controlBackground : (hover.hovered ? Theme.alpha(Theme.primary, 0.05) : "transparent")
+                border.width: selected ? 1 : 0
+                border.color: Theme.alpha(Theme.primary, 0.1)
+                PlainText {
+                    id: label
+                    anchors.centerIn: parent
+                    text: segment.modelData.label
+                    font.pixelSize: 12
+                    font.weight: segment.selected ? Font.DemiBold : Font.Normal
+                }
+                HoverHandler {
+                    id: hover
+                    cursorShape: Qt.PointingHandCursor
+                }
+                TapHandler {
+                    onTapped: picker.chosen(segment.modelData.value)
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,89 @@
+#pragma once
+// The tray's readings and settings in QML (singleton `MenuBar`): the metric table, one metric's
+// reading, the main popover's rows, the menu-bar settings, and the busiest apps of the process
+// sampler while a popover holds it.
+#include <QColor>
+#include <QObject>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+#include <functional>
+
+class QQmlEngine;
+class QJSEngine;
+
+class MenuBarBridge : public QObject {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(MenuBar)
+    QML_SINGLETON
+    // Changes whenever the readings or a menu-bar setting changed: bindings read it to recompute.
+    Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
+    Q_PROPERTY(QVariantList busiestApps READ busiestApps NOTIFY busiestAppsChanged)
+    Q_PROPERTY(QStringList popoverRows READ popoverRows CONSTANT)
+    // The alert engine's current strain; empty while nothing is strained.
+    Q_PROPERTY(QString strained READ strained NOTIFY strainedChanged)
+public:
+    // What the popover needs of the process sampler: hold and release it, and its app groups as
+    // maps of id, name, iconPath, cpu (percent) and memory (bytes), in the sampler's order.
+    struct ProcessSource {
+        std::function<void()> hold;
+        std::function<void()> release;
+        std::function<QVariantList()> groups;
+    };
+
+    static MenuBarBridge& shared();
+    static MenuBarBridge* create(QQmlEngine*, QJSEngine*);
+    // Set once the sampler exists; call `groupsChanged()` after each of its samples.
+    void setProcessSource(ProcessSource source);
+    void groupsChanged();
+
+    int revision() const { return m_revision; }
+    QString strained() const { return m_strained; }
+    void setStrained(const QString& s) {
+        if (s == m_strained) return;
+        m_strained = s;
+        emit strainedChanged();
+    }
+    QVariantList busiestApps() const;
+    QStringList popoverRows() const;
+
+    // Every metric in the stored order: name, title, symbol, color, enableKey, section.
+    Q_INVOKABLE QVariantList ordered() const;
+    Q_INVOKABLE QVariantMap metric(const QString& name) const;
+    // available, value, history, historyMax, detail [{key, value}]; available false when the
+    // computer lacks the metric.
+    Q_INVOKABLE QVariantMap reading(const QString& name) const;
+    Q_INVOKABLE QString formatHistoryValue(const QString& name, double value) const;
+    // The main popover's rows: title, value, color, section, extra, and for the disk bar its
+    // segments and total.
+    Q_INVOKABLE QVariantList mainRows() const;
+
+    // The menu-bar keys ("menubar.…"); other keys read as nothing and are not written.
+    Q_INVOKABLE QVariant setting(const QString& key) const;
+    // A menu-bar Boolean with the settings' own conversions (a "true" given at launch counts).
+    Q_INVOKABLE bool flag(const QString& key) const;
+    Q_INVOKABLE void setSetting(const QString& key, const QVariant& value);
+    Q_INVOKABLE void applyPreset(const QString& name);
+    Q_INVOKABLE void storeOrder(const QStringList& names);
+    Q_INVOKABLE bool isRowHidden(const QString& title) const;
+    Q_INVOKABLE void setRow(const QString& title, bool hidden);
+
+    Q_INVOKABLE void holdProcesses();
+    Q_INVOKABLE void releaseProcesses();
+    // The popover's Checkup: runs one unless a report is kept.
+    Q_INVOKABLE void requestCheckup() { emit checkupRequested(); }
+
+signals:
+    void revisionChanged();
+    void busiestAppsChanged();
+    void strainedChanged();
+    void checkupRequested();
+
+private:
+    explicit MenuBarBridge(QObject* parent = nullptr);
+    void bump();
+
+    int m_revision = 0;
+    int m_holds = 0;
+    QString m_strained;
+    ProcessSource m_source;
+};

@@ -1,0 +1,29 @@
+#include "Views/Onboarding/SettingsTabs.h"
+
+#include "Core/Base/Settings.h"
+
+#include <QJSEngine>
+
+namespace {
+const QString kTab = QStringLiteral("settings.tab");
+}
+
+SettingsTabs* SettingsTabs::create(QQmlEngine*, QJSEngine*) {
+    static SettingsTabs* tabs = new SettingsTabs;
+    QJSEngine::setObjectOwnership(tabs, QJSEngine::CppOwnership);
+    return tabs;
+}
+
+SettingsTabs::SettingsTabs(QObject* parent) : QObject(parent) {
+    connect(&Settings::shared(), &Settings::changed, this, [this](const QString& key) {
+        if (key == kTab) emit tabChanged();
+    });
+}
+
+QString SettingsTabs::tab() const {
+    return Settings::shared().contains(kTab) ? Settings::shared().string(kTab) : QStringLiteral("General");
+}
+
+void SettingsTabs::setTab(const QString& tab) {
+    if (tab != this->tab()) Settings::shared().set(kTab, tab);
+}

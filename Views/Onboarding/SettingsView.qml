@@ -1,0 +1,54 @@
+import QtQuick
+import QtQuick.Layouts
+import Rurodida
+
+// The Settings screen: the tab bar over the selected tab's grouped form. Tabs not part of this
+// build are not offered; a stored tab that is not offered shows the first one.
+Item {
+    id: screen
+
+    readonly property var tabs: ["Menu Bar"]
+    readonly property string shown: tabs.indexOf(SettingsTabs.tab) >= 0 ? SettingsTabs.tab : tabs[0]
+
+    PageHeader {
+        id: header
+        x: 24
+        y: 22
+        width: screen.width - 48
+        title: "Settings"
+    }
+
+    Segmented {
+        id: bar
+        objectName: "settingsTabs"
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.top: header.bottom
+        anchors.topMargin: 14
+        current: screen.shown
+        options: screen.tabs.map(t => ({ label: t, value: t }))
+        onChosen: value => SettingsTabs.tab = value
+    }
+
+    Flickable {
+        anchors.top: bar.bottom
+        anchors.topMargin: 16
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        contentHeight: form.implicitHeight + 32
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+
+        Loader {
+            id: form
+            x: Math.max(24, (screen.width - 640) / 2)
+            width: Math.min(640, screen.width - 48)
+            sourceComponent: screen.shown === "Menu Bar" ? menuBarTab : null
+        }
+    }
+
+    Component {
+        id: menuBarTab
+        MenuBarSettingsView {}
+    }
+}

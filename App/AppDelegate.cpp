@@ -11,6 +11,7 @@
 #include "Core/Monitor/SystemMonitor.h"
 #include "Platform/Desktop/Notifier.h"
 #include "Platform/Desktop/SchemeHandler.h"
+#include "Views/Processes/IconCache.h"
 #include "Views/Style/SymbolImages.h"
 #include "Views/Style/Theme.h"
 
@@ -68,6 +69,7 @@ AppDelegate::AppDelegate(QObject* parent) : QObject(parent), m_engine(new QQmlAp
     // The first touch constructs the monitor (its readers, series and stores); it starts nothing.
     SystemMonitor::shared();
     SymbolImages::install(*m_engine);
+    IconCache::install(*m_engine);
     m_bridge = &ShellBridge::shared();
     m_windows = std::make_unique<MainWindowController>(*m_engine, m_nav);
     m_status = std::make_unique<StatusItems>(*m_engine, *this);

@@ -25,8 +25,9 @@ ProcessMonitor::Options withDefaults(ProcessMonitor::Options o) {
         o.list = [table] { return table->list(); };
     }
     if (!o.resources) {
-        o.resources = [](const Platform::ProcessEntry& e) -> std::optional<ProcessMonitor::Resources> {
-            const auto disk = Platform::diskBytes(Platform::procRoot(), e.pid);
+        o.resources = [root = Platform::procRoot()](
+                          const Platform::ProcessEntry& e) -> std::optional<ProcessMonitor::Resources> {
+            const auto disk = Platform::diskBytes(root, e.pid);
             if (!disk) return std::nullopt;
             return ProcessMonitor::Resources{0, *disk, 0};
         };

@@ -2,10 +2,11 @@
 
 #include "Platform/Kernel/Roots.h"
 
-#include <QDir>
 #include <QFile>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
+#include <dirent.h>
 #include <pwd.h>
 #include <unistd.h>
 #include <vector>
@@ -98,18 +99,19 @@ QString Platform::ProcessTable::root() const {
 
 std::optional<QList<Platform::ProcessEntry>> Platform::ProcessTable::list() {
     const QString r = root();
-    QDir dir(r);
-    if (!dir.exists()) return std::nullopt;
+    // readdir rather than a directory listing that looks up every entry's type.
+    DIR* dir = ::opendir(QFile::encodeName(r).constData());
+    if (!dir) return std::nullopt;
     const double boot = bootTime(r);
     QList<ProcessEntry> out;
-    const QStringList names = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    out.reserve(names.size());
-    for (const QString& name : names) {
-        bool ok = false;
-        const qint32 pid = name.toInt(&ok);
-        if (!ok || pid <= 0) continue;
-        if (auto e = read(r, pid, boot)) out.append(std::move(*e));
+    out.reserve(1024);
+    while (const dirent* d = ::readdir(dir)) {
+        char* end = nullptr;
+        const long pid = std::strtol(d->d_name, &end, 10);
+        if (pid <= 0 || pid > INT_MAX || *end != '\0') continue;
+        if (auto e = read(r, qint32(pid), boot)) out.append(std::move(*e));
     }
+    ::closedir(dir);
     return out;
 }
 

@@ -10,12 +10,14 @@
 #include "Core/Base/Settings.h"
 #include "Core/History/HistoryStore.h"
 #include "Core/Monitor/SystemMonitor.h"
+#include "Core/Processes/ProcessMonitor.h"
 #include "Core/Storage/FreeSpaceLog.h"
 #include "Core/Storage/StorageScanner.h"
 #include "Core/Toggles/KeepAwake.h"
 #include "Platform/Desktop/Notifier.h"
 #include "Platform/Desktop/SchemeHandler.h"
 #include "Views/MenuBar/MenuBarBridge.h"
+#include "Views/Processes/IconCache.h"
 #include "Views/Style/SymbolImages.h"
 #include "Views/Style/Theme.h"
 
@@ -72,12 +74,36 @@ AppDelegate::AppDelegate(QObject* parent) : QObject(parent), m_engine(new QQmlAp
         {{},
          [](SystemMonitor& m, double interval) { HistoryStore::shared().record(m, interval); },
          [](const QList<InterfaceCounter>& c) { HistoryStore::shared().recordInterfaces(c); }});
+    // Every process sample adds the apps' shares to the history; the tray's popover lists the
+    // busiest of them while it is open.
+    ProcessMonitor* processes = SystemMonitor::shared().processes();
+    processes->setConsumers({{}, [](const QList<AppGroup>& groups, double interval) {
+                                 QList<HistoryStore::AppSample> apps;
+                                 apps.reserve(groups.size());
+                                 for (const AppGroup& g : groups)
+                                     apps.append({g.name, g.cpu, g.memory});
+                                 HistoryStore::shared().recordApps(apps, interval);
+                             }});
+    MenuBarBridge::shared().setProcessSource(
+        {[processes] { processes->retain(); }, [processes] { processes->release(); },
+         [processes] {
+             QVariantList out;
+             for (const AppGroup& g : processes->groups())
+                 out.append(QVariantMap{{"name", g.name},
+                                        {"cpu", g.cpu},
+                                        {"memory", g.memory},
+                                        {"iconPath", g.iconPathValue()}});
+             return out;
+         }});
+    connect(processes, &ProcessMonitor::groupsChanged, &MenuBarBridge::shared(),
+            &MenuBarBridge::groupsChanged);
     // Each minute the history closes also notes the startup volume's free space.
     HistoryStore::shared().setFreeSpaceRecorder(
         [](std::optional<double> free) { FreeSpaceLog::shared().record(free); });
     // The process's one scanner, kept for its life.
     StorageScanner::shared();
     SymbolImages::install(*m_engine);
+    IconCache::install(*m_engine);
     m_bridge = &ShellBridge::shared();
     m_windows = std::make_unique<MainWindowController>(*m_engine, m_nav);
     m_status = std::make_unique<StatusItems>(*m_engine, *this);

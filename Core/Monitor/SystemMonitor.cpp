@@ -2,6 +2,8 @@
 
 #include "Core/Base/SerialQueue.h"
 #include "Core/Base/Variants.h"
+#include "Core/Processes/AppNetworkMonitor.h"
+#include "Core/Processes/ProcessMonitor.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -60,7 +62,8 @@ SystemMonitor::SystemMonitor(Options options, QObject* parent)
       m_volumeRead(std::make_unique<VolumeRead>(
           options.volumes ? std::move(options.volumes) : [] { return VolumeReader::volumes(); },
           options.volumeWaitMs)),
-      m_queue(std::make_unique<SerialQueue>(QStringLiteral("rurodida.monitor"))) {}
+      m_queue(std::make_unique<SerialQueue>(QStringLiteral("rurodida.monitor"))),
+      m_processes(std::make_unique<ProcessMonitor>()), m_appNetwork(std::make_unique<AppNetworkMonitor>()) {}
 
 SystemMonitor::~SystemMonitor() {
     // Let the running tick finish before the readers it uses go away.

@@ -24,6 +24,10 @@
 
 class QTimer;
 class SerialQueue;
+class ProcessMonitor;
+class AppNetworkMonitor;
+Q_MOC_INCLUDE("Core/Processes/AppNetworkMonitor.h")
+Q_MOC_INCLUDE("Core/Processes/ProcessMonitor.h")
 
 class SystemMonitor : public QObject {
     Q_OBJECT
@@ -51,6 +55,10 @@ class SystemMonitor : public QObject {
     Q_PROPERTY(double interval READ interval WRITE setInterval NOTIFY intervalChanged)
     // The root volume, or undefined while there is none.
     Q_PROPERTY(QVariant rootVolume READ rootVolumeValue NOTIFY volumesChanged)
+    // The process sampler and the per-process network sampler: created here, started by the
+    // views that hold them.
+    Q_PROPERTY(ProcessMonitor* processes READ processes CONSTANT)
+    Q_PROPERTY(AppNetworkMonitor* appNetwork READ appNetwork CONSTANT)
 
 public:
     // Everything one tick reads, carried from the queue to the main thread.
@@ -129,6 +137,8 @@ public:
     BatteryHistoryStore& batteryHistory() { return m_batteryHistory; }
     BatteryHealthStore& batteryHealthLog() { return m_batteryHealthLog; }
     void setConsumers(Consumers c) { m_consumers = std::move(c); }
+    ProcessMonitor* processes() const { return m_processes.get(); }
+    AppNetworkMonitor* appNetwork() const { return m_appNetwork.get(); }
 
     // The tick body: one reading of every reader. Runs on the monitor's queue; tests and the
     // benchmark call it directly while no tick is queued. The volumes are read on a queue of
@@ -224,4 +234,6 @@ private:
     qint64 m_tick = 0; // main thread only
     double m_interval = kDefaultInterval;
     std::unique_ptr<SerialQueue> m_queue;
+    std::unique_ptr<ProcessMonitor> m_processes;
+    std::unique_ptr<AppNetworkMonitor> m_appNetwork;
 };

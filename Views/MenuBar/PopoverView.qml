@@ -243,7 +243,7 @@ Item {
                     Layout.preferredHeight: 16
                     sourceSize.width: 32
                     sourceSize.height: 32
-                    source: app.modelData.iconPath ? "file://" + app.modelData.iconPath : ""
+                    source: "image://appicon/" + (app.modelData.iconPath ?? "")
                 }
                 PlainText {
                     Layout.fillWidth: true

@@ -1,0 +1,23 @@
+#pragma once
+// The small rules the process sampler applies to every process: the listing's time forms, the
+// split of one listing line, the kind of a process and its short name.
+#include "Core/Processes/ProcessTypes.h"
+#include "Platform/Kernel/LinuxProcesses.h"
+
+#include <QStringList>
+
+namespace ProcessRules {
+// "1:02.50" → 62.5: pieces between ":" folded as value × 60 + piece; non-numbers count 0.
+double parseTime(const QString& text);
+// "2-03:04:05" → 183845; none when no piece is left.
+std::optional<double> parseElapsed(const QString& text);
+// Splits at runs of spaces into at most `count` fields; the last keeps the rest of the line.
+QStringList splitFields(const QString& line, int count);
+// The listing "pid=,ppid=,uid=,user=,etime=,time=,rss=,comm=" as process records; lines with
+// other than 8 fields or a pid that is not a 32-bit number are skipped.
+QList<Platform::ProcessEntry> parseListing(const QString& output, const QDateTime& now);
+// The kind of a process; `ownUid` is the program's own user.
+ProcessKind kind(const QString& path, qint64 uid, const QString& user, bool isApp, qint64 ownUid);
+// A path's last component; a text that is no absolute path is its own name ("kworker/0:1").
+QString baseName(const QString& path);
+} // namespace ProcessRules

@@ -1,0 +1,40 @@
+#pragma once
+// The run discipline of an on-demand sampler: views hold it while on screen, the first hold
+// starts a run on the sampler's own queue and the last release ends it. The run token is read
+// atomically and pauses wake when it changes, so ending a run, or the program, never waits a
+// whole pause.
+#include "Core/Base/SerialQueue.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+
+class SamplingRun {
+public:
+    // `sleep` replaces the pause (tests); it is called with the seconds and then the token is read.
+    explicit SamplingRun(const QString& label, std::function<void(double)> sleep = {});
+    // Ends the run and waits for the sample under way.
+    ~SamplingRun();
+
+    // Main thread. retain: true when the hold just became the first, so a run must start.
+    bool retain();
+    void release();
+    // A new token; its run goes on while the token is current.
+    int advance();
+    bool current(int token) const { return m_generation.load() == token; }
+    // Waits the seconds, or less when the token changes; whether the run goes on.
+    bool pause(double seconds, int token);
+
+    int observers() const { return m_observers; }
+    int generation() const { return m_generation.load(); }
+    SerialQueue& queue() { return *m_queue; }
+
+private:
+    int m_observers = 0;
+    std::atomic<int> m_generation{0};
+    std::function<void(double)> m_sleep;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::unique_ptr<SerialQueue> m_queue;
+};

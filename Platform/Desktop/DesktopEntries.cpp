@@ -1,0 +1,95 @@
+// GLib's headers use words Qt defines as macros: they come first.
+#include <gio/gdesktopappinfo.h>
+
+#include "Platform/Desktop/DesktopEntries.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QSet>
+
+namespace {
+QString take(char* text) {
+    const QString s = text ? QString::fromUtf8(text) : QString();
+    g_free(text);
+    return s;
+}
+
+QString resolvedProgram(const QString& program) {
+    if (program.isEmpty()) return {};
+    QString path = program;
+    if (!program.startsWith('/')) {
+        path = take(g_find_program_in_path(program.toUtf8().constData()));
+        if (path.isEmpty()) return {};
+    }
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return canonical.isEmpty() ? path : canonical;
+}
+
+std::optional<Platform::DesktopEntry> readEntry(const QString& file, const QString& id) {
+    GDesktopAppInfo* info = g_desktop_app_info_new_from_filename(QFile::encodeName(file).constData());
+    if (!info) return std::nullopt;
+    Platform::DesktopEntry e;
+    e.file = file;
+    e.id = id;
+    e.name = QString::fromUtf8(g_app_info_get_name(G_APP_INFO(info)));
+    e.icon = take(g_desktop_app_info_get_string(info, "Icon"));
+    e.shown = !g_desktop_app_info_get_nodisplay(info) && !g_desktop_app_info_get_is_hidden(info) &&
+              !g_desktop_app_info_get_boolean(info, "Terminal");
+    const QString exec = take(g_desktop_app_info_get_string(info, "Exec"));
+    gint argc = 0;
+    gchar** argv = nullptr;
+    if (!exec.isEmpty() && g_shell_parse_argv(exec.toUtf8().constData(), &argc, &argv, nullptr)) {
+        if (argc > 0) e.program = resolvedProgram(QString::fromUtf8(argv[0]));
+        for (int i = 1; i < argc; ++i) {
+            const QString arg = QString::fromUtf8(argv[i]);
+            if (arg.contains('%')) break;
+            e.fixedArgs << arg;
+        }
+        g_strfreev(argv);
+    }
+    g_object_unref(info);
+    return e;
+}
+} // namespace
+
+QStringList Platform::applicationDirs() {
+    QString home = qEnvironmentVariable("XDG_DATA_HOME");
+    if (home.isEmpty()) home = QDir::homePath() + "/.local/share";
+    QStringList dirs{home + "/applications"};
+    QString data = qEnvironmentVariable("XDG_DATA_DIRS");
+    if (data.isEmpty()) data = "/usr/local/share:/usr/share";
+    for (const QString& d : data.split(':', Qt::SkipEmptyParts))
+        dirs << d + "/applications";
+    return dirs;
+}
+
+QList<Platform::DesktopEntry> Platform::desktopEntries(const QStringList& given) {
+    const QStringList dirs = given.isEmpty() ? applicationDirs() : given;
+    QList<DesktopEntry> out;
+    QSet<QString> seen;
+    for (const QString& dir : dirs) {
+        const QDir base(dir);
+        QDirIterator it(dir, {"*.desktop"}, QDir::Files, QDirIterator::Subdirectories);
+        QStringList files;
+        while (it.hasNext())
+            files << it.next();
+        files.sort();
+        for (const QString& file : files) {
+            // Entries in sub-folders are known by their relative path with "-" for "/".
+            QString id = base.relativeFilePath(file);
+            id.chop(8);
+            id.replace('/', '-');
+            if (seen.contains(id)) continue;
+            seen.insert(id);
+            if (auto e = readEntry(file, id)) out.append(std::move(*e));
+        }
+    }
+    return out;
+}
+
+std::optional<Platform::DesktopEntry> Platform::desktopEntry(const QString& file) {
+    QString id = QFileInfo(file).fileName();
+    if (id.endsWith(QLatin1String(".desktop"))) id.chop(8);
+    return readEntry(file, id);
+}

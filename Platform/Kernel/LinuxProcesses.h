@@ -1,0 +1,68 @@
+#pragma once
+// The process table as /proc gives it: one record per process with what the listing and the
+// kernel's accounting know of it, and the per-process files the inspector and the traffic
+// sampler read. A pid with its start time is one process: a reused pid starts later.
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace Platform {
+struct ProcessEntry {
+    qint32 pid = 0;
+    qint32 ppid = 0;
+    qint64 uid = 0;
+    QString user;
+    QString comm;
+    QString path; // the executable; a kernel thread's or an unreadable one's is its name
+    bool kernelThread = false;
+    double cpuSeconds = 0;
+    qint64 threads = 0;
+    double resident = 0;             // bytes
+    std::optional<double> startedAt; // seconds since 1970
+    quint64 startTicks = 0;          // clock ticks after boot
+    QString cgroup;                  // the unified hierarchy's path ("0::" line), empty when unknown
+    bool operator==(const ProcessEntry&) const = default;
+};
+
+class ProcessTable {
+public:
+    // An empty root is procRoot() at each call.
+    explicit ProcessTable(QString root = {}) : m_root(std::move(root)) {}
+    // Every numeric entry that could be read; none when the table itself cannot be opened.
+    std::optional<QList<ProcessEntry>> list();
+    std::optional<ProcessEntry> entry(qint32 pid);
+    QString root() const;
+
+private:
+    std::optional<ProcessEntry> read(const QString& root, qint32 pid, double bootTime);
+    QString userName(qint64 uid);
+    QString m_root;
+    QHash<qint64, QString> m_users;
+};
+
+// A kernel stat line's fields after the command name, split at the last ")"; the name itself.
+struct StatLine {
+    QString comm;
+    QList<QByteArray> fields; // fields[0] is field 3 (state)
+};
+std::optional<StatLine> splitStat(const QByteArray& line);
+
+// The executable's path as the kernel links it, " (deleted)" dropped; empty without access.
+QString executableLink(const QString& root, qint32 pid);
+// The argument area: NUL-terminated arguments as the process was started.
+QByteArray commandLine(const QString& root, qint32 pid);
+// Bytes read plus written to storage; none without access.
+std::optional<quint64> diskBytes(const QString& root, qint32 pid);
+// Start time in seconds since 1970 and in ticks after boot; none when the process is gone.
+struct ProcessStart {
+    double seconds = 0;
+    quint64 ticks = 0;
+};
+std::optional<ProcessStart> processStart(const QString& root, qint32 pid);
+// The short command name (/proc/<pid>/comm), empty when gone.
+QString commandName(const QString& root, qint32 pid);
+// Active processors, at least 1.
+int onlineProcessors();
+} // namespace Platform

@@ -1,0 +1,216 @@
+// The samplers and the inspector on this machine, with children the test starts: load, memory,
+// start time and threads against ps and /proc, ended children, an app named by a desktop entry,
+// the inspector's readings of a live process, per-process traffic and quitting.
+#include "Core/Processes/AppNetworkMonitor.h"
+#include "Core/Processes/ProcessDetailLoader.h"
+#include "Core/Processes/ProcessMonitor.h"
+#include "Platform/Kernel/LinuxProcesses.h"
+#include "Platform/Kernel/Roots.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+struct Child {
+    std::unique_ptr<QProcess> p = std::make_unique<QProcess>();
+    Child(const QString& program, const QStringList& args) {
+        p->start(program, args);
+        p->waitForStarted();
+    }
+    ~Child() {
+        if (p->state() != QProcess::NotRunning) {
+            p->kill();
+            p->waitForFinished();
+        }
+    }
+    qint32 pid() const { return qint32(p->processId()); }
+    void end() {
+        p->kill();
+        p->waitForFinished();
+    }
+};
+
+QString ps(qint32 pid, const char* field) {
+    QProcess p;
+    p.start("/usr/bin/ps", {"-o", QString(field) + "=", "-p", QString::number(pid)});
+    p.waitForFinished();
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+const ProcessRow* rowOf(const ProcessMonitor& m, qint32 pid) {
+    for (const auto& r : m.rows())
+        if (r.pid == pid) return &r;
+    return nullptr;
+}
+
+void sampleTwice(ProcessMonitor& m, int gapMs) {
+    m.sample();
+    QTest::qWait(gapMs);
+    m.sample();
+    QCoreApplication::processEvents();
+}
+} // namespace
+
+TEST(ProcessLiveTest, MeasuresChildrenLikePsAndTheKernel) {
+    Child busy("/bin/sh", {"-c", "while :; do :; done"});
+    Child sleeper("/usr/bin/sleep", {"600"});
+    ProcessMonitor m;
+    QTest::qWait(200);
+    sampleTwice(m, 1000);
+    const ProcessRow* b = rowOf(m, busy.pid());
+    const ProcessRow* s = rowOf(m, sleeper.pid());
+    ASSERT_TRUE(b && s);
+    EXPECT_NEAR(b->cpu * CPUScale::cores(), 100, 10);
+    EXPECT_EQ(s->cpu, 0);
+    EXPECT_EQ(s->memory, ps(sleeper.pid(), "rss").toDouble() * 1024);
+    const QDateTime lstart =
+        QLocale::c().toDateTime(ps(sleeper.pid(), "lstart").simplified(), "ddd MMM d HH:mm:ss yyyy");
+    ASSERT_TRUE(lstart.isValid());
+    ASSERT_TRUE(s->startedAt);
+    EXPECT_LE(std::abs(s->startedAt->secsTo(lstart)), 1);
+    const auto tasks = QDir(Platform::procPath(QString::number(busy.pid()) + "/task"))
+                           .entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    EXPECT_EQ(b->threads, tasks.size());
+    EXPECT_EQ(s->path, "/usr/bin/sleep");
+    EXPECT_EQ(s->name, "sleep");
+    EXPECT_EQ(s->kind, ProcessKind::system); // a program of /usr/bin
+    EXPECT_GE(m.rows().size(), 3);
+}
+
+TEST(ProcessLiveTest, RemembersChildrenThatRanLongEnough) {
+    qint64 offset = 0;
+    ProcessMonitor::Options o;
+    o.clock = [&] { return QDateTime::currentDateTime().addSecs(offset); };
+    ProcessMonitor m(o);
+    Child brief("/usr/bin/sleep", {"601"});
+    Child longer("/usr/bin/sleep", {"602"});
+    QTest::qWait(100);
+    sampleTwice(m, 100);
+    ASSERT_TRUE(rowOf(m, brief.pid()) && rowOf(m, longer.pid()));
+    const qint32 briefPid = brief.pid(), longPid = longer.pid();
+    QTest::qWait(900);
+    brief.end(); // about a second old
+    m.sample();
+    offset = 11; // as if the other had run eleven seconds
+    longer.end();
+    m.sample();
+    QCoreApplication::processEvents();
+    QSet<qint32> ended;
+    for (const auto& e : m.recentlyEnded())
+        ended.insert(e.pid);
+    EXPECT_FALSE(ended.contains(briefPid));
+    EXPECT_TRUE(ended.contains(longPid));
+}
+
+TEST(ProcessLiveTest, GroupsAChildUnderItsDesktopEntry) {
+    const QString dir = qEnvironmentVariable("XDG_DATA_HOME") + "/applications";
+    QDir().mkpath(dir);
+    QFile f(dir + "/rurodida-test-sleeper.desktop");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Desktop Entry]\nType=Application\nName=Test Sleeper\nExec=/usr/bin/sleep 777 %U\n");
+    f.close();
+    Child app("/usr/bin/sleep", {"777"});
+    Child plain("/usr/bin/sleep", {"778"});
+    ProcessMonitor m;
+    QTest::qWait(100);
+    sampleTwice(m, 100);
+    bool grouped = false;
+    for (const AppGroup& g : m.groups()) {
+        if (g.id != f.fileName()) continue;
+        grouped = true;
+        EXPECT_EQ(g.name, "Test Sleeper");
+        EXPECT_EQ(g.mainPid, app.pid());
+        EXPECT_EQ(g.processes.size(), 1);
+    }
+    EXPECT_TRUE(grouped);
+    EXPECT_EQ(rowOf(m, app.pid())->kind, getuid() == 0 ? ProcessKind::system : ProcessKind::app);
+    EXPECT_EQ(rowOf(m, plain.pid())->appBundlePath, std::nullopt);
+}
+
+TEST(ProcessLiveTest, InspectsALiveProcess) {
+    QStringList args{"600"};
+    for (int i = 0; i < 99; ++i)
+        args << "0";
+    Child child("/usr/bin/sleep", args);
+    QTest::qWait(100);
+    const auto words = ProcessDetailLoader::arguments(child.pid());
+    ASSERT_TRUE(words);
+    EXPECT_EQ(words->split(' ').size(), 64);
+    EXPECT_TRUE(words->startsWith("/usr/bin/sleep 600 0"));
+    EXPECT_EQ(ProcessDetailLoader::name(child.pid()), "sleep");
+    EXPECT_EQ(ProcessDetailLoader::name(0), std::nullopt);
+    EXPECT_TRUE(ProcessMonitor::startTime(child.pid()));
+
+    QTemporaryDir dir;
+    QFile open(dir.path() + "/held-open");
+    ASSERT_TRUE(open.open(QIODevice::WriteOnly));
+    QTcpServer v6;
+    ASSERT_TRUE(v6.listen(QHostAddress("::1"), 0));
+    QTcpServer v4;
+    ASSERT_TRUE(v4.listen(QHostAddress::LocalHost, 0));
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, v4.serverPort());
+    ASSERT_TRUE(client.waitForConnected(5000));
+    ASSERT_TRUE(v4.waitForNewConnection(5000));
+    const OpenFiles files = ProcessDetailLoader::openFiles(qint32(getpid()));
+    EXPECT_TRUE(files.files.contains(QFileInfo(open.fileName()).canonicalFilePath()));
+    EXPECT_TRUE(files.listening.contains("[::1]:" + QString::number(v6.serverPort())));
+    bool connected = false;
+    for (const auto& c : files.connections)
+        if (c.remotePort == QString::number(v4.serverPort()) && c.remoteHost == "127.0.0.1")
+            connected = c.state == "ESTABLISHED";
+    EXPECT_TRUE(connected);
+}
+
+TEST(ProcessLiveTest, CountsLoopbackTrafficPerProcess) {
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, server.serverPort());
+    ASSERT_TRUE(client.waitForConnected(5000));
+    ASSERT_TRUE(server.waitForNewConnection(5000));
+    QTcpSocket* peer = server.nextPendingConnection();
+    AppNetworkMonitor m;
+    m.sample(); // primes
+    const QByteArray megabyte(1'000'000, 'x');
+    client.write(megabyte);
+    qint64 got = 0;
+    for (int i = 0; i < 500 && got < megabyte.size(); ++i) {
+        client.waitForBytesWritten(10);
+        if (peer->waitForReadyRead(10)) got += peer->readAll().size();
+    }
+    ASSERT_EQ(got, megabyte.size());
+    QTest::qWait(100);
+    m.sample();
+    QCoreApplication::processEvents();
+    const PidRates r = m.byPid().value(qint32(getpid()));
+    EXPECT_GT(r.down, 0);
+    EXPECT_GT(r.up, 0);
+    double total = 0;
+    for (const auto& a : m.apps())
+        if (a.pids.contains(qint32(getpid()))) total = a.totalDown;
+    EXPECT_GE(total, 1e6);
+}
+
+TEST(ProcessLiveTest, QuitsOnlyTheProcessSampled) {
+    Child child("/usr/bin/sleep", {"603"});
+    QTest::qWait(50);
+    const auto start = Platform::processStart(Platform::procRoot(), child.pid());
+    ASSERT_TRUE(start);
+    using R = ProcessMonitor::KillResult;
+    EXPECT_EQ(ProcessMonitor::quit(child.pid(), false, start->ticks + 1), R::failed); // another start
+    EXPECT_FALSE(child.p->waitForFinished(100));
+    EXPECT_EQ(ProcessMonitor::quit(child.pid(), false, start->ticks), R::done);
+    ASSERT_TRUE(child.p->waitForFinished(5000));
+    EXPECT_EQ(child.p->exitStatus(), QProcess::CrashExit); // ended by the signal
+}

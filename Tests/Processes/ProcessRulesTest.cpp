@@ -1,0 +1,114 @@
+// The rules every process row is built with: the listing's time forms, the age text, the kind
+// of a process, the split of a listing line and the listing itself.
+#include "Core/Processes/ProcessRules.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <unistd.h>
+
+TEST(ProcessRulesTest, ReadsTheListingsTimes) {
+    struct Case {
+        const char* text;
+        double seconds;
+    };
+    for (const Case& c : {Case{"1:02.50", 62.5}, {"3:04:05", 11045}, {"", 0}, {"1::2", 62}, {"x:30", 30}})
+        EXPECT_DOUBLE_EQ(ProcessRules::parseTime(c.text), c.seconds) << c.text;
+
+    struct Elapsed {
+        const char* text;
+        std::optional<double> seconds;
+    };
+    for (const Elapsed& c : {Elapsed{"05:07", 307.0},
+                             {"01:00:00", 3600.0},
+                             {"2-03:04:05", 183845.0},
+                             {"", std::nullopt},
+                             {"3-", std::nullopt},
+                             {"abc", 0.0},
+                             {"x-01:00", 60.0}})
+        EXPECT_EQ(ProcessRules::parseElapsed(c.text), c.seconds) << c.text;
+}
+
+TEST(ProcessRulesTest, WritesAges) {
+    struct Case {
+        std::optional<double> seconds;
+        const char* text;
+    };
+    for (const Case& c : {Case{std::nullopt, "—"},
+                          {-1.0, "—"},
+                          {NAN, "—"},
+                          {0.0, "0 s"},
+                          {42.7, "42 s"},
+                          {59.9, "59 s"},
+                          {60.0, "1m"},
+                          {3599.0, "59m"},
+                          {3600.0, "1h 0m"},
+                          {4500.0, "1h 15m"},
+                          {90061.0, "25h 1m"}})
+        EXPECT_EQ(ProcessAge::text(c.seconds), QString::fromUtf8(c.text));
+    EXPECT_FALSE(ProcessAge::text(INFINITY).isEmpty());
+}
+
+TEST(ProcessRulesTest, KindsComeInRuleOrder) {
+    const qint64 me = 1000;
+    struct Case {
+        const char* path;
+        qint64 uid;
+        const char* user;
+        bool isApp;
+        ProcessKind kind;
+    };
+    const Case cases[] = {
+        {"/usr/bin/firefox", 0, "root", true, ProcessKind::system},    // root before app
+        {"/home/u/bin/x", 1000, "_spool", false, ProcessKind::system}, // "_" account
+        {"/home/u/bin/x", 999, "svc", false, ProcessKind::system},     // below the first user
+        {"/usr/sbin/d", 65534, "nobody", false, ProcessKind::system},  // nobody
+        {"/usr/bin/firefox", 1000, "u", true, ProcessKind::app},       // apps before folders
+        {"/usr/bin/firefox", 1001, "v", true, ProcessKind::app},       // app before other user
+        {"/usr/libexec/x", 1000, "u", false, ProcessKind::system},
+        {"/usr/lib/systemd/systemd", 1000, "u", false, ProcessKind::system},
+        {"/bin/cat", 1000, "u", false, ProcessKind::system},
+        {"/home/u/bin/x", 1000, "u", false, ProcessKind::background},
+        {"/home/u/bin/x", 1001, "v", false, ProcessKind::otherUser},
+        {"/usr/binx/y", 1000, "u", false, ProcessKind::background},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ProcessRules::kind(c.path, c.uid, c.user, c.isApp, me), c.kind) << c.path << " " << c.uid;
+    for (ProcessKind k :
+         {ProcessKind::app, ProcessKind::background, ProcessKind::system, ProcessKind::otherUser})
+        EXPECT_EQ(processKindFrom(processKindText(k)), k);
+    EXPECT_EQ(processKindText(ProcessKind::otherUser), "Other user");
+    EXPECT_EQ(processKindFrom("app"), std::nullopt);
+    EXPECT_LT(ProcessKind::app, ProcessKind::otherUser);
+}
+
+TEST(ProcessRulesTest, SplitsListingLinesIntoEightFields) {
+    const QStringList f =
+        ProcessRules::splitFields("  12   1 501 _me 01:02 0:01.50 2048 /Apps/My  App/bin  x", 8);
+    ASSERT_EQ(f.size(), 8);
+    EXPECT_EQ(f[0], "12");
+    EXPECT_EQ(f[7], "/Apps/My  App/bin  x"); // the rest, spaces and all
+    EXPECT_EQ(ProcessRules::splitFields("1 2 3", 8).size(), 3);
+    EXPECT_EQ(ProcessRules::baseName("kworker/0:1"), "kworker/0:1");
+    EXPECT_EQ(ProcessRules::baseName("/usr/bin/cat/"), "cat");
+}
+
+TEST(ProcessRulesTest, ParsesTheListing) {
+    const QDateTime now = QDateTime::fromSecsSinceEpoch(1'000'000);
+    const QString text = "  1     0     0 root     2-00:00:00 12:00.00  9000 /sbin/init\n"
+                         "bad line\n"
+                         "99999999999 1 0 root 01:00 0:00 1 /x\n" // pid beyond 32 bits
+                         " 42 x y me 00:10 0:02.5 zz /opt/My App/run me\n"
+                         " 43 1 1000 me bogus 0:00 1 /bin/sh\n";
+    const auto list = ProcessRules::parseListing(text, now);
+    ASSERT_EQ(list.size(), 3);
+    EXPECT_EQ(list[0].pid, 1);
+    EXPECT_DOUBLE_EQ(list[0].cpuSeconds, 720);
+    EXPECT_DOUBLE_EQ(list[0].resident, 9000 * 1024.0);
+    EXPECT_DOUBLE_EQ(*list[0].startedAt, 1'000'000 - 172800);
+    EXPECT_EQ(list[1].ppid, 0);
+    EXPECT_EQ(list[1].uid, 0);
+    EXPECT_EQ(list[1].resident, 0);
+    EXPECT_EQ(list[1].path, "/opt/My App/run me");
+    EXPECT_EQ(list[2].startedAt, 1'000'000.0); // an unreadable elapsed time counts 0
+}

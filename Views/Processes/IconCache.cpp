@@ -1,0 +1,90 @@
+#include "IconCache.h"
+
+#include "Platform/Desktop/DesktopEntries.h"
+
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QMetaObject>
+#include <QQmlEngine>
+#include <QThread>
+#include <QUrl>
+
+namespace {
+QImage sized(const QIcon& icon) {
+    const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
+    QImage image = icon.pixmap(QSize(IconCache::kSize, IconCache::kSize), ratio).toImage();
+    if (image.isNull()) {
+        image =
+            QImage(QSize(IconCache::kSize, IconCache::kSize) * ratio, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        image.setDevicePixelRatio(ratio);
+    }
+    return image;
+}
+
+QIcon fileIcon(const QString& path) {
+    static QFileIconProvider provider;
+    return provider.icon(QFileInfo(path));
+}
+} // namespace
+
+IconCache& IconCache::shared() {
+    static IconCache* instance = new IconCache;
+    return *instance;
+}
+
+IconCache::IconCache() {
+    QIcon generic = QIcon::fromTheme(QStringLiteral("application-x-executable"));
+    if (generic.isNull()) generic = QFileIconProvider().icon(QFileIconProvider::File);
+    m_generic = sized(generic);
+}
+
+QImage IconCache::resolve(const QString& path) const {
+    if (path.endsWith(QLatin1String(".desktop"))) {
+        if (const auto entry = Platform::desktopEntry(path); entry && !entry->icon.isEmpty()) {
+            const QIcon icon =
+                entry->icon.startsWith('/') ? QIcon(entry->icon) : QIcon::fromTheme(entry->icon);
+            if (!icon.isNull()) return sized(icon);
+        }
+        return m_generic;
+    }
+    return sized(fileIcon(path));
+}
+
+QImage IconCache::icon(const std::optional<QString>& bundle) {
+    if (!bundle) {
+        auto it = m_cache.constFind(QStringLiteral("__generic"));
+        if (it == m_cache.constEnd()) it = m_cache.insert(QStringLiteral("__generic"), m_generic);
+        return *it;
+    }
+    return iconForPath(*bundle);
+}
+
+QImage IconCache::iconForPath(const QString& path) {
+    auto it = m_cache.constFind(path);
+    if (it == m_cache.constEnd()) it = m_cache.insert(path, resolve(path));
+    return *it;
+}
+
+void IconCache::install(QQmlEngine& engine) {
+    if (!engine.imageProvider(QStringLiteral("appicon")))
+        engine.addImageProvider("appicon", new AppIconProvider);
+}
+
+QImage AppIconProvider::requestImage(const QString& id, QSize* size, const QSize&) {
+    // Image providers are asked from a loader thread; the cache belongs to the main thread.
+    const QString path = QUrl::fromPercentEncoding(id.toUtf8());
+    QImage image;
+    auto fetch = [&] {
+        image =
+            path.isEmpty() ? IconCache::shared().icon(std::nullopt) : IconCache::shared().iconForPath(path);
+    };
+    if (!qApp || QThread::currentThread() == qApp->thread())
+        fetch();
+    else
+        QMetaObject::invokeMethod(qApp, fetch, Qt::BlockingQueuedConnection);
+    if (size) *size = image.size();
+    return image;
+}

@@ -128,7 +128,8 @@ void FanControl::load() {
         const QVariantMap m = v.toMap();
         // Every field must be there; one bad entry makes the whole list unreadable.
         if (v.typeId() != QMetaType::QVariantMap || m.value("mode").typeId() != QMetaType::QString ||
-            !Variants::isNumber(m.value("rpm")) || !Variants::isNumber(m.value("low")) || !Variants::isNumber(m.value("high")))
+            !Variants::isNumber(m.value("rpm")) || !Variants::isNumber(m.value("low")) ||
+            !Variants::isNumber(m.value("high")))
             return;
         list.append({m.value("mode").toString(), m.value("rpm").toDouble(), m.value("low").toDouble(),
                      m.value("high").toDouble()});

@@ -83,10 +83,10 @@ public:
     const QList<Setting>& settings() const { return m_settings; }
     Setting setting(int fan) const;
     void update(int fan, const Setting& s);
-    void resetAll();
+    Q_INVOKABLE void resetAll();
     bool isControlling() const;
     void sync();
-    void refreshStatus();
+    Q_INVOKABLE void refreshStatus();
     bool controlledByAnotherApp(int fan) const;
     void releaseNow();
     bool helperInstalled() const;

@@ -8,6 +8,7 @@
 #include "Core/Base/Prefs.h"
 #include "Core/Base/SerialQueue.h"
 #include "Core/Base/Settings.h"
+#include "Core/Fans/FanControl.h"
 #include "Core/History/HistoryStore.h"
 #include "Core/Monitor/SystemMonitor.h"
 #include "Core/Processes/ProcessMonitor.h"
@@ -29,10 +30,15 @@
 // The calls below stand in for engines this build does not have yet; each one becomes the call on
 // its engine when that engine arrives, in the place of the launch or quit order it holds now.
 namespace {
-// FanControl.sync() while the helper is installed and a fan is under the user's control.
-void fanControlResyncIfControlling() {}
-// FanControl.releaseNow(): fans under control go back to automatic.
-void fanControlReleaseNow() {}
+// Fans the user set are taken again once the helper is there to hold them.
+void fanControlResyncIfControlling() {
+    FanControl& fans = FanControl::shared();
+    if (fans.helperInstalled() && fans.isControlling()) fans.sync();
+}
+// Fans under control go back to automatic; the settings stay for the next launch.
+void fanControlReleaseNow() {
+    FanControl::shared().releaseNow();
+}
 // CheckupEngine.run(); a checkup already under way is not restarted.
 void checkupEngineRun() {}
 // Whether CheckupEngine holds a report.
@@ -169,8 +175,9 @@ void AppDelegate::applicationDidFinishLaunching() {
 
     applyAppearance();
 
-    // Fans the user set keep their speed across a restart.
-    fanControlResyncIfControlling();
+    // Fans the user set keep their speed across a restart; a screenshot run leaves them to the
+    // instance the user runs.
+    if (!snapshot) fanControlResyncIfControlling();
 
     // A screenshot run leaves the desktop's link handler to the installed application.
     if (!snapshot) {
@@ -188,7 +195,7 @@ void AppDelegate::applicationWillTerminate() {
     if (m_terminated) return;
     m_terminated = true;
     m_windows->saveFrame();
-    fanControlReleaseNow();
+    if (!m_windows->snapshotMode()) fanControlReleaseNow();
     SystemMonitor::shared().batteryHistory().save();
     HistoryStore::shared().save();
 }

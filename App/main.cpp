@@ -1,6 +1,7 @@
 // Program entry of the Rurodida application.
 #include "App/AppDelegate.h"
 #include "Core/Base/Settings.h"
+#include "Core/Fans/FanControl.h"
 #include "Platform/Desktop/SingleInstance.h"
 
 #include <QApplication>
@@ -12,6 +13,9 @@
 #include <unistd.h>
 
 Q_IMPORT_QML_PLUGIN(RurodidaPlugin)
+
+// Written by the build from the helper built with this program.
+extern const char kFanHelperDigest[];
 
 namespace {
 int signalPipe[2] = {-1, -1};
@@ -50,6 +54,7 @@ int main(int argc, char** argv) {
     if (QGuiApplication::platformName() == "offscreen" || QGuiApplication::platformName() == "minimal")
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     Settings::shared().setArguments(app.arguments());
+    FanControl::setBuildDigest(QString::fromLatin1(kFanHelperDigest));
 
     // A screenshot run is its own headless instance; any other start defers to a running one.
     const bool snapshot = Settings::shared().argument("snapshot").isValid();

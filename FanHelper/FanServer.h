@@ -1,6 +1,8 @@
 #pragma once
 // The helper's end of the fan socket: one request and one reply per connection, served one
 // connection at a time, only to root and to the user at the console.
+#include "Platform/Desktop/FanHelperPaths.h"
+
 #include <QByteArray>
 #include <QJsonObject>
 #include <atomic>
@@ -13,7 +15,7 @@
 
 namespace FanServer {
 
-constexpr const char* kDefaultSocketPath = "/var/run/com.rurodida.fanhelper.sock";
+constexpr const char* kDefaultSocketPath = Platform::FanHelperPaths::kSocket;
 constexpr qsizetype kMaxRequest = 65536;
 constexpr int kIoTimeoutSeconds = 2;
 // However a peer trickles its bytes, one connection never holds the serving thread longer.

@@ -1,5 +1,7 @@
 #include "FanHelper/SleepWatcher.h"
 
+#include "Platform/Desktop/IdleInhibitor.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusUnixFileDescriptor>
@@ -36,15 +38,7 @@ void SleepWatcher::prepareForSleep(bool starting) {
 }
 
 int SleepWatcher::takeLogindInhibitor() {
-    QDBusConnection bus = QDBusConnection::systemBus();
-    if (!bus.isConnected()) return -1;
-    QDBusMessage call = QDBusMessage::createMethodCall("org.freedesktop.login1", "/org/freedesktop/login1",
-                                                       "org.freedesktop.login1.Manager", "Inhibit");
-    call << QStringLiteral("sleep") << QStringLiteral("RurodidaFanHelper")
-         << QStringLiteral("Giving the fans back to the system") << QStringLiteral("delay");
-    const QDBusMessage reply = bus.call(call, QDBus::Block, 2000);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return -1;
-    const auto fd = reply.arguments().at(0).value<QDBusUnixFileDescriptor>();
-    if (!fd.isValid()) return -1;
-    return ::fcntl(fd.fileDescriptor(), F_DUPFD_CLOEXEC, 0);
+    return Platform::takeLogindLock(QStringLiteral("sleep"), QStringLiteral("RurodidaFanHelper"),
+                                    QStringLiteral("Giving the fans back to the system"),
+                                    QStringLiteral("delay"));
 }

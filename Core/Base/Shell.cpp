@@ -30,12 +30,17 @@ int Shell::exitCode(const QString& path, const QStringList& args, double timeout
 }
 
 bool Shell::runAsAdmin(const QString& script, const QStringList& parameters, const QStringList& elevation) {
+    const ShellResult r = runAsAdminFull(script, parameters, elevation);
+    return r.complete() && r.exitCode == 0;
+}
+
+ShellResult Shell::runAsAdminFull(const QString& script, const QStringList& parameters,
+                                  const QStringList& elevation) {
     const QStringList runner = elevation.isEmpty() ? QStringList{Platform::adminRunner()} : elevation;
     // sh -c SCRIPT NAME ARGS…: the arguments become $1… and are never parsed as script text.
     QStringList args = runner.mid(1);
     args << "/bin/sh"
          << "-c" << script << "sh";
     args << parameters;
-    ShellResult r = runFull(runner.first(), args, false, 600);
-    return r.complete() && r.exitCode == 0;
+    return runFull(runner.first(), args, false, 600);
 }

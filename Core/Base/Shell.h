@@ -21,4 +21,7 @@ int exitCode(const QString& path, const QStringList& args, double timeoutSeconds
 // `elevation` (program and leading arguments) replaces the prompt when given: an engine hands
 // down what its options name, so tests run the script without one.
 bool runAsAdmin(const QString& script, const QStringList& parameters = {}, const QStringList& elevation = {});
+// The same run with the script's exit status kept, for scripts that tell their failures apart.
+ShellResult runAsAdminFull(const QString& script, const QStringList& parameters = {},
+                           const QStringList& elevation = {});
 } // namespace Shell

@@ -2,6 +2,7 @@
 
 #include "Core/Base/Settings.h"
 #include "Core/Monitor/SystemMonitor.h"
+#include "Platform/Desktop/IdleInhibitor.h"
 #include "Platform/Kernel/Roots.h"
 
 #include <QDBusConnection>
@@ -96,15 +97,8 @@ void KeepAwake::check() {
 }
 
 int KeepAwake::logindInhibitor() {
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
-        QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("Inhibit"));
-    call << QStringLiteral("sleep:idle") << QStringLiteral("Rurodida") << QStringLiteral("Keep Awake is on")
-         << QStringLiteral("block");
-    QDBusReply<QDBusUnixFileDescriptor> reply = QDBusConnection::systemBus().call(call, QDBus::Block, 5000);
-    if (!reply.isValid() || !reply.value().isValid()) return -1;
-    // The reply's descriptor closes with it; the lock lives in our own copy.
-    return ::fcntl(reply.value().fileDescriptor(), F_DUPFD_CLOEXEC, 0);
+    return Platform::takeLogindLock(QStringLiteral("sleep:idle"), QStringLiteral("Rurodida"),
+                                    QStringLiteral("Keep Awake is on"), QStringLiteral("block"), 5000);
 }
 
 bool KeepAwake::processRunning(const QString&, const QString& name) {

@@ -369,7 +369,8 @@ TEST(FanControlSend, OnlyAJsonObjectCountsAsAReply) {
 }
 
 TEST(FanControlSend, TheApplicationUsesOnlyTheFixedPath) {
-    EXPECT_STREQ(FanControl::kSocketPath, "/var/run/com.rurodida.fanhelper.sock");
+    EXPECT_STREQ(FanControl::kSocketPath, "/run/rurodida-fan-helper.sock");
+    EXPECT_STREQ(FanControl::kSocketPath, FanServer::kDefaultSocketPath);
     if (::access(FanControl::kSocketPath, F_OK) == 0) GTEST_SKIP() << "a fan helper is installed here";
     qputenv("RURODIDA_FAN_SOCKET", "/tmp/elsewhere.sock");
     EXPECT_FALSE(FanControl::send({{"cmd", "status"}}));

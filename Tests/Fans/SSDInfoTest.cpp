@@ -3,8 +3,8 @@
 #include "Core/Fans/SSDInfo.h"
 #include "CSMART/CSMART.h"
 #include "CSMART/CSMARTPages.h"
-#include "Tests/Support/Fixtures.h"
 #include "Platform/Kernel/NvmeDevices.h"
+#include "Tests/Support/Fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -39,7 +39,8 @@ void settle() {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     // Sizes and positions that a layout or a list derives reach the items at the next polish.
-    if (QQuickWindow* w = shell().windows().window(); w && w->isVisible()) QQuickTest::qWaitForPolish(w, 2000);
+    if (QQuickWindow* w = shell().windows().window(); w && w->isVisible())
+        QQuickTest::qWaitForPolish(w, 2000);
 }
 
 QQuickItem* named(QQuickItem* root, const QString& name) {
@@ -120,13 +121,13 @@ TEST(MainView, LaunchShowsTheWindowOnTheOverview) {
 
 TEST(MainView, OnlyTheCurrentScreenExists) {
     AppDelegate& d = shell();
-    d.showMain(Section::ssd);
+    d.showMain(Section::cleanup);
     settle();
     QPointer<QQuickItem> first = currentScreen();
     ASSERT_TRUE(first);
-    EXPECT_EQ(first->property("section").toString(), "ssd");
+    EXPECT_EQ(first->property("section").toString(), "cleanup");
 
-    d.nav().setSection(Section::ssd); // the same section again keeps the screen and its state
+    d.nav().setSection(Section::cleanup); // the same section again keeps the screen and its state
     settle();
     EXPECT_EQ(currentScreen(), first.data());
 

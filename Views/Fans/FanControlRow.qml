@@ -1,0 +1,131 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Rurodida
+
+// One fan in the control card: its mode and the controls of that mode. Every change is stored
+// under the fan's own number.
+ColumnLayout {
+    id: row
+    required property var fan
+    required property int fanCount
+    required property real cpuTemp
+    readonly property var setting: Hardware.fanSettings[fan.id] ?? { mode: "auto", rpm: 0, low: 50, high: 80 }
+    readonly property bool anotherApp: Hardware.fansOfAnotherApp.indexOf(fan.id) >= 0
+    readonly property string mode: setting.mode === "fixed" || setting.mode === "curve" ? setting.mode : "auto"
+
+    Layout.fillWidth: true
+    Layout.topMargin: 4
+    Layout.bottomMargin: 4
+    spacing: 8
+
+    RowLayout {
+        Layout.fillWidth: true
+        spacing: 8
+        PlainText {
+            text: Hardware.fanName(row.fan.id, row.fanCount)
+            font.weight: Font.DemiBold
+        }
+        PlainText {
+            text: Hardware.whole(row.fan.rpm) + " RPM now"
+            font.pixelSize: 12
+            color: Theme.secondaryLabel
+        }
+        Item { Layout.fillWidth: true }
+        Row {
+            Layout.preferredWidth: 360
+            Repeater {
+                model: [{ label: "Automatic", value: "auto" }, { label: "Fixed speed", value: "fixed" },
+                        { label: "Follows temperature", value: "curve" }]
+                delegate: Button {
+                    id: segment
+                    required property var modelData
+                    width: 120
+                    checkable: true
+                    checked: row.mode === modelData.value
+                    text: modelData.label
+                    onClicked: {
+                        checked = Qt.binding(() => row.mode === segment.modelData.value)
+                        Hardware.setMode(row.fan.id, segment.modelData.value, row.fan.min, row.fan.max)
+                    }
+                }
+            }
+        }
+    }
+
+    WarningLine {
+        visible: row.anotherApp
+        text: "Another app is controlling this fan. Quit it before using Rurodida's fan control, or they'll fight."
+    }
+
+    RowLayout {
+        visible: row.mode === "fixed"
+        Layout.fillWidth: true
+        spacing: 10
+        PlainText {
+            text: Hardware.whole(row.fan.min)
+            font.pixelSize: 11
+            color: Theme.secondaryLabel
+        }
+        Slider {
+            id: slider
+            Layout.fillWidth: true
+            from: row.fan.min
+            to: Hardware.sliderTop(row.fan.min, row.fan.max)
+            value: Hardware.sliderValue(row.setting.rpm, row.fan.min, row.fan.max)
+            onMoved: Hardware.setSpeed(row.fan.id, value)
+        }
+        PlainText {
+            text: Hardware.whole(row.fan.max)
+            font.pixelSize: 11
+            color: Theme.secondaryLabel
+        }
+        PlainText {
+            Layout.preferredWidth: 84
+            horizontalAlignment: Text.AlignRight
+            text: Hardware.whole(slider.value) + " RPM"
+            font.pixelSize: 13
+        }
+    }
+
+    ColumnLayout {
+        visible: row.mode === "curve"
+        Layout.fillWidth: true
+        spacing: 4
+        RowLayout {
+            spacing: 14
+            ThresholdStepper {
+                label: "Quiet up to " + Fmt.temp(row.setting.low, 0)
+                from: 30
+                to: 85
+                value: row.setting.low
+                onStepped: v => Hardware.setLow(row.fan.id, v)
+            }
+            ThresholdStepper {
+                label: "Full speed from " + Fmt.temp(row.setting.high, 0)
+                from: 45
+                to: 95
+                value: row.setting.high
+                onStepped: v => Hardware.setHigh(row.fan.id, v)
+            }
+        }
+        PlainText {
+            text: "Between the two, speed rises in a straight line with the processor temperature (" + Fmt.temp(row.cpuTemp, 0) + " now)."
+            font.pixelSize: 11
+            color: Theme.secondaryLabel
+            wrapMode: Text.Wrap
+            Layout.fillWidth: true
+        }
+    }
+
+    PlainText {
+        visible: row.mode === "auto"
+        text: "The system decides the speed — quiet when cool, faster when the computer works hard."
+        font.pixelSize: 11
+        color: Theme.secondaryLabel
+        wrapMode: Text.Wrap
+        Layout.fillWidth: true
+    }
+}

@@ -1,0 +1,77 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Rurodida
+
+// One fan on the temperatures page: a turning icon, its name and speed, where the speed sits in
+// the fan's range.
+RowLayout {
+    id: row
+    required property var fan
+    required property int fanCount
+    readonly property real fraction: Hardware.fanFraction(fan.rpm, fan.min, fan.max)
+    readonly property real period: Hardware.spinPeriod(fan.rpm)
+
+    Layout.fillWidth: true
+    spacing: 14
+
+    Symbol {
+        id: icon
+        name: "fanblades.fill"
+        size: 18
+        color: Theme.cpu
+        RotationAnimator on rotation {
+            running: row.period > 0
+            from: 0
+            to: 360
+            duration: Math.round(row.period * 1000)
+            loops: Animation.Infinite
+        }
+        Binding {
+            when: row.period <= 0
+            icon.rotation: 0
+        }
+    }
+    ColumnLayout {
+        Layout.fillWidth: true
+        spacing: 4
+        RowLayout {
+            Layout.fillWidth: true
+            PlainText {
+                text: Hardware.fanName(row.fan.id, row.fanCount)
+                font.weight: Font.DemiBold
+                Layout.fillWidth: true
+            }
+            PlainText {
+                text: Hardware.whole(row.fan.rpm) + " RPM"
+                font.weight: Font.DemiBold
+            }
+        }
+        ProgressBar {
+            id: bar
+            Layout.fillWidth: true
+            from: 0
+            to: 1
+            value: row.fraction
+            background: Rectangle {
+                implicitHeight: 6
+                radius: 3
+                color: Theme.alpha(Theme.primary, 0.08)
+            }
+            contentItem: Item {
+                implicitHeight: 6
+                Rectangle {
+                    width: bar.visualPosition * parent.width
+                    height: parent.height
+                    radius: 3
+                    color: Hardware.fanColor(row.fraction)
+                }
+            }
+        }
+        PlainText {
+            text: Hardware.fanRangeLine(row.fan.rpm, row.fan.min, row.fan.max)
+            font.pixelSize: 11
+            color: Theme.secondaryLabel
+        }
+    }
+}

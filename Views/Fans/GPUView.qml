@@ -1,0 +1,93 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Layouts
+import Rurodida
+
+// GPU: one card per graphics processor with its load, memory and temperature, then the history
+// of the busiest one and its live chart.
+ScrollPage {
+    id: page
+    readonly property var gpus: Monitor.gpus
+
+    PageHeader {
+        title: "GPU"
+        subtitle: Hardware.gpuSubtitle
+    }
+
+    Repeater {
+        model: page.gpus
+        delegate: Card {
+            id: gpuCard
+            required property var modelData
+            required property int index
+            readonly property var temperature: Hardware.gpuTemperatures[index]
+            Layout.fillHeight: false
+            title: modelData.name
+            symbol: "rectangle.3.group"
+            tint: Theme.memory
+
+            RowLayout {
+                spacing: 24
+                RingGauge {
+                    Layout.preferredWidth: 110
+                    Layout.preferredHeight: 110
+                    value: gpuCard.modelData.utilization
+                    color: Theme.memory
+                    lineWidth: 12
+                    labelSize: 20
+                    label: Fmt.percent(gpuCard.modelData.utilization, 0)
+                    caption: "busy"
+                }
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 8
+                    Metric {
+                        visible: gpuCard.modelData.memoryUsed !== undefined && gpuCard.modelData.memoryUsed > 0
+                        label: "Memory in use"
+                        value: visible ? Fmt.mem(gpuCard.modelData.memoryUsed) : ""
+                    }
+                    Metric {
+                        visible: gpuCard.temperature !== undefined
+                        label: visible ? gpuCard.temperature.label : ""
+                        value: visible ? Fmt.temp(gpuCard.temperature.value, 0) : ""
+                        color: visible ? Hardware.tempColor(gpuCard.temperature.value) : Theme.label
+                    }
+                    PlainText {
+                        text: Hardware.gpuSentence(gpuCard.modelData.utilization)
+                        font.pixelSize: 12
+                        color: Theme.secondaryLabel
+                        wrapMode: Text.Wrap
+                        Layout.fillWidth: true
+                    }
+                }
+            }
+        }
+    }
+
+    // The minute history's GPU card, from the history pages once they are part of the build.
+    Loader {
+        id: historyCard
+        readonly property url file: Hardware.moduleFile("History/HistoryRangeCard")
+        active: page.gpus.length > 0 && file != ""
+        visible: active
+        Layout.fillWidth: true
+        Component.onCompleted: if (file != "") setSource(file, { "series": "gpu" })
+    }
+
+    Card {
+        visible: page.gpus.length > 0
+        Layout.fillHeight: false
+        title: "Busiest GPU (live)"
+        symbol: "waveform.path.ecg"
+        tint: Theme.memory
+        Sparkline {
+            Layout.fillWidth: true
+            Layout.preferredHeight: 80
+            values: Monitor.gpuHistory
+            color: Theme.memory
+            maxValue: 1
+            format: function (v) { return Fmt.percent(v, 0) }
+        }
+    }
+}

@@ -14,8 +14,8 @@ struct Sources {
     // The join-code text and whether it renders as an image; the report says "FAILED" for the
     // image while no generator is given.
     std::function<QString(const QString& ssid, const QString& password, const QString& security, bool hidden)>
-        qrPayload;
-    std::function<bool(const QString& payload)> qrImage;
+        qrPayload = {};
+    std::function<bool(const QString& payload)> qrImage = {};
 };
 QString dump(const Sources& sources = {});
 } // namespace WiFiDebug

@@ -135,14 +135,6 @@ bool hungUp(int readFd) {
     return ::poll(&p, 1, 0) == 1 && (p.revents & POLLHUP);
 }
 
-template <typename F> bool spinUntil(F done, int ms = 5000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
-
 // A private bus stands in for the system bus for this whole test process.
 class FanHelperLogind : public ::testing::Test {
 protected:

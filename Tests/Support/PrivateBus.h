@@ -2,6 +2,7 @@
 // A private message bus for one test: a dbus-daemon of the test's own, so stand-ins for system
 // services (the login manager, the notification service, NetworkManager) answer there and
 // nothing reaches the machine's real buses. `address` is empty when no daemon could start.
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
@@ -35,3 +36,12 @@ public:
 private:
     QProcess m_daemon;
 };
+
+// Runs the event loop until `done` holds or `ms` have passed, so replies from the bus arrive.
+template <typename F> bool spinUntil(F done, int ms = 5000) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}

@@ -21,7 +21,7 @@ QString WiFiDebug::dump(const Sources& src) {
     QStringList lines;
     lines << QStringLiteral("--- Rurodida Wi-Fi debug ---");
     const WiFiInfo w = reader.read();
-    const QString i = w.interface.isEmpty() ? QStringLiteral("en0") : w.interface;
+    const QString i = reader.interfaceName(w);
     lines << "interface: " + w.interface + " powered: " + yes(w.poweredOn) +
                  " ssid: " + w.ssid.value_or(QStringLiteral("<hidden>")) +
                  " rssi: " + QString::number(w.rssi) + " channel: " + QString::number(w.channel) + " " +

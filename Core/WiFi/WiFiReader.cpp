@@ -56,3 +56,9 @@ WiFiInfo WiFiReader::read() const {
     if (!device) return {};
     return fromLink(m_client.link(*device));
 }
+
+QString WiFiReader::interfaceName(const WiFiInfo& reading) const {
+    if (!reading.interface.isEmpty()) return reading.interface;
+    const auto device = m_client.defaultInterface();
+    return device ? device->interfaceName : QString();
+}

@@ -17,6 +17,9 @@ public:
 
     // Never fails; any thread.
     WiFiInfo read() const;
+    // The reading's interface, else the first Wi-Fi interface there is (where the other system
+    // assumes "en0"); empty without one.
+    QString interfaceName(const WiFiInfo& reading) const;
     Platform::LocationManager& location() { return m_location; }
     const Platform::LocationManager& location() const { return m_location; }
     const Platform::WirelessClient& client() const { return m_client; }

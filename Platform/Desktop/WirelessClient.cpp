@@ -44,12 +44,6 @@ constexpr unsigned kPrivacy = 0x1, kPsk = 0x100, k8021x = 0x200, kSae = 0x400, k
 
 using SettingsMap = QMap<QString, QVariantMap>;
 
-// Only these reach iw's command line: a kernel interface name cannot hold anything else.
-bool validInterfaceName(const QString& name) {
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9._][A-Za-z0-9._-]{0,14}$"));
-    return re.match(name).hasMatch();
-}
-
 QString lossy(const QByteArray& bytes) {
     return QString::fromUtf8(bytes);
 }
@@ -70,6 +64,12 @@ unsigned authOfIw(unsigned iwBits) {
     return nm;
 }
 } // namespace
+
+bool Platform::isInterfaceName(const QString& name) {
+    static const QRegularExpression re(
+        QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9._][A-Za-z0-9._-]{0,14}")));
+    return re.match(name).hasMatch();
+}
 
 std::optional<WLANChannel> Platform::channelForFrequency(int f) {
     if (f == 2484) return WLANChannel{14, 1, 0};
@@ -187,7 +187,7 @@ struct WirelessClient::Private {
         return t.out;
     }
     std::optional<QString> iwDev(const QString& interface, const QStringList& args) const {
-        if (!validInterfaceName(interface)) return std::nullopt;
+        if (!isInterfaceName(interface)) return std::nullopt;
         return iw(QStringList{"dev", interface} + args);
     }
 

@@ -20,6 +20,9 @@ struct WLANChannel {
     int width = 0; // 1 = 20, 2 = 40, 3 = 80, 4 = 160 MHz, 0 unknown
     bool operator==(const WLANChannel&) const = default;
 };
+// Only such a name reaches iw's command line: 1–15 of [A-Za-z0-9._-], not starting with "-".
+bool isInterfaceName(const QString& name);
+
 // Channel number and band of a centre frequency in MHz; nothing for a frequency of no band.
 std::optional<WLANChannel> channelForFrequency(int mhz);
 

@@ -151,3 +151,10 @@ TEST(WirelessStandIn, AccessPointAndProfileSecurity) {
     EXPECT_EQ(S::ofProfile("owe", {}, true), S::owe);
     EXPECT_EQ(S::ofProfile("something-new", {}, true), S::unknown);
 }
+
+TEST(WirelessStandIn, OnlyAKernelInterfaceNameBecomesAnArgument) {
+    for (const char* good : {"wlan0", "wlp2s0", "w", "wl.a_b-c", "abcdefghijklmno"})
+        EXPECT_TRUE(isInterfaceName(good)) << good;
+    for (const char* bad : {"", "-h", "--help", "abcdefghijklmnop", "wlan0;id", "wl an", "wl$(x)", "wlan0\n"})
+        EXPECT_FALSE(isInterfaceName(bad)) << bad;
+}

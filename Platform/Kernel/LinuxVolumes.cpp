@@ -1,5 +1,7 @@
 #include "Platform/Kernel/LinuxVolumes.h"
 
+#include "Platform/Tools/TextEscapes.h"
+
 #include "Platform/Kernel/Roots.h"
 
 #include <QDir>
@@ -31,31 +33,13 @@ QString unescapeOctal(const QByteArray& s) {
     return QString::fromUtf8(out);
 }
 
-// udev writes unusual characters of labels as \xHH.
-QString unescapeHex(const QString& s) {
-    QByteArray in = s.toUtf8(), out;
-    for (qsizetype i = 0; i < in.size(); ++i) {
-        if (in[i] == '\\' && i + 3 < in.size() && in[i + 1] == 'x') {
-            bool ok = false;
-            const int v = in.mid(i + 2, 2).toInt(&ok, 16);
-            if (ok) {
-                out.append(char(v));
-                i += 3;
-                continue;
-            }
-        }
-        out.append(in[i]);
-    }
-    return QString::fromUtf8(out);
-}
-
 // Device node → file-system label, from the links udev keeps.
 QHash<QString, QString> labelsByDevice() {
     QHash<QString, QString> map;
     QDir dir(QStringLiteral("/dev/disk/by-label"));
     for (const QFileInfo& fi : dir.entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
         const QString target = fi.canonicalFilePath();
-        if (!target.isEmpty()) map.insert(target, unescapeHex(fi.fileName()));
+        if (!target.isEmpty()) map.insert(target, Platform::unescapeHex(fi.fileName()));
     }
     return map;
 }

@@ -4,6 +4,7 @@
 #include "FanHelper/ConsoleUser.h"
 #include "FanHelper/SleepWatcher.h"
 #include "Tests/Support/Fixtures.h"
+#include "Tests/Support/PrivateBus.h"
 
 #include <QCoreApplication>
 #include <QDBusArgument>
@@ -18,7 +19,6 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <atomic>
@@ -135,42 +135,22 @@ bool hungUp(int readFd) {
     return ::poll(&p, 1, 0) == 1 && (p.revents & POLLHUP);
 }
 
-template <typename F> bool spinUntil(F done, int ms = 5000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
-
 // A private bus stands in for the system bus for this whole test process.
 class FanHelperLogind : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        const QString daemon = QStandardPaths::findExecutable("dbus-daemon");
-        if (daemon.isEmpty()) return;
-        bus = new QProcess;
-        bus->start(daemon, {"--session", "--nofork", "--print-address=1"});
-        if (!bus->waitForStarted(5000)) return;
-        spinUntil([] {
-            bus->waitForReadyRead(50);
-            address += bus->readAllStandardOutput();
-            return address.contains('\n');
-        });
-        address = address.trimmed();
-        qputenv("DBUS_SYSTEM_BUS_ADDRESS", address);
+        bus = new PrivateBus;
+        if (bus->address.isEmpty()) return;
+        bus->becomeSystemBus();
         qDBusRegisterMetaType<NamedRef>();
         qDBusRegisterMetaType<UserRef>();
     }
     static void TearDownTestSuite() {
-        if (!bus) return;
-        bus->kill();
-        bus->waitForFinished(2000);
         delete bus;
         bus = nullptr;
     }
     void SetUp() override {
-        if (address.isEmpty()) GTEST_SKIP() << "no private bus (dbus-daemon)";
+        if (bus->address.isEmpty()) GTEST_SKIP() << "no private bus (dbus-daemon)";
         static int serial = 0;
         connectionName = QString("fake-logind-%1").arg(++serial);
     }
@@ -183,7 +163,7 @@ protected:
     }
     // The stand-in answers on a thread of its own, as a separate process would.
     void serveLogind() {
-        QDBusConnection c = QDBusConnection::connectToBus(QString::fromUtf8(address), connectionName);
+        QDBusConnection c = QDBusConnection::connectToBus(bus->address, connectionName);
         ASSERT_TRUE(c.isConnected());
         ASSERT_TRUE(c.registerVirtualObject("/org/freedesktop/login1", &logind, QDBusConnection::SubPath));
         ASSERT_TRUE(c.registerService("org.freedesktop.login1"));
@@ -203,8 +183,7 @@ protected:
         return result;
     }
 
-    static inline QProcess* bus = nullptr;
-    static inline QByteArray address;
+    static inline PrivateBus* bus = nullptr;
     QString connectionName;
     QThread thread;
     FakeLogind logind;

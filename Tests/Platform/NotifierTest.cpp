@@ -1,12 +1,11 @@
 #include "Platform/Desktop/Notifier.h"
+#include "Tests/Support/PrivateBus.h"
 
 #include <gtest/gtest.h>
 
 #include <QDBusAbstractAdaptor>
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QFileInfo>
-#include <QProcess>
 #include <QSignalSpy>
 
 // A stand-in for the desktop's notification service on a private bus.
@@ -31,22 +30,6 @@ public slots:
 };
 
 namespace {
-struct PrivateBus {
-    QProcess daemon;
-    QString address;
-    PrivateBus() {
-        if (!QFileInfo("/usr/bin/dbus-daemon").isExecutable()) return;
-        daemon.start("/usr/bin/dbus-daemon", {"--session", "--nofork", "--print-address=1"});
-        if (!daemon.waitForStarted(3000)) return;
-        for (int i = 0; i < 50 && !daemon.canReadLine(); ++i)
-            daemon.waitForReadyRead(100);
-        address = QString::fromUtf8(daemon.readLine()).trimmed();
-    }
-    ~PrivateBus() {
-        daemon.kill();
-        daemon.waitForFinished(3000);
-    }
-};
 
 void spin(QSignalSpy& spy, int ms = 2000) {
     for (int i = 0; i < ms / 20 && spy.isEmpty(); ++i)

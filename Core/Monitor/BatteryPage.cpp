@@ -24,7 +24,10 @@ QString mAh(int v) {
 }
 
 QString clockIn(int minutes, const QDateTime& now, const QLocale& locale) {
-    return locale.toString(now.addSecs(qint64(minutes) * 60).time(), QLocale::ShortFormat);
+    const QTime at = now.addSecs(qint64(minutes) * 60).time();
+    // The C locale's short format carries seconds, which no estimate deserves.
+    if (locale.language() == QLocale::C) return at.toString(QStringLiteral("HH:mm"));
+    return locale.toString(at, QLocale::ShortFormat);
 }
 
 } // namespace

@@ -39,7 +39,8 @@ void settle() {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     // Sizes and positions that a layout or a list derives reach the items at the next polish.
-    if (QQuickWindow* w = shell().windows().window(); w && w->isVisible()) QQuickTest::qWaitForPolish(w, 2000);
+    if (QQuickWindow* w = shell().windows().window(); w && w->isVisible())
+        QQuickTest::qWaitForPolish(w, 2000);
 }
 
 QQuickItem* named(QQuickItem* root, const QString& name) {
@@ -53,6 +54,12 @@ QQuickItem* named(QQuickItem* root, const QString& name) {
 QQuickItem* currentScreen() {
     auto* loader = named(shell().windows().window()->contentItem(), "screen");
     return loader ? loader->property("item").value<QQuickItem*>() : nullptr;
+}
+
+// The file of the screen in place, for sections whose own screen is built.
+QUrl currentScreenUrl() {
+    auto* loader = named(shell().windows().window()->contentItem(), "screen");
+    return loader ? loader->property("source").toUrl() : QUrl();
 }
 
 QList<QQuickItem*> itemsOfType(QQuickItem* root, const char* type) {
@@ -162,7 +169,7 @@ TEST(MainView, SidebarClicksSelectAndFold) {
     EXPECT_TRUE(SidebarList::read(Settings::shared().string("sidebar.collapsed")).contains("Monitor"));
     EXPECT_EQ(d.nav().section(), Section(Section::battery)) << "a header click changes no section";
     EXPECT_EQ(sidebarItem("SidebarRow", "name", "battery"), nullptr);
-    EXPECT_EQ(currentScreen()->property("section").toString(), "battery");
+    EXPECT_EQ(currentScreenUrl(), ShellBridge::shared().screenUrl("battery"));
 
     monitor = sidebarItem("SidebarGroupHeader", "title", "Monitor");
     ASSERT_NE(monitor, nullptr);

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QQmlProperty>
 
 namespace {
@@ -96,6 +97,9 @@ TEST(BatteryView, LaptopPageHoldsTheSamplerWhileShown) {
     EXPECT_EQ(model->energyApps().first().toMap().value("value"), "5.0");
     EXPECT_EQ(model->energyApps().first().toMap().value("name"), "App <b>0</b>");
     EXPECT_EQ(model->powerRange(), "6 hours");
+    // Kept for a person to look at the energy list, which the application fills only once the
+    // process sampler is part of it.
+    h.grab().save(qEnvironmentVariable("RURODIDA_BUILD", QDir::currentPath()) + "/battery-page.png");
 
     // A threshold set elsewhere below the slider's range still reads as stored.
     EXPECT_EQ(findItem(loader, "thresholdText")->property("text").toString(), "55%");

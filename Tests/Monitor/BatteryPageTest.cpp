@@ -81,6 +81,8 @@ TEST(BatteryPage, StatusValueAndTimeLine) {
     ASSERT_TRUE(us);
     EXPECT_TRUE(us->startsWith("At this rate your battery lasts until about 11:15")) << us->toStdString();
     EXPECT_TRUE(us->contains("AM")) << us->toStdString();
+    // The C locale's own short format would add seconds.
+    EXPECT_EQ(timeLine(onBattery, kNow, QLocale::c()), "At this rate your battery lasts until about 11:15.");
 
     onBattery.timeRemaining = 0; // below one minute: no estimate
     EXPECT_EQ(statusValue(onBattery), "Calculating…");

@@ -15,10 +15,6 @@ constexpr qint64 kRetentionSeconds = 604800; // seven days
 constexpr double kMinimumGap = 60;
 constexpr double kSaveEvery = 300;
 
-double wattsOf(const BatteryInfo& b) {
-    return b.gaugeWatts != 0 ? b.gaugeWatts : b.voltage * b.amperage;
-}
-
 double unixSeconds(const QDateTime& t) {
     return double(t.toMSecsSinceEpoch()) / 1000.0;
 }
@@ -68,7 +64,7 @@ void BatteryHistoryStore::record(const BatteryInfo& b) {
 void BatteryHistoryStore::record(const BatteryInfo& b, const QDateTime& now) {
     if (!b.present) return;
     if (!m_points.isEmpty() && m_points.last().date.msecsTo(now) < qint64(kMinimumGap * 1000)) return;
-    m_points.append({now, b.percent, wattsOf(b), b.isCharging});
+    m_points.append({now, b.percent, b.batteryFlow(), b.isCharging});
     const QDateTime cutoff = now.addSecs(-kRetentionSeconds);
     qsizetype drop = 0;
     while (drop < m_points.size() && m_points[drop].date < cutoff)

@@ -69,7 +69,7 @@ bool usablePower(double w) {
 } // namespace
 
 double BatteryInfo::macWatts() const {
-    const double b = gaugeWatts != 0 ? gaugeWatts : voltage * amperage;
+    const double b = batteryFlow();
     if (isPluggedIn) {
         if (chargerWatts > 0) return b < 0 ? chargerWatts : std::max(chargerWatts - b, 0.0);
         return systemWatts;

@@ -66,6 +66,9 @@ public:
     std::optional<QDateTime> manufactureDate;
     QString condition = QStringLiteral("Normal");
 
+    // The power going into the battery (negative out of it): the gauge's figure, else the
+    // product of voltage and current when the gauge gives none.
+    double batteryFlow() const { return gaugeWatts != 0 ? gaugeWatts : voltage * amperage; }
     // The power the machine itself draws.
     double macWatts() const;
     QString healthLabel() const;

@@ -185,9 +185,7 @@ void SystemMonitor::publish(const Readings& r) {
     emit readHistoryChanged();
     m_writeHistory.append(r.write);
     emit writeHistoryChanged();
-    const double watts =
-        m_battery.gaugeWatts != 0 ? m_battery.gaugeWatts : m_battery.voltage * m_battery.amperage;
-    m_powerHistory.append(std::fabs(watts));
+    m_powerHistory.append(std::fabs(m_battery.batteryFlow()));
     emit powerHistoryChanged();
 
     m_batteryHistory.record(m_battery);

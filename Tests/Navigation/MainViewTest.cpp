@@ -56,6 +56,12 @@ QQuickItem* currentScreen() {
     return loader ? loader->property("item").value<QQuickItem*>() : nullptr;
 }
 
+// The file of the screen in place, for sections whose own screen is built.
+QUrl currentScreenUrl() {
+    auto* loader = named(shell().windows().window()->contentItem(), "screen");
+    return loader ? loader->property("source").toUrl() : QUrl();
+}
+
 QList<QQuickItem*> itemsOfType(QQuickItem* root, const char* type) {
     QList<QQuickItem*> out;
     for (QQuickItem* child : root->childItems()) {
@@ -163,7 +169,7 @@ TEST(MainView, SidebarClicksSelectAndFold) {
     EXPECT_TRUE(SidebarList::read(Settings::shared().string("sidebar.collapsed")).contains("Monitor"));
     EXPECT_EQ(d.nav().section(), Section(Section::battery)) << "a header click changes no section";
     EXPECT_EQ(sidebarItem("SidebarRow", "name", "battery"), nullptr);
-    EXPECT_EQ(currentScreen()->property("section").toString(), "battery");
+    EXPECT_EQ(currentScreenUrl(), ShellBridge::shared().screenUrl("battery"));
 
     monitor = sidebarItem("SidebarGroupHeader", "title", "Monitor");
     ASSERT_NE(monitor, nullptr);

@@ -108,6 +108,9 @@ QColor Theme::yellow() const {
 QColor Theme::grey() const {
     return color(Palette::grey(m_dark));
 }
+QColor Theme::pink() const {
+    return m_dark ? QColor(255, 55, 95) : QColor(255, 45, 85);
+}
 
 QVariantList Theme::series() const {
     QVariantList out;

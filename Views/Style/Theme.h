@@ -4,9 +4,9 @@
 #include "Core/Base/Palette.h"
 
 #include <QColor>
-#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 class QQmlEngine;
 class QJSEngine;
@@ -36,6 +36,7 @@ class Theme : public QObject {
     Q_PROPERTY(QColor good READ good NOTIFY changed)
     Q_PROPERTY(QColor yellow READ yellow NOTIFY changed)
     Q_PROPERTY(QColor grey READ grey NOTIFY changed)
+    Q_PROPERTY(QColor pink READ pink NOTIFY changed)
     Q_PROPERTY(QVariantList series READ series CONSTANT)
 public:
     static Theme& shared();
@@ -68,6 +69,7 @@ public:
     QColor good() const { return color(Palette::good(m_dark)); }
     QColor yellow() const;
     QColor grey() const;
+    QColor pink() const;
     QVariantList series() const;
 
     // The appearance switches, read each time a view is built or painted, never observed.

@@ -1,0 +1,209 @@
+#include "BatteryPageModel.h"
+
+#include "BatterySources.h"
+#include "Core/Base/Fmt.h"
+#include "Core/Monitor/BatteryPage.h"
+#include "Core/Monitor/ChargeReminder.h"
+#include "Core/Monitor/SystemMonitor.h"
+#include "Views/Style/Theme.h"
+
+#include <QLocale>
+
+using namespace BatteryPage;
+
+namespace {
+QColor colour(Tone t) {
+    const Theme& theme = Theme::shared();
+    switch (t) {
+    case Tone::primary:
+        return theme.label();
+    case Tone::secondary:
+        return theme.secondaryLabel();
+    case Tone::good:
+        return theme.good();
+    case Tone::warn:
+        return theme.warn();
+    case Tone::bad:
+        return theme.bad();
+    case Tone::battery:
+        return theme.battery();
+    case Tone::disk:
+        return theme.disk();
+    }
+    return theme.label();
+}
+
+QVariantMap metric(const Metric& m) {
+    return {{"label", m.label}, {"value", m.value}, {"color", colour(m.tone)}};
+}
+} // namespace
+
+BatteryPageModel::BatteryPageModel(QObject* parent) : BatteryPageModel(SystemMonitor::shared(), parent) {}
+
+BatteryPageModel::BatteryPageModel(SystemMonitor& monitor, QObject* parent)
+    : QObject(parent), m_monitor(monitor), m_powerRange(powerRangeText(PowerRange::six)) {
+    // After a publication the battery stores hold the new reading as well.
+    connect(&m_monitor, &SystemMonitor::published, this, &BatteryPageModel::refresh);
+    connect(&Theme::shared(), &Theme::changed, this, [this] {
+        refreshReading();
+        emit readingChanged();
+    });
+    connect(&ChargeReminder::shared(), &ChargeReminder::changed, this, &BatteryPageModel::reminderChanged);
+    connect(&BatterySources::shared(), &BatterySources::energyChanged, this,
+            &BatteryPageModel::refreshEnergy);
+    refreshReading();
+    refreshCharts(true);
+    refreshEnergy();
+}
+
+void BatteryPageModel::refresh() {
+    refreshReading();
+    emit readingChanged();
+    refreshCharts(false);
+}
+
+void BatteryPageModel::refreshReading() {
+    const BatteryInfo& b = m_monitor.battery();
+    const QDateTime now = BatterySources::shared().now();
+    m_present = b.present;
+    m_subtitle = BatteryPage::subtitle(b);
+
+    m_chargeSymbol = chargeSymbol(b);
+    m_chargeValue = b.percent;
+    m_chargeColor = colour(chargeTone(b));
+    m_chargeLabel = Fmt::percent(b.percent, 0);
+    m_chargeCaption = chargeCaption(b);
+    m_statusLabel = statusLabel(b);
+    m_statusValue = statusValue(b);
+    m_timeLine = timeLine(b, now, QLocale()).value_or(QString());
+    const Metric flow = flowMetric(b);
+    m_flowLabel = flow.label;
+    m_flowValue = flow.value;
+    m_chargerValue = chargerMetric(b) ? chargerMetric(b)->value : QString();
+
+    m_healthValue = shownHealth(b);
+    m_healthColor = colour(healthTone(b));
+    m_healthText = healthText(b);
+    m_healthPill = healthPill(b).value_or(QString());
+    m_holdsLine = holdsLine(b);
+    m_cyclesLine = cyclesLine(b);
+    const Bar bar = cycleBar(b);
+    m_cycleBarValue = bar.value;
+    m_cycleBarColor = colour(bar.tone);
+
+    m_powerMetrics.clear();
+    for (const Metric& m : BatteryPage::powerMetrics(b))
+        m_powerMetrics.append(metric(m));
+    m_plugLine = BatteryPage::plugLine(b);
+    m_details.clear();
+    for (const Row& r : BatteryPage::details(b, now))
+        m_details.append(QVariantMap{{"key", r.key}, {"value", r.value}, {"color", colour(r.tone)}});
+    m_tips = BatteryPage::tips(b);
+    m_rightNow = rightNowText(b);
+    m_today = todayText(b);
+}
+
+void BatteryPageModel::refreshCharts(bool force) {
+    const auto& history = m_monitor.batteryHistory().points();
+    const auto& health = m_monitor.batteryHealthLog().points();
+    const QDateTime historyLast = history.isEmpty() ? QDateTime() : history.last().date;
+    const QDateTime healthLast = health.isEmpty() ? QDateTime() : health.last().date;
+    // The stores change at most once a minute and once a day; redrawing the charts on every
+    // tick would only repaint the same lines.
+    if (!force && history.size() == m_historyCount && historyLast == m_historyLast &&
+        health.size() == m_healthCount && healthLast == m_healthLast)
+        return;
+    m_historyCount = history.size();
+    m_historyLast = historyLast;
+    m_healthCount = health.size();
+    m_healthLast = healthLast;
+
+    const QDateTime now = BatterySources::shared().now();
+    const BatteryHistoryStore& store = m_monitor.batteryHistory();
+    const QDateTime since = now.addSecs(-kChargeWindow);
+    const QList<LineSample> charge = store.chargeSamples(since, kChargeMaximum, now);
+    m_showsChargeChart = BatteryPage::showsChargeChart(charge.size());
+    m_chargeSamples = QVariant::fromValue(charge);
+    m_chargeBands = QVariant::fromValue(m_showsChargeChart ? store.chargingBands(since) : QList<ChartBand>{});
+    m_lowest = lowestText(charge).value_or(QString());
+
+    const PowerRange range = powerRangeFrom(m_powerRange).value_or(PowerRange::six);
+    const QList<LineSample> power = store.powerSamples(now.addSecs(-powerRangeSpan(range)), kPowerWindow);
+    m_showsPowerChart = BatteryPage::showsPowerChart(power.size());
+    m_powerSamples = QVariant::fromValue(power);
+
+    m_showsHealthChart = BatteryPage::showsHealthChart(health.size());
+    m_healthSamples = QVariant::fromValue(BatteryPage::healthSamples(health));
+    emit chartsChanged();
+}
+
+void BatteryPageModel::refreshEnergy() {
+    const auto& source = BatterySources::shared().energy();
+    const QList<EnergyApp> groups = source.groups ? source.groups() : QList<EnergyApp>{};
+    const bool watts = source.energyInWatts && source.energyInWatts();
+    m_energyApps.clear();
+    for (const EnergyRow& row : BatteryPage::energyApps(groups)) {
+        m_energyApps.append(QVariantMap{
+            {"id", row.app.id},
+            {"name", row.app.name},
+            {"icon", source.iconUrl ? source.iconUrl(row.app.iconPath) : QString()},
+            {"bar", row.bar},
+            {"value", Fmt::energy(row.app.power, watts)},
+        });
+    }
+    emit energyChanged();
+}
+
+bool BatteryPageModel::reminderOn() const {
+    return ChargeReminder::shared().isOn();
+}
+
+void BatteryPageModel::setReminderOn(bool on) {
+    ChargeReminder::shared().setOn(on);
+}
+
+double BatteryPageModel::threshold() const {
+    return ChargeReminder::shared().threshold();
+}
+
+QString BatteryPageModel::thresholdText() const {
+    return BatteryPage::thresholdText(threshold());
+}
+
+void BatteryPageModel::setThreshold(double value) {
+    ChargeReminder::shared().setThreshold(value);
+}
+
+double BatteryPageModel::chargeMaxGap() const {
+    return BatteryPage::chargeMaxGap(double(kChargeWindow), kChargeMaximum);
+}
+
+void BatteryPageModel::setPowerRange(const QString& range) {
+    if (range == m_powerRange || !powerRangeFrom(range)) return;
+    m_powerRange = range;
+    emit powerRangeChanged();
+    refreshCharts(true);
+}
+
+QStringList BatteryPageModel::powerRanges() const {
+    QStringList out;
+    for (PowerRange r : BatteryPage::powerRanges())
+        out << powerRangeText(r);
+    return out;
+}
+
+double BatteryPageModel::powerMaxGap() const {
+    return kPowerMaxGap;
+}
+
+double BatteryPageModel::healthMaxGap() const {
+    return kHealthMaxGap;
+}
+
+void BatteryPageModel::retainSampler() {
+    if (const auto& retain = BatterySources::shared().energy().retain) retain();
+}
+
+void BatteryPageModel::releaseSampler() {
+    if (const auto& release = BatterySources::shared().energy().release) release();
+}

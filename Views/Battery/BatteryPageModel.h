@@ -1,0 +1,144 @@
+#pragma once
+// The battery page's cards as properties: built once per monitor publication from the live
+// battery reading, the two battery stores, the reminder and the process sampler's groups, so
+// the page only lays them out. One lives with each page; its `powerRange` is the page's state.
+#include <QtQml/qqmlregistration.h>
+
+#include <QColor>
+#include <QDateTime>
+#include <QObject>
+#include <QStringList>
+#include <QVariant>
+
+class SystemMonitor;
+
+class BatteryPageModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    // The live reading's cards.
+    Q_PROPERTY(bool present READ present NOTIFY readingChanged)
+    Q_PROPERTY(QString subtitle READ subtitle NOTIFY readingChanged)
+    // Read-only in use: written by the model alone, after every publication.
+    Q_PROPERTY(QString chargeSymbol MEMBER m_chargeSymbol NOTIFY readingChanged)
+    Q_PROPERTY(double chargeValue MEMBER m_chargeValue NOTIFY readingChanged)
+    Q_PROPERTY(QColor chargeColor MEMBER m_chargeColor NOTIFY readingChanged)
+    Q_PROPERTY(QString chargeLabel MEMBER m_chargeLabel NOTIFY readingChanged)
+    Q_PROPERTY(QString chargeCaption MEMBER m_chargeCaption NOTIFY readingChanged)
+    Q_PROPERTY(QString statusLabel MEMBER m_statusLabel NOTIFY readingChanged)
+    Q_PROPERTY(QString statusValue MEMBER m_statusValue NOTIFY readingChanged)
+    Q_PROPERTY(QString timeLine MEMBER m_timeLine NOTIFY readingChanged)
+    Q_PROPERTY(QString flowLabel MEMBER m_flowLabel NOTIFY readingChanged)
+    Q_PROPERTY(QString flowValue MEMBER m_flowValue NOTIFY readingChanged)
+    Q_PROPERTY(QString chargerValue MEMBER m_chargerValue NOTIFY readingChanged)
+    Q_PROPERTY(double healthValue MEMBER m_healthValue NOTIFY readingChanged)
+    Q_PROPERTY(QColor healthColor MEMBER m_healthColor NOTIFY readingChanged)
+    Q_PROPERTY(QString healthText MEMBER m_healthText NOTIFY readingChanged)
+    Q_PROPERTY(QString healthPill MEMBER m_healthPill NOTIFY readingChanged)
+    Q_PROPERTY(QString holdsLine MEMBER m_holdsLine NOTIFY readingChanged)
+    Q_PROPERTY(QString cyclesLine MEMBER m_cyclesLine NOTIFY readingChanged)
+    Q_PROPERTY(double cycleBarValue MEMBER m_cycleBarValue NOTIFY readingChanged)
+    Q_PROPERTY(QColor cycleBarColor MEMBER m_cycleBarColor NOTIFY readingChanged)
+    Q_PROPERTY(QVariantList powerMetrics READ powerMetrics NOTIFY readingChanged)
+    Q_PROPERTY(QString plugLine READ plugLine NOTIFY readingChanged)
+    Q_PROPERTY(QVariantList details READ details NOTIFY readingChanged)
+    Q_PROPERTY(QStringList tips READ tips NOTIFY readingChanged)
+    Q_PROPERTY(QString rightNow READ rightNow NOTIFY readingChanged)
+    Q_PROPERTY(QString today READ today NOTIFY readingChanged)
+    // The reminder.
+    Q_PROPERTY(bool reminderOn READ reminderOn WRITE setReminderOn NOTIFY reminderChanged)
+    Q_PROPERTY(double threshold READ threshold NOTIFY reminderChanged)
+    Q_PROPERTY(QString thresholdText READ thresholdText NOTIFY reminderChanged)
+    // The charts.
+    Q_PROPERTY(QVariant chargeSamples READ chargeSamples NOTIFY chartsChanged)
+    Q_PROPERTY(QVariant chargeBands READ chargeBands NOTIFY chartsChanged)
+    Q_PROPERTY(double chargeMaxGap READ chargeMaxGap CONSTANT)
+    Q_PROPERTY(bool showsChargeChart READ showsChargeChart NOTIFY chartsChanged)
+    Q_PROPERTY(QString lowest READ lowest NOTIFY chartsChanged)
+    Q_PROPERTY(QString powerRange READ powerRange WRITE setPowerRange NOTIFY powerRangeChanged)
+    Q_PROPERTY(QStringList powerRanges READ powerRanges CONSTANT)
+    Q_PROPERTY(QVariant powerSamples READ powerSamples NOTIFY chartsChanged)
+    Q_PROPERTY(bool showsPowerChart READ showsPowerChart NOTIFY chartsChanged)
+    Q_PROPERTY(double powerMaxGap READ powerMaxGap CONSTANT)
+    Q_PROPERTY(QVariant healthSamples READ healthSamples NOTIFY chartsChanged)
+    Q_PROPERTY(bool showsHealthChart READ showsHealthChart NOTIFY chartsChanged)
+    Q_PROPERTY(double healthMaxGap READ healthMaxGap CONSTANT)
+    // The energy list: {id, name, icon, bar, value} per app.
+    Q_PROPERTY(QVariantList energyApps READ energyApps NOTIFY energyChanged)
+
+public:
+    explicit BatteryPageModel(QObject* parent = nullptr);
+    // A page over another monitor (tests).
+    BatteryPageModel(SystemMonitor& monitor, QObject* parent = nullptr);
+
+    bool present() const { return m_present; }
+    QString subtitle() const { return m_subtitle; }
+    QVariantList powerMetrics() const { return m_powerMetrics; }
+    QString plugLine() const { return m_plugLine; }
+    QVariantList details() const { return m_details; }
+    QStringList tips() const { return m_tips; }
+    QString rightNow() const { return m_rightNow; }
+    QString today() const { return m_today; }
+
+    bool reminderOn() const;
+    void setReminderOn(bool on);
+    double threshold() const;
+    QString thresholdText() const;
+    Q_INVOKABLE void setThreshold(double value);
+
+    QVariant chargeSamples() const { return m_chargeSamples; }
+    QVariant chargeBands() const { return m_chargeBands; }
+    double chargeMaxGap() const;
+    bool showsChargeChart() const { return m_showsChargeChart; }
+    QString lowest() const { return m_lowest; }
+    QString powerRange() const { return m_powerRange; }
+    void setPowerRange(const QString& range);
+    QStringList powerRanges() const;
+    QVariant powerSamples() const { return m_powerSamples; }
+    bool showsPowerChart() const { return m_showsPowerChart; }
+    double powerMaxGap() const;
+    QVariant healthSamples() const { return m_healthSamples; }
+    bool showsHealthChart() const { return m_showsHealthChart; }
+    double healthMaxGap() const;
+
+    QVariantList energyApps() const { return m_energyApps; }
+    // The energy card's hold on the process sampler.
+    Q_INVOKABLE void retainSampler();
+    Q_INVOKABLE void releaseSampler();
+
+signals:
+    void readingChanged();
+    void reminderChanged();
+    void chartsChanged();
+    void powerRangeChanged();
+    void energyChanged();
+
+private:
+    void refresh();
+    void refreshReading();
+    void refreshCharts(bool force);
+    void refreshEnergy();
+
+    SystemMonitor& m_monitor;
+    bool m_present = false;
+    QString m_subtitle;
+    QString m_chargeSymbol, m_chargeLabel, m_chargeCaption, m_statusLabel, m_statusValue, m_timeLine;
+    QString m_flowLabel, m_flowValue, m_chargerValue;
+    double m_chargeValue = 0;
+    QColor m_chargeColor;
+    QString m_healthText, m_healthPill, m_holdsLine, m_cyclesLine;
+    double m_healthValue = 0, m_cycleBarValue = 0;
+    QColor m_healthColor, m_cycleBarColor;
+    QVariantList m_powerMetrics, m_details;
+    QString m_plugLine, m_rightNow, m_today;
+    QStringList m_tips;
+
+    QString m_powerRange;
+    QVariant m_chargeSamples, m_chargeBands, m_powerSamples, m_healthSamples;
+    bool m_showsChargeChart = false, m_showsPowerChart = false, m_showsHealthChart = false;
+    QString m_lowest;
+    // What the charts were last built from: the stores' sizes and newest dates.
+    qsizetype m_historyCount = -1, m_healthCount = -1;
+    QDateTime m_historyLast, m_healthLast;
+
+    QVariantList m_energyApps;
+};

@@ -17,6 +17,7 @@
 #include "Core/Toggles/KeepAwake.h"
 #include "Platform/Desktop/Notifier.h"
 #include "Platform/Desktop/SchemeHandler.h"
+#include "Views/Battery/BatterySources.h"
 #include "Views/MenuBar/MenuBarBridge.h"
 #include "Views/Processes/IconCache.h"
 #include "Views/Style/SymbolImages.h"
@@ -103,6 +104,21 @@ AppDelegate::AppDelegate(QObject* parent) : QObject(parent), m_engine(new QQmlAp
          }});
     connect(processes, &ProcessMonitor::groupsChanged, &MenuBarBridge::shared(),
             &MenuBarBridge::groupsChanged);
+    // The battery page's energy list reads the same groups.
+    BatterySources::shared().setEnergy(
+        {[processes] {
+             QList<BatteryPage::EnergyApp> apps;
+             for (const AppGroup& g : processes->groups())
+                 apps.append({g.id, g.name, g.iconPath.value_or(QString()), g.power});
+             return apps;
+         },
+         [processes] { return processes->energyInWatts(); }, [processes] { processes->retain(); },
+         [processes] { processes->release(); },
+         [](const QString& iconPath) {
+             return iconPath.isEmpty() ? QString() : QStringLiteral("image://appicon/") + iconPath;
+         }});
+    connect(processes, &ProcessMonitor::groupsChanged, &BatterySources::shared(),
+            &BatterySources::announceEnergy);
     // Each minute the history closes also notes the startup volume's free space.
     HistoryStore::shared().setFreeSpaceRecorder(
         [](std::optional<double> free) { FreeSpaceLog::shared().record(free); });

@@ -193,14 +193,12 @@ Item {
                         RowLayout {
                             spacing: 12
                             Layout.fillWidth: true
-                            ToggleSwitch {
+                            Toggle {
                                 objectName: "reminderSwitch"
+                                Layout.fillWidth: false
                                 text: "Remind me to unplug at"
                                 checked: page.reminderOn
-                                onToggled: {
-                                    page.reminderOn = checked
-                                    checked = Qt.binding(() => page.reminderOn)
-                                }
+                                onToggled: on => page.reminderOn = on
                             }
                             Slider {
                                 objectName: "thresholdSlider"
@@ -296,11 +294,11 @@ Item {
                             Item {
                                 Layout.fillWidth: true
                             }
-                            SegmentedPicker {
+                            Segmented {
                                 objectName: "powerRangePicker"
                                 options: page.powerRanges
                                 current: page.powerRange
-                                onPicked: option => page.powerRange = option
+                                onChosen: option => page.powerRange = option
                             }
                         }
                         SplitTimeSeriesChart {

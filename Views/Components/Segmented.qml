@@ -4,7 +4,7 @@ import QtQuick
 import QtQuick.Layouts
 import Rurodida
 
-// A segmented picker: one capsule of options, the current one raised. `options` holds
+// A segmented picker: one capsule of options, the current one raised. `options` holds texts or
 // {label, value}; choosing one emits `chosen(value)` and leaves `current` to the owner.
 Rectangle {
     id: picker
@@ -27,7 +27,9 @@ Rectangle {
             delegate: Rectangle {
                 id: segment
                 required property var modelData
-                readonly property bool selected: modelData.value === picker.current
+                readonly property string value: typeof modelData === "string" ? modelData : modelData.value
+                readonly property bool selected: value === picker.current
+                objectName: "segment " + value
                 Layout.fillHeight: true
                 Layout.fillWidth: true
                 implicitWidth: label.implicitWidth + 20
@@ -38,7 +40,7 @@ Rectangle {
                 PlainText {
                     id: label
                     anchors.centerIn: parent
-                    text: segment.modelData.label
+                    text: typeof segment.modelData === "string" ? segment.modelData : segment.modelData.label
                     font.pixelSize: 12
                     font.weight: segment.selected ? Font.DemiBold : Font.Normal
                 }
@@ -47,7 +49,7 @@ Rectangle {
                     cursorShape: Qt.PointingHandCursor
                 }
                 TapHandler {
-                    onTapped: picker.chosen(segment.modelData.value)
+                    onTapped: picker.chosen(segment.value)
                 }
             }
         }

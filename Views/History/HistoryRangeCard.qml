@@ -48,11 +48,11 @@ Card {
             color: Theme.secondaryLabel
             wrapMode: Text.WordWrap
         }
-        SegmentedPicker {
+        Segmented {
             Layout.alignment: Qt.AlignTop
             options: figures.ranges
             current: figures.range
-            onPicked: option => figures.range = option
+            onChosen: option => figures.range = option
         }
     }
 

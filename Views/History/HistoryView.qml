@@ -32,11 +32,11 @@ ScrollView {
                 subtitle: page.subtitle
                 explainer: "Rurodida writes one summary line every minute while it's running: CPU, memory, network, disk and battery. Nothing leaves your computer — this file lives in your data folder. Long gaps mean the app wasn't running; a straight line never means “no activity”."
             }
-            SegmentedPicker {
+            Segmented {
                 Layout.alignment: Qt.AlignVCenter
                 options: page.ranges
                 current: page.range
-                onPicked: option => page.range = option
+                onChosen: option => page.range = option
             }
         }
 

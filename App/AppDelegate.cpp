@@ -9,9 +9,11 @@
 #include "Core/Base/SerialQueue.h"
 #include "Core/Base/Settings.h"
 #include "Core/Monitor/SystemMonitor.h"
+#include "Core/Storage/StorageActions.h"
 #include "Core/Storage/StorageScanner.h"
 #include "Platform/Desktop/Notifier.h"
 #include "Platform/Desktop/SchemeHandler.h"
+#include "Views/Storage/TrashAlert.h"
 #include "Views/Style/SymbolImages.h"
 #include "Views/Style/Theme.h"
 
@@ -68,6 +70,8 @@ AppDelegate::AppDelegate(QObject* parent) : QObject(parent), m_engine(new QQmlAp
     SystemMonitor::shared();
     // The process's one scanner, kept for its life.
     StorageScanner::shared();
+    // Every confirm-and-trash asks through the one modal dialog.
+    StorageActions::shared().setConfirmer(&TrashAlert::show);
     SymbolImages::install(*m_engine);
     m_bridge = &ShellBridge::shared();
     m_windows = std::make_unique<MainWindowController>(*m_engine, m_nav);

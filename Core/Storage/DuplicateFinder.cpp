@@ -227,7 +227,7 @@ private:
     // Progress follows the groups in order, whichever thread finished which.
     void advance() {
         const size_t n = m_groups.size();
-        while (m_frontier < n && m_groups[m_frontier].done) {
+        while (m_frontier < n && m_groups[m_frontier].done && !stopped()) {
             if (m_frontier % 5 == 0 && m_options.progress) m_options.progress(double(m_frontier) / double(n));
             ++m_frontier;
         }

@@ -180,16 +180,18 @@ TEST(DuplicateFinder, StopsAtItsFlagAndPostsNothingAfter) {
     // already posted finds no finder.
     auto* finder = new DuplicateFinder({&pool});
     int changes = 0;
-    bool destroyed = false;
-    QObject::connect(finder, &QObject::destroyed, [&] { destroyed = true; });
-    QObject::connect(finder, &DuplicateFinder::progressChanged, finder, [&] {
+    QObject::connect(finder, &DuplicateFinder::progressChanged, [&] {
         // The first change is run()'s own reset, the second the search's first post.
-        if (++changes == 2) finder->deleteLater();
+        if (++changes == 2) {
+            delete finder;
+            finder = nullptr;
+        }
     });
     finder->run(c);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return destroyed; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finder == nullptr; }, 30000));
     ASSERT_TRUE(pool.waitForDone(30000));
+    // Posts made before the search saw its stop find no finder.
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
-    EXPECT_LE(changes, 3);
+    EXPECT_EQ(changes, 2);
 }

@@ -13,6 +13,7 @@
 #include "Core/Monitor/SystemMonitor.h"
 #include "Core/Processes/ProcessMonitor.h"
 #include "Core/Storage/FreeSpaceLog.h"
+#include "Core/Storage/StorageActions.h"
 #include "Core/Storage/StorageScanner.h"
 #include "Core/Toggles/KeepAwake.h"
 #include "Platform/Desktop/Notifier.h"
@@ -20,6 +21,7 @@
 #include "Views/Battery/BatterySources.h"
 #include "Views/MenuBar/MenuBarBridge.h"
 #include "Views/Processes/IconCache.h"
+#include "Views/Storage/TrashAlert.h"
 #include "Views/Style/SymbolImages.h"
 #include "Views/Style/Theme.h"
 
@@ -124,6 +126,8 @@ AppDelegate::AppDelegate(QObject* parent) : QObject(parent), m_engine(new QQmlAp
         [](std::optional<double> free) { FreeSpaceLog::shared().record(free); });
     // The process's one scanner, kept for its life.
     StorageScanner::shared();
+    // Every confirm-and-trash asks through the one modal dialog.
+    StorageActions::shared().setConfirmer(&TrashAlert::show);
     SymbolImages::install(*m_engine);
     IconCache::install(*m_engine);
     m_bridge = &ShellBridge::shared();

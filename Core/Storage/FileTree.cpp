@@ -1,6 +1,7 @@
 #include "Core/Storage/FileTree.h"
 
 #include <QUtf8StringView>
+#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -34,6 +35,25 @@ bool FileTree::pathIsExact(uint32_t i) const {
     for (uint32_t at = i; at != kNone; at = m_nodes[at].parent)
         if (m_nodes[at].flags & (inexactName | smallFiles)) return false;
     return true;
+}
+
+bool FileTree::isLive(uint32_t i) const {
+    for (uint32_t at = i; at != kNone; at = m_nodes[at].parent)
+        if (m_nodes[at].flags & removed) return false;
+    return true;
+}
+
+void FileTree::remove(uint32_t i) {
+    Node& n = m_nodes[i];
+    Node& p = m_nodes[n.parent];
+    uint32_t* first = m_children.data() + p.firstChild;
+    uint32_t* last = std::remove(first, first + p.childCount, i);
+    p.childCount = uint32_t(last - first);
+    n.flags |= removed;
+    for (uint32_t at = n.parent; at != kNone; at = m_nodes[at].parent) {
+        m_nodes[at].size -= n.size;
+        m_nodes[at].fileCount -= n.fileCount;
+    }
 }
 
 size_t FileTree::memoryBytes() const {

@@ -13,7 +13,7 @@
 class FileTree {
 public:
     static constexpr uint32_t kNone = UINT32_MAX;
-    enum Flag : uint8_t { directory = 1, smallFiles = 2, inexactName = 4 };
+    enum Flag : uint8_t { directory = 1, smallFiles = 2, inexactName = 4, removed = 8 };
 
     struct Node {
         int64_t size = 0;     // allocated bytes
@@ -40,6 +40,13 @@ public:
     // False when a name on the way is not valid UTF-8, so the decoded path names another file.
     bool pathIsExact(uint32_t i) const;
     size_t memoryBytes() const;
+    // False for a node taken out of the tree, and for everything inside it.
+    bool isLive(uint32_t i) const;
+
+    // After a move to the Trash: the node leaves its parent's children (the others keep their
+    // order) and every ancestor loses its size and files. The node itself keeps its fields and
+    // its parent link, so its path still reads. Main thread, on the scanner's current tree.
+    void remove(uint32_t i);
 
     // Building, by the scan only.
     uint32_t addNode(std::string_view name, uint8_t flags, int64_t size, uint32_t fileCount,

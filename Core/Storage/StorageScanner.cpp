@@ -104,6 +104,7 @@ void StorageScanner::complete(double started, const QString& path, const std::sh
         setState(cancelled);
         return;
     }
+    m_tree = tree;
     m_root = FileNode(tree, tree->root());
     emit rootChanged();
     m_stats = stats;
@@ -111,4 +112,19 @@ void StorageScanner::complete(double started, const QString& path, const std::sh
     setFocus(m_root);
     setState(done);
     (m_options.growth ? *m_options.growth : ScanGrowth::shared()).update(m_root, path);
+}
+
+void StorageScanner::remove(const FileNode& node) {
+    if (!m_tree || node.tree() != m_tree.get() || !node.parent().isValid() || !m_tree->isLive(node.index()))
+        return;
+    m_tree->remove(node.index());
+    const auto gone = [this](const FileNode& n) {
+        return n.tree() == m_tree.get() && !m_tree->isLive(n.index());
+    };
+    m_stats.largest.removeIf(gone);
+    m_stats.forgotten.removeIf(gone);
+    // The nodes are values read from the tree: views re-read them on these.
+    emit rootChanged();
+    emit statsChanged();
+    emit focusChanged();
 }

@@ -56,6 +56,11 @@ public:
     QUrl scannedURL() const { return m_scannedURL; }
     double duration() const { return m_duration; }
 
+    // Takes a node just moved to the Trash out of the current tree and out of the largest and
+    // forgotten lists, with everything listed inside it; its ancestors lose its size and files.
+    // Nothing happens for the root, a node of another tree, or one already taken out.
+    Q_INVOKABLE void remove(const FileNode& node);
+
     // The scan's own form of a path: absolute, "." and ".." resolved, no trailing slash.
     static QString cleanScanPath(const QString& path);
     // The "storage.excluded" entries standardised: a leading tilde expanded, cleaned.
@@ -84,6 +89,7 @@ private:
     qint64 m_progressFiles = 0;
     qint64 m_progressBytes = 0;
     FileNode m_root;
+    std::shared_ptr<FileTree> m_tree; // m_root's tree, changed only by remove()
     ScanStats m_stats;
     FileNode m_focus;
     QUrl m_scannedURL;

@@ -1,7 +1,11 @@
 #pragma once
 // Fixture trees for the storage tests: real files in a temporary folder, their expected sizes
 // from what the file system allocated, and the checks every finished tree must pass.
+#include "Core/Base/Settings.h"
+#include "Core/Storage/ScanGrowth.h"
 #include "Core/Storage/SizeTreeBuilder.h"
+#include "Core/Storage/StorageScanner.h"
+#include "Platform/Kernel/ContentFile.h"
 #include "Core/Storage/StorageWalk.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -50,6 +55,11 @@ struct StorageFixture {
     }
 };
 
+// Anything at the path, a link included.
+inline bool there(const QString& path) {
+    return Platform::existsNoFollow(QFile::encodeName(path).toStdString());
+}
+
 inline FileNode childNamed(const FileNode& folder, const QString& name) {
     for (const FileNode& c : folder.children())
         if (c.name() == name) return c;
@@ -84,3 +94,16 @@ inline void expectInvariants(const SizeTreeBuilder::Result& r) {
         EXPECT_LE(small, 1);
     }
 }
+
+// A scanner of its own, with settings and a growth record in temporary files.
+struct ScannerRun {
+    Settings settings{QDir::tempPath() + "/rurodida-scanner-settings-" + QString::number(::getpid()) +
+                      ".json"};
+    QTemporaryDir data;
+    ScanGrowth growth{{data.path() + "/scan-sizes.json", {}}};
+    StorageScanner scanner{{&settings, &growth, 2, 0}};
+    void run(const QString& path) {
+        scanner.scan(path);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return scanner.state() != StorageScanner::scanning; }, 20000));
+    }
+};

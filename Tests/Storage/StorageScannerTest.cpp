@@ -96,18 +96,6 @@ TEST(StorageWalk, MountsInsideAreEmptyFolders) {
     EXPECT_EQ(out, "files=1 folders=4 tmp=1/0 bind=1/0");
 }
 
-struct ScannerRun {
-    Settings settings{QDir::tempPath() + "/rurodida-scanner-settings-" + QString::number(::getpid()) +
-                      ".json"};
-    QTemporaryDir data;
-    ScanGrowth growth{{data.path() + "/scan-sizes.json", {}}};
-    StorageScanner scanner{{&settings, &growth, 2, 0}};
-    void run(const QString& path) {
-        scanner.scan(path);
-        EXPECT_TRUE(QTest::qWaitFor([this] { return scanner.state() != StorageScanner::scanning; }, 20000));
-    }
-};
-
 TEST(StorageScanner, LinkedAndRelativeRoots) {
     StorageFixture f;
     f.file("real/big.bin", 300000);

@@ -1,0 +1,28 @@
+#include "Platform/Desktop/FileManager.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QUrl>
+
+void Platform::showInFileManager(const QStringList& paths, std::function<void()> unavailable) {
+    QStringList uris;
+    for (const QString& p : paths)
+        uris << QUrl::fromLocalFile(p).toString(QUrl::FullyEncoded);
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
+    call << uris << QString();
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        if (unavailable) unavailable();
+        return;
+    }
+    // Asynchronous: a file manager that is slow to start must not hold the window.
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 5000));
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
+                     [watcher, unavailable = std::move(unavailable)] {
+                         if (watcher->isError() && unavailable) unavailable();
+                         watcher->deleteLater();
+                     });
+}

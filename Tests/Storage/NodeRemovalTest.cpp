@@ -1,0 +1,111 @@
+// Taking a trashed node out of a finished scan: the ancestors' sums, the sibling order, the
+// largest and forgotten lists, and nodes that are not in the live tree.
+#include "StorageFixture.h"
+
+#include <QSignalSpy>
+#include <sys/time.h>
+
+namespace {
+FileNode at(const FileNode& from, const QStringList& names) {
+    FileNode n = from;
+    for (const QString& name : names)
+        n = childNamed(n, name);
+    return n;
+}
+
+QStringList names(const FileNode& folder) {
+    QStringList out;
+    for (const FileNode& c : folder.children())
+        out << c.name();
+    return out;
+}
+
+bool lists(const QList<FileNode>& list, const FileNode& n) {
+    return list.contains(n);
+}
+
+struct Sums {
+    qint64 size, files;
+};
+Sums sums(const FileNode& n) {
+    return {n.size(), n.fileCount()};
+}
+} // namespace
+
+TEST(NodeRemoval, LowersEveryAncestorAndKeepsTheRestInOrder) {
+    StorageFixture f;
+    f.file("a/b/big.bin", 2000000);
+    f.file("a/b/mid.bin", 1000000);
+    f.file("a/b/small.bin", 500000);
+    for (int i = 0; i < 40; ++i)
+        f.file(QString("a/forty/f%1.bin").arg(i, 2, 10, QChar('0')), 300000);
+    f.file("old.bin", 10500000);
+    // Neither changed nor opened for two years: forgotten.
+    const timeval past[2] = {{::time(nullptr) - 2 * 31536000, 0}, {::time(nullptr) - 2 * 31536000, 0}};
+    ::utimes(f.bytes("old.bin").c_str(), past);
+    ScannerRun s;
+    s.run(f.path());
+    ASSERT_EQ(s.scanner.state(), StorageScanner::done);
+    const FileNode root = s.scanner.root();
+    const FileNode a = at(root, {"a"}), b = at(root, {"a", "b"});
+    const FileNode big = at(b, {"big.bin"}), forty = at(a, {"forty"}), old = at(root, {"old.bin"});
+    ASSERT_TRUE(big.isValid() && forty.isValid() && old.isValid());
+    ASSERT_TRUE(lists(s.scanner.stats().largest, old) && lists(s.scanner.stats().forgotten, old));
+    ASSERT_TRUE(lists(s.scanner.stats().largest, forty.child(0)));
+    const qint64 forgottenSize = s.scanner.stats().forgottenSize;
+
+    struct Case {
+        const char* name;
+        FileNode node;
+        QList<FileNode> lowered; // by the node's size and files
+        QList<FileNode> unchanged;
+    } cases[] = {
+        {"a file three levels down", big, {b, a, root}, {big}},
+        {"a folder of 40 files", forty, {a, root}, {forty, b}},
+        {"a file in both lists", old, {root}, {old, a}},
+        {"the root", root, {}, {root}},
+        {"inside a removed folder", forty.child(3), {}, {a, root, forty}},
+        {"removed already", big, {}, {b, a, root}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Sums node = sums(c.node);
+        QList<Sums> before, same;
+        for (const FileNode& n : c.lowered)
+            before << sums(n);
+        for (const FileNode& n : c.unchanged)
+            same << sums(n);
+        const QStringList siblings = names(c.node.parent());
+        const int largest = int(s.scanner.stats().largest.size());
+        QSignalSpy changed(&s.scanner, &StorageScanner::statsChanged);
+
+        s.scanner.remove(c.node);
+        EXPECT_EQ(changed.size(), c.lowered.isEmpty() ? 0 : 1);
+        for (int i = 0; i < c.lowered.size(); ++i) {
+            EXPECT_EQ(c.lowered[i].size(), before[i].size - node.size);
+            EXPECT_EQ(c.lowered[i].fileCount(), before[i].files - node.files);
+        }
+        for (int i = 0; i < c.unchanged.size(); ++i) {
+            EXPECT_EQ(c.unchanged[i].size(), same[i].size);
+            EXPECT_EQ(c.unchanged[i].fileCount(), same[i].files);
+        }
+        if (c.lowered.isEmpty()) {
+            EXPECT_EQ(int(s.scanner.stats().largest.size()), largest);
+            continue;
+        }
+        QStringList expected = siblings;
+        expected.removeOne(c.node.name());
+        EXPECT_EQ(names(c.node.parent()), expected);
+        EXPECT_FALSE(lists(s.scanner.stats().largest, c.node));
+        EXPECT_FALSE(lists(s.scanner.stats().forgotten, c.node));
+        // The node keeps its own fields, so its path still names what went to the Trash.
+        EXPECT_EQ(c.node.size(), node.size);
+        EXPECT_TRUE(c.node.path().startsWith(f.path()));
+    }
+    // The forty files left the largest list with their folder; the forgotten total stays.
+    for (const FileNode& n : s.scanner.stats().largest)
+        EXPECT_FALSE(n.path().startsWith(f.path("a/forty/"))) << n.path().toStdString();
+    EXPECT_EQ(s.scanner.stats().forgottenSize, forgottenSize);
+    EXPECT_EQ(s.scanner.focus(), root);
+    EXPECT_EQ(root.size(), s.scanner.stats().totalSize - big.size() - forty.size() - old.size());
+}

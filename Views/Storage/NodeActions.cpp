@@ -1,0 +1,28 @@
+#include "NodeActions.h"
+
+#include "Core/Storage/NodeColor.h"
+#include "Platform/Desktop/FileManager.h"
+#include "Views/Style/Theme.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+void NodeActions::reveal(const QString& path) const {
+    if (path.isEmpty()) return;
+    const QString folder = path.section(QLatin1Char('/'), 0, -2);
+    Platform::showInFileManager({path}, [folder] {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(folder.isEmpty() ? QStringLiteral("/") : folder));
+    });
+}
+
+void NodeActions::revealFolderOf(const FileNode& node) const {
+    reveal(node.parent().path());
+}
+
+void NodeActions::open(const QString& path) const {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+QColor NodeActions::color(int topIndex, int depth) const {
+    return Theme::color(NodeColor::color(topIndex, depth));
+}

@@ -39,7 +39,8 @@ void settle() {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     // Sizes and positions that a layout or a list derives reach the items at the next polish.
-    if (QQuickWindow* w = shell().windows().window(); w && w->isVisible()) QQuickTest::qWaitForPolish(w, 2000);
+    if (QQuickWindow* w = shell().windows().window(); w && w->isVisible())
+        QQuickTest::qWaitForPolish(w, 2000);
 }
 
 QQuickItem* named(QQuickItem* root, const QString& name) {
@@ -133,7 +134,7 @@ TEST(MainView, OnlyTheCurrentScreenExists) {
     d.nav().setSection(Section::storage);
     settle();
     EXPECT_TRUE(first.isNull()) << "leaving a section discards its screen";
-    EXPECT_EQ(currentScreen()->property("section").toString(), "storage");
+    EXPECT_EQ(currentScreen()->objectName(), "storageView") << "the section's own screen";
 }
 
 TEST(MainView, EnteringASectionOpensItsGroup) {

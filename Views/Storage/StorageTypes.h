@@ -1,0 +1,63 @@
+#pragma once
+// The storage engines in the QML module: the singletons `StorageScanner` and `ScanGrowth` (the
+// application's one instance of each) and `StorageBrowser`, which each storage screen makes.
+#include "Core/Storage/FileTree.h"
+#include "Core/Storage/ScanGrowth.h"
+#include "Core/Storage/StorageBrowser.h"
+#include "Core/Storage/StorageScanner.h"
+
+#include <QJSEngine>
+#include <QtQml/qqml.h>
+
+namespace StorageQml {
+// Instances that engines built from now on hand out in place of the shared ones (view tests
+// drive a scanner of their own); null: the shared ones.
+inline StorageScanner*& scannerOverride() {
+    static StorageScanner* s = nullptr;
+    return s;
+}
+inline ScanGrowth*& growthOverride() {
+    static ScanGrowth* g = nullptr;
+    return g;
+}
+template <class T> T* forQml(T* instance) {
+    QJSEngine::setObjectOwnership(instance, QJSEngine::CppOwnership);
+    return instance;
+}
+} // namespace StorageQml
+
+struct StorageScannerSingleton {
+    Q_GADGET
+    QML_FOREIGN(StorageScanner)
+    QML_NAMED_ELEMENT(StorageScanner)
+    QML_SINGLETON
+public:
+    static StorageScanner* create(QQmlEngine*, QJSEngine*) {
+        StorageScanner* s = StorageQml::scannerOverride();
+        return StorageQml::forQml(s ? s : &StorageScanner::shared());
+    }
+};
+
+struct ScanGrowthSingleton {
+    Q_GADGET
+    QML_FOREIGN(ScanGrowth)
+    QML_NAMED_ELEMENT(ScanGrowth)
+    QML_SINGLETON
+public:
+    static ScanGrowth* create(QQmlEngine*, QJSEngine*) {
+        ScanGrowth* g = StorageQml::growthOverride();
+        return StorageQml::forQml(g ? g : &ScanGrowth::shared());
+    }
+};
+
+struct StorageBrowserForeign {
+    Q_GADGET
+    QML_FOREIGN(StorageBrowser)
+    QML_NAMED_ELEMENT(StorageBrowser)
+};
+
+struct FileNodeForeign {
+    Q_GADGET
+    QML_FOREIGN(FileNode)
+    QML_VALUE_TYPE(fileNode)
+};

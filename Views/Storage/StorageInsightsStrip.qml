@@ -88,9 +88,10 @@ Item {
         onClosed: root.showGrowth = false
         // Above the link, so the arrow side is its bottom edge.
         x: Math.min(growthLink.x + row.x, root.width - width - 8)
-        y: -height - 4
+        y: -implicitHeight - 4
         width: 340
         padding: 14
+        focus: true
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
         background: Rectangle {
             radius: 10

@@ -47,16 +47,18 @@ Item {
         anchors.fill: parent
         spacing: 0
 
-        RowLayout {
+        Item {
+            id: toolbar
             Layout.fillWidth: true
             Layout.leftMargin: 24
             Layout.rightMargin: 24
             Layout.topMargin: 22
             Layout.bottomMargin: 10
-            spacing: 12
+            Layout.preferredHeight: Math.max(header.implicitHeight, scanAgain.visible ? scanAgain.implicitHeight : 0)
             PageHeader {
+                id: header
                 objectName: "storageHeader"
-                Layout.fillWidth: true
+                width: toolbar.width - (scanAgain.visible ? scanAgain.width + 12 : 0)
                 title: "Storage"
                 subtitle: root.subtitle
             }
@@ -64,7 +66,8 @@ Item {
                 id: scanAgain
                 objectName: "scanAgainButton"
                 visible: StorageScreen.showsScanAgain(StorageScanner.state)
-                Layout.alignment: Qt.AlignVCenter
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
                 title: "Scan Again"
                 symbol: "arrow.clockwise"
                 onClicked: targets.popup(scanAgain, 0, scanAgain.height + 4)

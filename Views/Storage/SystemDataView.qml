@@ -89,7 +89,7 @@ Item {
             visible: !measure.measuring
             Layout.fillWidth: true
             Layout.fillHeight: true
-            ScrollBar.vertical.policy: ScrollBar.AlwaysOn
+            ScrollBar.vertical.policy: measure.items.length > 0 ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
             contentWidth: availableWidth
             Column {
                 width: scroller.availableWidth - 12

@@ -48,6 +48,12 @@ void StorageScanner::setState(State s) {
     emit stateChanged();
 }
 
+std::optional<QUrl> StorageScanner::displayRoot() const {
+    if (!m_scannedURL.isEmpty()) return m_scannedURL;
+    if (m_root.isValid()) return QUrl::fromLocalFile(m_root.name());
+    return std::nullopt;
+}
+
 void StorageScanner::scan(const QString& rawPath) {
     const QString path = cleanScanPath(rawPath);
     m_cancel.store(false, std::memory_order_relaxed);

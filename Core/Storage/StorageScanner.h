@@ -8,6 +8,7 @@
 #include <QUrl>
 #include <atomic>
 #include <memory>
+#include <optional>
 
 class ScanGrowth;
 class SerialQueue;
@@ -17,12 +18,15 @@ class StorageScanner : public QObject {
     Q_OBJECT
     Q_PROPERTY(State state READ state NOTIFY stateChanged)
     Q_PROPERTY(QString progressPath READ progressPath NOTIFY progressPathChanged)
-    Q_PROPERTY(qint64 progressFiles READ progressFiles NOTIFY progressFilesChanged)
-    Q_PROPERTY(qint64 progressBytes READ progressBytes NOTIFY progressBytesChanged)
+    // Numbers for QML, which has no 64-bit integer.
+    Q_PROPERTY(double progressFiles READ progressFilesValue NOTIFY progressFilesChanged)
+    Q_PROPERTY(double progressBytes READ progressBytesValue NOTIFY progressBytesChanged)
     Q_PROPERTY(FileNode root READ root NOTIFY rootChanged)
     Q_PROPERTY(FileNode focus READ focus WRITE setFocus NOTIFY focusChanged)
     Q_PROPERTY(QUrl scannedURL READ scannedURL NOTIFY scannedURLChanged)
     Q_PROPERTY(double duration READ duration NOTIFY durationChanged)
+    // Every scan sets the scanned folder before its root, so that signal covers both.
+    Q_PROPERTY(QUrl displayRoot READ displayRootValue NOTIFY scannedURLChanged)
 public:
     enum State { idle, scanning, done, cancelled };
     Q_ENUM(State)
@@ -49,12 +53,17 @@ public:
     QString progressPath() const { return m_progressPath; }
     qint64 progressFiles() const { return m_progressFiles; }
     qint64 progressBytes() const { return m_progressBytes; }
+    double progressFilesValue() const { return double(m_progressFiles); }
+    double progressBytesValue() const { return double(m_progressBytes); }
     FileNode root() const { return m_root; }
     const ScanStats& stats() const { return m_stats; }
     FileNode focus() const { return m_focus; }
     void setFocus(const FileNode& node);
     QUrl scannedURL() const { return m_scannedURL; }
     double duration() const { return m_duration; }
+    // The folder the browser opens for this scan: the scanned folder, else the root's path.
+    std::optional<QUrl> displayRoot() const;
+    QUrl displayRootValue() const { return displayRoot().value_or(QUrl()); }
 
     // Takes a node just moved to the Trash out of the current tree and out of the largest and
     // forgotten lists, with everything listed inside it; its ancestors lose its size and files.

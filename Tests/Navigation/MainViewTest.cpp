@@ -140,7 +140,7 @@ TEST(MainView, OnlyTheCurrentScreenExists) {
     d.nav().setSection(Section::storage);
     settle();
     EXPECT_TRUE(first.isNull()) << "leaving a section discards its screen";
-    EXPECT_EQ(currentScreen()->property("section").toString(), "storage");
+    EXPECT_EQ(currentScreen()->objectName(), "storageView") << "the section's own screen";
 }
 
 TEST(MainView, EnteringASectionOpensItsGroup) {

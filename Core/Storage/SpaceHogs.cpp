@@ -1,0 +1,96 @@
+#include "Core/Storage/SpaceHogs.h"
+
+#include "Platform/Desktop/HomePlaces.h"
+#include "Platform/Kernel/FolderReader.h"
+
+#include <QDir>
+#include <QFile>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+struct Row {
+    const char* title;
+    const char* detail;
+    const char* relative;
+    bool safe;
+};
+// clang-format off
+const Row kRows[] = {
+    {"App caches", "Temporary data apps can rebuild. Safe to clear; apps may be slower briefly.", "Library/Caches", true},
+    {"Trash", "Files you already deleted.", ".Trash", true},
+    {"Downloads", "Installers and files you downloaded. Review before deleting.", "Downloads", false},
+    {"Xcode DerivedData", "Build products Xcode regenerates automatically.", "Library/Developer/Xcode/DerivedData", true},
+    {"iOS Simulators", "Simulator devices and runtimes.", "Library/Developer/CoreSimulator", false},
+    {"iPhone/iPad backups", "Local device backups made by the file manager.", "Library/Application Support/MobileSync/Backup", false},
+    {"Mail attachments", "Attachments Mail has downloaded.", "Library/Containers/com.apple.mail/Data/Library/Mail Downloads", true},
+    {"Logs", "Diagnostic logs from apps.", "Library/Logs", true},
+    {"Homebrew cache", "Downloaded package archives.", "Library/Caches/Homebrew", true},
+    {"npm cache", "Node package cache.", ".npm", true},
+    {"Docker", "Docker images and containers.", "Library/Containers/com.docker.docker", false},
+    {"Messages attachments", "Photos and files from iMessage.", "Library/Messages/Attachments", false},
+    {"Photos library", "Your Photos library (use Photos to manage).", "Pictures/Photos Library.photoslibrary", false},
+    {"Music & podcasts", "Downloaded music and podcasts.", "Music", false},
+};
+// clang-format on
+
+bool sameMount(const Platform::EntryStatus& a, const Platform::EntryStatus& b) {
+    if (a.device != b.device) return false;
+    return a.mountId == 0 || b.mountId == 0 || a.mountId == b.mountId;
+}
+} // namespace
+
+namespace SpaceHogs {
+QString homeFolder() {
+    return QDir::homePath();
+}
+
+bool exists(const QString& path) {
+    struct stat st {};
+    return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+QList<SpaceHog> candidates(const QString& givenHome) {
+    const QString home = givenHome.isEmpty() ? homeFolder() : givenHome;
+    QList<SpaceHog> out;
+    for (const Row& r : kRows) {
+        const QString path = Platform::homePlace(home, QString::fromUtf8(r.relative));
+        if (exists(path))
+            out.append({QString::fromUtf8(r.title), QString::fromUtf8(r.detail), path, 0, r.safe});
+    }
+    return out;
+}
+
+qint64 size(const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
+    const std::string rootPath(native.constData(), size_t(native.size()));
+    Platform::EntryStatus root;
+    if (path.isEmpty() || !Platform::statusOf(rootPath, true, root)) return 0;
+    if (root.kind == Platform::EntryStatus::file) return root.blocks * 512;
+    if (root.kind != Platform::EntryStatus::folder) return 0;
+
+    qint64 total = 0;
+    std::vector<std::string> folders{rootPath};
+    Platform::FolderReader reader;
+    bool first = true;
+    while (!folders.empty()) {
+        const std::string folder = std::move(folders.back());
+        folders.pop_back();
+        if (!reader.open(folder, first)) continue;
+        first = false;
+        const char* name = nullptr;
+        Platform::EntryStatus st;
+        bool known = false;
+        while (reader.next(name, st, known)) {
+            if (!known) continue;
+            if (st.kind == Platform::EntryStatus::file) {
+                total += st.blocks * 512;
+            } else if (st.kind == Platform::EntryStatus::folder && sameMount(st, root)) {
+                folders.push_back(folder == "/" ? "/" + std::string(name) : folder + "/" + name);
+            }
+        }
+        reader.close();
+    }
+    return total;
+}
+} // namespace SpaceHogs

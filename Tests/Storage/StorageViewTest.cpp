@@ -1,0 +1,280 @@
+// The storage screen built offscreen over a scanner of its own: what fills it in each state of
+// the scan, the chips and the browser, the system-data sheet and the growth popover.
+#include "Core/Storage/ScanGrowth.h"
+#include "Core/Storage/StorageBrowser.h"
+#include "Core/Storage/StorageScanner.h"
+#include "StorageFixture.h"
+#include "Tests/Support/QmlHarness.h"
+#include "Views/Storage/StorageTypes.h"
+#include "Views/Storage/SystemDataMeasure.h"
+
+#include <QSemaphore>
+#include <QTemporaryDir>
+#include <pwd.h>
+
+namespace {
+class StorageViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        StorageQml::scannerOverride() = &scanner;
+        StorageQml::growthOverride() = &growth;
+    }
+    void TearDown() override {
+        h.reset();
+        StorageQml::scannerOverride() = nullptr;
+        StorageQml::growthOverride() = nullptr;
+        SystemDataMeasure::setSource({});
+    }
+    QQuickItem* build() {
+        h = std::make_unique<QmlHarness>();
+        root = h->loadUrl(ModuleFiles::url("Storage/StorageView"), {1100, 760});
+        EXPECT_TRUE(root) << h->warnings().join('\n').toStdString();
+        return root;
+    }
+    // Items of the screen and of its popups, which live in the window's overlay.
+    template <class T = QQuickItem> T* find(const char* name) {
+        if (root && root->objectName() == name) return qobject_cast<T*>(root);
+        if (T* t = h->find<T>(name)) return t;
+        if (T* t = h->window()->contentItem()->findChild<T*>(QString::fromLatin1(name))) return t;
+        return qobject_cast<T*>(inTree(h->window()->contentItem(), name));
+    }
+    // Repeated items hang in the item tree, not below their repeater's owner.
+    static QQuickItem* inTree(QQuickItem* item, const char* name) {
+        if (item->objectName() == name) return item;
+        for (QQuickItem* c : item->childItems())
+            if (QQuickItem* found = inTree(c, name)) return found;
+        return nullptr;
+    }
+    static void allInTree(QQuickItem* item, const char* name, QList<QQuickItem*>& out) {
+        if (item->objectName() == name) out << item;
+        for (QQuickItem* c : item->childItems())
+            allInTree(c, name, out);
+    }
+    QList<QQuickItem*> all(const char* name) {
+        QList<QQuickItem*> out;
+        allInTree(h->window()->contentItem(), name, out);
+        return out;
+    }
+    bool shown(const char* name) {
+        QObject* o = find<QObject>(name);
+        if (auto* i = qobject_cast<QQuickItem*>(o)) return i->isVisible();
+        return o && o->property("visible").toBool();
+    }
+    void click(QQuickItem* item) {
+        ASSERT_TRUE(item);
+        const QPointF c = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(h->window(), Qt::LeftButton, {}, c.toPoint());
+        h->settle(80);
+    }
+    void click(const char* name) { click(find(name)); }
+    QString subtitle() { return find("storageHeader")->property("subtitle").toString(); }
+    void finishScan(const QString& path) {
+        scanner.scan(path);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return scanner.state() == StorageScanner::done; }, 10000));
+        h->settle(100);
+    }
+
+    QTemporaryDir data;
+    ScanGrowth growth{ScanGrowth::Options{data.filePath("scan-sizes.json"), {}}};
+    StorageScanner scanner{StorageScanner::Options{nullptr, &growth, 2, 0}};
+    std::unique_ptr<QmlHarness> h;
+    QQuickItem* root = nullptr;
+    StorageFixture f;
+};
+
+const QString kDefault = "See exactly what's using your disk — 15 different ways";
+} // namespace
+
+TEST_F(StorageViewTest, ContentFollowsTheScannerState) {
+    f.file("a/big.bin", 300000);
+    ASSERT_TRUE(build());
+    // Idle: the start screen with its three targets and no cancelled line.
+    EXPECT_TRUE(shown("startArea"));
+    EXPECT_FALSE(shown("cancelledLine"));
+    EXPECT_FALSE(shown("scanAgainButton"));
+    EXPECT_EQ(subtitle(), kDefault);
+    QQuickItem* row = find("targetRow");
+    ASSERT_TRUE(row);
+    QStringList titles;
+    for (QQuickItem* b : row->childItems())
+        if (b->objectName().startsWith("target:")) titles << b->property("title").toString();
+    EXPECT_EQ(titles, QStringList({"Home Folder", "Entire Disk", "Choose Folder…"}));
+
+    // Scanning: the progress and Cancel, until the walk ends.
+    scanner.scan(f.path());
+    EXPECT_TRUE(shown("scanningArea"));
+    EXPECT_TRUE(shown("cancelButton"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return scanner.state() == StorageScanner::done; }, 10000));
+    h->settle(100);
+
+    // Done: the chosen chart mode under the breadcrumbs, the summary and "Scan Again".
+    EXPECT_TRUE(shown("modeArea"));
+    EXPECT_TRUE(shown("breadcrumbs"));
+    EXPECT_TRUE(shown("placeholderCard"));
+    EXPECT_TRUE(shown("scanAgainButton"));
+    EXPECT_TRUE(subtitle().startsWith(f.path() + " · ")) << subtitle().toStdString();
+    EXPECT_TRUE(subtitle().contains(" in 1 files · scanned in ")) << subtitle().toStdString();
+
+    // Cancelled: the start screen with its line, the default subtitle and no menu, though the
+    // previous result is still held.
+    scanner.scan(f.path());
+    scanner.cancel();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return scanner.state() == StorageScanner::cancelled; }, 10000));
+    h->settle(100);
+    EXPECT_TRUE(shown("startArea"));
+    EXPECT_TRUE(shown("cancelledLine"));
+    EXPECT_FALSE(shown("scanAgainButton"));
+    EXPECT_EQ(subtitle(), kDefault);
+    EXPECT_TRUE(scanner.root().isValid());
+    EXPECT_TRUE(h->warnings().isEmpty()) << h->warnings().join('\n').toStdString();
+}
+
+TEST_F(StorageViewTest, ChipsChooseTheModeAndLeaveTheBrowser) {
+    f.file("a/big.bin", 300000);
+    ASSERT_TRUE(build());
+    QQuickItem* view = find("storageView");
+    ASSERT_TRUE(view);
+    auto* b = qvariant_cast<StorageBrowser*>(view->property("browser"));
+    ASSERT_TRUE(b);
+
+    // Before any scan Space Hogs and Drives show their views; the others the start screen.
+    click("chip:Space Hogs");
+    EXPECT_EQ(view->property("mode").toString(), "Space Hogs");
+    EXPECT_TRUE(shown("modeArea"));
+    click("chip:Largest Files");
+    EXPECT_TRUE(shown("startArea"));
+
+    finishScan(f.path());
+    click("chip:Explorer");
+    EXPECT_TRUE(shown("browserArea"));
+    EXPECT_TRUE(b->isActive());
+    EXPECT_EQ(b->location().root, QUrl::fromLocalFile(f.path()));
+    EXPECT_EQ(b->historyCount(), 1);
+    click("chip:Explorer");
+    EXPECT_EQ(b->historyCount(), 2) << "each choice of Explorer shows the folder again";
+    EXPECT_FALSE(shown("backButton")) << "Explorer's browser has no way back";
+
+    // A chart that opened something in the browser: its way back names the chart.
+    click("chip:Treemap");
+    EXPECT_FALSE(b->isActive());
+    EXPECT_TRUE(b->cancelFlag()) << "a running search stops";
+    EXPECT_TRUE(shown("modeArea"));
+    b->showFolder(QUrl::fromLocalFile(f.path("a")), "Largest files");
+    h->settle();
+    EXPECT_TRUE(shown("browserArea"));
+    QQuickItem* back = find("backButton");
+    ASSERT_TRUE(back && back->isVisible());
+    EXPECT_EQ(back->property("title").toString(), "Back to Treemap");
+    click(back);
+    EXPECT_FALSE(b->isActive());
+    EXPECT_EQ(view->property("mode").toString(), "Treemap");
+    EXPECT_TRUE(shown("modeArea"));
+    EXPECT_TRUE(h->warnings().isEmpty()) << h->warnings().join('\n').toStdString();
+}
+
+TEST_F(StorageViewTest, SystemDataSheetFromMeasuringToCards) {
+    QSemaphore release;
+    const QString present = f.path();
+    SystemDataMeasure::setSource([&release, present] {
+        release.acquire();
+        return QList<SystemDataItem>{
+            {"App caches", "shippingbox", 5300000000, "Temporary files.", "Safe.", true, present},
+            {"Docker disk image", "shippingbox", 60000000, "One big file.", "Don't.", false,
+             QString("/no/such/place")},
+            {"Time Machine local snapshots (3)", "clock.arrow.circlepath", std::nullopt, "Copies.",
+             "Leave them.", true, std::nullopt},
+        };
+    });
+    ASSERT_TRUE(build());
+    click("systemDataLink");
+    EXPECT_TRUE(shown("systemDataSheet"));
+    EXPECT_TRUE(shown("measuringLine"));
+    EXPECT_TRUE(shown("doneButton"));
+    release.release();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shown("measuringLine"); }, 5000));
+    h->settle(100);
+    const QList<QQuickItem*> cards = all("systemDataCard");
+    ASSERT_EQ(cards.size(), 3);
+    auto text = [](QQuickItem* card, const char* name) {
+        QQuickItem* t = inTree(card, name);
+        return t ? t->property("text").toString() : QString();
+    };
+    auto reveals = [](QQuickItem* card) { return inTree(card, "revealButton")->isVisible(); };
+    EXPECT_EQ(text(cards[0], "itemSize"), "5.3 GB");
+    EXPECT_TRUE(reveals(cards[0]));
+    EXPECT_FALSE(reveals(cards[1])) << "a path that is not there";
+    EXPECT_EQ(text(cards[2], "itemSize"), "size not reported");
+    EXPECT_FALSE(reveals(cards[2]));
+    EXPECT_FALSE(shown("emptyNote"));
+    click("doneButton");
+    EXPECT_FALSE(shown("systemDataSheet"));
+
+    // Closed while measuring: the late list goes nowhere. Reopened: measured afresh, empty.
+    SystemDataMeasure::setSource([&release] {
+        release.acquire();
+        return QList<SystemDataItem>{};
+    });
+    click("systemDataLink");
+    EXPECT_TRUE(shown("measuringLine"));
+    click("doneButton");
+    EXPECT_FALSE(shown("systemDataSheet"));
+    release.release();
+    h->settle(200);
+    release.release();
+    click("systemDataLink");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown("emptyNote"); }, 5000));
+    EXPECT_TRUE(h->warnings().isEmpty()) << h->warnings().join('\n').toStdString();
+}
+
+TEST_F(StorageViewTest, GrowthPopoverListsTheLargestChanges) {
+    auto tree = [](QList<qint64> sizes) {
+        auto t = std::make_shared<FileTree>();
+        std::vector<uint32_t> kids;
+        qint64 total = 0;
+        for (int i = 0; i < sizes.size(); ++i) {
+            kids.push_back(
+                t->addNode(QString("folder %1").arg(i).toStdString(), FileTree::directory, sizes[i], 1, 0));
+            total += sizes[i];
+        }
+        const uint32_t root = t->addNode("/data", FileTree::directory, total, 1, 0);
+        t->setChildren(root, kids);
+        t->setRoot(root);
+        return FileNode(t, root);
+    };
+    QList<qint64> before, after;
+    for (int i = 0; i < 15; ++i) {
+        before << 1000000000;
+        after << 1000000000 + (i == 3 ? -350000000 : 300000000 + i * 1000000);
+    }
+    growth.update(tree(before), "/data");
+    ASSERT_TRUE(build());
+    EXPECT_FALSE(shown("growthLink")) << "a first scan has nothing to compare";
+    growth.update(tree(after), "/data");
+    h->settle();
+    ASSERT_TRUE(shown("growthLink"));
+    EXPECT_TRUE(find("growthLink")->property("title").toString().startsWith("What changed since "));
+    click("growthLink");
+    EXPECT_TRUE(shown("growthPopover"));
+    const QList<QQuickItem*> rows = all("growthRow");
+    ASSERT_EQ(rows.size(), 12);
+    EXPECT_TRUE(find("growthHeader")->property("text").toString().startsWith("Since your scan on "));
+    // A press outside closes it.
+    QTest::mouseClick(h->window(), Qt::LeftButton, {}, QPoint(40, 700));
+    h->settle();
+    EXPECT_FALSE(shown("growthPopover"));
+    EXPECT_TRUE(h->warnings().isEmpty()) << h->warnings().join('\n').toStdString();
+}
+
+// The sheet over this machine's own home folder and swap, kept as a picture for a person to read.
+TEST_F(StorageViewTest, SheetPictureOfThisMachine) {
+    const passwd* pw = ::getpwuid(::getuid());
+    const QString home = pw ? QString::fromLocal8Bit(pw->pw_dir) : QString();
+    SystemDataMeasure::setSource([home] { return SystemData::scan({home, {}}); });
+    ASSERT_TRUE(build());
+    click("systemDataLink");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shown("measuringLine"); }, 120000));
+    h->settle(300);
+    const QImage image = h->grab();
+    EXPECT_FALSE(image.isNull());
+    image.save(QString::fromLocal8Bit(qgetenv("RURODIDA_BUILD")) + "/storage-system-data.png");
+}

@@ -1,0 +1,84 @@
+import QtQuick
+import Rurodida
+
+// The chosen view of a scan: the four hierarchy charts under the breadcrumb bar, or one of the
+// analysis views. Each view is loaded with the screen's browser and its own inputs (the scanner is the singleton);
+// a view this build does not have yet shows its placeholder card.
+Item {
+    id: root
+    required property string mode
+    required property StorageBrowser browser
+    // The node under the pointer in the sunburst, treemap or icicle chart.
+    property var hovered: undefined
+    readonly property bool hierarchy: StorageScreen.isHierarchy(mode)
+
+    readonly property var files: ({
+        "Sunburst": "SunburstView", "Treemap": "TreemapView", "Icicle": "IcicleView",
+        "Folder Bars": "FolderBarsView", "Categories": "CategoriesView", "File Types": "FileTypesView",
+        "Largest Files": "FileListView", "By Age": "AgeView", "Not Opened": "UnusedView",
+        "Size Mix": "SizeMixView", "Timeline": "TimelineView", "Duplicates": "DuplicatesView",
+        "Space Hogs": "SpaceHogsView", "Drives": "DrivesView"
+    })
+
+    function inputs(): var {
+        const common = { "browser": root.browser }
+        switch (root.mode) {
+        case "Sunburst": common.maxDepth = 5; break
+        case "Icicle": common.depthCount = 5; break
+        case "Largest Files":
+            common.title = "Largest files"
+            common.subtitle = "The 200 biggest files in this scan"
+            common.files = StorageScreen.largest(StorageScanner)
+            break
+        case "Space Hogs":
+            common.hogs = StorageScreen.hogs()
+            common.loading = true
+            break
+        case "Drives": common.m = Monitor; break
+        }
+        return common
+    }
+    function load() {
+        if (!root.visible) {
+            view.source = ""
+            return
+        }
+        const url = StorageScreen.viewUrl("Storage/" + (root.files[root.mode] || ""))
+        if (StorageScreen.hasUrl(url)) {
+            view.setSource(url, root.inputs())
+        } else {
+            view.setSource(Qt.resolvedUrl("StoragePlaceholder.qml"), { "title": root.mode })
+        }
+    }
+    onModeChanged: {
+        root.hovered = undefined
+        load()
+    }
+    onVisibleChanged: load()
+    Component.onCompleted: load()
+
+    Breadcrumbs {
+        id: crumbs
+        objectName: "breadcrumbs"
+        visible: root.hierarchy
+        width: root.width
+        hovered: root.hovered
+        hint: StorageScreen.hint(root.mode)
+    }
+    // The charts that report hovering publish it as `hovered`; the folder bars do not.
+    Connections {
+        target: view.item
+        ignoreUnknownSignals: true
+        function onHoveredChanged() {
+            root.hovered = root.mode !== "Folder Bars" ? StorageScreen.read(view.item, "hovered") : undefined
+        }
+    }
+    Loader {
+        id: view
+        objectName: "modeView"
+        x: root.hierarchy ? 16 : 0
+        y: root.hierarchy ? crumbs.height + 16 : 0
+        width: root.width - 2 * x
+        height: root.height - y - (root.hierarchy ? 16 : 0)
+    }
+}

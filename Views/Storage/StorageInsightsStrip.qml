@@ -1,0 +1,136 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Rurodida
+
+// The band under the storage header: how free space is developing, what changed since the last
+// scan of the folder, and the way to the system-data sheet.
+Item {
+    id: root
+    property var rootVolume: Monitor.rootVolume
+    property bool showSystemData: false
+    property bool showGrowth: false
+
+    readonly property var free: StorageScreen.freeSpace(rootVolume)
+    // Recomputed when the record publishes after a scan.
+    readonly property bool hasGrowth: StorageScreen.hasGrowth(ScanGrowth, ScanGrowth.previousDate)
+
+    implicitHeight: row.implicitHeight + 8
+
+    function sheetLoaded(view: Item) {
+        (view as SystemDataView).done.connect(() => root.showSystemData = false)
+    }
+
+    RowLayout {
+        id: row
+        x: 24
+        width: root.width - 48
+        spacing: 14
+
+        Item {
+            id: freeLabel
+            objectName: "freeSpaceLabel"
+            visible: root.free.visible
+            readonly property color tone: root.free.warn ? Theme.warn : Theme.secondaryLabel
+            Layout.fillWidth: true
+            Layout.preferredWidth: freeIcon.width + 6 + freeText.implicitWidth
+            Layout.preferredHeight: freeText.implicitHeight
+            Symbol {
+                id: freeIcon
+                objectName: "freeSpaceIcon"
+                anchors.verticalCenter: parent.verticalCenter
+                name: root.free.visible ? root.free.icon : ""
+                size: 12
+                color: freeLabel.tone
+            }
+            // One line, cut at the end when the strip is narrow.
+            PlainText {
+                id: freeText
+                objectName: "freeSpaceText"
+                anchors.left: freeIcon.right
+                anchors.leftMargin: 6
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                text: root.free.visible ? root.free.text : ""
+                font.pixelSize: 12
+                color: freeLabel.tone
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
+        }
+        Item {
+            Layout.fillWidth: true
+            Layout.minimumWidth: 8
+            Layout.preferredWidth: 8
+        }
+        StorageButton {
+            id: growthLink
+            objectName: "growthLink"
+            visible: root.hasGrowth
+            kind: "link"
+            title: root.hasGrowth ? StorageScreen.growthLink(ScanGrowth) : ""
+            symbol: "arrow.up.right"
+            onClicked: root.showGrowth = true
+        }
+        StorageButton {
+            objectName: "systemDataLink"
+            kind: "link"
+            title: "What's in \u201cSystem Data\u201d?"
+            symbol: "questionmark.circle"
+            onClicked: root.showSystemData = true
+        }
+    }
+
+    Popup {
+        id: growthPopover
+        objectName: "growthPopover"
+        visible: root.showGrowth
+        onClosed: root.showGrowth = false
+        // Above the link, so the arrow side is its bottom edge.
+        x: Math.min(growthLink.x + row.x, root.width - width - 8)
+        y: -implicitHeight - 4
+        width: 340
+        padding: 14
+        focus: true
+        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+        background: Rectangle {
+            radius: 10
+            color: Theme.windowBackground
+            border.width: 1
+            border.color: Theme.alpha(Theme.primary, 0.14)
+        }
+        contentItem: Loader {
+            active: growthPopover.visible
+            sourceComponent: GrowthList {
+            }
+        }
+    }
+
+    Popup {
+        id: sheet
+        objectName: "systemDataSheet"
+        parent: Overlay.overlay
+        visible: root.showSystemData
+        onClosed: root.showSystemData = false
+        modal: true
+        x: parent ? Math.round((parent.width - width) / 2) : 0
+        y: parent ? Math.round((parent.height - height) / 2) : 0
+        width: 620
+        height: 560
+        padding: 0
+        closePolicy: Popup.CloseOnEscape
+        background: Rectangle {
+            radius: 12
+            color: Theme.windowBackground
+            border.width: 1
+            border.color: Theme.alpha(Theme.primary, 0.14)
+        }
+        // A new sheet measures afresh; closing it drops the sheet and whatever it was waiting for.
+        contentItem: Loader {
+            active: sheet.visible
+            focus: true
+            source: "SystemDataView.qml"
+            onLoaded: root.sheetLoaded(item)
+        }
+    }
+}

@@ -1,0 +1,196 @@
+#include "StorageScreenBridge.h"
+
+#include "Core/Base/Settings.h"
+#include "Core/Monitor/VolumeReader.h"
+#include "Core/Storage/FreeSpaceLog.h"
+#include "Core/Storage/ScanGrowth.h"
+#include "Core/Storage/SpaceHogs.h"
+#include "Core/Storage/StorageCrumbs.h"
+#include "Core/Storage/StorageInsights.h"
+#include "Core/Storage/StorageScreen.h"
+#include "NodeActions.h"
+#include "Views/Style/ModuleFiles.h"
+
+#include <QFileDialog>
+
+namespace {
+StorageMode modeOf(const QString& raw) {
+    return StorageMode::fromRawValue(raw).value_or(StorageMode::sunburst);
+}
+StorageScanner::State stateOf(int state) {
+    return state >= StorageScanner::idle && state <= StorageScanner::cancelled ? StorageScanner::State(state)
+                                                                               : StorageScanner::idle;
+}
+FileNode nodeOf(const QVariant& v) {
+    return v.canConvert<FileNode>() ? v.value<FileNode>() : FileNode();
+}
+QVariantList targetList(const QList<StorageScreen::Target>& targets) {
+    QVariantList out;
+    for (const StorageScreen::Target& t : targets)
+        out << QVariantMap{{"title", t.title},         {"symbol", t.symbol},   {"path", t.path},
+                           {"prominent", t.prominent}, {"chooser", t.chooser}, {"divider", t.divider}};
+    return out;
+}
+} // namespace
+
+QVariantList StorageScreenBridge::modes(const QString& current) const {
+    QVariantList out;
+    for (const StorageMode m : StorageMode::allCases())
+        out << QVariantMap{{"raw", m.rawValue()},
+                           {"symbol", m.symbol()},
+                           {"tooltip", m.tooltip()},
+                           {"current", m.rawValue() == current}};
+    return out;
+}
+
+QString StorageScreenBridge::stateName(int state) const {
+    static const char* names[] = {"idle", "scanning", "done", "cancelled"};
+    return names[stateOf(state)];
+}
+
+QString StorageScreenBridge::initialMode() const {
+    return StorageMode::fromSettings(Settings::shared()).rawValue();
+}
+
+bool StorageScreenBridge::isMode(const QString& raw) const {
+    return StorageMode::fromRawValue(raw).has_value();
+}
+
+QString StorageScreenBridge::content(const QString& mode, int state, bool browserActive) const {
+    switch (StorageScreen::content(modeOf(mode), stateOf(state), browserActive)) {
+    case StorageScreen::Content::browser:
+        return "browser";
+    case StorageScreen::Content::modeView:
+        return "modeView";
+    case StorageScreen::Content::scanning:
+        return "scanning";
+    case StorageScreen::Content::start:
+        break;
+    }
+    return "start";
+}
+
+bool StorageScreenBridge::showsScanAgain(int state) const {
+    return StorageScreen::showsScanAgain(stateOf(state));
+}
+
+QString StorageScreenBridge::subtitle(StorageScanner* s, int state, const QVariant& root) const {
+    if (!s) return StorageScreen::defaultSubtitle();
+    return StorageScreen::subtitle(stateOf(state), nodeOf(root), s->stats().fileCount, s->duration());
+}
+
+QString StorageScreenBridge::defaultSubtitle() const {
+    return StorageScreen::defaultSubtitle();
+}
+
+QVariantList StorageScreenBridge::startTargets() const {
+    return targetList(StorageScreen::startTargets(Settings::shared().string("storage.defaultLocation"),
+                                                  SpaceHogs::homeFolder()));
+}
+
+QVariantList StorageScreenBridge::menuTargets() const {
+    return targetList(StorageScreen::menuTargets(SpaceHogs::homeFolder()));
+}
+
+QVariantList StorageScreenBridge::crumbs(const QVariant& focus) const {
+    QVariantList out;
+    for (const StorageCrumbs::Crumb& c : StorageCrumbs::crumbs(nodeOf(focus)))
+        out << QVariantMap{{"title", c.title}, {"node", QVariant::fromValue(c.node)}, {"isFocus", c.isFocus}};
+    return out;
+}
+
+QString StorageScreenBridge::info(const QVariant& hovered, const QVariant& focus, const QString& hint) const {
+    return StorageCrumbs::info(nodeOf(hovered), nodeOf(focus), hint);
+}
+
+bool StorageScreenBridge::isNode(const QVariant& v) const {
+    return nodeOf(v).isValid();
+}
+
+QString StorageScreenBridge::hint(const QString& mode) const {
+    if (modeOf(mode) == StorageMode::bars)
+        return "click a row to browse it in Rurodida, double-click to zoom, right-click for actions";
+    return "click a shape to browse it in Rurodida, double-click to zoom, right-click for actions";
+}
+
+bool StorageScreenBridge::isHierarchy(const QString& mode) const {
+    const StorageMode m = modeOf(mode);
+    return m == StorageMode::sunburst || m == StorageMode::treemap || m == StorageMode::icicle ||
+           m == StorageMode::bars;
+}
+
+QVariantMap StorageScreenBridge::freeSpace(const QVariant& rootVolume) const {
+    if (!rootVolume.canConvert<VolumeInfo>()) return {{"visible", false}};
+    const double free = rootVolume.value<VolumeInfo>().availableImportant;
+    FreeSpaceLog& log = FreeSpaceLog::shared();
+    const StorageInsights::FreeSpace f =
+        StorageInsights::freeSpace(log.trendPerDay(), free, log.sentence(free));
+    return {{"visible", true}, {"text", f.text}, {"icon", f.icon}, {"warn", f.warn}};
+}
+
+bool StorageScreenBridge::hasGrowth(ScanGrowth* g, const QDateTime&) const {
+    return g && g->previousDate() && !g->changes().isEmpty();
+}
+
+QString StorageScreenBridge::growthLink(ScanGrowth* g) const {
+    if (!hasGrowth(g, {})) return {};
+    return "What changed since " + StorageInsights::abbreviatedDate(g->previousDate()->toLocalTime().date());
+}
+
+QString StorageScreenBridge::growthHeader(ScanGrowth* g) const {
+    if (!hasGrowth(g, {})) return {};
+    return "Since your scan on " + StorageInsights::abbreviatedDateTime(g->previousDate()->toLocalTime());
+}
+
+QVariantList StorageScreenBridge::growthRows(ScanGrowth* g) const {
+    QVariantList out;
+    if (!g) return out;
+    for (const StorageInsights::GrowthRow& r : StorageInsights::growthRows(g->changes()))
+        out << QVariantMap{{"name", r.name}, {"change", r.change}, {"grew", r.grew}};
+    return out;
+}
+
+QVariantList StorageScreenBridge::largest(StorageScanner* s) const {
+    QVariantList out;
+    if (s)
+        for (const FileNode& n : s->stats().largest)
+            out << QVariant::fromValue(n);
+    return out;
+}
+
+QVariantList StorageScreenBridge::hogs() const {
+    QVariantList out;
+    for (const SpaceHog& h : SpaceHogs::candidates())
+        out << QVariant::fromValue(h);
+    return out;
+}
+
+QUrl StorageScreenBridge::viewUrl(const QString& file) const {
+    return ModuleFiles::exists(file) ? ModuleFiles::url(file) : QUrl();
+}
+
+QVariant StorageScreenBridge::read(QObject* item, const QString& name) const {
+    return item ? item->property(name.toUtf8().constData()) : QVariant();
+}
+
+QString StorageScreenBridge::chooseFolder() const {
+    QFileDialog dialog;
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    dialog.setLabelText(QFileDialog::Accept, "Scan");
+    if (dialog.exec() != QDialog::Accepted) return {};
+    const QStringList chosen = dialog.selectedFiles();
+    return chosen.size() == 1 ? chosen.first() : QString();
+}
+
+bool StorageScreenBridge::exists(const QString& path) const {
+    return SpaceHogs::exists(path);
+}
+
+void StorageScreenBridge::reveal(const QString& path) const {
+    NodeActions().reveal(path);
+}
+
+void StorageScreenBridge::scan(StorageScanner* scanner, const QString& path) const {
+    if (scanner && !path.isEmpty()) scanner->scan(path);
+}

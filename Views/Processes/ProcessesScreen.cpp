@@ -1,0 +1,28 @@
+#include "ProcessesScreen.h"
+
+#include "Core/Processes/KeyedListModel.h"
+#include "Platform/Desktop/FileManagerReveal.h"
+
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QUrl>
+
+ProcessesScreen::ProcessesScreen(QObject* parent) : ProcessesScreen(Options{}, parent) {}
+
+ProcessesScreen::ProcessesScreen(Options options, QObject* parent)
+    : ProcessesPage(desktop(std::move(options)), parent) {}
+
+ProcessesPage::Options ProcessesScreen::desktop(Options o) {
+    if (!o.copyText)
+        o.copyText = [](const QString& text) {
+            if (QClipboard* c = QGuiApplication::clipboard()) c->setText(text, QClipboard::Clipboard);
+        };
+    if (!o.reveal)
+        o.reveal = [](const QString& path) {
+            if (!Platform::showInFileManager(path))
+                QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
+        };
+    return o;
+}

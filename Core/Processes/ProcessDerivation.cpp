@@ -82,6 +82,21 @@ template <class T, class KeyOf> void sortByKey(QList<T>& items, bool ascending, 
     items = std::move(out);
 }
 
+// A start time as milliseconds since 1970. Turning a local time into that asks the time zone
+// each time, which for thousands of rows costs more than the sort; the answers are kept, keyed
+// by the local time and the zone's offset question they answer, and dropped when many pile up.
+qint64 epochMSecs(const QDateTime& t) {
+    if (t.timeSpec() != Qt::LocalTime) return t.toMSecsSinceEpoch();
+    static QHash<qint64, qint64> known;
+    const qint64 local = t.date().toJulianDay() * 86'400'000 + t.time().msecsSinceStartOfDay();
+    const auto it = known.constFind(local);
+    if (it != known.constEnd()) return *it;
+    if (known.size() > 50'000) known.clear();
+    const qint64 epoch = t.toMSecsSinceEpoch();
+    known.insert(local, epoch);
+    return epoch;
+}
+
 template <class T> void sortByName(QList<T>& items, bool ascending) {
     sortByKey(items, ascending, [](const T& t) { return textKey(t.name.toLower()); });
 }
@@ -121,7 +136,7 @@ void ProcessDerivation::sortRows(QList<ProcessRow>& rows, const SortOrder& sort)
     if (k == u"pid") return sortByKey(rows, asc, [](const R& r) { return r.pid; });
     if (k == u"started")
         return sortByKey(rows, asc, [](const R& r) {
-            return r.startedAt ? r.startedAt->toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
+            return r.startedAt ? epochMSecs(*r.startedAt) : std::numeric_limits<qint64>::min();
         });
     sortByKey(rows, asc, [](const R& r) { return r.cpu; });
 }

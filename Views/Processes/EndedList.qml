@@ -68,10 +68,12 @@ Item {
                 height: 26
                 spacing: 8
                 RowLayout {
+                    id: nameCell
                     Layout.fillWidth: true
+                    Layout.preferredWidth: 0
                     spacing: 8
                     Image { source: row.item.icon; sourceSize.width: 32; sourceSize.height: 32; Layout.preferredWidth: 16; Layout.preferredHeight: 16 }
-                    PlainText { text: row.item.name; font.pixelSize: 12; elide: Text.ElideRight; Layout.maximumWidth: implicitWidth; Layout.fillWidth: true }
+                    PlainText { text: row.item.name; font.pixelSize: 12; elide: Text.ElideRight; Layout.preferredWidth: Math.min(implicitWidth, Math.max(0, nameCell.width - 70)) }
                     PlainText { visible: row.item.helper; text: "helper"; font.pixelSize: 10; color: Theme.tertiaryLabel }
                     Item { Layout.fillWidth: true }
                 }

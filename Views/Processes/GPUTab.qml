@@ -117,6 +117,7 @@ ColumnLayout {
                 spacing: 8
                 RowLayout {
                     Layout.fillWidth: true
+                    Layout.preferredWidth: 0
                     spacing: 8
                     Image { source: row.item.icon; sourceSize.width: 32; sourceSize.height: 32; Layout.preferredWidth: 16; Layout.preferredHeight: 16 }
                     PlainText { text: row.item.name; font.pixelSize: 12; elide: Text.ElideRight; Layout.fillWidth: true }

@@ -1,0 +1,128 @@
+#pragma once
+// A list model that follows a new list by identity: rows that went are removed, new ones
+// inserted, the rest moved into place and refreshed with dataChanged, never reset, so a view's
+// scroll position and selection survive each sample. Each row reads as `key` and `item` (a map
+// the model's presenter builds when the view asks for that row).
+#include <QAbstractListModel>
+#include <QHash>
+#include <QList>
+#include <QVariantMap>
+#include <functional>
+#include <vector>
+
+class KeyedListModel : public QAbstractListModel {
+    Q_OBJECT
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+public:
+    enum Role { KeyRole = Qt::UserRole + 1, ItemRole };
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+    int count() const { return rowCount(); }
+    Q_INVOKABLE QVariantMap get(int row) const;
+    // Every row asks its presenter again (the texts depend on something besides the records).
+    void refreshAll();
+
+signals:
+    void countChanged();
+
+protected:
+    virtual int size() const = 0;
+    virtual QVariant keyAt(int row) const = 0;
+    virtual QVariantMap itemAt(int row) const = 0;
+    // The rows whose records changed, as runs of adjacent rows.
+    void emitChanged(const std::vector<int>& rows);
+};
+
+template <class T, class Key> class KeyedList : public KeyedListModel {
+public:
+    using KeyOf = std::function<Key(const T&)>;
+    using Present = std::function<QVariantMap(const T&)>;
+    KeyedList(KeyOf keyOf, Present present, QObject* parent = nullptr)
+        : KeyedListModel(parent), m_keyOf(std::move(keyOf)), m_present(std::move(present)) {}
+
+    const QList<T>& items() const { return m_items; }
+
+    void update(const QList<T>& incoming) {
+        const int before = int(m_items.size());
+        // One row per key: a repeated key keeps its first record.
+        QList<T> next;
+        next.reserve(incoming.size());
+        QHash<Key, int> wanted;
+        wanted.reserve(incoming.size());
+        for (const T& t : incoming) {
+            const Key k = m_keyOf(t);
+            if (wanted.contains(k)) continue;
+            wanted.insert(k, int(next.size()));
+            next.append(t);
+        }
+        removeMissing(wanted);
+        std::vector<int> changed;
+        QList<Key> keys;
+        keys.reserve(m_items.size());
+        for (const T& t : m_items)
+            keys.append(m_keyOf(t));
+        for (int i = 0; i < next.size(); ++i) {
+            const Key k = m_keyOf(next[i]);
+            if (i < m_items.size() && keys[i] == k) {
+                if (!(m_items[i] == next[i])) {
+                    m_items[i] = next[i];
+                    changed.push_back(i);
+                }
+                continue;
+            }
+            int from = -1;
+            for (int j = i + 1; j < keys.size(); ++j)
+                if (keys[j] == k) {
+                    from = j;
+                    break;
+                }
+            if (from < 0) {
+                beginInsertRows({}, i, i);
+                m_items.insert(i, next[i]);
+                keys.insert(i, k);
+                endInsertRows();
+                continue;
+            }
+            beginMoveRows({}, from, from, {}, i);
+            m_items.move(from, i);
+            keys.move(from, i);
+            endMoveRows();
+            if (!(m_items[i] == next[i])) {
+                m_items[i] = next[i];
+                changed.push_back(i);
+            }
+        }
+        emitChanged(changed);
+        if (before != m_items.size()) emit countChanged();
+    }
+
+protected:
+    int size() const override { return int(m_items.size()); }
+    QVariant keyAt(int row) const override { return QVariant::fromValue(m_keyOf(m_items[row])); }
+    QVariantMap itemAt(int row) const override { return m_present(m_items[row]); }
+
+private:
+    void removeMissing(const QHash<Key, int>& wanted) {
+        int row = int(m_items.size()) - 1;
+        while (row >= 0) {
+            if (wanted.contains(m_keyOf(m_items[row]))) {
+                --row;
+                continue;
+            }
+            int first = row;
+            while (first > 0 && !wanted.contains(m_keyOf(m_items[first - 1])))
+                --first;
+            beginRemoveRows({}, first, row);
+            m_items.remove(first, row - first + 1);
+            endRemoveRows();
+            row = first - 1;
+        }
+    }
+
+    KeyOf m_keyOf;
+    Present m_present;
+    QList<T> m_items;
+};

@@ -1,0 +1,24 @@
+#pragma once
+// The texts and levels of the Processes page's table cells: CPU with its bar, energy coloured by
+// its level, network rates, disk rates, threads, start times and the kind badges.
+#include "Core/Processes/ProcessTypes.h"
+
+namespace ProcessCells {
+enum class Level { missing, normal, warn, bad };
+
+QString cpuText(double percent);     // "%.1f", no percent sign
+double cpuBarWidth(double percent);  // 0.4 points per percent, 1 to 40
+QString percentText(double percent); // "%.1f%%"
+QString powerText(double value, bool watts);
+Level powerLevel(double value, bool watts);
+bool networkShown(const ProcessRow& row);
+QString downText(double bytesPerSecond); // "↓ 2K"
+QString upText(double bytesPerSecond);   // "↑ 0B"
+QString rateText(double bytesPerSecond); // Fmt.rate above 0, else "—"
+QString threadsText(qint64 threads);
+QString startedText(const std::optional<QDateTime>& started, const QDateTime& now);
+// A kind's tooltip in the badge.
+QString kindTooltip(ProcessKind kind);
+// The recently ended list: its peak CPU is drawn as a warning above 40 %.
+bool peakWarns(double peakCPU);
+} // namespace ProcessCells

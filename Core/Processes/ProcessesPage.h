@@ -1,0 +1,199 @@
+#pragma once
+// One Processes page on screen: its tab, filter, columns, search, sort and selections, the
+// samplers it holds, the inspector's loader and CPU series, the quit confirmation, and the five
+// lists it shows, each a model that follows the samples by identity.
+#include "Core/Base/History.h"
+#include "Core/Processes/GPUAppRows.h"
+#include "Core/Processes/ProcessDerivation.h"
+#include "Core/Processes/ProcessDetailLoader.h"
+#include "Core/Processes/ProcessMonitor.h"
+
+#include <QObject>
+#include <QVariantList>
+#include <QVariantMap>
+#include <functional>
+#include <memory>
+
+class AppNetworkMonitor;
+class GPUClientMonitor;
+class KeyedListModel;
+class Settings;
+template <class T, class Key> class KeyedList;
+
+class ProcessesPage : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString tab READ tab WRITE setTab NOTIFY stateChanged)
+    Q_PROPERTY(QString filter READ filter WRITE setFilter NOTIFY stateChanged)
+    Q_PROPERTY(QString columns READ columns WRITE setColumns NOTIFY stateChanged)
+    Q_PROPERTY(QString search READ search WRITE setSearch NOTIFY stateChanged)
+    Q_PROPERTY(QString sortKey READ sortKey NOTIFY stateChanged)
+    Q_PROPERTY(bool sortAscending READ sortAscending NOTIFY stateChanged)
+    Q_PROPERTY(bool showIdleGPU READ showIdleGPU WRITE setShowIdleGPU NOTIFY stateChanged)
+    Q_PROPERTY(QVariant selection READ selectionValue NOTIFY selectionChanged)
+    Q_PROPERTY(QVariant groupSelection READ groupSelectionValue NOTIFY selectionChanged)
+    Q_PROPERTY(QString message READ message NOTIFY messageChanged)
+    Q_PROPERTY(QVariant confirmation READ confirmationValue NOTIFY confirmationChanged)
+    Q_PROPERTY(QObject* apps READ appsModel CONSTANT)
+    Q_PROPERTY(QObject* rows READ rowsModel CONSTANT)
+    Q_PROPERTY(QObject* tree READ treeModel CONSTANT)
+    Q_PROPERTY(QObject* gpu READ gpuModel CONSTANT)
+    Q_PROPERTY(QObject* ended READ endedModel CONSTANT)
+    // Worked out again after every sample and state change.
+    Q_PROPERTY(QString shownTab READ shownTab NOTIFY stateChanged)
+    Q_PROPERTY(QString subtitle READ subtitle NOTIFY derivedChanged)
+    Q_PROPERTY(QString energyCaption READ energyCaption NOTIFY derivedChanged)
+    Q_PROPERTY(QString energyTitle READ energyTitle NOTIFY derivedChanged)
+    Q_PROPERTY(bool loading READ loading NOTIFY derivedChanged)
+    Q_PROPERTY(int tableMinWidth READ tableMinWidth NOTIFY stateChanged)
+    Q_PROPERTY(QVariant shownColumns READ shownColumnsValue NOTIFY stateChanged)
+    Q_PROPERTY(QVariantList columnMenu READ columnMenu NOTIFY derivedChanged)
+    Q_PROPERTY(QString treeCount READ treeCount NOTIFY derivedChanged)
+    Q_PROPERTY(QVariantList gpuCards READ gpuCards NOTIFY derivedChanged)
+    Q_PROPERTY(bool gpuReports READ gpuReports NOTIFY derivedChanged)
+    Q_PROPERTY(QString gpuEmptyText READ gpuEmptyText NOTIFY derivedChanged)
+    Q_PROPERTY(QString gpuFootnote READ gpuFootnote NOTIFY derivedChanged)
+    Q_PROPERTY(QVariant processPanel READ processPanelValue NOTIFY panelChanged)
+    Q_PROPERTY(QVariant groupPanel READ groupPanelValue NOTIFY panelChanged)
+    Q_PROPERTY(QVariantList cpuHistory READ cpuHistory NOTIFY panelChanged)
+
+public:
+    struct Options {
+        ProcessMonitor* processes = nullptr;  // default: the monitor's
+        AppNetworkMonitor* network = nullptr; // default: the monitor's
+        GPUClientMonitor* gpu = nullptr;      // default: the shared one
+        Settings* settings = nullptr;         // default: the shared one
+        ProcessDetailLoader::Options loader;
+        ProcessMonitor::Signaller signaller;                      // default: the kernel's, start time checked
+        std::function<QString()> loginName;                       // default: the password entry of getuid()
+        std::function<QString()> selectProcess;                   // default: the launch argument
+        std::function<void(int ms, std::function<void()>)> later; // default: a main-thread timer
+        std::function<void(const QString&)> copyText;             // the clipboard; none: nothing is copied
+        std::function<void(const QString&)> reveal;               // an absolute path that exists
+    };
+
+    explicit ProcessesPage(QObject* parent = nullptr);
+    explicit ProcessesPage(Options options, QObject* parent = nullptr);
+    ~ProcessesPage() override;
+
+    static const QStringList& tabs(); // "Apps", "All processes", "Tree", "GPU", "Recently ended"
+    static QString loginName();       // the password entry of this program's user
+
+    QString tab() const;
+    void setTab(const QString& tab);
+    QString filter() const;
+    void setFilter(const QString& filter);
+    QString columns() const;
+    void setColumns(const QString& text);
+    QString search() const { return m_search; }
+    void setSearch(const QString& search);
+    QString sortKey() const { return m_sort.key; }
+    bool sortAscending() const { return m_sort.ascending; }
+    bool showIdleGPU() const { return m_showIdleGPU; }
+    void setShowIdleGPU(bool on);
+    std::optional<qint32> selection() const { return m_selection; }
+    std::optional<QString> groupSelection() const { return m_groupSelection; }
+    QVariant selectionValue() const;
+    QVariant groupSelectionValue() const;
+    QString message() const { return m_message; }
+    QVariantMap confirmation() const;
+    QVariant confirmationValue() const { return confirmation(); }
+
+    KeyedListModel* appsModel() const;
+    KeyedListModel* rowsModel() const;
+    KeyedListModel* treeModel() const;
+    KeyedListModel* gpuModel() const;
+    KeyedListModel* endedModel() const;
+
+    QString shownTab() const; // the tab whose content shows: a text naming no tab shows Apps
+    QString subtitle() const;
+    QString energyCaption() const;
+    QString energyTitle() const;
+    bool loading() const;
+    int tableMinWidth() const;
+    QVariantList columnMenu() const;
+    QVariantMap shownColumns() const; // key → whether it is in the chosen set
+    QVariant shownColumnsValue() const { return shownColumns(); }
+    QString treeCount() const { return m_treeCount; }
+    QVariantList gpuCards() const;
+    bool gpuReports() const;
+    QString gpuEmptyText() const;
+    QString gpuFootnote() const;
+    QVariantMap processPanel() const { return m_processPanel; }
+    QVariantMap groupPanel() const { return m_groupPanel; }
+    // As QML reads them: maps of the panels' texts, empty while no inspector shows.
+    QVariant processPanelValue() const { return m_processPanel; }
+    QVariant groupPanelValue() const { return m_groupPanel; }
+    QVariantList cpuHistory() const;
+
+    std::optional<ProcessRow> selectedRow() const;
+    std::optional<AppGroup> selectedGroup() const;
+    const History& selectedCpuHistory() const { return m_cpuHistory; }
+    ProcessDetailLoader& loader() { return *m_loader; }
+    bool networkHeld() const { return m_netRetained; }
+    bool gpuHeld() const { return m_gpuRetained; }
+
+    // The page comes on screen and leaves it (the view's Observing).
+    Q_INVOKABLE void appear();
+    Q_INVOKABLE void disappear();
+    Q_INVOKABLE void selectProcess(int pid);
+    Q_INVOKABLE void selectGroup(const QString& id);
+    Q_INVOKABLE void closeInspector();
+    Q_INVOKABLE void headerClicked(const QString& key);
+    Q_INVOKABLE bool hasColumn(const QString& key) const;
+    Q_INVOKABLE void toggleColumn(const QString& key);
+    Q_INVOKABLE void showAllColumns();
+    Q_INVOKABLE void resetColumns();
+    // Quit and Force Quit of the inspector shown: both ask first.
+    Q_INVOKABLE void requestQuit(bool force);
+    Q_INVOKABLE void answerConfirmation(bool accepted);
+    Q_INVOKABLE void dismissMessage();
+    Q_INVOKABLE void reveal();
+    Q_INVOKABLE void copyInfo();
+
+signals:
+    void stateChanged();
+    void selectionChanged();
+    void messageChanged();
+    void confirmationChanged();
+    void derivedChanged();
+    void panelChanged();
+
+private:
+    struct Pending {
+        bool group = false;
+        bool force = false;
+        ProcessRow row;
+        AppGroup app;
+    };
+    ProcessQuery query() const;
+    void onTabChanged();
+    void updateNetworkSampler();
+    void updateGPUSampler();
+    void sampled();
+    void refresh();
+    void refreshPanels();
+    void checkSelectProcess();
+    void setMessage(const QString& m);
+    void setSelectionTo(std::optional<qint32> pid, std::optional<QString> group);
+
+    Options m_options;
+    std::unique_ptr<ProcessDetailLoader> m_loader;
+    std::unique_ptr<KeyedList<AppGroup, QString>> m_apps;
+    std::unique_ptr<KeyedList<ProcessRow, qint32>> m_rows;
+    std::unique_ptr<KeyedList<TreeRow, qint32>> m_tree;
+    std::unique_ptr<KeyedList<GPUAppRow, QString>> m_gpu;
+    std::unique_ptr<KeyedList<EndedProcess, QString>> m_ended;
+    QString m_search;
+    SortOrder m_sort;
+    bool m_showIdleGPU = false;
+    std::optional<qint32> m_selection;
+    std::optional<QString> m_groupSelection;
+    QString m_message;
+    std::optional<Pending> m_pending;
+    bool m_onScreen = false;
+    bool m_netRetained = false;
+    bool m_gpuRetained = false;
+    History m_cpuHistory{90};
+    QString m_treeCount;
+    QVariantMap m_processPanel, m_groupPanel;
+};

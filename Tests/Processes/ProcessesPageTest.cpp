@@ -1,0 +1,384 @@
+// One Processes page over samplers the test feeds: which samplers it holds, what a tab change
+// resets, the inspector's CPU series and loader, the launch selection, the lists following the
+// samples by identity, and quitting a child of the test behind the confirmation.
+#include "Core/Processes/ProcessesPage.h"
+#include "Core/Base/Settings.h"
+#include "Core/Monitor/GPUClientMonitor.h"
+#include "Core/Processes/AppNetworkMonitor.h"
+#include "Core/Processes/KeyedListModel.h"
+#include "Platform/Kernel/LinuxProcesses.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <condition_variable>
+#include <csignal>
+#include <mutex>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace {
+// Holds a sampler's run in its first pause until the test ends, so the test's own samples never
+// meet one from the run.
+struct HeldPause {
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool reached = false, released = false;
+    std::function<void(double)> fn() {
+        return [this](double) {
+            std::unique_lock lock(mutex);
+            reached = true;
+            cv.notify_all();
+            cv.wait_for(lock, std::chrono::seconds(20), [this] { return released; });
+        };
+    }
+    void waitReached() {
+        std::unique_lock lock(mutex);
+        cv.wait_for(lock, std::chrono::seconds(20), [this] { return reached; });
+    }
+    void release() {
+        std::lock_guard lock(mutex);
+        released = true;
+        cv.notify_all();
+    }
+};
+
+Platform::ProcessEntry entry(qint32 pid, QString name, double cpuSeconds = 0) {
+    Platform::ProcessEntry e;
+    e.pid = pid;
+    e.ppid = 1;
+    e.uid = 1000;
+    e.user = "me";
+    e.comm = name;
+    e.path = "/home/me/bin/" + name;
+    e.cpuSeconds = cpuSeconds;
+    e.resident = 4096;
+    e.startTicks = quint64(pid);
+    e.startedAt = 1000.0;
+    return e;
+}
+
+// A page over monitors of its own with a listing the test writes.
+struct Rig {
+    HeldPause procPause, netPause;
+    QList<Platform::ProcessEntry> listing{entry(1, "init"), entry(200, "editor"), entry(300, "worker")};
+    double mono = 100;
+    QTemporaryDir dir;
+    Settings settings{dir.filePath("settings.json")};
+    QString selectText;
+    QList<std::pair<int, std::function<void()>>> delayed;
+    std::unique_ptr<ProcessMonitor> procs;
+    std::unique_ptr<AppNetworkMonitor> net;
+    GPUClientMonitor gpu{
+        GPUClientMonitor::Options{[] { return QList<GPUClient>{}; }, [] { return QList<GPUInfo>{}; }, {}}};
+    std::unique_ptr<ProcessesPage> page;
+
+    Rig(std::function<std::optional<QList<Platform::ProcessEntry>>()> list = {}) {
+        ProcessMonitor::Options po;
+        po.list = list ? list : [this] { return std::optional(listing); };
+        po.resources = [](const Platform::ProcessEntry&) { return std::nullopt; };
+        po.monotonic = [this] { return mono; };
+        po.sleep = procPause.fn();
+        po.apps.entries = [] { return QList<Platform::DesktopEntry>{}; };
+        po.apps.arguments = [](qint32) { return QStringList{"x"}; };
+        procs = std::make_unique<ProcessMonitor>(po);
+        AppNetworkMonitor::Options no;
+        no.nettop = [] { return std::optional<QString>(""); };
+        no.sleep = netPause.fn();
+        net = std::make_unique<AppNetworkMonitor>(no);
+        ProcessesPage::Options o;
+        o.processes = procs.get();
+        o.network = net.get();
+        o.gpu = &gpu;
+        o.settings = &settings;
+        o.loader.arguments = [](qint32) { return std::optional<QString>("tool --x"); };
+        o.loader.nameOf = [](qint32) { return std::optional<QString>("init"); };
+        o.loader.signature = [](const QString&) { return Signature{"No code signature", {}}; };
+        o.loader.openFiles = [](qint32) { return OpenFiles{}; };
+        o.loader.startTime = [](qint32) { return std::nullopt; };
+        o.loginName = [] { return QStringLiteral("me"); };
+        o.selectProcess = [this] { return selectText; };
+        o.later = [this](int ms, std::function<void()> fn) { delayed.append({ms, std::move(fn)}); };
+        page = std::make_unique<ProcessesPage>(o);
+    }
+    ~Rig() {
+        page.reset();
+        procPause.release();
+        netPause.release();
+    }
+    void show() {
+        page->appear();
+        procPause.waitReached();
+        QCoreApplication::processEvents();
+    }
+    void sample(double seconds = 2) {
+        mono += seconds;
+        procs->sample();
+        QCoreApplication::processEvents();
+    }
+    void runDelayed() {
+        while (!delayed.isEmpty()) {
+            auto [ms, fn] = delayed.takeFirst();
+            fn();
+        }
+    }
+};
+
+QList<int> keysOf(KeyedListModel* m) {
+    QList<int> out;
+    for (int i = 0; i < m->rowCount(); ++i)
+        out << m->data(m->index(i), KeyedListModel::KeyRole).toInt();
+    return out;
+}
+} // namespace
+
+TEST(ProcessesPage, HoldsEachSamplerOnlyWhereItsDataShows) {
+    Rig rig;
+    ProcessesPage& page = *rig.page;
+    rig.show();
+    EXPECT_EQ(rig.procs->observers(), 1);
+    EXPECT_FALSE(page.networkHeld());
+    page.setTab("All processes");
+    EXPECT_FALSE(page.networkHeld()) << "the default columns have no network";
+    page.toggleColumn("network");
+    EXPECT_TRUE(page.networkHeld());
+    EXPECT_EQ(rig.net->observers(), 1);
+    page.setTab("Apps");
+    EXPECT_FALSE(page.networkHeld());
+    EXPECT_EQ(rig.net->observers(), 0);
+    page.setTab("All processes");
+    EXPECT_EQ(rig.net->observers(), 1);
+    page.toggleColumn("network");
+    EXPECT_EQ(rig.net->observers(), 0);
+    page.setTab("Apps");
+    page.toggleColumn("network");
+    EXPECT_FALSE(page.networkHeld()) << "not on the Apps tab";
+
+    for (const char* t : {"GPU", "Tree", "GPU", "GPU", "Recently ended", "GPU"}) {
+        page.setTab(t);
+        EXPECT_EQ(rig.gpu.observers(), QString(t) == "GPU" ? 1 : 0) << t;
+    }
+    page.disappear();
+    EXPECT_EQ(rig.gpu.observers(), 0);
+    EXPECT_EQ(rig.procs->observers(), 0);
+
+    // Leaving while the count is already 0 keeps it at 0 and ends any run once more.
+    rig.procs->release();
+    const int generation = rig.procs->generation();
+    page.appear();
+    rig.procs->release(); // someone else let go of the page's hold
+    const int after = rig.procs->generation();
+    page.disappear();
+    EXPECT_EQ(rig.procs->observers(), 0);
+    EXPECT_EQ(rig.procs->generation(), after + 1);
+    EXPECT_GT(after, generation);
+}
+
+TEST(ProcessesPage, TabChangeClearsSelectionsAndSortButKeepsTheSearch) {
+    Rig rig;
+    ProcessesPage& page = *rig.page;
+    rig.show();
+    rig.sample();
+    page.setTab("All processes");
+    page.setSearch("e");
+    page.headerClicked("name");
+    page.selectProcess(200);
+    EXPECT_EQ(page.sortKey(), "name");
+    ASSERT_TRUE(page.selectedRow());
+    page.setTab("Tree");
+    EXPECT_FALSE(page.selection());
+    EXPECT_FALSE(page.groupSelection());
+    EXPECT_EQ(page.sortKey(), "cpu");
+    EXPECT_FALSE(page.sortAscending());
+    EXPECT_EQ(page.search(), "e");
+    EXPECT_EQ(rig.settings.string("processes.tab"), "Tree");
+
+    // A stored tab naming no tab shows Apps and holds neither optional sampler.
+    rig.settings.set("processes.tab", "Bogus");
+    EXPECT_EQ(page.shownTab(), "Apps");
+    EXPECT_FALSE(page.gpuHeld());
+}
+
+TEST(ProcessesPage, ListsFollowSamplesByIdentity) {
+    Rig rig;
+    ProcessesPage& page = *rig.page;
+    rig.show();
+    page.setTab("All processes");
+    page.headerClicked("pid"); // descending
+    rig.sample();
+    KeyedListModel* rows = static_cast<KeyedListModel*>(page.rowsModel());
+    EXPECT_EQ(keysOf(rows), QList<int>({300, 200, 1}));
+
+    QSignalSpy resets(rows, &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(rows, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(rows, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy moved(rows, &QAbstractItemModel::rowsMoved);
+    QSignalSpy changed(rows, &QAbstractItemModel::dataChanged);
+    rig.listing.removeAt(1);            // 200 ends
+    rig.listing << entry(250, "fresh"); // 250 starts
+    rig.listing[1].cpuSeconds += 1;     // 300 gets busy
+    rig.sample();
+    EXPECT_EQ(keysOf(rows), QList<int>({300, 250, 1}));
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(removed.count(), 1);
+    EXPECT_EQ(inserted.count(), 1);
+    EXPECT_GE(changed.count(), 1);
+
+    page.headerClicked("pid"); // ascending: every row moves, none is reinserted
+    inserted.clear();
+    removed.clear();
+    EXPECT_EQ(keysOf(rows), QList<int>({1, 250, 300}));
+    EXPECT_EQ(inserted.count(), 0);
+    EXPECT_EQ(removed.count(), 0);
+    EXPECT_GE(moved.count(), 1);
+}
+
+TEST(ProcessesPage, InspectorSeriesLoaderAndLaunchSelection) {
+    Rig rig;
+    ProcessesPage& page = *rig.page;
+    rig.selectText = "WORK";
+    rig.show();
+    rig.sample();
+    ASSERT_EQ(rig.delayed.size(), 1);
+    EXPECT_EQ(rig.delayed[0].first, 2000);
+    rig.runDelayed();
+    EXPECT_EQ(page.tab(), "All processes");
+    EXPECT_EQ(page.selection(), std::optional<qint32>(300));
+
+    for (int i = 0; i < 95; ++i)
+        rig.sample();
+    EXPECT_EQ(page.selectedCpuHistory().values.size(), 90);
+    page.selectProcess(1);
+    EXPECT_TRUE(page.selectedCpuHistory().values.isEmpty());
+
+    // The loader's two stages reach the panel.
+    QSignalSpy loaded(&page.loader(), &ProcessDetailLoader::infoChanged);
+    for (int i = 0; i < 50 && !page.loader().info().filesLoaded; ++i) {
+        loaded.wait(100);
+    }
+    ASSERT_TRUE(page.loader().info().filesLoaded);
+    const QVariantMap panel = page.processPanel();
+    EXPECT_EQ(panel["facts"].toList()[1].toMap()["value"].toString(), "init (PID 1)");
+    EXPECT_EQ(panel["command"].toString(), "tool --x");
+    EXPECT_EQ(panel["emptyNote"].toString(), "No files or connections open right now.");
+
+    // A launch text that names nothing changes nothing.
+    Rig other;
+    other.selectText = "nothing-like-it";
+    other.show();
+    other.sample();
+    other.runDelayed();
+    EXPECT_EQ(other.page->tab(), "Apps");
+    EXPECT_FALSE(other.page->selection());
+}
+
+TEST(ProcessesPage, AppInspectorAndRevealOnlyWithAnIconPath) {
+    Rig rig;
+    ProcessesPage& page = *rig.page;
+    rig.show();
+    rig.sample();
+    ASSERT_FALSE(rig.procs->groups().isEmpty());
+    const AppGroup g = rig.procs->groups().first();
+    page.selectGroup(g.id);
+    EXPECT_EQ(page.groupPanel()["count"].toString(), "1 process");
+    EXPECT_FALSE(page.groupPanel()["canReveal"].toBool());
+    page.requestQuit(true);
+    EXPECT_EQ(page.confirmation()["title"].toString(), "Force quit " + g.name + "?");
+    EXPECT_EQ(page.confirmation()["button"].toString(), "Force Quit");
+    page.answerConfirmation(false);
+    EXPECT_TRUE(page.confirmation().isEmpty());
+    EXPECT_EQ(page.groupSelection(), std::optional(g.id)) << "Cancel changes nothing";
+}
+
+namespace {
+pid_t startChild() {
+    pid_t pid = 0;
+    char arg0[] = "sleep", arg1[] = "120";
+    char* argv[] = {arg0, arg1, nullptr};
+    if (posix_spawn(&pid, "/bin/sleep", nullptr, nullptr, argv, environ) != 0) return 0;
+    return pid;
+}
+
+// Whether the child died of this signal within a few seconds (reaping it).
+bool diedOf(pid_t pid, int sig) {
+    for (int i = 0; i < 100; ++i) {
+        int status = 0;
+        const pid_t r = waitpid(pid, &status, WNOHANG);
+        if (r == pid) return WIFSIGNALED(status) && WTERMSIG(status) == sig;
+        QThread::msleep(30);
+    }
+    return false;
+}
+
+void endChild(pid_t pid) {
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+}
+} // namespace
+
+TEST(ProcessesPage, QuitAChildBehindTheConfirmation) {
+    for (bool force : {false, true}) {
+        SCOPED_TRACE(force ? "Force Quit" : "Quit");
+        const pid_t child = startChild();
+        ASSERT_GT(child, 0);
+        Platform::ProcessTable table;
+        Rig rig([&table] { return table.list(); });
+        ProcessesPage& page = *rig.page;
+        rig.show();
+        rig.sample();
+        page.setTab("All processes");
+        page.setSearch(QString::number(child));
+        KeyedListModel* rows = static_cast<KeyedListModel*>(page.rowsModel());
+        ASSERT_EQ(keysOf(rows), QList<int>({int(child)}));
+        page.selectProcess(child);
+
+        // Cancel leaves it running.
+        page.requestQuit(force);
+        EXPECT_EQ(page.confirmation()["title"].toString(),
+                  QString(force ? "Force quit" : "Quit") + " sleep?");
+        EXPECT_EQ(page.confirmation()["detail"].toString(), "Unsaved work may be lost.");
+        page.answerConfirmation(false);
+        EXPECT_EQ(::kill(child, 0), 0);
+
+        page.requestQuit(force);
+        page.answerConfirmation(true);
+        EXPECT_TRUE(page.message().isEmpty()) << page.message().toStdString();
+        EXPECT_TRUE(diedOf(child, force ? SIGKILL : SIGTERM));
+        rig.sample();
+        EXPECT_FALSE(page.selectedRow());
+        EXPECT_TRUE(page.processPanel().isEmpty()) << "the inspector closes with the next sample";
+    }
+}
+
+TEST(ProcessesPage, AChildWhoseStartChangedIsNotSignalled) {
+    const pid_t child = startChild();
+    ASSERT_GT(child, 0);
+    Platform::ProcessTable table;
+    Rig rig([&table, child]() -> std::optional<QList<Platform::ProcessEntry>> {
+        auto list = table.list();
+        if (list)
+            for (auto& e : *list)
+                if (e.pid == child) e.startTicks += 7;
+        return list;
+    });
+    ProcessesPage& page = *rig.page;
+    rig.show();
+    rig.sample();
+    page.selectProcess(child);
+    ASSERT_TRUE(page.selectedRow());
+    page.requestQuit(false);
+    page.answerConfirmation(true);
+    EXPECT_EQ(page.message(), "Couldn't quit “sleep”.");
+    EXPECT_EQ(page.selection(), std::optional<qint32>(child)) << "a failed quit keeps the inspector";
+    QThread::msleep(100);
+    int status = 0;
+    EXPECT_EQ(waitpid(child, &status, WNOHANG), 0) << "still running";
+    page.dismissMessage();
+    EXPECT_TRUE(page.message().isEmpty());
+    endChild(child);
+}

@@ -1,0 +1,108 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Rurodida
+
+// The Apps tab: one row per app, sortable by its header; a click opens the app's inspector.
+ColumnLayout {
+    id: tab
+    required property ProcessesPage page
+    readonly property bool showDisk: page.shownColumns.disk === true
+    readonly property bool showUser: page.shownColumns.user === true
+    spacing: 0
+
+    RowLayout {
+        Layout.fillWidth: true
+        Layout.leftMargin: 16
+        Layout.rightMargin: 16
+        Layout.topMargin: 6
+        Layout.bottomMargin: 6
+        spacing: 8
+        HeaderCell { page: tab.page; title: "App"; key: "name"; flexible: true }
+        HeaderCell { page: tab.page; title: "CPU %"; key: "cpu"; cellWidth: 90; trailing: true }
+        HeaderCell { page: tab.page; title: "Memory"; key: "memory"; cellWidth: 90; trailing: true }
+        HeaderCell { page: tab.page; title: tab.page.energyTitle; key: "energy"; cellWidth: 80; trailing: true }
+        HeaderCell { page: tab.page; title: "Disk"; key: "disk"; cellWidth: 95; trailing: true; visible: tab.showDisk }
+        HeaderCell { page: tab.page; title: "Processes"; key: "processes"; cellWidth: 80; trailing: true }
+        HeaderCell { page: tab.page; title: "User"; key: "user"; cellWidth: 90; visible: tab.showUser }
+    }
+    Rectangle { Layout.fillWidth: true; Layout.preferredHeight: 1; color: Theme.alpha(Theme.primary, 0.1) }
+
+    ListView {
+        id: list
+        objectName: "appsList"
+        Layout.fillWidth: true
+        Layout.fillHeight: true
+        clip: true
+        model: tab.page.apps
+        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+        delegate: Item {
+            id: row
+            required property var item
+            width: list.width
+            height: 30
+            Rectangle {
+                anchors.fill: parent
+                color: tab.page.groupSelection === row.item.id ? Theme.alpha(Theme.accent, 0.14) : "transparent"
+            }
+            HoverHighlight { anchors.fill: parent; radius: 6 }
+            TapHandler { onTapped: tab.page.selectGroup(row.item.id) }
+            RowLayout {
+                anchors.fill: parent
+                anchors.leftMargin: 16
+                anchors.rightMargin: 16
+                spacing: 8
+                RowLayout {
+                    id: nameCell
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 0
+                    spacing: 8
+                    Image {
+                        source: row.item.icon
+                        sourceSize.width: 36
+                        sourceSize.height: 36
+                        Layout.preferredWidth: 18
+                        Layout.preferredHeight: 18
+                    }
+                    PlainText {
+                        text: row.item.name
+                        font.pixelSize: 12
+                        elide: Text.ElideRight
+                        Layout.preferredWidth: Math.min(implicitWidth, Math.max(0, nameCell.width - 60))
+                    }
+                    Rectangle {
+                        visible: row.item.processes >= 2
+                        implicitWidth: badgeText.implicitWidth + 10
+                        implicitHeight: badgeText.implicitHeight + 2
+                        radius: height / 2
+                        color: Theme.alpha(Theme.primary, 0.08)
+                        PlainText {
+                            id: badgeText
+                            anchors.centerIn: parent
+                            text: String(row.item.processes)
+                            font.pixelSize: 10
+                            font.weight: Font.DemiBold
+                            color: Theme.secondaryLabel
+                        }
+                    }
+                    Item { Layout.fillWidth: true }
+                }
+                CpuCell { Layout.preferredWidth: 90; text: row.item.cpu; bar: row.item.cpuBar }
+                PlainText { Layout.preferredWidth: 90; horizontalAlignment: Text.AlignRight; text: row.item.memory; font.pixelSize: 12 }
+                PowerCell { Layout.preferredWidth: 80; text: row.item.power; level: row.item.powerLevel }
+                PlainText {
+                    visible: tab.showDisk
+                    Layout.preferredWidth: 95
+                    horizontalAlignment: Text.AlignRight
+                    text: row.item.disk
+                    font.pixelSize: 12
+                    color: row.item.diskShown ? Theme.label : Theme.tertiaryLabel
+                }
+                PlainText { Layout.preferredWidth: 80; horizontalAlignment: Text.AlignRight; text: String(row.item.processes); font.pixelSize: 12; color: Theme.secondaryLabel }
+                PlainText { visible: tab.showUser; Layout.preferredWidth: 90; text: row.item.user; font.pixelSize: 12; color: Theme.secondaryLabel; elide: Text.ElideRight }
+            }
+        }
+    }
+}

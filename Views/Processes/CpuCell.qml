@@ -1,0 +1,31 @@
+import QtQuick
+import QtQuick.Layouts
+import Rurodida
+
+// CPU load as a figure and a short bar that is full at the whole machine busy.
+RowLayout {
+    id: cell
+    property string text
+    property real bar: 1
+    spacing: 6
+    // A layout fills by default; this one keeps the width its list gives it.
+    Layout.fillWidth: false
+    Item { Layout.fillWidth: true }
+    PlainText {
+        Layout.preferredWidth: 44
+        horizontalAlignment: Text.AlignRight
+        text: cell.text
+        font.pixelSize: 12
+    }
+    Rectangle {
+        Layout.preferredWidth: 40
+        Layout.preferredHeight: 4
+        color: "transparent"
+        Rectangle {
+            width: cell.bar
+            height: 4
+            radius: 2
+            color: Theme.alpha(Theme.cpu, 0.8)
+        }
+    }
+}

@@ -1,0 +1,18 @@
+import QtQuick
+import Rurodida
+
+// The energy figure coloured by its level; "—" when the system gives none.
+PlainText {
+    id: cell
+    // 0 no figure, 1 fine, 2 worth a look, 3 high
+    property int level: 1
+    horizontalAlignment: Text.AlignRight
+    font.pixelSize: 12
+    color: level === 0 ? Theme.tertiaryLabel : level === 3 ? Theme.bad : level === 2 ? Theme.warn : Theme.label
+
+    HoverHandler { id: hover }
+    HelpTip {
+        visible: hover.hovered && cell.level === 0
+        text: "The system doesn't share energy data for system processes"
+    }
+}

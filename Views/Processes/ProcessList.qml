@@ -1,0 +1,164 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Rurodida
+
+// The All processes tab: every process with the chosen columns. Narrower than its minimum
+// width, the whole table scrolls sideways, header included.
+Item {
+    id: tab
+    required property ProcessesPage page
+    readonly property var cols: page.shownColumns
+    readonly property real tableWidth: Math.max(page.tableMinWidth, width)
+
+    Flickable {
+        id: flick
+        anchors.fill: parent
+        contentWidth: tab.tableWidth
+        contentHeight: height
+        flickableDirection: Flickable.HorizontalFlick
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        ScrollBar.horizontal: ScrollBar { policy: tab.page.tableMinWidth > tab.width ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff }
+
+        ColumnLayout {
+            width: tab.tableWidth
+            height: flick.height
+            spacing: 0
+
+            RowLayout {
+                Layout.fillWidth: true
+                Layout.leftMargin: 16
+                Layout.rightMargin: 16
+                Layout.topMargin: 6
+                Layout.bottomMargin: 6
+                spacing: 8
+                HeaderCell { page: tab.page; title: "Name"; key: "name"; flexible: true }
+                HeaderCell { page: tab.page; title: "Kind"; key: "kind"; cellWidth: 88; visible: tab.cols.kind === true }
+                HeaderCell { page: tab.page; title: "CPU %"; key: "cpu"; cellWidth: 95; trailing: true }
+                HeaderCell { page: tab.page; title: "Memory"; key: "memory"; cellWidth: 85; trailing: true }
+                HeaderCell { page: tab.page; title: tab.page.energyTitle; key: "energy"; cellWidth: 75; trailing: true }
+                HeaderCell { page: tab.page; title: "Threads"; key: "threads"; cellWidth: 70; trailing: true; visible: tab.cols.threads === true }
+                HeaderCell { page: tab.page; title: "Disk"; key: "disk"; cellWidth: 88; trailing: true; visible: tab.cols.disk === true }
+                HeaderCell { page: tab.page; title: "Network"; key: "network"; cellWidth: 130; trailing: true; visible: tab.cols.network === true }
+                HeaderCell { page: tab.page; title: "Started"; key: "started"; cellWidth: 85; trailing: true; visible: tab.cols.started === true }
+                HeaderCell { page: tab.page; title: "PID"; key: "pid"; cellWidth: 60; trailing: true; visible: tab.cols.pid === true }
+                HeaderCell { page: tab.page; title: "User"; key: "user"; cellWidth: 85; visible: tab.cols.user === true }
+            }
+            Rectangle { Layout.fillWidth: true; Layout.preferredHeight: 1; color: Theme.alpha(Theme.primary, 0.1) }
+
+            ListView {
+                id: list
+                objectName: "processList"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                clip: true
+                model: tab.page.rows
+                ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+                delegate: Item {
+                    id: row
+                    required property var item
+                    width: list.width
+                    height: 28
+                    Rectangle {
+                        anchors.fill: parent
+                        color: tab.page.selection === row.item.pid ? Theme.alpha(Theme.accent, 0.14) : "transparent"
+                    }
+                    HoverHighlight { anchors.fill: parent; radius: 6 }
+                    TapHandler { onTapped: tab.page.selectProcess(row.item.pid) }
+                    RowLayout {
+                        anchors.fill: parent
+                        anchors.leftMargin: 16
+                        anchors.rightMargin: 16
+                        spacing: 8
+                        RowLayout {
+                            id: nameCell
+                            Layout.fillWidth: true
+                            Layout.preferredWidth: 0
+                            spacing: 8
+                            Image {
+                                source: row.item.icon
+                                sourceSize.width: 36
+                                sourceSize.height: 36
+                                Layout.preferredWidth: 18
+                                Layout.preferredHeight: 18
+                            }
+                            PlainText {
+                                text: row.item.name
+                                font.pixelSize: 12
+                                elide: Text.ElideRight
+                                Layout.preferredWidth: Math.min(implicitWidth, Math.max(0, nameCell.width - 46))
+                            }
+                            Symbol {
+                                visible: row.item.explained
+                                name: "info.circle"
+                                size: 10
+                                color: Theme.tertiaryLabel
+                            }
+                            Item { Layout.fillWidth: true }
+                        }
+                        Item {
+                            visible: tab.cols.kind === true
+                            Layout.preferredWidth: 88
+                            implicitHeight: badge.implicitHeight
+                            KindBadge { id: badge; text: row.item.kind; kindIndex: row.item.kindIndex; tooltip: row.item.kindTooltip }
+                        }
+                        CpuCell { Layout.preferredWidth: 95; text: row.item.cpu; bar: row.item.cpuBar }
+                        PlainText { Layout.preferredWidth: 85; horizontalAlignment: Text.AlignRight; text: row.item.memory; font.pixelSize: 12 }
+                        PowerCell { Layout.preferredWidth: 75; text: row.item.power; level: row.item.powerLevel }
+                        PlainText {
+                            visible: tab.cols.threads === true
+                            Layout.preferredWidth: 70
+                            horizontalAlignment: Text.AlignRight
+                            text: row.item.threads
+                            font.pixelSize: 12
+                            color: Theme.secondaryLabel
+                        }
+                        PlainText {
+                            visible: tab.cols.disk === true
+                            Layout.preferredWidth: 88
+                            horizontalAlignment: Text.AlignRight
+                            text: row.item.disk
+                            font.pixelSize: 12
+                            color: row.item.diskShown ? Theme.label : Theme.tertiaryLabel
+                        }
+                        NetworkCell {
+                            visible: tab.cols.network === true
+                            Layout.preferredWidth: 130
+                            shown: row.item.netShown
+                            down: row.item.down
+                            up: row.item.up
+                        }
+                        PlainText {
+                            visible: tab.cols.started === true
+                            Layout.preferredWidth: 85
+                            horizontalAlignment: Text.AlignRight
+                            text: row.item.started
+                            font.pixelSize: 12
+                            color: Theme.secondaryLabel
+                            elide: Text.ElideRight
+                        }
+                        PlainText {
+                            visible: tab.cols.pid === true
+                            Layout.preferredWidth: 60
+                            horizontalAlignment: Text.AlignRight
+                            text: String(row.item.pid)
+                            font.pixelSize: 12
+                            color: Theme.secondaryLabel
+                        }
+                        PlainText {
+                            visible: tab.cols.user === true
+                            Layout.preferredWidth: 85
+                            text: row.item.user
+                            font.pixelSize: 12
+                            color: Theme.secondaryLabel
+                            elide: Text.ElideRight
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

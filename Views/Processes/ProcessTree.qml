@@ -1,0 +1,86 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Rurodida
+
+// The Tree tab: each process under the one that launched it, always fully open.
+ColumnLayout {
+    id: tab
+    required property ProcessesPage page
+    spacing: 0
+
+    RowLayout {
+        Layout.fillWidth: true
+        Layout.leftMargin: 16
+        Layout.rightMargin: 16
+        Layout.topMargin: 6
+        Layout.bottomMargin: 6
+        spacing: 8
+        PlainText { text: "Parent → child (what launched what)"; font.pixelSize: 11; color: Theme.secondaryLabel }
+        Item { Layout.fillWidth: true }
+        PlainText { objectName: "treeCount"; text: tab.page.treeCount; font.pixelSize: 11; color: Theme.tertiaryLabel }
+    }
+    Rectangle { Layout.fillWidth: true; Layout.preferredHeight: 1; color: Theme.alpha(Theme.primary, 0.1) }
+
+    ListView {
+        id: list
+        Layout.fillWidth: true
+        Layout.fillHeight: true
+        clip: true
+        topMargin: 4
+        bottomMargin: 4
+        model: tab.page.tree
+        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+        delegate: Item {
+            id: row
+            required property var item
+            width: list.width
+            height: 26
+            Rectangle {
+                anchors.fill: parent
+                color: tab.page.selection === row.item.pid ? Theme.alpha(Theme.accent, 0.14) : "transparent"
+            }
+            HoverHighlight { anchors.fill: parent; radius: 6 }
+            TapHandler { onTapped: tab.page.selectProcess(row.item.pid) }
+            RowLayout {
+                anchors.fill: parent
+                anchors.leftMargin: 16
+                anchors.rightMargin: 16
+                spacing: 8
+                Item {
+                    id: guides
+                    visible: row.item.depth > 0
+                    Layout.preferredWidth: 13 * row.item.depth
+                    Layout.fillHeight: true
+                    Layout.topMargin: 3
+                    Layout.bottomMargin: 3
+                    Repeater {
+                        model: row.item.guides
+                        delegate: Rectangle {
+                            required property int modelData
+                            x: modelData
+                            width: 1
+                            height: guides.height
+                            color: Theme.alpha(Theme.primary, 0.1)
+                        }
+                    }
+                }
+                Image {
+                    source: row.item.icon
+                    sourceSize.width: 32
+                    sourceSize.height: 32
+                    Layout.preferredWidth: 16
+                    Layout.preferredHeight: 16
+                }
+                PlainText { text: row.item.name; font.pixelSize: 12 }
+                KindBadge { text: row.item.kind; kindIndex: row.item.kindIndex; tooltip: row.item.kindTooltip }
+                Item { Layout.fillWidth: true }
+                PlainText { Layout.preferredWidth: 60; horizontalAlignment: Text.AlignRight; text: row.item.cpu; font.pixelSize: 12 }
+                PlainText { Layout.preferredWidth: 80; horizontalAlignment: Text.AlignRight; text: row.item.memory; font.pixelSize: 12; color: Theme.secondaryLabel }
+                PlainText { Layout.preferredWidth: 60; horizontalAlignment: Text.AlignRight; text: String(row.item.pid); font.pixelSize: 12; color: Theme.tertiaryLabel }
+            }
+        }
+    }
+}

@@ -1,0 +1,241 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Rurodida
+
+// Processes: apps, every process, the tree, GPU use and recently ended processes, with search,
+// filter, columns and sorting, an inspector beside the list, and quit or force quit.
+Rectangle {
+    id: view
+    color: Theme.windowBackground
+
+    ProcessesPage {
+        id: screen
+        objectName: "processesPage"
+    }
+
+    Observing {
+        retain: function () { screen.appear() }
+        release: function () { screen.disappear() }
+    }
+
+    readonly property string shown: screen.shownTab
+    readonly property bool inspectorShown: screen.processPanel.name !== undefined || screen.groupPanel.name !== undefined
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.leftMargin: 24
+            Layout.rightMargin: 24
+            Layout.topMargin: 24
+            Layout.bottomMargin: 12
+            spacing: 10
+
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 12
+                PageHeader {
+                    Layout.alignment: Qt.AlignTop
+                    title: "Processes"
+                    subtitle: screen.subtitle
+                    explainer: ""
+                }
+                Segmented {
+                    objectName: "tabPicker"
+                    Layout.alignment: Qt.AlignTop
+                    options: [{ label: "Apps", value: "Apps" }, { label: "All processes", value: "All processes" }, { label: "Tree", value: "Tree" }, { label: "GPU", value: "GPU" }, { label: "Recently ended", value: "Recently ended" }]
+                    current: screen.tab
+                    onChosen: value => screen.tab = value
+                }
+            }
+
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 10
+                TextField {
+                    id: searchField
+                    objectName: "searchField"
+                    Layout.preferredWidth: 200
+                    placeholderText: "Search by name or PID"
+                    text: screen.search
+                    font.pixelSize: 12
+                    selectByMouse: true
+                    onTextEdited: screen.search = text
+                }
+                Segmented {
+                    visible: view.shown === "Apps" || view.shown === "All processes" || view.shown === "Tree"
+                    options: [{ label: "All", value: "All" }, { label: "Apps", value: "Apps" }, { label: "Mine", value: "Mine" }, { label: "System", value: "System" }]
+                    current: screen.filter
+                    onChosen: value => screen.filter = value
+                }
+                PushButton {
+                    id: columnsButton
+                    visible: view.shown === "All processes"
+                    text: "Columns"
+                    symbol: "slider.horizontal.3"
+                    bordered: false
+                    onClicked: columnMenu.popup(columnsButton, 0, columnsButton.height)
+                    Menu {
+                        id: columnMenu
+                        Instantiator {
+                            model: screen.columnMenu
+                            delegate: MenuItem {
+                                required property var modelData
+                                text: modelData.label
+                                checkable: true
+                                checked: modelData.checked
+                                onTriggered: screen.toggleColumn(modelData.key)
+                            }
+                            onObjectAdded: (index, object) => columnMenu.insertItem(index, object as MenuItem)
+                            onObjectRemoved: (index, object) => columnMenu.removeItem(object as MenuItem)
+                        }
+                        MenuSeparator {}
+                        MenuItem { text: "Show all"; onTriggered: screen.showAllColumns() }
+                        MenuItem { text: "Reset to default"; onTriggered: screen.resetColumns() }
+                    }
+                }
+                Item { Layout.fillWidth: true }
+                PlainText {
+                    text: screen.energyCaption
+                    font.pixelSize: 11
+                    color: Theme.tertiaryLabel
+                    horizontalAlignment: Text.AlignRight
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 2
+                    Layout.maximumWidth: implicitWidth
+                    Layout.fillWidth: true
+                }
+            }
+        }
+
+        Rectangle { Layout.fillWidth: true; Layout.preferredHeight: 1; color: Theme.alpha(Theme.primary, 0.1) }
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            spacing: 0
+
+            Item {
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                AppsList { anchors.fill: parent; page: screen; visible: view.shown === "Apps" }
+                ProcessList { anchors.fill: parent; page: screen; visible: view.shown === "All processes" }
+                ProcessTree { anchors.fill: parent; page: screen; visible: view.shown === "Tree" }
+                GPUTab { anchors.fill: parent; page: screen; visible: view.shown === "GPU" }
+                EndedList { anchors.fill: parent; page: screen; visible: view.shown === "Recently ended" }
+            }
+            Rectangle {
+                visible: view.inspectorShown
+                Layout.fillHeight: true
+                Layout.preferredWidth: 1
+                color: Theme.alpha(Theme.primary, 0.1)
+            }
+            ProcessDetailPanel {
+                objectName: "processPanel"
+                visible: screen.processPanel.name !== undefined
+                page: screen
+                Layout.fillHeight: true
+                Layout.preferredWidth: 360
+            }
+            GroupDetailPanel {
+                visible: screen.processPanel.name === undefined && screen.groupPanel.name !== undefined
+                page: screen
+                Layout.fillHeight: true
+                Layout.preferredWidth: 360
+            }
+        }
+    }
+
+    Rectangle {
+        visible: screen.loading
+        anchors.fill: parent
+        color: Theme.alpha(Theme.windowBackground, 0.6)
+        Column {
+            anchors.centerIn: parent
+            spacing: 8
+            BusyIndicator { anchors.horizontalCenter: parent.horizontalCenter; running: screen.loading }
+            PlainText { text: "Reading processes…"; font.pixelSize: 12; color: Theme.secondaryLabel }
+        }
+    }
+
+    // The quit confirmation and the error alert: modal over the whole screen.
+    component Sheet: Rectangle {
+        id: sheet
+        default property alias content: sheetColumn.data
+        anchors.fill: parent
+        color: Theme.alpha("black", 0.25)
+        MouseArea { anchors.fill: parent; hoverEnabled: true; acceptedButtons: Qt.AllButtons }
+        Rectangle {
+            anchors.centerIn: parent
+            width: 320
+            height: sheetColumn.implicitHeight + 40
+            radius: 12
+            color: Theme.controlBackground
+            border.width: 1
+            border.color: Theme.alpha(Theme.primary, 0.12)
+            ColumnLayout {
+                id: sheetColumn
+                x: 20
+                y: 20
+                width: parent.width - 40
+                spacing: 10
+            }
+        }
+    }
+
+    Sheet {
+        objectName: "confirmation"
+        visible: screen.confirmation.title !== undefined
+        PlainText {
+            Layout.fillWidth: true
+            text: screen.confirmation.title ?? ""
+            font.pixelSize: 14
+            font.weight: Font.DemiBold
+            wrapMode: Text.Wrap
+        }
+        PlainText {
+            Layout.fillWidth: true
+            text: screen.confirmation.detail ?? ""
+            font.pixelSize: 12
+            color: Theme.secondaryLabel
+            wrapMode: Text.Wrap
+        }
+        RowLayout {
+            Layout.alignment: Qt.AlignRight
+            spacing: 8
+            PushButton { objectName: "cancelButton"; text: "Cancel"; onClicked: screen.answerConfirmation(false) }
+            PushButton {
+                objectName: "confirmButton"
+                text: screen.confirmation.button ?? ""
+                tinted: true
+                tint: Theme.accent
+                onClicked: screen.answerConfirmation(true)
+            }
+        }
+    }
+
+    Sheet {
+        objectName: "messageAlert"
+        visible: screen.message.length > 0
+        PlainText {
+            Layout.fillWidth: true
+            text: screen.message
+            font.pixelSize: 13
+            font.weight: Font.DemiBold
+            wrapMode: Text.Wrap
+        }
+        PushButton {
+            Layout.alignment: Qt.AlignRight
+            text: "OK"
+            onClicked: screen.dismissMessage()
+        }
+    }
+
+    Keys.onReturnPressed: if (screen.confirmation.title !== undefined) screen.answerConfirmation(true)
+    Keys.onEscapePressed: if (screen.confirmation.title !== undefined) screen.answerConfirmation(false)
+}

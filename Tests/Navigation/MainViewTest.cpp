@@ -56,6 +56,12 @@ QQuickItem* currentScreen() {
     return loader ? loader->property("item").value<QQuickItem*>() : nullptr;
 }
 
+// The file the screen loader shows, for sections that have a screen of their own.
+QString screenFile() {
+    auto* loader = named(shell().windows().window()->contentItem(), "screen");
+    return loader ? loader->property("source").toUrl().fileName() : QString();
+}
+
 QList<QQuickItem*> itemsOfType(QQuickItem* root, const char* type) {
     QList<QQuickItem*> out;
     for (QQuickItem* child : root->childItems()) {
@@ -116,7 +122,7 @@ TEST(MainView, LaunchShowsTheWindowOnTheOverview) {
     EXPECT_EQ(w->minimumSize(), QSize(880, 560));
     EXPECT_EQ(d.nav().section(), Section(Section::overview));
     ASSERT_NE(currentScreen(), nullptr);
-    EXPECT_EQ(currentScreen()->property("section").toString(), "overview");
+    EXPECT_EQ(screenFile(), "OverviewView.qml");
 }
 
 TEST(MainView, OnlyTheCurrentScreenExists) {
@@ -246,7 +252,7 @@ TEST(MainView, ClosingKeepsTheSameWindow) {
     settle();
     EXPECT_EQ(d.windows().window(), w.data());
     EXPECT_TRUE(w->isVisible());
-    EXPECT_EQ(currentScreen()->property("section").toString(), "alerts");
+    EXPECT_EQ(screenFile(), "AlertsView.qml");
 
     // Folding the current section's group lasts until the window next comes on screen.
     bridge().toggleGroup("System");

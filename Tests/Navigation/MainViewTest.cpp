@@ -468,7 +468,8 @@ TEST(MainView, SnapshotOfAWindowThatIsNotOnScreen) {
     const std::string out = testing::internal::GetCapturedStdout();
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(err, "");
-    EXPECT_EQ(out, "snapshot: " + path.toStdString() + "\n");
+    EXPECT_EQ(out, "snapshot: section " + d.nav().sectionName().toStdString() +
+                       "\nsnapshot: " + path.toStdString() + "\n");
     const QImage img(path);
     EXPECT_TRUE(img.size() == QSize(1120, 760) || img.size() == QSize(2240, 1520)) << img.width();
     QSet<QRgb> colours;

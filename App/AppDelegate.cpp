@@ -5,6 +5,7 @@
 #include "App/ShellBridge.h"
 #include "App/SnapshotMode.h"
 #include "App/StatusItems.h"
+#include "Core/Alerts/AlertEngine.h"
 #include "Core/Base/Prefs.h"
 #include "Core/Base/SerialQueue.h"
 #include "Core/Base/Settings.h"
@@ -18,6 +19,7 @@
 #include "Core/Toggles/KeepAwake.h"
 #include "Platform/Desktop/Notifier.h"
 #include "Platform/Desktop/SchemeHandler.h"
+#include "Views/Alerts/AlertsBridge.h"
 #include "Views/Battery/BatterySources.h"
 #include "Views/MenuBar/MenuBarBridge.h"
 #include "Views/Processes/IconCache.h"
@@ -26,7 +28,6 @@
 #include "Views/Style/Theme.h"
 
 #include <QCoreApplication>
-#include <QHash>
 #include <QPointer>
 #include <QQmlApplicationEngine>
 
@@ -49,28 +50,6 @@ bool checkupEngineHasReport() {
     return false;
 }
 
-// AlertEngine.section(for:): the section that shows the subject of an alert rule; the alerts
-// page for anything else, the empty rule included, so a click always opens the window.
-Section alertEngineSection(const QString& rule) {
-    static const QHash<QString, Section::Case> map = {
-        {"appCPU", Section::processes},
-        {"appMemoryGrowth", Section::processes},
-        {"memoryPressure", Section::performance},
-        {"swap", Section::performance},
-        {"lowDisk", Section::storage},
-        {"diskForecast", Section::storage},
-        {"batteryLow", Section::battery},
-        {"batteryCharged", Section::battery},
-        {"cpuHot", Section::sensors},
-        {"ssdHot", Section::ssd},
-        {"ssdHealth", Section::ssd},
-        {"internetDown", Section::network},
-        {"ipChanged", Section::network},
-        {"btLow", Section::devices},
-    };
-    return map.value(rule, Section::alerts);
-}
-
 void applyAppearance() {
     Theme::shared().applySetting();
 }
@@ -79,14 +58,18 @@ void applyAppearance() {
 AppDelegate::AppDelegate(QObject* parent) : QObject(parent), m_engine(new QQmlApplicationEngine) {
     // The first touch constructs the monitor (its readers, series and stores); it starts nothing.
     // Its publishing step feeds the minute history, which comes into being with the first tick.
+    // The alert engine reads every tick before the history does.
     SystemMonitor::shared().setConsumers(
-        {{},
+        {[](SystemMonitor& m) { AlertEngine::shared().evaluate(m); },
          [](SystemMonitor& m, double interval) { HistoryStore::shared().record(m, interval); },
          [](const QList<InterfaceCounter>& c) { HistoryStore::shared().recordInterfaces(c); }});
     // Every process sample adds the apps' shares to the history; the tray's popover lists the
     // busiest of them while it is open.
     ProcessMonitor* processes = SystemMonitor::shared().processes();
-    processes->setConsumers({{}, [](const QList<AppGroup>& groups, double interval) {
+    processes->setConsumers({[](const QList<AppGroup>& groups, double interval) {
+                                 AlertEngine::shared().evaluateApps(groups, interval);
+                             },
+                             [](const QList<AppGroup>& groups, double interval) {
                                  QList<HistoryStore::AppSample> apps;
                                  apps.reserve(groups.size());
                                  for (const AppGroup& g : groups)
@@ -121,6 +104,16 @@ AppDelegate::AppDelegate(QObject* parent) : QObject(parent), m_engine(new QQmlAp
          }});
     connect(processes, &ProcessMonitor::groupsChanged, &BatterySources::shared(),
             &BatterySources::announceEnergy);
+    // The strain shows in the popover, the tray's picture and the sidebar.
+    AlertEngine& alerts = AlertEngine::shared();
+    connect(&alerts, &AlertEngine::strainedChanged, this, [this, &alerts] {
+        MenuBarBridge::shared().setStrained(alerts.strainedText());
+        m_liveDebounce.start();
+    });
+    // A keep-awake that ended by itself says so.
+    connect(&KeepAwake::shared(), &KeepAwake::endedByItself, &alerts, [&alerts](const QString& why) {
+        alerts.fire("keepAwake", std::nullopt, "Keep Awake turned off", why, true);
+    });
     // Each minute the history closes also notes the startup volume's free space.
     HistoryStore::shared().setFreeSpaceRecorder(
         [](std::optional<double> free) { FreeSpaceLog::shared().record(free); });
@@ -134,6 +127,8 @@ AppDelegate::AppDelegate(QObject* parent) : QObject(parent), m_engine(new QQmlAp
     m_windows = std::make_unique<MainWindowController>(*m_engine, m_nav);
     m_status = std::make_unique<StatusItems>(*m_engine, *this);
     m_snapshot = std::make_unique<SnapshotMode>(*m_windows, *this);
+    // The overview's start-here card runs one whatever is kept.
+    connect(&OverviewBridge::shared(), &OverviewBridge::checkupRequested, this, [this] { runCheckup(); });
     // The popover's Checkup runs one only while no report is kept.
     connect(&MenuBarBridge::shared(), &MenuBarBridge::checkupRequested, this, [this] {
         if (!hasCheckupReport()) runCheckup();
@@ -166,7 +161,7 @@ void AppDelegate::applicationDidFinishLaunching() {
 
     // Notification clicks come back with their rule.
     connect(&Notifier::shared(), &Notifier::clicked, this,
-            [this](const QString& rule) { showMain(alertEngineSection(rule)); });
+            [this](const QString& rule) { showMain(AlertEngine::section(rule)); });
 
     // No software-update feed is declared for this build, so there is no updater; the main menu
     // lives in the status item's menu and the window's shortcuts.

@@ -1,6 +1,7 @@
 #include "App/ShellBridge.h"
 #include "Views/Style/ModuleFiles.h"
 
+#include "Core/Alerts/AlertEngine.h"
 #include "Core/Base/Settings.h"
 #include "Core/Monitor/SystemMonitor.h"
 #include "Core/Navigation/AppNavigation.h"
@@ -38,6 +39,7 @@ ShellBridge::ShellBridge(AppNavigation& nav, QObject* parent)
       m_sidebar({[] {
                      BadgeInputs in = SidebarBadge::inputsFrom(SystemMonitor::shared());
                      in.keepAwakeActive = KeepAwake::shared().active();
+                     in.strained = AlertEngine::shared().strained();
                      return in;
                  },
                  Theme::shared().dark()}) {

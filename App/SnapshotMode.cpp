@@ -118,6 +118,8 @@ void SnapshotMode::save(const QString& path) {
         QString why;
         const std::optional<QString> destination = destinationOf(path, &why);
         if (destination && Platform::replaceFile(*destination, png, &why)) {
+            // Which screen the picture shows: a click on a notification may have moved it.
+            printLine(stdout, "snapshot: section " + AppNavigation::shared().sectionName());
             printLine(stdout, "snapshot: " + printable(path));
             status = 0;
         } else {

@@ -89,8 +89,12 @@ void File::setAside() {
     if (JsonStore::setAside(m_path).isEmpty() && presentWithoutFollowing(m_path)) m_keep = true;
 }
 
-bool File::write(const QJsonDocument& doc, bool pretty) const {
-    return !m_keep && JsonStore::write(m_path, doc, pretty);
+bool File::write(const QJsonDocument& doc, bool pretty, int mode) const {
+    if (m_keep) return false;
+    if (mode < 0) return JsonStore::write(m_path, doc, pretty);
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    return Platform::replaceFile(
+        m_path, doc.toJson(pretty ? QJsonDocument::Indented : QJsonDocument::Compact), nullptr, mode_t(mode));
 }
 
 double toReferenceSeconds(const QDateTime& t) {

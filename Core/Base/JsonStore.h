@@ -46,7 +46,8 @@ public:
     // For a file of the wrong shape; when it cannot be moved, it is not written over either.
     void setAside();
     // False when refused or failed; a failed write is the store's to try again later.
-    bool write(const QJsonDocument& doc, bool pretty = false) const;
+    // `mode` sets the new file's permissions (a private log); otherwise an existing file's stay.
+    bool write(const QJsonDocument& doc, bool pretty = false, int mode = -1) const;
     bool mayWrite() const { return !m_keep; }
 
 private:

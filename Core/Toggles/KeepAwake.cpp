@@ -83,13 +83,33 @@ bool KeepAwake::conditionEnded() {
     return false;
 }
 
+namespace {
+QString endedText(const KeepAwakeCondition& c) {
+    switch (c.kind) {
+    case KeepAwakeCondition::Kind::until:
+        return QStringLiteral("The time you chose is up, so your computer may sleep again.");
+    case KeepAwakeCondition::Kind::whileAppRuns:
+        return c.name + " quit, so your computer may sleep again.";
+    case KeepAwakeCondition::Kind::whileDownloading:
+        return QStringLiteral("The download finished, so your computer may sleep again.");
+    case KeepAwakeCondition::Kind::untilStopped:
+        break;
+    }
+    return QStringLiteral("Your computer may sleep again.");
+}
+} // namespace
+
 void KeepAwake::check() {
     if (!m_active) return;
     const BatteryInfo b = m_options.battery();
     const double floor = m_options.batteryFloorPercent();
     const bool low = b.present && !b.isPluggedIn && floor > 0 && b.percent * 100 < floor;
-    if (conditionEnded() || low) {
+    const bool ended = conditionEnded();
+    if (ended || low) {
+        const Condition c = m_condition;
         stop();
+        emit endedByItself(low ? QStringLiteral("The battery is low, so your computer may sleep again.")
+                               : endedText(c));
         return;
     }
     // The login manager may have come up (or back) since the start.

@@ -76,6 +76,8 @@ public:
 
 signals:
     void activeChanged();
+    // It ended by itself (its condition came, or the battery ran low), with why, for the alert.
+    void endedByItself(const QString& why);
 
 private:
     void release();

@@ -62,6 +62,11 @@ QUrl currentScreenUrl() {
     return loader ? loader->property("source").toUrl() : QUrl();
 }
 
+// The file the screen loader shows, for sections that have a screen of their own.
+QString screenFile() {
+    return currentScreenUrl().fileName();
+}
+
 QList<QQuickItem*> itemsOfType(QQuickItem* root, const char* type) {
     QList<QQuickItem*> out;
     for (QQuickItem* child : root->childItems()) {
@@ -122,7 +127,7 @@ TEST(MainView, LaunchShowsTheWindowOnTheOverview) {
     EXPECT_EQ(w->minimumSize(), QSize(880, 560));
     EXPECT_EQ(d.nav().section(), Section(Section::overview));
     ASSERT_NE(currentScreen(), nullptr);
-    EXPECT_EQ(currentScreen()->property("section").toString(), "overview");
+    EXPECT_EQ(screenFile(), "OverviewView.qml");
 }
 
 TEST(MainView, OnlyTheCurrentScreenExists) {
@@ -252,7 +257,7 @@ TEST(MainView, ClosingKeepsTheSameWindow) {
     settle();
     EXPECT_EQ(d.windows().window(), w.data());
     EXPECT_TRUE(w->isVisible());
-    EXPECT_EQ(currentScreen()->property("section").toString(), "alerts");
+    EXPECT_EQ(screenFile(), "AlertsView.qml");
 
     // Folding the current section's group lasts until the window next comes on screen.
     bridge().toggleGroup("System");
@@ -468,7 +473,8 @@ TEST(MainView, SnapshotOfAWindowThatIsNotOnScreen) {
     const std::string out = testing::internal::GetCapturedStdout();
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(err, "");
-    EXPECT_EQ(out, "snapshot: " + path.toStdString() + "\n");
+    EXPECT_EQ(out, "snapshot: section " + d.nav().sectionName().toStdString() +
+                       "\nsnapshot: " + path.toStdString() + "\n");
     const QImage img(path);
     EXPECT_TRUE(img.size() == QSize(1120, 760) || img.size() == QSize(2240, 1520)) << img.width();
     QSet<QRgb> colours;

@@ -1,0 +1,477 @@
+#include "Core/Alerts/AlertEngine.h"
+
+#include "Core/Alerts/BluetoothBatteries.h"
+#include "Core/Alerts/PathMonitor.h"
+#include "Core/Base/AppPaths.h"
+#include "Core/Base/Fmt.h"
+#include "Core/Base/Settings.h"
+#include "Core/Base/Variants.h"
+#include "Core/Monitor/SystemMonitor.h"
+#include "Core/Processes/ProcessMonitor.h"
+#include "Core/Storage/FreeSpaceLog.h"
+#include "Platform/Desktop/Notifier.h"
+#include "Platform/Kernel/SafeFile.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHostAddress>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QThreadPool>
+#include <cmath>
+
+const char* const AlertEngine::kPublicAddressUrl = "https://api.ipify.org";
+
+namespace {
+constexpr int kMaxEvents = 200;
+constexpr double kGB = 1e9;
+constexpr double kGiB = 1024.0 * 1024.0 * 1024.0;
+constexpr double kDay = 86400;
+constexpr double kHour = 3600;
+
+QString onKey(const QString& rule) {
+    return "alert." + rule + ".on";
+}
+QString thresholdKey(const QString& rule) {
+    return "alert." + rule + ".threshold";
+}
+
+double secondsBetween(const QDateTime& from, const QDateTime& to) {
+    return double(from.msecsTo(to)) / 1000.0;
+}
+
+QJsonObject encode(const AlertEvent& e) {
+    return {{"id", e.idText()},
+            {"date", JsonStore::toReferenceSeconds(e.date)},
+            {"ruleID", e.ruleID},
+            {"title", e.title},
+            {"body", e.body}};
+}
+
+std::optional<AlertEvent> decode(const QJsonValue& v) {
+    if (!v.isObject()) return std::nullopt;
+    const QJsonObject o = v.toObject();
+    for (const char* text : {"id", "ruleID", "title", "body"})
+        if (!o.value(text).isString()) return std::nullopt;
+    if (!o.value("date").isDouble()) return std::nullopt;
+    AlertEvent e;
+    e.id = QUuid::fromString(o.value("id").toString());
+    if (e.id.isNull()) return std::nullopt;
+    e.date = JsonStore::fromReferenceSeconds(o.value("date").toDouble());
+    e.ruleID = o.value("ruleID").toString();
+    e.title = o.value("title").toString();
+    e.body = o.value("body").toString();
+    return e;
+}
+
+AlertEngine::Options withDefaults(AlertEngine::Options o) {
+    if (!o.settings) o.settings = &Settings::shared();
+    if (!o.now) o.now = [] { return QDateTime::currentDateTime(); };
+    if (o.logFile.isEmpty()) o.logFile = AppPaths::dataFile("alerts.json");
+    if (!o.hasBundle) o.hasBundle = [] { return QDBusConnection::sessionBus().isConnected(); };
+    if (!o.post)
+        o.post = [](const QString& t, const QString& b, const QString& r) {
+            Notifier::shared().post(t, b, r);
+        };
+    if (!o.requestPermission) o.requestPermission = [] {};
+    if (!o.freeSpaceTrend) o.freeSpaceTrend = [] { return FreeSpaceLog::shared().trendPerDay(); };
+    if (!o.freeSpaceSentence)
+        o.freeSpaceSentence = [](double free) { return FreeSpaceLog::shared().sentence(free); };
+    if (!o.bluetooth) o.bluetooth = [] { return BluetoothBatteries::read(); };
+    if (!o.cores) o.cores = [] { return CPUScale::cores(); };
+    if (o.publicAddressUrl.isEmpty()) o.publicAddressUrl = QUrl(AlertEngine::kPublicAddressUrl);
+    return o;
+}
+} // namespace
+
+QString AlertEvent::symbol() const {
+    const AlertRule* r = AlertRules::find(ruleID);
+    return r ? r->symbol : QStringLiteral("bell");
+}
+
+AlertEngine& AlertEngine::shared() {
+    static AlertEngine* engine = new AlertEngine(Options{});
+    return *engine;
+}
+
+AlertEngine::AlertEngine(Options options, QObject* parent)
+    : QObject(parent), m_options(withDefaults(std::move(options))), m_file(m_options.logFile) {
+    QDir().mkpath(QFileInfo(m_options.logFile).absolutePath());
+    loadLog();
+    if (m_options.watchPath) {
+        m_path = std::make_unique<PathMonitor>();
+        connect(m_path.get(), &PathMonitor::updated, this, &AlertEngine::setOnline);
+        m_path->start();
+    }
+}
+
+AlertEngine::~AlertEngine() = default;
+
+QDateTime AlertEngine::now() const {
+    return m_options.now();
+}
+
+bool AlertEngine::isOn(const QString& rule) const {
+    const QVariant v = m_options.settings->object(onKey(rule));
+    if (v.typeId() == QMetaType::Bool) return v.toBool();
+    const AlertRule* r = AlertRules::find(rule);
+    return r && r->defaultOn;
+}
+
+double AlertEngine::threshold(const QString& rule) const {
+    const QVariant v = m_options.settings->object(thresholdKey(rule));
+    if (Variants::isNumber(v)) return v.toDouble();
+    const AlertRule* r = AlertRules::find(rule);
+    return r ? r->defaultThreshold : 0;
+}
+
+void AlertEngine::setOn(const QString& rule, bool on) {
+    m_options.settings->set(onKey(rule), on);
+    ++m_revision;
+    emit changed();
+    if (on) requestPermission();
+}
+
+void AlertEngine::setThreshold(const QString& rule, double value) {
+    m_options.settings->set(thresholdKey(rule), value);
+    ++m_revision;
+    emit changed();
+}
+
+QString AlertEngine::thresholdText(const QString& rule) const {
+    const AlertRule* r = AlertRules::find(rule);
+    return r ? AlertRules::thresholdText(*r, threshold(rule)) : QString();
+}
+
+void AlertEngine::requestPermission() {
+    // The freedesktop service asks no permission; the hook stays for platforms that do.
+    if (m_options.hasBundle()) m_options.requestPermission();
+}
+
+bool AlertEngine::inQuietHours() const {
+    const Settings& s = *m_options.settings;
+    return AlertRules::quietAt(s.boolean("alerts.quiet"), s.integer("alerts.quietFrom"),
+                               s.integer("alerts.quietTo"), now().toLocalTime().time().hour());
+}
+
+void AlertEngine::sendTest() {
+    requestPermission();
+    fire("test", std::nullopt, "Rurodida alerts are working",
+         "You'll be notified like this when something needs attention.", true);
+}
+
+void AlertEngine::fire(const QString& rule, const std::optional<QString>& key, const QString& title,
+                       const QString& body, bool force) {
+    const QString k = key.value_or(rule);
+    const QDateTime t = now();
+    auto last = m_lastFired.constFind(k);
+    if (!force && last != m_lastFired.constEnd() && secondsBetween(*last, t) < cooldown) return;
+    // A stamp older than a day holds nothing back any more; dropping it keeps the per-app and
+    // per-device keys from piling up.
+    for (auto it = m_lastFired.begin(); it != m_lastFired.end();)
+        it = secondsBetween(it.value(), t) > kDay ? m_lastFired.erase(it) : std::next(it);
+    m_lastFired.insert(k, t);
+
+    m_events.prepend({QUuid::createUuid(), t, rule, title, body});
+    while (m_events.size() > kMaxEvents)
+        m_events.removeLast();
+    emit eventsChanged();
+    writeLog();
+
+    if (!m_options.hasBundle() || inQuietHours()) return;
+    m_options.post(title, body, rule);
+}
+
+void AlertEngine::clearHistory() {
+    m_events.clear();
+    emit eventsChanged();
+    if (m_file.mayWrite()) QFile::remove(m_options.logFile);
+}
+
+void AlertEngine::loadLog() {
+    const JsonStore::LoadResult r = m_file.load();
+    if (!r.ok()) return;
+    if (!r.document.isArray()) {
+        m_file.setAside();
+        return;
+    }
+    QList<Event> events;
+    for (const QJsonValue& v : r.document.array()) {
+        std::optional<Event> e = decode(v);
+        // One element that does not decode spoils the log: it is kept aside, never overwritten.
+        if (!e) {
+            m_file.setAside();
+            return;
+        }
+        events.append(*e);
+    }
+    m_events = events;
+}
+
+void AlertEngine::writeLog() {
+    QJsonArray a;
+    for (const Event& e : m_events)
+        a.append(encode(e));
+    // Only its owner reads the log: the public-address events hold the addresses.
+    m_file.write(QJsonDocument(a), false, 0600);
+}
+
+QVariantList AlertEngine::eventsList() const {
+    return Variants::gadgetList(m_events);
+}
+
+AlertEngine::Readings AlertEngine::readingsOf(const SystemMonitor& m) {
+    Readings r;
+    r.pressure = m.memory().pressure;
+    r.swapUsed = m.memory().swapUsed;
+    if (auto root = m.rootVolume()) r.rootFree = root->availableImportant;
+    r.battery = m.battery();
+    r.cpuTemp = m.sensors().cpuTemp;
+    if (!m.ssds().isEmpty()) r.firstSsd = m.ssds().first();
+    return r;
+}
+
+void AlertEngine::evaluate(SystemMonitor& monitor) {
+    ProcessMonitor* processes = monitor.processes();
+    evaluate(readingsOf(monitor), [processes] {
+        if (processes) processes->backgroundSample();
+    });
+}
+
+void AlertEngine::evaluate(const Readings& r, const std::function<void()>& backgroundSample) {
+    const QDateTime t = now();
+    std::optional<QString> strain;
+    auto keepFirst = [&strain](const QString& text) {
+        if (!strain) strain = text;
+    };
+
+    if (isOn("memoryPressure") && r.pressure >= 4) {
+        keepFirst("Memory pressure is critical");
+        fire("memoryPressure", std::nullopt, "Your computer is out of memory",
+             "Memory pressure is critical. Quit apps you aren't using to speed things up.", false);
+    }
+    if (isOn("swap") && r.swapUsed > threshold("swap") * kGB)
+        fire("swap", std::nullopt, "Heavy swap use",
+             Fmt::bytes(r.swapUsed, 1) + " of memory has been moved to disk. Close heavy apps or tabs.",
+             false);
+    if (isOn("diskForecast") && r.rootFree) {
+        const double free = *r.rootFree;
+        const std::optional<double> trend = m_options.freeSpaceTrend();
+        if (trend && *trend < -50'000'000) {
+            const double days = free / -*trend;
+            // One forecast a day: the day's key, once stamped, holds until the date changes.
+            const QString key = "diskForecast-" + t.toUTC().date().toString(Qt::ISODate);
+            if (threshold("diskForecast") > days && !m_lastFired.contains(key))
+                fire("diskForecast", key, "Your disk is filling up",
+                     m_options.freeSpaceSentence(free) + " Open Rurodida → Storage to see what grew.", false);
+        }
+    }
+    if (isOn("lowDisk") && r.rootFree) {
+        const double free = *r.rootFree;
+        if (free < threshold("lowDisk") * kGB) {
+            keepFirst("Startup disk is almost full");
+            fire("lowDisk", std::nullopt, "Startup disk almost full",
+                 "Only " + Fmt::bytes(free, 1) + " left. Open Rurodida → Storage to see what's using space.",
+                 false);
+        }
+    }
+    if (r.battery.present) {
+        const BatteryInfo& b = r.battery;
+        if (isOn("batteryLow") && !b.isPluggedIn && threshold("batteryLow") >= 100 * b.percent) {
+            // Without an estimate there is no time to give.
+            const QString body = b.timeRemaining < 0
+                                     ? QStringLiteral("Plug in soon.")
+                                     : "About " + Fmt::duration(b.timeRemaining) + " left. Plug in soon.";
+            fire("batteryLow", std::nullopt, "Battery at " + Fmt::percent(b.percent, 0), body, false);
+        }
+        if (isOn("batteryCharged") && b.isPluggedIn && 100 * b.percent >= threshold("batteryCharged"))
+            fire("batteryCharged", std::nullopt,
+                 "Battery at " + Fmt::percent(b.percent, 0) + " — you can unplug",
+                 "Keeping a laptop at 100% all day wears the battery faster.", false);
+    }
+    if (isOn("cpuHot") && r.cpuTemp && *r.cpuTemp >= threshold("cpuHot")) {
+        if (!m_hotSince) m_hotSince = t;
+        if (secondsBetween(*m_hotSince, t) > 120) {
+            keepFirst("CPU is very hot");
+            fire("cpuHot", std::nullopt,
+                 "Your computer is running hot (" + QString::number(qint64(std::trunc(*r.cpuTemp))) + "°C)",
+                 "It may slow down to cool itself. Check which apps are busy and keep the vents clear.",
+                 false);
+        }
+    } else {
+        m_hotSince.reset();
+    }
+    if (r.firstSsd) {
+        const SSDInfo& d = *r.firstSsd;
+        if (isOn("ssdHot") && d.temperature >= threshold("ssdHot"))
+            fire("ssdHot", std::nullopt, "SSD is hot (" + QString::number(d.temperature) + "°C)",
+                 "Heavy disk activity is heating the SSD.", false);
+        if (isOn("ssdHealth") && (d.criticalWarning != 0 || d.mediaErrors > 0)) {
+            keepFirst("SSD reports a problem");
+            fire("ssdHealth", std::nullopt, "SSD health warning",
+                 "Your SSD reports errors. Back up your computer now.", false);
+        }
+    }
+    if (strain != m_strained) {
+        m_strained = strain;
+        emit strainedChanged();
+    }
+
+    checkInternet(t);
+    if (isOn("ipChanged") && m_online &&
+        (!m_lastNetCheck.isValid() || secondsBetween(m_lastNetCheck, t) > 300)) {
+        m_lastNetCheck = t;
+        checkPublicIP();
+    }
+    checkBluetooth(t);
+    if ((!m_lastProcessTick.isValid() || secondsBetween(m_lastProcessTick, t) > 30) &&
+        (isOn("appCPU") || isOn("appMemoryGrowth"))) {
+        m_lastProcessTick = t;
+        if (backgroundSample) backgroundSample();
+    }
+}
+
+void AlertEngine::setOnline(bool online) {
+    m_online = online;
+}
+
+void AlertEngine::checkInternet(const QDateTime& t) {
+    if (!isOn("internetDown")) return;
+    if (m_online) {
+        if (m_offlineSince && secondsBetween(*m_offlineSince, t) >= 60)
+            fire("internetDown", QStringLiteral("internetBack"), "Back online",
+                 "Your internet connection is working again.", true);
+        m_offlineSince.reset();
+        return;
+    }
+    if (!m_offlineSince) m_offlineSince = t;
+    if (secondsBetween(*m_offlineSince, t) >= 60)
+        fire("internetDown", std::nullopt, "Internet connection lost",
+             "Your computer has been offline for over a minute. Check Wi-Fi or your router.", false);
+}
+
+void AlertEngine::checkBluetooth(const QDateTime& t) {
+    if (m_lastBTCheck.isValid() && secondsBetween(m_lastBTCheck, t) <= 600) return;
+    if (!isOn("btLow")) return;
+    m_lastBTCheck = t;
+    QPointer<AlertEngine> self(this);
+    auto read = m_options.bluetooth;
+    QThreadPool::globalInstance()->start([self, read] {
+        QList<BTDevice> devices;
+        for (const BTDevice& d : read())
+            if (d.connected) devices.append(d);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, devices] {
+                if (self) self->bluetoothRead(devices);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void AlertEngine::bluetoothRead(const QList<BTDevice>& devices) {
+    const int general = int(std::trunc(threshold("btLow")));
+    for (const BTDevice& d : devices) {
+        const QString key = d.address.isEmpty() ? "name:" + d.name : d.address.toLower();
+        const qint64 own = m_options.settings->integer("bt.low." + key);
+        const qint64 limit = own >= 1 ? own : general;
+        for (const BTDevice::Battery& b : d.batteries) {
+            if (b.level <= 0 || b.level > limit) continue;
+            fire("btLow", "bt-" + key + "-" + b.label,
+                 d.name + " battery at " + QString::number(b.level) + "%",
+                 b.label == QLatin1String("Battery") ? QStringLiteral("Charge it soon.")
+                                                     : b.label + " is running low. Charge it soon.",
+                 false);
+        }
+    }
+}
+
+void AlertEngine::evaluateApps(const QList<AppGroup>& groups, double interval) {
+    const QDateTime t = now();
+    if (isOn("appCPU")) {
+        const double limit = threshold("appCPU");
+        const int needed = std::max(1, int(300.0 / std::max(1.0, interval)));
+        const double cores = m_options.cores();
+        QHash<QString, int> seen;
+        for (const AppGroup& g : groups) {
+            const double load = g.cpu * cores;
+            if (!g.iconPath && load <= limit) continue;
+            int count = m_appHighCount.value(g.id, 0);
+            if (load >= limit) {
+                ++count;
+                if (count >= needed)
+                    fire("appCPU", "cpu-" + g.id, g.name + " is keeping the CPU busy",
+                         QString::number(qint64(std::trunc(load))) +
+                             "% of one CPU core for over 5 minutes. Open Rurodida → Processes to quit it.",
+                         false);
+            } else {
+                count = 0;
+            }
+            seen.insert(g.id, count);
+        }
+        m_appHighCount = seen;
+    }
+    if (isOn("appMemoryGrowth")) {
+        const double growthLimit = threshold("appMemoryGrowth") * kGiB;
+        for (const AppGroup& g : groups) {
+            const double m = g.memory;
+            if (m <= 500'000'000) continue;
+            auto& history = m_appMemory[g.id];
+            if (history.isEmpty() || secondsBetween(history.last().first, t) > 25) history.append({t, m});
+            while (!history.isEmpty() && secondsBetween(history.first().first, t) > kHour)
+                history.removeFirst();
+            if (history.isEmpty()) continue;
+            double peak = 0;
+            for (const auto& [when, bytes] : history)
+                peak = std::max(peak, bytes);
+            const double growth = m - history.first().second;
+            if (growth > growthLimit && m >= peak)
+                fire("appMemoryGrowth", "mem-" + g.id, g.name + " keeps using more memory",
+                     "Up " + Fmt::mem(growth) + " in the last hour, now " + Fmt::mem(m) +
+                         ". Restarting it will free the memory.",
+                     false);
+        }
+        // An app gone for over an hour has no sample left that could count.
+        for (auto it = m_appMemory.begin(); it != m_appMemory.end();)
+            it = it.value().isEmpty() || secondsBetween(it.value().last().first, t) > kHour
+                     ? m_appMemory.erase(it)
+                     : std::next(it);
+    }
+}
+
+void AlertEngine::checkPublicIP() {
+    if (!m_options.settings->boolean("privacy.publicIP")) return;
+    if (!m_http) m_http = new QNetworkAccessManager(this);
+    QNetworkRequest request(m_options.publicAddressUrl);
+    request.setTransferTimeout(m_options.publicAddressTimeoutMs);
+    // A redirect may go on over HTTPS, never down to plain HTTP.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    QNetworkReply* reply = m_http->get(request);
+    // An address is short; a longer answer is not one and is not read further.
+    connect(reply, &QNetworkReply::readyRead, reply, [reply] {
+        if (reply->bytesAvailable() >= 64) reply->abort();
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, reply] {
+        reply->deleteLater();
+        if (reply->error() != QNetworkReply::NoError) return;
+        if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200) return;
+        const QByteArray body = reply->read(64);
+        if (body.isEmpty() || body.size() >= 64) return;
+        publicIPReceived(QString::fromUtf8(body).trimmed());
+    });
+}
+
+void AlertEngine::publicIPReceived(const QString& text) {
+    if (text.isEmpty() || QHostAddress(text).isNull()) return;
+    if (m_lastIP && *m_lastIP != text)
+        fire("ipChanged", std::nullopt, "Public IP changed",
+             *m_lastIP + " → " + text + ". If you use a VPN, check it's still connected.", true);
+    m_lastIP = text;
+}

@@ -1,0 +1,174 @@
+#pragma once
+// The alert engine: it reads the live readings after every monitor tick and the apps after every
+// process sample, fires the rules that hold through one `fire` with a per-key cool-down, keeps
+// the event log in alerts.json, posts notifications outside quiet hours and publishes the
+// current strain. Main thread only; the slow checks hop back before they touch it.
+#include "Core/Alerts/AlertRules.h"
+#include "Core/Base/JsonStore.h"
+#include "Core/Fans/SSDInfo.h"
+#include "Core/Monitor/BatteryReader.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QUrl>
+#include <QUuid>
+#include <QVariantList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+struct AppGroup;
+class PathMonitor;
+class QNetworkAccessManager;
+class Settings;
+class SystemMonitor;
+
+struct AlertEvent {
+    Q_GADGET
+    Q_PROPERTY(QString id READ idText)
+    Q_PROPERTY(QDateTime date MEMBER date)
+    Q_PROPERTY(QString ruleID MEMBER ruleID)
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(QString body MEMBER body)
+    // The rule's symbol, `bell` for callers that are not rules.
+    Q_PROPERTY(QString symbol READ symbol)
+public:
+    QUuid id;
+    QDateTime date;
+    QString ruleID;
+    QString title;
+    QString body;
+    QString idText() const { return id.toString(QUuid::WithoutBraces).toUpper(); }
+    QString symbol() const;
+    bool operator==(const AlertEvent&) const = default;
+};
+
+// One Bluetooth device as the battery check sees it.
+struct AlertBTDevice {
+    struct Battery {
+        QString label; // "Battery" for a single or main battery
+        int level = 0; // percent; 0 when it was not read
+    };
+    QString name;
+    QString address;
+    bool connected = false;
+    QList<Battery> batteries;
+};
+
+class AlertEngine : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QVariantList events READ eventsList NOTIFY eventsChanged)
+    // Empty while nothing is strained.
+    Q_PROPERTY(QString strained READ strainedText NOTIFY strainedChanged)
+    // Advanced whenever a switch or threshold is stored, so views read them again.
+    Q_PROPERTY(int revision READ revision NOTIFY changed)
+    Q_PROPERTY(double generalBluetoothLevel READ generalBluetoothLevel NOTIFY changed)
+public:
+    using Event = AlertEvent;
+    using BTDevice = AlertBTDevice;
+
+    // The readings one evaluation looks at, as the monitor published them.
+    struct Readings {
+        int pressure = 1;
+        double swapUsed = 0;
+        std::optional<double> rootFree; // the startup volume's space for important use
+        BatteryInfo battery;
+        std::optional<double> cpuTemp;
+        std::optional<SSDInfo> firstSsd;
+    };
+
+    struct Options {
+        Settings* settings = nullptr; // the shared settings
+        std::function<QDateTime()> now;
+        QString logFile; // alerts.json in the data folder
+        // Whether notifications can be posted at all (a session bus is connected).
+        std::function<bool()> hasBundle;
+        std::function<void(const QString& title, const QString& body, const QString& rule)> post;
+        std::function<void()> requestPermission;
+        std::function<std::optional<double>()> freeSpaceTrend; // bytes per day
+        std::function<QString(double free)> freeSpaceSentence;
+        // Blocking; run off the main thread.
+        std::function<QList<BTDevice>()> bluetooth;
+        std::function<double()> cores;
+        QUrl publicAddressUrl; // the echo service
+        int publicAddressTimeoutMs = 15000;
+        bool watchPath = true; // follow the network path (tests feed `setOnline` instead)
+    };
+
+    static constexpr double cooldown = 1800;
+    static const char* const kPublicAddressUrl;
+
+    static AlertEngine& shared();
+    explicit AlertEngine(Options options, QObject* parent = nullptr);
+    ~AlertEngine() override;
+
+    static const QList<AlertRule>& rules() { return AlertRules::all(); }
+    static Section section(const QString& ruleID) { return AlertRules::sectionFor(ruleID); }
+
+    Q_INVOKABLE bool isOn(const QString& rule) const;
+    Q_INVOKABLE double threshold(const QString& rule) const;
+    Q_INVOKABLE void setOn(const QString& rule, bool on);
+    Q_INVOKABLE void setThreshold(const QString& rule, double value);
+    Q_INVOKABLE QString thresholdText(const QString& rule) const;
+    Q_INVOKABLE void requestPermission();
+    Q_INVOKABLE void clearHistory();
+    // The alerts page's test: logged and posted past any cool-down.
+    Q_INVOKABLE void sendTest();
+    double generalBluetoothLevel() const { return threshold("btLow"); }
+    bool inQuietHours() const;
+
+    void fire(const QString& rule, const std::optional<QString>& key, const QString& title,
+              const QString& body, bool force);
+
+    void evaluate(SystemMonitor& monitor);
+    // `backgroundSample` asks the process sampler for one sample while nothing holds it.
+    void evaluate(const Readings& r, const std::function<void()>& backgroundSample = {});
+    void evaluateApps(const QList<AppGroup>& groups, double interval);
+    // A network path update, on the main thread.
+    void setOnline(bool online);
+
+    const QList<Event>& events() const { return m_events; }
+    const std::optional<QString>& strained() const { return m_strained; }
+    QString strainedText() const { return m_strained.value_or(QString()); }
+    QVariantList eventsList() const;
+    int revision() const { return m_revision; }
+    QString logFile() const { return m_options.logFile; }
+
+    static Readings readingsOf(const SystemMonitor& monitor);
+
+signals:
+    void eventsChanged();
+    void strainedChanged();
+    void changed();
+
+private:
+    QDateTime now() const;
+    void loadLog();
+    void writeLog();
+    void checkInternet(const QDateTime& now);
+    void checkPublicIP();
+    void publicIPReceived(const QString& text);
+    void checkBluetooth(const QDateTime& now);
+    void bluetoothRead(const QList<BTDevice>& devices);
+
+    Options m_options;
+    QList<Event> m_events;
+    std::optional<QString> m_strained;
+    QHash<QString, QDateTime> m_lastFired;
+    std::optional<QDateTime> m_hotSince;
+    QHash<QString, int> m_appHighCount;
+    QHash<QString, QList<std::pair<QDateTime, double>>> m_appMemory;
+    QDateTime m_lastProcessTick;
+    QDateTime m_lastNetCheck;
+    std::optional<QDateTime> m_offlineSince;
+    std::optional<QString> m_lastIP;
+    QDateTime m_lastBTCheck;
+    bool m_online = true;
+    JsonStore::File m_file;
+    int m_revision = 0;
+    std::unique_ptr<PathMonitor> m_path;
+    QNetworkAccessManager* m_http = nullptr;
+};
+Q_DECLARE_METATYPE(AlertEvent)

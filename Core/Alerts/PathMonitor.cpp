@@ -1,0 +1,118 @@
+#include "Core/Alerts/PathMonitor.h"
+
+#include "Core/Base/SerialQueue.h"
+#include "Platform/Kernel/Roots.h"
+
+#include <QFile>
+#include <QNetworkInformation>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <linux/netlink.h>
+#include <linux/rtnetlink.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+constexpr unsigned kRouteUp = 0x0001;     // RTF_UP
+constexpr unsigned kRouteReject = 0x0200; // RTF_REJECT
+constexpr unsigned kInterfaceUp = 0x1;    // IFF_UP
+
+QString readText(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromLatin1(f.read(1 << 20));
+}
+
+bool interfaceUpNow(const QString& name) {
+    if (name.contains('/') || name.startsWith('.')) return false;
+    bool ok = false;
+    const unsigned flags =
+        readText(Platform::sysPath("class/net/" + name + "/flags")).trimmed().toUInt(&ok, 16);
+    return ok && (flags & kInterfaceUp);
+}
+} // namespace
+
+PathMonitor::PathMonitor(QObject* parent) : QObject(parent) {}
+
+PathMonitor::~PathMonitor() {
+    m_stop->store(true);
+}
+
+bool PathMonitor::hasDefaultRoute(const QString& route, const QString& ipv6Route,
+                                  const std::function<bool(const QString&)>& interfaceUp) {
+    const QStringList lines = route.split('\n');
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QStringList f = lines[i].split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
+        if (f.size() < 8) continue;
+        bool ok = false;
+        const unsigned flags = f[3].toUInt(&ok, 16);
+        if (ok && f[1] == "00000000" && f[7] == "00000000" && (flags & kRouteUp) && interfaceUp(f[0]))
+            return true;
+    }
+    for (const QString& line : ipv6Route.split('\n')) {
+        const QStringList f = line.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
+        if (f.size() < 10) continue;
+        bool ok = false;
+        const unsigned flags = f[8].toUInt(&ok, 16);
+        if (ok && f[0] == QString(32, '0') && f[1] == "00" && (flags & kRouteUp) && !(flags & kRouteReject) &&
+            f[9] != "lo" && interfaceUp(f[9]))
+            return true;
+    }
+    return false;
+}
+
+bool PathMonitor::defaultRouteNow() {
+    return hasDefaultRoute(readText(Platform::procPath("net/route")),
+                           readText(Platform::procPath("net/ipv6_route")), interfaceUpNow);
+}
+
+void PathMonitor::start() {
+    if (QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability)) {
+        QNetworkInformation* info = QNetworkInformation::instance();
+        auto report = [this](QNetworkInformation::Reachability r) {
+            emit updated(r != QNetworkInformation::Reachability::Disconnected);
+        };
+        connect(info, &QNetworkInformation::reachabilityChanged, this, report);
+        report(info->reachability());
+        return;
+    }
+    listen();
+}
+
+void PathMonitor::listen() {
+    m_queue = std::make_unique<SerialQueue>(QStringLiteral("rurodida.path"));
+    QPointer<PathMonitor> self(this);
+    auto stop = m_stop;
+    auto post = [self](bool satisfied) {
+        SerialQueue::onMain([self, satisfied] {
+            if (self) emit self->updated(satisfied);
+        });
+    };
+    m_queue->async([stop, post] {
+        int fd = ::socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, NETLINK_ROUTE);
+        sockaddr_nl addr{};
+        addr.nl_family = AF_NETLINK;
+        addr.nl_groups = RTMGRP_LINK | RTMGRP_IPV4_ROUTE | RTMGRP_IPV6_ROUTE;
+        if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+            ::close(fd);
+            fd = -1;
+        }
+        bool last = defaultRouteNow();
+        post(last);
+        if (fd < 0) return;
+        char buffer[8192];
+        while (!stop->load()) {
+            pollfd p{fd, POLLIN, 0};
+            // Wakes now and then so that a monitor going away ends the loop.
+            if (::poll(&p, 1, 1000) <= 0) continue;
+            if (::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT) <= 0) continue;
+            const bool now = defaultRouteNow();
+            if (now != last) post(now);
+            last = now;
+        }
+        ::close(fd);
+    });
+}

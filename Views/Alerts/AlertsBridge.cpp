@@ -1,0 +1,247 @@
+#include "AlertsBridge.h"
+
+#include "Core/Alerts/OverviewCards.h"
+#include "Core/Base/Fmt.h"
+#include "Core/Base/Settings.h"
+#include "Core/Monitor/SystemInfo.h"
+#include "Core/Monitor/SystemMonitor.h"
+#include "Core/Processes/ProcessMonitor.h"
+#include "Platform/Desktop/Notifier.h"
+#include "Views/Style/Theme.h"
+
+#include <QDBusConnection>
+#include <QFileInfo>
+#include <QJSEngine>
+#include <QProcess>
+
+namespace {
+template <class T> T* owned(T& instance) {
+    QJSEngine::setObjectOwnership(&instance, QJSEngine::CppOwnership);
+    return &instance;
+}
+
+// The desktops' own notification settings, in the order they are tried.
+const std::pair<const char*, const char*> kSettingsApps[] = {
+    {"/usr/bin/gnome-control-center", "notifications"},
+    {"/usr/bin/systemsettings", "kcm_notifications"},
+};
+
+QVariantMap toned(const Toned& t) {
+    return {{"text", t.text}, {"tone", t.tone}};
+}
+} // namespace
+
+AlertEngine* AlertsSingleton::create(QQmlEngine*, QJSEngine*) {
+    return owned(AlertEngine::shared());
+}
+
+QVariantList AlertsPageBridge::rules() const {
+    QVariantList out;
+    for (const AlertRule& r : AlertRules::all())
+        out.append(QVariantMap{{"id", r.id},
+                               {"title", r.title},
+                               {"detail", r.detail},
+                               {"symbol", r.symbol},
+                               {"unit", r.unit},
+                               {"lower", r.lower},
+                               {"upper", r.upper},
+                               {"step", r.step},
+                               {"hasThreshold", r.hasThreshold()}});
+    return out;
+}
+
+void AlertsPageBridge::refreshPermission() {
+    // Nothing to ask without a session bus; with one, no answering service is a refusal.
+    const bool denied = QDBusConnection::sessionBus().isConnected() && !Notifier::shared().available();
+    if (denied == m_denied) return;
+    m_denied = denied;
+    emit permissionChanged();
+}
+
+bool AlertsPageBridge::canOpenSettings() const {
+    for (const auto& [program, arg] : kSettingsApps)
+        if (QFileInfo(program).isExecutable()) return true;
+    return false;
+}
+
+void AlertsPageBridge::openNotificationSettings() const {
+    for (const auto& [program, arg] : kSettingsApps)
+        if (QFileInfo(program).isExecutable()) {
+            QProcess::startDetached(program, {arg});
+            return;
+        }
+}
+
+OverviewBridge& OverviewBridge::shared() {
+    static OverviewBridge* bridge = new OverviewBridge;
+    return *bridge;
+}
+
+OverviewBridge* OverviewBridge::create(QQmlEngine*, QJSEngine*) {
+    return owned(shared());
+}
+
+OverviewBridge::OverviewBridge(QObject* parent) : QObject(parent) {
+    SystemMonitor& m = SystemMonitor::shared();
+    connect(&m, &SystemMonitor::published, this, &OverviewBridge::refresh);
+    connect(m.processes(), &ProcessMonitor::groupsChanged, this, &OverviewBridge::refreshApps);
+    connect(&Settings::shared(), &Settings::changed, this, [this](const QString& key) {
+        if (key == QLatin1String("overview.startCardDismissed")) emit startCardChanged();
+    });
+    refresh();
+    refreshApps();
+}
+
+bool OverviewBridge::startCardDismissed() const {
+    return Settings::shared().boolean("overview.startCardDismissed");
+}
+
+void OverviewBridge::setStartCardDismissed(bool dismissed) {
+    Settings::shared().set("overview.startCardDismissed", dismissed);
+}
+
+bool OverviewBridge::showScore() const {
+    return Settings::shared().boolean("showScore");
+}
+
+QVariant OverviewBridge::assessment() const {
+    return QVariant::fromValue(m_assessment);
+}
+
+QColor OverviewBridge::tone(const QString& name) const {
+    const Theme& t = Theme::shared();
+    if (name == QLatin1String("good")) return t.good();
+    if (name == QLatin1String("warn")) return t.warn();
+    if (name == QLatin1String("bad")) return t.bad();
+    if (name == QLatin1String("secondary")) return t.secondaryLabel();
+    if (name == QLatin1String("primary")) return t.label();
+    return t.tertiaryLabel();
+}
+
+QString OverviewBridge::pointsText(const QVariant& check) const {
+    return OverviewCards::pointsText(check.value<HealthCheck>());
+}
+
+QVariantMap OverviewBridge::statusSymbol(const QString& status) const {
+    static const QHash<QString, ReadingHealth> names = {{"normal", ReadingHealth::normal},
+                                                        {"notable", ReadingHealth::notable},
+                                                        {"action", ReadingHealth::action},
+                                                        {"unavailable", ReadingHealth::unavailable},
+                                                        {"pending", ReadingHealth::pending}};
+    const OverviewCards::Symbol s =
+        OverviewCards::statusSymbol(names.value(status, ReadingHealth::unavailable));
+    return {{"name", s.name}, {"tone", s.tone}};
+}
+
+void OverviewBridge::holdProcesses() {
+    SystemMonitor::shared().processes()->retain();
+}
+
+void OverviewBridge::releaseProcesses() {
+    SystemMonitor::shared().processes()->release();
+}
+
+void OverviewBridge::refreshApps() {
+    QVariantList rows;
+    const QList<AppGroup>& groups = SystemMonitor::shared().processes()->groups();
+    for (const AppGroup& g : OverviewCards::topApps(groups))
+        rows.append(QVariantMap{{"id", g.id},
+                                {"name", g.name},
+                                {"iconPath", g.iconPath.value_or(QString())},
+                                {"load", OverviewCards::loadText(g.cpu)},
+                                {"memory", Fmt::mem(g.memory)}});
+    m_topApps = rows;
+    m_appsSampled = m_appsSampled || !groups.isEmpty();
+    emit appsChanged();
+}
+
+void OverviewBridge::refresh() {
+    using namespace OverviewCards;
+    const SystemMonitor& m = SystemMonitor::shared();
+    m_assessment = HealthAssessment::fromMonitor(m);
+
+    static const QString host = hostName();
+    static const QString brand = processorBrand(SystemInfo::sysctlString("machdep.cpu.brand_string"));
+    static const QString os = SystemInfo::osVersion();
+    const std::optional<QString> coverage = m_assessment.coverageLine();
+    m_header = {
+        {"name", host},
+        {"hardware", brand + " · " + Fmt::mem(m.memory().total) + " RAM · " + os},
+        {"coverage", coverage.value_or(QStringLiteral("Checking your computer…"))},
+        {"uptime", Fmt::hours(SystemInfo::uptime() / 3600)},
+        {"score", m_assessment.score ? double(*m_assessment.score) / 100 : 0.0},
+        {"scoreLabel", m_assessment.score ? QString::number(*m_assessment.score) : QStringLiteral("—")},
+        {"scoreTone", scoreTone(m_assessment.score)},
+        {"pill", toned(attentionPill(m_assessment))}};
+    const Symbol sym = attentionSymbol(m_assessment);
+    const bool unscored = m_assessment.ready && !m_assessment.score && m_assessment.concerns().isEmpty();
+    m_header.insert("symbol", QVariantMap{{"name", sym.name}, {"tone", sym.tone}});
+    m_header.insert("tint", unscored ? QStringLiteral("tertiary") : toneOf(m_assessment.worst()));
+
+    QVariantMap cards;
+    const CPUSample& cpu = m.cpu();
+    cards["cpu"] = QVariantMap{{"total", Fmt::percent(cpu.total, 0)},
+                               {"user", Fmt::percent(cpu.user, 0)},
+                               {"system", Fmt::percent(cpu.system, 0)}};
+    const MemorySample& mem = m.memory();
+    cards["memory"] = QVariantMap{{"used", Fmt::mem(mem.used)},
+                                  {"total", Fmt::mem(mem.total)},
+                                  {"pressure", toned(pressureBadge(mem.pressureKnown, mem.pressure))}};
+    cards["network"] = QVariantMap{{"down", Fmt::rate(m.netDown())}, {"up", Fmt::rate(m.netUp())}};
+    QVariantMap storageCard{
+        {"present", false}, {"read", Fmt::rate(m.diskRead())}, {"write", Fmt::rate(m.diskWrite())}};
+    if (auto v = m.rootVolume()) {
+        const StorageBar bar = storage(v->total, v->available, v->availableImportant);
+        storageCard.insert({{"present", true},
+                            {"free", Fmt::bytes(v->availableImportant, 1)},
+                            {"total", Fmt::bytes(v->total, 1)},
+                            {"totalBytes", v->total},
+                            {"used", bar.used},
+                            {"purgeable", bar.purgeable},
+                            {"tone", bar.tone}});
+    }
+    cards["storage"] = storageCard;
+    const BatteryInfo& b = m.battery();
+    cards["battery"] = QVariantMap{{"present", b.present},
+                                   {"percent", Fmt::percent(b.percent, 0)},
+                                   {"status", batteryStatus(b)},
+                                   {"symbol", b.isCharging ? "battery.100.bolt" : "battery.75"},
+                                   {"health", toned(batteryHealth(b))},
+                                   {"cycles", QString::number(b.cycleCount)},
+                                   {"power", batteryPower(b)}};
+    QVariantMap ssdCard{{"present", !m.ssds().isEmpty()}};
+    if (!m.ssds().isEmpty()) {
+        const SSDInfo& d = m.ssds().first();
+        ssdCard.insert({{"life", Fmt::percent(ssdLifeLeft(d.percentageUsed), 0)},
+                        {"verdict", d.verdict().title},
+                        {"tone", ssdTone(d.percentageUsed, d.criticalWarning)},
+                        {"temp", Fmt::temp(d.temperature, 0)},
+                        {"written", Fmt::bytes(d.bytesWritten, 1)},
+                        {"powerOn", Fmt::hours(d.powerOnHours)}});
+    }
+    cards["ssd"] = ssdCard;
+    const SensorSnapshot& s = m.sensors();
+    QVariantList fans;
+    for (const Fan& f : s.fans)
+        fans.append(QVariantMap{{"name", fanName(int(s.fans.size()), f.id)}, {"speed", fanSpeed(f.rpm)}});
+    QVariantMap thermal{{"present", !s.sensors.isEmpty()},
+                        {"hasCpu", bool(s.cpuTemp)},
+                        {"gpu", s.gpuTemp ? Fmt::temp(*s.gpuTemp, 0) : QString()},
+                        {"fans", fans}};
+    if (s.cpuTemp) {
+        const Toned band = temperatureBand(*s.cpuTemp);
+        thermal.insert({{"cpu", Fmt::temp(*s.cpuTemp, 0)}, {"band", band.text}, {"tone", band.tone}});
+    }
+    cards["thermal"] = thermal;
+    QList<double> util;
+    for (const GPUInfo& g : m.gpus())
+        util << g.utilization;
+    QVariantMap gpu{{"present", !util.isEmpty()}};
+    if (!util.isEmpty()) {
+        const GPUInfo& g = m.gpus()[chosenGPU(util)];
+        gpu.insert({{"percent", Fmt::percent(g.utilization, 0)}, {"name", g.name}});
+    }
+    cards["gpu"] = gpu;
+    m_cards = cards;
+    emit changed();
+}

@@ -1,0 +1,99 @@
+#pragma once
+// The alert engine and the overview as QML reaches them: `Alerts` is the shared engine; the
+// `AlertsPage` singleton adds the page's notification status and the way to the desktop's
+// notification settings; `Overview` holds one health assessment per publish and the cards'
+// texts, read alike by the header, the attention card and the breakdown.
+#include "Core/Alerts/AlertEngine.h"
+#include "Core/Monitor/HealthAssessment.h"
+
+#include <QColor>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqml.h>
+
+class QQmlEngine;
+class QJSEngine;
+
+struct AlertsSingleton {
+    Q_GADGET
+    QML_FOREIGN(AlertEngine)
+    QML_NAMED_ELEMENT(Alerts)
+    QML_SINGLETON
+public:
+    static AlertEngine* create(QQmlEngine*, QJSEngine*);
+};
+
+class AlertsPageBridge : public QObject {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(AlertsPage)
+    QML_SINGLETON
+    Q_PROPERTY(QVariantList rules READ rules CONSTANT)
+    Q_PROPERTY(bool denied READ denied NOTIFY permissionChanged)
+    Q_PROPERTY(bool canOpenSettings READ canOpenSettings CONSTANT)
+public:
+    explicit AlertsPageBridge(QObject* parent = nullptr) : QObject(parent) {}
+    QVariantList rules() const;
+    // Read each time the page is shown: denied while no notification service answers.
+    Q_INVOKABLE void refreshPermission();
+    bool denied() const { return m_denied; }
+    bool canOpenSettings() const;
+    Q_INVOKABLE void openNotificationSettings() const;
+
+signals:
+    void permissionChanged();
+
+private:
+    bool m_denied = false;
+};
+
+class OverviewBridge : public QObject {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(Overview)
+    QML_SINGLETON
+    Q_PROPERTY(QVariant assessment READ assessment NOTIFY changed)
+    Q_PROPERTY(QVariantMap header READ header NOTIFY changed)
+    Q_PROPERTY(QVariantMap cards READ cards NOTIFY changed)
+    Q_PROPERTY(QVariantList topApps READ topApps NOTIFY appsChanged)
+    Q_PROPERTY(bool appsSampled READ appsSampled NOTIFY appsChanged)
+    // `overview.startCardDismissed`, kept in step with the stored value.
+    Q_PROPERTY(
+        bool startCardDismissed READ startCardDismissed WRITE setStartCardDismissed NOTIFY startCardChanged)
+public:
+    explicit OverviewBridge(QObject* parent = nullptr);
+    static OverviewBridge& shared();
+    static OverviewBridge* create(QQmlEngine*, QJSEngine*);
+    QVariant assessment() const;
+    QVariantMap header() const { return m_header; }
+    QVariantMap cards() const { return m_cards; }
+    QVariantList topApps() const { return m_topApps; }
+    bool appsSampled() const { return m_appsSampled; }
+
+    bool startCardDismissed() const;
+    void setStartCardDismissed(bool dismissed);
+    // `showScore`, read when the page is built; never written.
+    Q_INVOKABLE bool showScore() const;
+    Q_INVOKABLE QColor tone(const QString& name) const;
+    Q_INVOKABLE QString pointsText(const QVariant& check) const;
+    Q_INVOKABLE QVariantMap statusSymbol(const QString& status) const;
+    Q_INVOKABLE void holdProcesses();
+    Q_INVOKABLE void releaseProcesses();
+    // The start-here card's checkup: the shell runs it.
+    Q_INVOKABLE void runCheckup() { emit checkupRequested(); }
+
+signals:
+    void changed();
+    void appsChanged();
+    void checkupRequested();
+    void startCardChanged();
+
+private:
+    void refresh();
+    void refreshApps();
+
+    HealthAssessment m_assessment;
+    QVariantMap m_header;
+    QVariantMap m_cards;
+    QVariantList m_topApps;
+    bool m_appsSampled = false;
+};

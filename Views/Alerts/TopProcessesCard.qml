@@ -1,0 +1,62 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Rurodida
+
+// The six busiest apps, live while the card is on screen (it holds the process sampler).
+Card {
+    id: card
+    title: "Top apps right now"
+    symbol: "flame"
+    tint: Theme.upload
+    Layout.fillHeight: false
+
+    Observing {
+        retain: () => Overview.holdProcesses()
+        release: () => Overview.releaseProcesses()
+    }
+
+    RowLayout {
+        visible: !Overview.appsSampled
+        spacing: 8
+        BusyIndicator { implicitWidth: 18; implicitHeight: 18; running: visible }
+        PlainText { text: "Sampling processes…"; color: Theme.secondaryLabel }
+    }
+    Repeater {
+        model: Overview.topApps
+        delegate: Item {
+            id: row
+            required property var modelData
+            Layout.fillWidth: true
+            implicitHeight: line.implicitHeight + 4
+            HoverHighlight { anchors.fill: parent; radius: 10 }
+            RowLayout {
+                id: line
+                anchors.fill: parent
+                anchors.topMargin: 2
+                anchors.bottomMargin: 2
+                anchors.leftMargin: 4
+                anchors.rightMargin: 4
+                spacing: 10
+                Image {
+                    Layout.preferredWidth: 20
+                    Layout.preferredHeight: 20
+                    sourceSize.width: 40
+                    sourceSize.height: 40
+                    source: "image://appicon/" + row.modelData.iconPath
+                }
+                PlainText { Layout.fillWidth: true; text: row.modelData.name; font.pixelSize: 13; elide: Text.ElideRight }
+                PlainText { Layout.preferredWidth: 60; horizontalAlignment: Text.AlignRight; text: row.modelData.load; font.pixelSize: 13 }
+                PlainText { Layout.preferredWidth: 80; horizontalAlignment: Text.AlignRight; text: row.modelData.memory; font.pixelSize: 13; color: Theme.secondaryLabel }
+            }
+            TapHandler { onTapped: Nav.section = "processes" }
+        }
+    }
+    PlainText {
+        text: "Click an app to see what it is, what it's using and how to quit it."
+        font.pixelSize: 11
+        color: Theme.tertiaryLabel
+    }
+}

@@ -25,9 +25,10 @@ ProcessMonitor::Options withDefaults(ProcessMonitor::Options o) {
         o.list = [table] { return table->list(); };
     }
     if (!o.resources) {
-        o.resources = [root = Platform::procRoot()](
-                          const Platform::ProcessEntry& e) -> std::optional<ProcessMonitor::Resources> {
-            const auto disk = Platform::diskBytes(root, e.pid);
+        auto counters = std::make_shared<Platform::DiskCounters>(Platform::procRoot());
+        o.resources =
+            [counters](const Platform::ProcessEntry& e) -> std::optional<ProcessMonitor::Resources> {
+            const auto disk = counters->read(e);
             if (!disk) return std::nullopt;
             return ProcessMonitor::Resources{0, *disk, 0};
         };

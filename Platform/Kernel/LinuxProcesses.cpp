@@ -1,20 +1,105 @@
 #include "Platform/Kernel/LinuxProcesses.h"
 
+#include "Platform/Kernel/ProcFiles.h"
 #include "Platform/Kernel/Roots.h"
 
 #include <QFile>
+#include <QHash>
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
-#include <dirent.h>
-#include <pwd.h>
+#include <fcntl.h>
 #include <unistd.h>
-#include <vector>
 
 namespace {
-constexpr quint64 kKernelThreadFlag = 0x200000; // PF_KTHREAD
+QString pidPath(const QString& root, qint32 pid, const char* file) {
+    return root + "/" + QString::number(pid) + "/" + QLatin1String(file);
+}
 
-double ticksPerSecond() {
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Digits from `at` on, spaces and tabs before them skipped; false when none follow.
+bool digitsAt(std::string_view s, size_t& at, quint64& out) {
+    while (at < s.size() && (s[at] == ' ' || s[at] == '\t'))
+        ++at;
+    if (at >= s.size() || !isDigit(s[at])) return false;
+    quint64 v = 0;
+    while (at < s.size() && isDigit(s[at]))
+        v = v * 10 + quint64(s[at++] - '0');
+    out = v;
+    return true;
+}
+} // namespace
+
+qsizetype Platform::ProcFiles::readAt(int dir, const char* rel, char* buf, size_t cap) {
+    const int fd = ::openat(dir, rel, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    // Kernel files report size 0, so read until the end rather than by size.
+    size_t n = 0;
+    while (n < cap) {
+        const ssize_t r = ::read(fd, buf + n, cap - n);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) break;
+        n += size_t(r);
+    }
+    ::close(fd);
+    return qsizetype(n);
+}
+
+bool Platform::ProcFiles::parseStat(std::string_view line, StatNumbers& out) {
+    // The name may hold spaces and parentheses itself: it ends at the last ")".
+    const size_t open = line.find('(');
+    const size_t close = line.rfind(')');
+    if (open == std::string_view::npos || close == std::string_view::npos || close < open) return false;
+    out.comm = line.substr(open + 1, close - open - 1);
+    out.field.fill(0);
+    out.count = 0;
+    size_t at = close + 1;
+    while (at < line.size()) {
+        while (at < line.size() && (line[at] == ' ' || line[at] == '\n'))
+            ++at;
+        if (at >= line.size()) break;
+        const size_t start = at;
+        quint64 v = 0;
+        bool digits = true;
+        while (at < line.size() && line[at] != ' ' && line[at] != '\n') {
+            digits = digits && isDigit(line[at]);
+            if (digits) v = v * 10 + quint64(line[at] - '0');
+            ++at;
+        }
+        const int number = 3 + out.count++;
+        if (number < 53) out.field[size_t(number)] = digits && at > start ? v : 0;
+    }
+    return out.count >= 22;
+}
+
+bool Platform::ProcFiles::numberAfter(std::string_view text, std::string_view key, int n, quint64& out) {
+    size_t at = text.substr(0, key.size()) == key ? 0 : std::string_view::npos;
+    if (at == std::string_view::npos) {
+        for (size_t nl = text.find('\n'); nl != std::string_view::npos; nl = text.find('\n', nl + 1))
+            if (text.substr(nl + 1, key.size()) == key) {
+                at = nl + 1;
+                break;
+            }
+    }
+    if (at == std::string_view::npos) return false;
+    at += key.size();
+    for (int i = 0;; ++i) {
+        quint64 v = 0;
+        if (!digitsAt(text, at, v)) return false;
+        if (i == n) {
+            out = v;
+            return true;
+        }
+    }
+}
+
+bool Platform::ProcFiles::numberAfter(std::string_view text, std::string_view key, quint64& out) {
+    return numberAfter(text, key, 0, out);
+}
+
+double Platform::ProcFiles::ticksPerSecond() {
     static const double t = [] {
         const long v = sysconf(_SC_CLK_TCK);
         return v > 0 ? double(v) : 100.0;
@@ -22,7 +107,7 @@ double ticksPerSecond() {
     return t;
 }
 
-double pageSize() {
+double Platform::ProcFiles::pageSize() {
     static const double p = [] {
         const long v = sysconf(_SC_PAGESIZE);
         return v > 0 ? double(v) : 4096.0;
@@ -30,57 +115,13 @@ double pageSize() {
     return p;
 }
 
-QString pidPath(const QString& root, qint32 pid, const char* file) {
-    return root + "/" + QString::number(pid) + "/" + QLatin1String(file);
-}
-
-// "btime" of the kernel's stat file: the boot time every start tick counts from.
-double bootTime(const QString& root) {
+double Platform::ProcFiles::bootTime(const QString& root) {
     const QByteArray stat = Platform::readFile(root + "/stat", 1 << 20);
-    const int at = stat.indexOf("\nbtime ");
-    if (at < 0) return 0;
-    const int end = stat.indexOf('\n', at + 1);
-    return stat.mid(at + 7, end < 0 ? -1 : end - at - 7).trimmed().toDouble();
+    quint64 btime = 0;
+    return ProcFiles::numberAfter(std::string_view(stat.constData(), size_t(stat.size())), "btime ", btime)
+               ? double(btime)
+               : 0;
 }
-
-quint64 field(const Platform::StatLine& s, int number) {
-    const int i = number - 3;
-    return i >= 0 && i < s.fields.size() ? s.fields[i].toULongLong() : 0;
-}
-
-// The effective id of "Uid:	real	effective	saved	fs".
-std::optional<qint64> effectiveUid(const QByteArray& status) {
-    const int at = status.startsWith("Uid:") ? 0 : status.indexOf("\nUid:");
-    if (at < 0) return std::nullopt;
-    const int end = status.indexOf('\n', at + 1);
-    const QList<QByteArray> ids = status.mid(at, end < 0 ? -1 : end - at).simplified().split(' ');
-    bool ok = false;
-    const qint64 uid = ids.size() > 2 ? ids[2].toLongLong(&ok) : 0;
-    return ok ? std::optional(uid) : std::nullopt;
-}
-
-std::optional<double> statusKib(const QByteArray& status, const char* key) {
-    const int at = status.indexOf(key);
-    if (at < 0) return std::nullopt;
-    const int end = status.indexOf('\n', at + 1);
-    const QList<QByteArray> words = status.mid(at, end < 0 ? -1 : end - at).simplified().split(' ');
-    bool ok = false;
-    const double v = words.size() > 1 ? words[1].toDouble(&ok) : 0;
-    return ok ? std::optional(v) : std::nullopt;
-}
-
-QString baseName(const QString& path) {
-    return path.mid(path.lastIndexOf('/') + 1);
-}
-
-// Without the exe link, argv[0] stands in when it is an absolute path named like the process.
-QString argumentPath(const QString& root, qint32 pid, const QString& comm) {
-    const QByteArray args = Platform::commandLine(root, pid);
-    const QString first = QString::fromUtf8(args.left(args.indexOf('\0')));
-    if (first.startsWith('/') && !comm.isEmpty() && baseName(first).startsWith(comm)) return first;
-    return {};
-}
-} // namespace
 
 std::optional<Platform::StatLine> Platform::splitStat(const QByteArray& line) {
     const int open = line.indexOf('(');
@@ -93,84 +134,14 @@ std::optional<Platform::StatLine> Platform::splitStat(const QByteArray& line) {
     return s;
 }
 
-QString Platform::ProcessTable::root() const {
-    return m_root.isEmpty() ? procRoot() : m_root;
-}
-
-std::optional<QList<Platform::ProcessEntry>> Platform::ProcessTable::list() {
-    const QString r = root();
-    // readdir rather than a directory listing that looks up every entry's type.
-    DIR* dir = ::opendir(QFile::encodeName(r).constData());
-    if (!dir) return std::nullopt;
-    const double boot = bootTime(r);
-    QList<ProcessEntry> out;
-    out.reserve(1024);
-    while (const dirent* d = ::readdir(dir)) {
-        char* end = nullptr;
-        const long pid = std::strtol(d->d_name, &end, 10);
-        if (pid <= 0 || pid > INT_MAX || *end != '\0') continue;
-        if (auto e = read(r, qint32(pid), boot)) out.append(std::move(*e));
-    }
-    ::closedir(dir);
-    return out;
-}
-
-std::optional<Platform::ProcessEntry> Platform::ProcessTable::entry(qint32 pid) {
-    const QString r = root();
-    return read(r, pid, bootTime(r));
-}
-
-std::optional<Platform::ProcessEntry> Platform::ProcessTable::read(const QString& r, qint32 pid,
-                                                                   double boot) {
-    const auto stat = splitStat(readFile(pidPath(r, pid, "stat"), 4096));
-    if (!stat) return std::nullopt;
-    ProcessEntry e;
-    e.pid = pid;
-    e.comm = stat->comm;
-    e.ppid = qint32(field(*stat, 4));
-    e.kernelThread = (field(*stat, 9) & kKernelThreadFlag) != 0;
-    e.cpuSeconds = double(field(*stat, 14) + field(*stat, 15)) / ticksPerSecond();
-    e.threads = qint64(field(*stat, 20));
-    e.startTicks = field(*stat, 22);
-    if (boot > 0) e.startedAt = boot + double(e.startTicks) / ticksPerSecond();
-    e.resident = double(field(*stat, 24)) * pageSize();
-    const QByteArray status = readFile(pidPath(r, pid, "status"), 8192);
-    e.uid = effectiveUid(status).value_or(0);
-    // The status file sums the memory counters exactly; stat's figure may lag behind them.
-    if (const auto kib = statusKib(status, "\nVmRSS:")) e.resident = *kib * 1024;
-    e.user = userName(e.uid);
-    if (!e.kernelThread) {
-        e.path = executableLink(r, pid);
-        if (e.path.isEmpty()) e.path = argumentPath(r, pid, e.comm);
-        const QByteArray cg = readFile(pidPath(r, pid, "cgroup"), 8192);
-        const int at = cg.startsWith("0::") ? 0 : cg.indexOf("\n0::");
-        if (at >= 0) {
-            const int start = at + (at == 0 ? 3 : 4);
-            const int end = cg.indexOf('\n', start);
-            e.cgroup = QString::fromUtf8(cg.mid(start, end < 0 ? -1 : end - start));
-        }
-    }
-    if (e.path.isEmpty()) e.path = e.comm;
-    return e;
-}
-
-QString Platform::ProcessTable::userName(qint64 uid) {
-    auto it = m_users.constFind(uid);
-    if (it != m_users.constEnd()) return *it;
-    QString name = QString::number(uid);
-    passwd pw{};
-    passwd* found = nullptr;
-    std::vector<char> buf(16384);
-    if (getpwuid_r(uid_t(uid), &pw, buf.data(), buf.size(), &found) == 0 && found && found->pw_name)
-        name = QString::fromLocal8Bit(found->pw_name);
-    m_users.insert(uid, name);
-    return name;
-}
-
 QString Platform::executableLink(const QString& root, qint32 pid) {
     const QByteArray link = QFile::encodeName(pidPath(root, pid, "exe"));
+    return executableLinkAt(AT_FDCWD, link.constData());
+}
+
+QString Platform::executableLinkAt(int dir, const char* rel) {
     char buf[PATH_MAX];
-    const ssize_t n = ::readlink(link.constData(), buf, sizeof buf - 1);
+    const ssize_t n = ::readlinkat(dir, rel, buf, sizeof buf - 1);
     if (n <= 0) return {};
     QString path = QFile::decodeName(QByteArray(buf, int(n)));
     if (path.endsWith(QLatin1String(" (deleted)"))) path.chop(10);
@@ -182,25 +153,63 @@ QByteArray Platform::commandLine(const QString& root, qint32 pid) {
 }
 
 std::optional<quint64> Platform::diskBytes(const QString& root, qint32 pid) {
-    const QByteArray io = readFile(pidPath(root, pid, "io"), 4096);
-    if (io.isEmpty()) return std::nullopt;
-    quint64 total = 0;
-    int found = 0;
-    for (const QByteArray& line : io.split('\n')) {
-        if (line.startsWith("read_bytes:") || line.startsWith("write_bytes:")) {
-            total += line.mid(line.indexOf(':') + 1).trimmed().toULongLong();
-            ++found;
-        }
+    // Read for every process of every sample: no strings built beyond the path.
+    const QByteArray path = QFile::encodeName(pidPath(root, pid, "io"));
+    char buf[4096];
+    const qsizetype n = ProcFiles::readAt(AT_FDCWD, path.constData(), buf, sizeof buf);
+    if (n <= 0) return std::nullopt;
+    const std::string_view io(buf, size_t(n));
+    quint64 read = 0, written = 0;
+    if (!ProcFiles::numberAfter(io, "read_bytes:", read) ||
+        !ProcFiles::numberAfter(io, "write_bytes:", written))
+        return std::nullopt;
+    return read + written;
+}
+
+struct Platform::DiskCounters::State {
+    struct Seen {
+        double cpuSeconds = 0;
+        std::optional<quint64> disk;
+    };
+    // The listing before and the one under way; a pid not above the last one begins a new one.
+    QHash<QPair<qint32, quint64>, Seen> before, now;
+    qint32 lastPid = 0;
+    qint64 ownUid = qint64(::geteuid());
+};
+
+Platform::DiskCounters::DiskCounters(QString root)
+    : m_root(std::move(root)), m_state(std::make_unique<State>()) {}
+Platform::DiskCounters::~DiskCounters() = default;
+
+std::optional<quint64> Platform::DiskCounters::read(const ProcessEntry& e) {
+    State& s = *m_state;
+    if (s.ownUid != 0 && e.uid != s.ownUid) return std::nullopt;
+    if (e.pid <= s.lastPid) {
+        s.before = std::move(s.now);
+        s.now.clear();
     }
-    return found == 2 ? std::optional(total) : std::nullopt;
+    s.lastPid = e.pid;
+    const QPair<qint32, quint64> key{e.pid, e.startTicks};
+    const auto it = s.before.constFind(key);
+    State::Seen seen;
+    if (it != s.before.constEnd() && it->cpuSeconds == e.cpuSeconds) {
+        seen = *it;
+    } else {
+        seen.cpuSeconds = e.cpuSeconds;
+        seen.disk = diskBytes(m_root.isEmpty() ? procRoot() : m_root, e.pid);
+    }
+    s.now.insert(key, seen);
+    return seen.disk;
 }
 
 std::optional<Platform::ProcessStart> Platform::processStart(const QString& root, qint32 pid) {
-    const auto stat = splitStat(readFile(pidPath(root, pid, "stat"), 4096));
-    const double boot = bootTime(root);
-    if (!stat || boot <= 0) return std::nullopt;
-    const quint64 ticks = field(*stat, 22);
-    return ProcessStart{boot + double(ticks) / ticksPerSecond(), ticks};
+    const QByteArray line = readFile(pidPath(root, pid, "stat"), 4096);
+    ProcFiles::StatNumbers stat;
+    const double boot = ProcFiles::bootTime(root);
+    if (!ProcFiles::parseStat(std::string_view(line.constData(), size_t(line.size())), stat) || boot <= 0)
+        return std::nullopt;
+    const quint64 ticks = stat[22];
+    return ProcessStart{boot + double(ticks) / ProcFiles::ticksPerSecond(), ticks};
 }
 
 QString Platform::commandName(const QString& root, qint32 pid) {

@@ -3,9 +3,9 @@
 // kernel's accounting know of it, and the per-process files the inspector and the traffic
 // sampler read. A pid with its start time is one process: a reused pid starts later.
 #include <QByteArray>
-#include <QHash>
 #include <QList>
 #include <QString>
+#include <memory>
 #include <optional>
 
 namespace Platform {
@@ -29,17 +29,19 @@ struct ProcessEntry {
 class ProcessTable {
 public:
     // An empty root is procRoot() at each call.
-    explicit ProcessTable(QString root = {}) : m_root(std::move(root)) {}
+    explicit ProcessTable(QString root = {});
+    ~ProcessTable();
+    ProcessTable(ProcessTable&&) noexcept;
+    ProcessTable& operator=(ProcessTable&&) noexcept;
     // Every numeric entry that could be read; none when the table itself cannot be opened.
     std::optional<QList<ProcessEntry>> list();
     std::optional<ProcessEntry> entry(qint32 pid);
     QString root() const;
 
 private:
-    std::optional<ProcessEntry> read(const QString& root, qint32 pid, double bootTime);
-    QString userName(qint64 uid);
+    struct State;
     QString m_root;
-    QHash<qint64, QString> m_users;
+    std::unique_ptr<State> m_state; // what one listing remembers for the next
 };
 
 // A kernel stat line's fields after the command name, split at the last ")"; the name itself.
@@ -51,10 +53,26 @@ std::optional<StatLine> splitStat(const QByteArray& line);
 
 // The executable's path as the kernel links it, " (deleted)" dropped; empty without access.
 QString executableLink(const QString& root, qint32 pid);
+// The same for the link at `rel` below the directory fd `dir` (AT_FDCWD: a full path).
+QString executableLinkAt(int dir, const char* rel);
 // The argument area: NUL-terminated arguments as the process was started.
 QByteArray commandLine(const QString& root, qint32 pid);
 // Bytes read plus written to storage; none without access.
 std::optional<quint64> diskBytes(const QString& root, qint32 pid);
+// diskBytes for every process of a listing, read only where it can have moved: a process that
+// used no processor time since its counters were last read did no I/O of its own, and another
+// user's counters are closed to all but root.
+class DiskCounters {
+public:
+    explicit DiskCounters(QString root = {});
+    ~DiskCounters();
+    std::optional<quint64> read(const ProcessEntry& e);
+
+private:
+    struct State;
+    QString m_root;
+    std::unique_ptr<State> m_state;
+};
 // Start time in seconds since 1970 and in ticks after boot; none when the process is gone.
 struct ProcessStart {
     double seconds = 0;

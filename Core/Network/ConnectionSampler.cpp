@@ -141,24 +141,25 @@ QList<Platform::SocketRecord> ConnectionSampler::parseFields(const QString& outp
         name.reset();
         state.clear();
     };
-    for (const QString& line : output.split('\n', Qt::SkipEmptyParts)) {
+    // Read in place: most lines are queue lengths and descriptors that are skipped unread.
+    for (QStringView line : QStringView(output).split(u'\n', Qt::SkipEmptyParts)) {
         const QChar tag = line[0];
-        const QString value = line.mid(1);
-        if (tag == 'p') {
+        const QStringView value = line.mid(1);
+        if (tag == u'p') {
             flush();
             bool ok = false;
             pid = value.toInt(&ok);
             if (!ok) pid = 0;
-        } else if (tag == 'c') {
-            command = value;
-        } else if (tag == 'P') {
+        } else if (tag == u'c') {
+            command = value.toString();
+        } else if (tag == u'P') {
             flush();
-            proto = value;
-        } else if (tag == 'n') {
+            proto = value.toString();
+        } else if (tag == u'n') {
             flush();
-            name = value;
-        } else if (tag == 'T' && value.startsWith(QLatin1String("ST="))) {
-            state = value.mid(3);
+            name = value.toString();
+        } else if (tag == u'T' && value.startsWith(u"ST=")) {
+            state = value.mid(3).toString();
             flush();
         }
     }

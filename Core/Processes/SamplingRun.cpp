@@ -15,6 +15,12 @@ bool SamplingRun::retain() {
     return ++m_observers == 1;
 }
 
+void SamplingRun::hold(std::function<void(int token)> loop) {
+    if (!retain()) return;
+    const int token = advance();
+    m_queue->async([loop = std::move(loop), token] { loop(token); });
+}
+
 void SamplingRun::release() {
     m_observers = std::max(0, m_observers - 1);
     if (m_observers == 0) advance();

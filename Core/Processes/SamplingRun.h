@@ -20,6 +20,8 @@ public:
     // Main thread. retain: true when the hold just became the first, so a run must start.
     bool retain();
     void release();
+    // Main thread: a hold that starts `loop` with a new token on the queue when it is the first.
+    void hold(std::function<void(int token)> loop);
     // A new token; its run goes on while the token is current.
     int advance();
     bool current(int token) const { return m_generation.load() == token; }

@@ -13,6 +13,7 @@ inline QProcessEnvironment freshEnvironment(const QString& home) {
     env.insert("XDG_CACHE_HOME", home + "/.cache");
     env.insert("XDG_RUNTIME_DIR", home + "/run");
     env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("RURODIDA_OFFLINE", "1");
     env.remove("DISPLAY");
     env.remove("WAYLAND_DISPLAY");
     env.remove("DBUS_SESSION_BUS_ADDRESS");

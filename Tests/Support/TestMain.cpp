@@ -34,6 +34,8 @@ int main(int argc, char** argv) {
     setenv("TZ", "UTC", 1);
     tzset();
     setenv("LC_ALL", "C.UTF-8", 1);
+    // Nothing a test starts may send a packet beyond loopback.
+    setenv("RURODIDA_OFFLINE", "1", 1);
     if (!getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     if (!getenv("RURODIDA_FIXTURES")) setenv("RURODIDA_FIXTURES", RURODIDA_FIXTURES_DIR, 1);
     if (!getenv("RURODIDA_BUILD")) setenv("RURODIDA_BUILD", RURODIDA_BUILD_DIR, 1);

@@ -7,7 +7,7 @@ work=$(mktemp -d)
 trap 'kill -9 $first 2>/dev/null; rm -rf "$work"' EXIT
 mkdir -p "$work/home" "$work/run" && chmod 700 "$work/run"
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share \
-  XDG_RUNTIME_DIR=$work/run QT_QPA_PLATFORM=offscreen
+  XDG_RUNTIME_DIR=$work/run QT_QPA_PLATFORM=offscreen RURODIDA_OFFLINE=1
 unset DISPLAY WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
 
 "$app" >"$work/first.out" 2>&1 &

@@ -14,13 +14,13 @@ class QTimer;
 
 class BluetoothDiscovery : public QObject {
     Q_OBJECT
-    Q_PROPERTY(QVariantList found READ foundList NOTIFY changed)
+    Q_PROPERTY(QVariant found READ foundList NOTIFY changed)
     Q_PROPERTY(bool scanning READ scanning NOTIFY changed)
     Q_PROPERTY(QString status READ status NOTIFY changed)
     Q_PROPERTY(QString pairingAddress READ pairingAddress NOTIFY changed)
     Q_PROPERTY(QString pairingName READ pairingName NOTIFY changed)
     // {id, value, digits, deviceName}, or empty when nothing waits for the user.
-    Q_PROPERTY(QVariantMap prompt READ promptMap NOTIFY changed)
+    Q_PROPERTY(QVariant prompt READ promptMap NOTIFY changed)
     Q_PROPERTY(QString finishedName READ finishedName NOTIFY changed)
 public:
     struct Found {

@@ -72,6 +72,7 @@ Card {
                     radius: 3
                     color: Theme.alpha(Theme.primary, 0.08)
                     Rectangle {
+                        objectName: "batteryFill"
                         width: parent.width * Math.max(0, Math.min(1, bar.modelData.level / 100))
                         height: parent.height
                         radius: 3

@@ -9,6 +9,7 @@
 #include "Core/Base/Prefs.h"
 #include "Core/Base/SerialQueue.h"
 #include "Core/Base/Settings.h"
+#include "Core/Bluetooth/BluetoothBatteryLog.h"
 #include "Core/Fans/FanControl.h"
 #include "Core/History/HistoryStore.h"
 #include "Core/Monitor/SystemMonitor.h"
@@ -219,6 +220,7 @@ void AppDelegate::applicationWillTerminate() {
     if (!m_windows->snapshotMode()) fanControlReleaseNow();
     SystemMonitor::shared().batteryHistory().save();
     HistoryStore::shared().save();
+    BluetoothBatteryLog::saveAtQuit();
 }
 
 void AppDelegate::handOffReceived(const QStringList& argv) {

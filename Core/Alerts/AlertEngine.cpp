@@ -1,10 +1,10 @@
 #include "Core/Alerts/AlertEngine.h"
 
-#include "Core/Alerts/BluetoothBatteries.h"
 #include "Core/Alerts/PathMonitor.h"
 #include "Core/Base/AppPaths.h"
 #include "Core/Base/Fmt.h"
 #include "Core/Base/Settings.h"
+#include "Core/Bluetooth/BluetoothReader.h"
 #include "Core/Base/Variants.h"
 #include "Core/Monitor/SystemMonitor.h"
 #include "Core/Processes/ProcessMonitor.h"
@@ -84,7 +84,19 @@ AlertEngine::Options withDefaults(AlertEngine::Options o) {
     if (!o.freeSpaceTrend) o.freeSpaceTrend = [] { return FreeSpaceLog::shared().trendPerDay(); };
     if (!o.freeSpaceSentence)
         o.freeSpaceSentence = [](double free) { return FreeSpaceLog::shared().sentence(free); };
-    if (!o.bluetooth) o.bluetooth = [] { return BluetoothBatteries::read(); };
+    if (!o.bluetooth)
+        o.bluetooth = [] {
+            BluetoothReader::Options bt;
+            bt.timeoutMs = 5000;
+            QList<AlertBTDevice> out;
+            for (const ::BTDevice& d : BluetoothReader::read(bt).devices) {
+                AlertBTDevice a{d.name, d.address, d.connected, {}};
+                for (const BTBattery& b : d.batteries)
+                    a.batteries.append({b.label, b.level});
+                out.append(a);
+            }
+            return out;
+        };
     if (!o.cores) o.cores = [] { return CPUScale::cores(); };
     if (o.publicAddressUrl.isEmpty()) o.publicAddressUrl = QUrl(AlertEngine::kPublicAddressUrl);
     return o;

@@ -1,0 +1,9 @@
+#pragma once
+// Opens one panel of the desktop's own settings ("bluetooth", "wifi"), with whichever settings
+// program this desktop has.
+#include <QString>
+
+namespace Platform {
+// False when no settings program for the panel is installed.
+bool openDesktopSettings(const QString& panel);
+} // namespace Platform

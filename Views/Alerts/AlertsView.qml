@@ -74,7 +74,7 @@ ScrollPage {
                 id: block
                 required property var modelData
                 required property int index
-                readonly property bool on: { Alerts.revision; return Alerts.isOn(modelData.id) }
+                readonly property bool on: Alerts.revision >= 0 && Alerts.isOn(modelData.id)
                 Layout.fillWidth: true
                 spacing: 6
 
@@ -125,14 +125,14 @@ ScrollPage {
                         to: block.modelData.upper
                         stepSize: block.modelData.step
                         snapMode: Slider.SnapAlways
-                        value: { Alerts.revision; return Alerts.threshold(block.modelData.id) }
+                        value: Alerts.revision >= 0 ? Alerts.threshold(block.modelData.id) : 0
                         onMoved: Alerts.setThreshold(block.modelData.id, value)
                     }
                     PlainText {
                         Layout.preferredWidth: 110
                         horizontalAlignment: Text.AlignRight
                         font.pixelSize: 12
-                        text: { Alerts.revision; return Alerts.thresholdText(block.modelData.id) }
+                        text: Alerts.revision >= 0 ? Alerts.thresholdText(block.modelData.id) : ""
                     }
                 }
                 Rectangle {

@@ -12,19 +12,19 @@ ColumnLayout {
 
     // The order as the tab shows it, read once when the tab opens.
     property var order: MenuBar.ordered()
-    // Settings read through `MenuBar.revision`, so every change redraws them.
-    readonly property string mode: { MenuBar.revision; return tab.text("menubar.mode", "combined") }
-    readonly property string style: { MenuBar.revision; return tab.text("menubar.style", "stacked") }
-    readonly property string itemStyle: { MenuBar.revision; return tab.text("menubar.itemStyle", "iconValue") }
-    readonly property string preset: { MenuBar.revision; return tab.text("menubar.preset", "custom") }
+    // Settings read through `MenuBar.revision`, so every change redraws them. The revision is part
+    // of the expression: a lone statement naming it is dropped from compiled bindings.
+    readonly property string mode: MenuBar.revision >= 0 ? tab.text("menubar.mode", "combined") : ""
+    readonly property string style: MenuBar.revision >= 0 ? tab.text("menubar.style", "stacked") : ""
+    readonly property string itemStyle: MenuBar.revision >= 0 ? tab.text("menubar.itemStyle", "iconValue") : ""
+    readonly property string preset: MenuBar.revision >= 0 ? tab.text("menubar.preset", "custom") : ""
 
     function text(key: string, fallback: string): string {
         const v = MenuBar.setting(key)
         return v === undefined || v === null ? fallback : String(v)
     }
     function flag(key: string): bool {
-        MenuBar.revision
-        return MenuBar.flag(key)
+        return MenuBar.revision >= 0 && MenuBar.flag(key)
     }
     function custom() {
         MenuBar.setSetting("menubar.preset", "custom")
@@ -187,7 +187,7 @@ ColumnLayout {
             delegate: Toggle {
                 required property string modelData
                 text: "Show " + modelData
-                checked: { MenuBar.revision; return !MenuBar.isRowHidden(modelData) }
+                checked: MenuBar.revision >= 0 && !MenuBar.isRowHidden(modelData)
                 onToggled: on => MenuBar.setRow(modelData, !on)
             }
         }

@@ -17,6 +17,8 @@ SettingsTabs* SettingsTabs::create(QQmlEngine*, QJSEngine*) {
 SettingsTabs::SettingsTabs(QObject* parent) : QObject(parent) {
     connect(&Settings::shared(), &Settings::changed, this, [this](const QString& key) {
         if (key == kTab) emit tabChanged();
+        ++m_revision;
+        emit revisionChanged();
     });
 }
 
@@ -26,4 +28,16 @@ QString SettingsTabs::tab() const {
 
 void SettingsTabs::setTab(const QString& tab) {
     if (tab != this->tab()) Settings::shared().set(kTab, tab);
+}
+
+bool SettingsTabs::flag(const QString& key) const {
+    return Settings::shared().boolean(key);
+}
+
+double SettingsTabs::number(const QString& key) const {
+    return Settings::shared().number(key);
+}
+
+void SettingsTabs::set(const QString& key, const QVariant& value) {
+    Settings::shared().set(key, value);
 }

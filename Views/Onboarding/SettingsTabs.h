@@ -1,6 +1,7 @@
 #pragma once
-// The Settings screen's selected tab in QML (singleton `SettingsTabs`): the setting "settings.tab",
-// "General" while nothing is stored.
+// The Settings screen in QML (singleton `SettingsTabs`): the selected tab, the setting
+// "settings.tab" ("General" while nothing is stored), and typed reads and writes of the settings
+// the simpler tabs edit, with a revision that moves on every change so bindings read again.
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
@@ -12,14 +13,22 @@ class SettingsTabs : public QObject {
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(QString tab READ tab WRITE setTab NOTIFY tabChanged)
+    Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
 public:
     static SettingsTabs* create(QQmlEngine*, QJSEngine*);
     QString tab() const;
     void setTab(const QString& tab);
+    int revision() const { return m_revision; }
+
+    Q_INVOKABLE bool flag(const QString& key) const;
+    Q_INVOKABLE double number(const QString& key) const;
+    Q_INVOKABLE void set(const QString& key, const QVariant& value);
 
 signals:
     void tabChanged();
+    void revisionChanged();
 
 private:
     explicit SettingsTabs(QObject* parent = nullptr);
+    int m_revision = 0;
 };

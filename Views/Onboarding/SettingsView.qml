@@ -7,7 +7,7 @@ import Rurodida
 Item {
     id: screen
 
-    readonly property var tabs: ["Menu Bar"]
+    readonly property var tabs: ["Menu Bar", "Alerts", "Privacy"]
     readonly property string shown: tabs.indexOf(SettingsTabs.tab) >= 0 ? SettingsTabs.tab : tabs[0]
 
     PageHeader {
@@ -43,12 +43,20 @@ Item {
             id: form
             x: Math.max(24, (screen.width - 640) / 2)
             width: Math.min(640, screen.width - 48)
-            sourceComponent: screen.shown === "Menu Bar" ? menuBarTab : null
+            sourceComponent: screen.shown === "Alerts" ? alertsTab : screen.shown === "Privacy" ? privacyTab : menuBarTab
         }
     }
 
     Component {
         id: menuBarTab
         MenuBarSettingsView {}
+    }
+    Component {
+        id: alertsTab
+        AlertsSettingsView {}
+    }
+    Component {
+        id: privacyTab
+        PrivacySettingsView {}
     }
 }

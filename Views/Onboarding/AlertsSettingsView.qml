@@ -1,0 +1,59 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Rurodida
+
+// The "Alerts" settings tab: quiet hours, when alerts are still logged but no notification is
+// shown. The rules themselves are switched on the Alerts screen.
+ColumnLayout {
+    id: tab
+    spacing: 18
+
+    // Each read names the revision, so the binding depends on it and reads again on every change.
+    readonly property bool quiet: SettingsTabs.revision >= 0 && SettingsTabs.flag("alerts.quiet")
+    readonly property int from: SettingsTabs.revision >= 0 ? SettingsTabs.number("alerts.quietFrom") : 22
+    readonly property int to: SettingsTabs.revision >= 0 ? SettingsTabs.number("alerts.quietTo") : 7
+    readonly property var hours: Array.from({ length: 24 }, (_, h) => ({ label: (h < 10 ? "0" : "") + h + ":00", value: h }))
+
+    FormSection {
+        title: "Quiet hours"
+        Toggle {
+            objectName: "quietSwitch"
+            text: "Don't show notifications during quiet hours"
+            checked: tab.quiet
+            onToggled: on => SettingsTabs.set("alerts.quiet", on)
+        }
+        RowLayout {
+            spacing: 10
+            enabled: tab.quiet
+            opacity: enabled ? 1 : 0.45
+            PlainText { text: "From" }
+            ComboBox {
+                objectName: "quietFrom"
+                model: tab.hours
+                textRole: "label"
+                valueRole: "value"
+                currentIndex: Math.max(0, Math.min(23, tab.from))
+                onActivated: index => SettingsTabs.set("alerts.quietFrom", index)
+            }
+            PlainText { text: "to" }
+            ComboBox {
+                objectName: "quietTo"
+                model: tab.hours
+                textRole: "label"
+                valueRole: "value"
+                currentIndex: Math.max(0, Math.min(23, tab.to))
+                onActivated: index => SettingsTabs.set("alerts.quietTo", index)
+            }
+        }
+        PlainText {
+            Layout.fillWidth: true
+            wrapMode: Text.WordWrap
+            color: Theme.secondaryLabel
+            font.pixelSize: 12
+            text: "Alerts that fire in these hours are still listed on the Alerts screen."
+        }
+    }
+}

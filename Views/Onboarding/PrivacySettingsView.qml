@@ -1,0 +1,29 @@
+import QtQuick
+import QtQuick.Layouts
+import Rurodida
+
+// The "Privacy" settings tab: the one lookup that leaves this computer on its own.
+ColumnLayout {
+    id: tab
+    spacing: 18
+
+    // Naming the revision makes the binding read again on every change.
+    readonly property bool publicIP: SettingsTabs.revision >= 0 && SettingsTabs.flag("privacy.publicIP")
+
+    FormSection {
+        title: "Network"
+        Toggle {
+            objectName: "publicIPSwitch"
+            text: "Look up this computer's public IP address"
+            checked: tab.publicIP
+            onToggled: on => SettingsTabs.set("privacy.publicIP", on)
+        }
+        PlainText {
+            Layout.fillWidth: true
+            wrapMode: Text.WordWrap
+            color: Theme.secondaryLabel
+            font.pixelSize: 12
+            text: "Used to tell you when your public address changes. When off, nothing is asked of any server."
+        }
+    }
+}

@@ -52,20 +52,8 @@ void publish(const QString& machine) {
     m.publish(m.readTick(0));
 }
 
-// Items made by a Repeater hang in the item tree only, not among the QObject children.
-QQuickItem* findItem(QQuickItem* root, const char* name) {
-    if (!root) return nullptr;
-    if (root->objectName() == QLatin1String(name)) return root;
-    for (QQuickItem* child : root->childItems())
-        if (QQuickItem* found = findItem(child, name)) return found;
-    return nullptr;
-}
-
-// Clicks the centre of an item of the page.
 void click(QmlHarness& h, QQuickItem* item) {
-    const QPointF at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(h.window(), Qt::LeftButton, Qt::NoModifier, at.toPoint());
-    h.settle();
+    clickItem(h, item);
 }
 } // namespace
 

@@ -11,23 +11,15 @@
 #include <QTest>
 
 namespace {
-QQuickItem* findItem(QQuickItem* root, const char* name) {
-    if (!root) return nullptr;
-    if (root->objectName() == QLatin1String(name)) return root;
-    for (QQuickItem* child : root->childItems())
-        if (QQuickItem* found = findItem(child, name)) return found;
-    return nullptr;
-}
-
+// The switch's track sits at the row's trailing end.
 void click(QmlHarness& h, QQuickItem* item) {
     ASSERT_TRUE(item);
-    const QPointF at = item->mapToScene(QPointF(item->width() - 8, item->height() / 2));
-    QTest::mouseClick(h.window(), Qt::LeftButton, Qt::NoModifier, at.toPoint());
-    h.settle();
+    clickItem(h, item, QPointF(item->width() - 8, item->height() / 2));
 }
 
 QByteArray settingsScreen() {
-    return "import QtQuick\nLoader { source: \"" + ModuleFiles::url("Onboarding/SettingsView").toString().toUtf8() +
+    return "import QtQuick\nLoader { source: \"" +
+           ModuleFiles::url("Onboarding/SettingsView").toString().toUtf8() +
            "\"; width: 900; height: 700 }\n";
 }
 } // namespace

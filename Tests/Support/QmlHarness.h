@@ -1,8 +1,8 @@
 #pragma once
 // Loads QML for the view tests in an offscreen window, collects every QML warning, and grabs
 // the rendered picture.
-#include "Views/Style/SymbolImages.h"
 #include "Views/Style/ModuleFiles.h"
+#include "Views/Style/SymbolImages.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QTest>
 #include <memory>
+#include <optional>
 
 class QmlHarness {
 public:
@@ -98,3 +99,20 @@ private:
     std::unique_ptr<QQuickItem> m_root;
     QStringList m_warnings;
 };
+
+// Items made by a Repeater hang in the item tree only, not among the QObject children.
+inline QQuickItem* findItem(QQuickItem* root, const char* name) {
+    if (!root) return nullptr;
+    if (root->objectName() == QLatin1String(name)) return root;
+    for (QQuickItem* child : root->childItems())
+        if (QQuickItem* found = findItem(child, name)) return found;
+    return nullptr;
+}
+
+// Clicks an item at a point of its own (its centre unless given), then lets the scene settle.
+inline void clickItem(QmlHarness& h, QQuickItem* item, std::optional<QPointF> at = std::nullopt) {
+    if (!item) return;
+    const QPointF local = at.value_or(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(h.window(), Qt::LeftButton, Qt::NoModifier, item->mapToScene(local).toPoint());
+    h.settle();
+}

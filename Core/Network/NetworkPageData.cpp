@@ -12,14 +12,6 @@ template <class E, std::size_t N> std::optional<E> fromRaw(const QString& raw, c
         if (rawValue(e) == raw) return e;
     return std::nullopt;
 }
-constexpr TrafficRange kRanges[] = {TrafficRange::minute, TrafficRange::hour, TrafficRange::day};
-constexpr AppTab kTabs[] = {AppTab::now, AppTab::today, AppTab::week};
-constexpr AppSort kSorts[] = {AppSort::name, AppSort::downNow, AppSort::upNow, AppSort::downTotal,
-                              AppSort::upTotal};
-
-QDateTime dateOf(double seconds) {
-    return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(seconds * 1000)));
-}
 LineSample sample(double date, double value) {
     LineSample s;
     s.date = dateOf(date);
@@ -27,6 +19,10 @@ LineSample sample(double date, double value) {
     return s;
 }
 } // namespace
+
+QDateTime dateOf(double seconds) {
+    return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(seconds * 1000)));
+}
 
 QString rawValue(TrafficRange r) {
     switch (r) {
@@ -40,7 +36,7 @@ QString rawValue(TrafficRange r) {
     return {};
 }
 std::optional<TrafficRange> trafficRangeFromRaw(const QString& raw) {
-    return fromRaw(raw, kRanges);
+    return fromRaw(raw, allRanges);
 }
 double seconds(TrafficRange r) {
     switch (r) {
@@ -72,7 +68,7 @@ QString rawValue(AppTab t) {
     return {};
 }
 std::optional<AppTab> appTabFromRaw(const QString& raw) {
-    return fromRaw(raw, kTabs);
+    return fromRaw(raw, allTabs);
 }
 AppTab initialTab(const QString& setting) {
     const QString s = setting.toLower();
@@ -97,7 +93,7 @@ QString rawValue(AppSort s) {
     return {};
 }
 std::optional<AppSort> appSortFromRaw(const QString& raw) {
-    return fromRaw(raw, kSorts);
+    return fromRaw(raw, allSorts);
 }
 
 // --- traffic -----------------------------------------------------------------------------------

@@ -34,6 +34,14 @@ enum class AppSort { name, downNow, upNow, downTotal, upTotal };
 QString rawValue(AppSort s);
 std::optional<AppSort> appSortFromRaw(const QString& raw);
 
+// Every case in its order, for pickers and lookups by raw value.
+inline constexpr TrafficRange allRanges[] = {TrafficRange::minute, TrafficRange::hour, TrafficRange::day};
+inline constexpr AppTab allTabs[] = {AppTab::now, AppTab::today, AppTab::week};
+inline constexpr AppSort allSorts[] = {AppSort::name, AppSort::downNow, AppSort::upNow, AppSort::downTotal,
+                                       AppSort::upTotal};
+// Seconds since 1970 as a date.
+QDateTime dateOf(double seconds);
+
 // --- traffic -----------------------------------------------------------------------------------
 
 struct Series {

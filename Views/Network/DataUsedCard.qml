@@ -52,13 +52,18 @@ Card {
             }
             Repeater {
                 model: line.modelData.figures
-                delegate: PlainText {
+                delegate: Item {
+                    id: figure
                     required property var modelData
-                    text: modelData.text
-                    font.pixelSize: 12
-                    color: modelData.zero ? Theme.secondaryLabel : Theme.label
-                    horizontalAlignment: Text.AlignRight
+                    implicitHeight: figureText.implicitHeight
                     Layout.preferredWidth: 78
+                    PlainText {
+                        id: figureText
+                        anchors.right: parent.right
+                        text: figure.modelData.text
+                        font.pixelSize: 12
+                        color: figure.modelData.zero ? Theme.secondaryLabel : Theme.label
+                    }
                 }
             }
             HoverHandler { id: lineHover }

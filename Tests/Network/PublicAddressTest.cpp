@@ -9,6 +9,8 @@
 #include <QSslKey>
 #include <QSslServer>
 #include <QSslSocket>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -111,9 +113,16 @@ TEST(PublicAddress, AnswersOfALoopbackService) {
         server.request.clear();
     }
 
-    // Sent on to plain http: refused, never followed.
+    // Sent on to plain http, where an address waits: refused, never followed.
+    QTcpServer plainServer;
+    ASSERT_TRUE(plainServer.listen(QHostAddress::LocalHost));
+    QObject::connect(&plainServer, &QTcpServer::pendingConnectionAvailable, &plainServer, [&plainServer] {
+        QTcpSocket* socket = plainServer.nextPendingConnection();
+        socket->write("HTTP/1.1 200 OK\r\nContent-Length: 11\r\nConnection: close\r\n\r\n203.0.113.9");
+        socket->disconnectFromHost();
+    });
     const QByteArray plain =
-        "Location: http://127.0.0.1:" + QByteArray::number(server.server.serverPort()) + "/\r\n";
+        "Location: http://127.0.0.1:" + QByteArray::number(plainServer.serverPort()) + "/\r\n";
     server.answer(302, {}, plain);
     auto redirected = fetch(server);
     ASSERT_TRUE(redirected);

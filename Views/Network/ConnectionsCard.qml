@@ -25,6 +25,13 @@ Card {
             checked: card.page.showLocal
             font.pixelSize: 11
             onToggled: card.page.showLocal = checked
+            // The label in the theme's colours, readable in the dark appearance too.
+            contentItem: PlainText {
+                text: local.text
+                font.pixelSize: 11
+                leftPadding: local.indicator.width + local.spacing
+                verticalAlignment: Text.AlignVCenter
+            }
         }
         TextField {
             objectName: "connectionFilter"

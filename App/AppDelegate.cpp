@@ -13,7 +13,6 @@
 #include "Core/Fans/FanControl.h"
 #include "Core/History/HistoryStore.h"
 #include "Core/Monitor/SystemMonitor.h"
-#include "Core/Network/NetDebug.h"
 #include "Core/Processes/ProcessMonitor.h"
 #include "Core/Storage/FreeSpaceLog.h"
 #include "Core/Storage/StorageActions.h"
@@ -202,11 +201,6 @@ void AppDelegate::applicationDidFinishLaunching() {
         static SerialQueue desktop("rurodida.desktop");
         desktop.async([exe] { SchemeHandler::install(exe); });
     }
-
-    // The developers' network dump each time the Network section is opened (netDebug).
-    connect(&m_nav, &AppNavigation::sectionChanged, this, [this] {
-        if (m_nav.section() == Section::network) NetDebug::printIfEnabled();
-    });
 
     // Launch arguments, then the links the program was started with.
     LaunchRouting::handleArguments(Settings::shared(), *this);

@@ -1,0 +1,496 @@
+#include "NetworkPageModel.h"
+
+#include "Core/Base/Fmt.h"
+#include "Core/Base/Settings.h"
+#include "Core/History/HistoryStore.h"
+#include "Core/Monitor/SystemMonitor.h"
+#include "Core/Network/AppIdentity.h"
+#include "Core/Network/AppNetTracker.h"
+#include "Core/Network/ConnectionSampler.h"
+#include "Core/Network/LatencyMonitor.h"
+#include "Core/Network/NetConnectionDetails.h"
+#include "Core/Network/NetDebug.h"
+#include "Core/Network/NetInterfaces.h"
+#include "Core/Network/NetworkPageData.h"
+#include "Core/Network/PublicAddress.h"
+#include "Core/Network/ReverseDNS.h"
+#include "Core/Processes/AppNetworkMonitor.h"
+#include "Views/Style/Theme.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <QPointer>
+#include <QThreadPool>
+#include <cstdio>
+
+using namespace NetworkPageData;
+
+namespace {
+double nowSeconds() {
+    return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
+}
+QColor namedColor(const QString& name) {
+    const Theme& t = Theme::shared();
+    if (name == QLatin1String("cpu")) return t.cpu();
+    if (name == QLatin1String("memory")) return t.memory();
+    if (name == QLatin1String("secondary")) return t.secondaryLabel();
+    return t.network();
+}
+QVariantMap detail(const QString& label, const QString& value, const QString& note = {}, bool good = false) {
+    return {{"label", label}, {"value", value}, {"note", note}, {"good", good}};
+}
+} // namespace
+
+NetworkPageModel::NetworkPageModel(QObject* parent)
+    : QObject(parent), m_monitor(SystemMonitor::shared()),
+      m_detailsRead(std::make_unique<NetGlobalDetails>()),
+      m_interfaces(std::make_unique<QList<NetInterface>>()) {
+    Settings& s = Settings::shared();
+    m_range = int(initialRange(s.string(QStringLiteral("netRange"))));
+    m_appTab = int(initialTab(s.string(QStringLiteral("netTab"))));
+    m_macRevealed = s.boolean(QStringLiteral("netReveal"));
+    m_showLocal = s.boolean(QStringLiteral("netLocal"));
+    m_scrollToBottom = s.string(QStringLiteral("netScroll")).toLower() == QLatin1String("bottom");
+
+    m_ingest.setInterval(2000);
+    m_details.setInterval(15000);
+    m_ingest.setTimerType(Qt::CoarseTimer);
+    m_details.setTimerType(Qt::CoarseTimer);
+    connect(&m_ingest, &QTimer::timeout, this, [this] {
+        if (m_monitor.appNetwork()) AppNetTracker::shared().ingest(m_monitor.appNetwork()->apps());
+    });
+    connect(&m_details, &QTimer::timeout, this, &NetworkPageModel::detailsCycle);
+
+    connect(&m_monitor, &SystemMonitor::published, this, &NetworkPageModel::schedule);
+    connect(&HistoryStore::shared(), &HistoryStore::pointsChanged, this, &NetworkPageModel::schedule);
+    LatencyMonitor& latency = LatencyMonitor::shared();
+    connect(&latency, &LatencyMonitor::gatewayChanged, this, &NetworkPageModel::schedule);
+    connect(&latency, &LatencyMonitor::internetChanged, this, &NetworkPageModel::schedule);
+    connect(&latency, &LatencyMonitor::gatewayHostChanged, this, &NetworkPageModel::schedule);
+    connect(&ConnectionSampler::shared(), &ConnectionSampler::connectionsChanged, this,
+            &NetworkPageModel::schedule);
+    connect(&ReverseDNS::shared(), &ReverseDNS::namesChanged, this, &NetworkPageModel::schedule);
+    if (AppNetworkMonitor* apps = m_monitor.appNetwork())
+        connect(apps, &AppNetworkMonitor::appsChanged, this, &NetworkPageModel::schedule);
+    connect(&Theme::shared(), &Theme::changed, this, &NetworkPageModel::schedule);
+    connect(&s, &Settings::changed, this, [this](const QString& key) {
+        if (key == QLatin1String("privacy.publicIP") || key.startsWith(QLatin1String("units."))) schedule();
+    });
+    refreshAll();
+}
+
+NetworkPageModel::~NetworkPageModel() {
+    disappear();
+}
+
+void NetworkPageModel::appear() {
+    if (m_appeared) return;
+    m_appeared = true;
+    if (AppNetworkMonitor* apps = m_monitor.appNetwork()) apps->retain();
+    ConnectionSampler::shared().retain();
+    LatencyMonitor::shared().retain();
+    refreshDetails();
+    NetDebug::printIfEnabled();
+    m_ingest.start();
+    m_details.start();
+}
+
+void NetworkPageModel::disappear() {
+    if (!m_appeared) return;
+    m_appeared = false;
+    m_ingest.stop();
+    m_details.stop();
+    if (AppNetworkMonitor* apps = m_monitor.appNetwork()) apps->release();
+    ConnectionSampler::shared().release();
+    LatencyMonitor::shared().release();
+}
+
+void NetworkPageModel::detailsCycle() {
+    refreshDetails();
+    if (!Settings::shared().boolean(QStringLiteral("netDebug"))) return;
+    NetDebug::printIfEnabled();
+    printDebugLine();
+}
+
+void NetworkPageModel::printDebugLine() const {
+    const double now = nowSeconds();
+    const Series live = liveSamples(m_monitor.downHistory().values, m_monitor.upHistory().values,
+                                    m_monitor.interval(), now, now - 60);
+    QString interval = QString::number(m_monitor.interval());
+    if (!interval.contains(QLatin1Char('.'))) interval += QStringLiteral(".0");
+    const QString line = QStringLiteral("netDebug: interval=%1 downHistory=%2 live60=%3 range=%4\n")
+                             .arg(interval)
+                             .arg(m_monitor.downHistory().values.size())
+                             .arg(live.down.size())
+                             .arg(range());
+    std::fputs(line.toUtf8().constData(), stdout);
+    std::fflush(stdout);
+}
+
+void NetworkPageModel::refreshDetails() {
+    QPointer<NetworkPageModel> self(this);
+    QThreadPool::globalInstance()->start([self] {
+        NetGlobalDetails details = NetConnectionDetails::read();
+        QList<NetInterface> interfaces = NetInterfaces::read();
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, details = std::move(details), interfaces = std::move(interfaces)] {
+                if (!self) return;
+                *self->m_detailsRead = details;
+                *self->m_interfaces = interfaces;
+                self->refreshDetailRows();
+                self->refreshUsage();
+                emit self->detailsChanged();
+                emit self->usageChanged();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void NetworkPageModel::fetchPublicIP() {
+    // The setting is checked again at the click: a page drawn before it was turned off must
+    // not ask.
+    if (m_loadingIP || !m_publicIP.isEmpty() || !publicIPAllowed()) return;
+    m_loadingIP = true;
+    emit detailsChanged();
+    if (!m_lookup) m_lookup = std::make_unique<PublicAddress>();
+    m_lookup->fetch([this](std::optional<QString> address) {
+        m_publicIP = address.value_or(QStringLiteral("Unavailable"));
+        m_loadingIP = false;
+        emit detailsChanged();
+    });
+}
+
+bool NetworkPageModel::publicIPAllowed() const {
+    return Settings::shared().boolean(QStringLiteral("privacy.publicIP"));
+}
+
+QString NetworkPageModel::dnsNote() const {
+    return QStringLiteral("The servers that turn names like example.com into addresses");
+}
+
+QString NetworkPageModel::millisecondText(double ms) const {
+    return NetworkPageData::millisecondText(ms);
+}
+QString NetworkPageModel::millisecondAxis(double ms) const {
+    return NetworkPageData::millisecondAxis(ms);
+}
+
+// --- state -------------------------------------------------------------------------------------
+
+QString NetworkPageModel::range() const {
+    return rawValue(allRanges[m_range]);
+}
+void NetworkPageModel::setRange(const QString& raw) {
+    if (auto r = trafficRangeFromRaw(raw); r && int(*r) != m_range) {
+        m_range = int(*r);
+        emit stateChanged();
+        refreshTraffic();
+    }
+}
+QStringList NetworkPageModel::ranges() const {
+    QStringList out;
+    for (TrafficRange r : allRanges)
+        out << rawValue(r);
+    return out;
+}
+QString NetworkPageModel::appTab() const {
+    return rawValue(allTabs[m_appTab]);
+}
+void NetworkPageModel::setAppTab(const QString& raw) {
+    if (auto t = appTabFromRaw(raw); t && int(*t) != m_appTab) {
+        m_appTab = int(*t);
+        emit stateChanged();
+    }
+}
+QStringList NetworkPageModel::appTabs() const {
+    QStringList out;
+    for (AppTab t : allTabs)
+        out << rawValue(t);
+    return out;
+}
+QString NetworkPageModel::appSort() const {
+    return rawValue(allSorts[m_appSort]);
+}
+void NetworkPageModel::sortBy(const QString& column) {
+    const std::optional<AppSort> s = appSortFromRaw(column);
+    if (!s) return;
+    if (int(*s) == m_appSort) {
+        m_appSortUp = !m_appSortUp;
+    } else {
+        m_appSort = int(*s);
+        m_appSortUp = false;
+    }
+    emit stateChanged();
+    refreshApps();
+}
+void NetworkPageModel::setShowLocal(bool on) {
+    if (on == m_showLocal) return;
+    m_showLocal = on;
+    emit stateChanged();
+    refreshConnections();
+}
+void NetworkPageModel::setFilter(const QString& text) {
+    if (text == m_filter) return;
+    m_filter = text;
+    emit stateChanged();
+    refreshConnections();
+}
+void NetworkPageModel::setMacRevealed(bool on) {
+    if (on == m_macRevealed) return;
+    m_macRevealed = on;
+    emit stateChanged();
+    refreshDetailRows();
+    emit detailsChanged();
+}
+
+// --- figures -----------------------------------------------------------------------------------
+
+void NetworkPageModel::schedule() {
+    if (m_pending) return;
+    m_pending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_pending = false;
+            refreshAll();
+        },
+        Qt::QueuedConnection);
+}
+
+void NetworkPageModel::refreshAll() {
+    refreshTraffic();
+    refreshUsage();
+    emit usageChanged();
+    refreshQuality();
+    refreshApps();
+    refreshConnections();
+    refreshDetailRows();
+    emit detailsChanged();
+}
+
+void NetworkPageModel::refreshTraffic() {
+    const TrafficRange r = allRanges[m_range];
+    const HistoryStore& history = HistoryStore::shared();
+    const TrafficData d = trafficData(
+        r, nowSeconds(), m_monitor.downHistory().values, m_monitor.upHistory().values, m_monitor.interval(),
+        [&history](double since, int max) { return history.points(since, max); });
+    m_down = QVariant::fromValue(d.series.down);
+    m_up = QVariant::fromValue(d.series.up);
+    m_windowStart = dateOf(d.windowStart);
+    m_windowEnd = dateOf(d.windowEnd);
+    m_maxGap = trafficMaxGap(r, m_monitor.interval()).value_or(0);
+    m_rangeNote = d.rangeNote;
+    m_trafficFootnote = d.footnote;
+    double largest = 0;
+    for (const LineSample& s : d.series.down)
+        largest = std::max(largest, s.value);
+    m_busiest = largest > 0 ? QStringLiteral("Busiest moment %1 down").arg(Fmt::rate(largest)) : QString();
+    emit trafficChanged();
+}
+
+void NetworkPageModel::refreshUsage() {
+    const HistoryStore& history = HistoryStore::shared();
+    const QList<UsageRow> rows = NetworkPageData::usageRows(*m_interfaces, history.netUsage(1),
+                                                            history.netUsage(7), history.netUsage(30));
+    auto bytes = [](double v) { return Fmt::bytes(v, 1); };
+    m_usageRows.clear();
+    for (const UsageRow& r : rows) {
+        QVariantList figures;
+        for (double v : {r.today, r.week, r.month})
+            figures << QVariantMap{{"text", v > 0 ? bytes(v) : QStringLiteral("—")}, {"zero", v <= 0}};
+        m_usageRows << QVariantMap{
+            {"label", r.label},
+            {"note", r.note},
+            {"color", namedColor(r.color)},
+            {"figures", figures},
+            {"help", QStringLiteral("%1: %2 sent and received today, %3 in the last 7 days")
+                         .arg(r.label, bytes(r.today), bytes(r.week))}};
+    }
+    const QList<HistoryStore::DayTraffic> days = history.netUsagePerDay(7);
+    double scale = 1;
+    for (const HistoryStore::DayTraffic& d : days)
+        scale = std::max(scale, d.down + d.up);
+    m_weekBars.clear();
+    const QLocale locale;
+    for (qsizetype i = 0; i < days.size(); ++i) {
+        const double total = days[i].down + days[i].up;
+        const QDateTime day = dateOf(days[i].date);
+        const QString weekday = locale.toString(day, QStringLiteral("ddd"));
+        m_weekBars << QVariantMap{
+            {"height", barHeight(total, scale)},
+            {"opacity", total > 0 ? 0.75 : 0.2},
+            {"label", i == days.size() - 1 ? QStringLiteral("Today") : weekday},
+            {"help",
+             total > 0
+                 ? QStringLiteral("%1: %2 sent and received").arg(Fmt::clockFull(day), Fmt::bytes(total, 1))
+                 : weekday + QStringLiteral(": nothing recorded (Rurodida wasn't running)")}};
+    }
+}
+
+void NetworkPageModel::refreshQuality() {
+    const LatencyMonitor& m = LatencyMonitor::shared();
+    const LinkStats router = m.gatewayStats();
+    const LinkStats internet(LatencyMonitor::publicResolver, m.internet());
+    const bool routerAnswers = router.received > 0 || !m.gatewayHost().isEmpty();
+    const LinkQuality::Verdict v = LinkQuality::verdict(internet, routerAnswers);
+    const Theme& t = Theme::shared();
+    switch (v.tone) {
+    case LinkQuality::Tone::good:
+        m_toneColor = t.good();
+        break;
+    case LinkQuality::Tone::warn:
+        m_toneColor = t.warn();
+        break;
+    case LinkQuality::Tone::bad:
+        m_toneColor = t.bad();
+        break;
+    case LinkQuality::Tone::info:
+        m_toneColor = t.secondaryLabel();
+        break;
+    }
+    m_verdictTitle = v.title;
+    m_verdictDetail = v.detail;
+    m_pingCount =
+        m.internet().isEmpty() ? QString() : QStringLiteral("%1 pings so far").arg(m.internet().size());
+    m_latency = NetworkPageData::millisecondText(internet.median);
+    m_jitter =
+        internet.jitter ? QStringLiteral("%1 ms").arg(*internet.jitter, 0, 'f', 0) : QStringLiteral("—");
+    const double loss = internet.sent > 0 ? double(internet.sent - internet.received) / internet.sent : 0;
+    m_loss = internet.sent >= 1 ? Fmt::percent(loss, 0) : QStringLiteral("—");
+    m_lossWarns = NetworkPageData::lossWarns(loss);
+    m_routerLine = QVariant::fromValue(pingLine(m.gateway()));
+    m_internetLine = QVariant::fromValue(pingLine(m.internet()));
+    const Window w = qualityWindow(m.internet(), m.gateway(), nowSeconds());
+    m_qualityStart = dateOf(w.start);
+    m_qualityEnd = dateOf(w.end);
+    m_qualityEmpty =
+        m.internet().isEmpty() ? QStringLiteral("Measuring…") : QStringLiteral("No replies to ping yet");
+    m_qualityFooter = m.gatewayHost().isEmpty()
+                          ? QStringLiteral("This computer has no router to ping right now.")
+                          : QStringLiteral("To your router %1 · to the internet %2")
+                                .arg(NetworkPageData::millisecondText(router.median),
+                                     NetworkPageData::millisecondText(internet.median));
+    emit qualityChanged();
+}
+
+void NetworkPageModel::refreshApps() {
+    const QList<AppTraffic> all =
+        m_monitor.appNetwork() ? m_monitor.appNetwork()->apps() : QList<AppTraffic>{};
+    m_appsMeasuring = all.isEmpty();
+    const QList<AppTraffic> shown = sortedApps(all, allSorts[m_appSort], m_appSortUp);
+    const double top = barTop(shown);
+    m_nowRows.clear();
+    for (const AppTraffic& a : shown) {
+        std::optional<AppIdentityInfo> id;
+        if (!a.pids.isEmpty()) id = AppIdentity::name(a.pids.first(), a.name);
+        m_nowRows << QVariantMap{{"name", id ? id->name : a.name},
+                                 {"iconPath", id ? id->iconPath.value_or(QString()) : QString()},
+                                 {"downFraction", std::min(1.0, a.downRate / top)},
+                                 {"upFraction", std::min(1.0, a.upRate / top)},
+                                 {"down", Fmt::rate(a.downRate)},
+                                 {"up", Fmt::rate(a.upRate)},
+                                 {"totalDown", Fmt::bytes(a.totalDown, 1)},
+                                 {"totalUp", Fmt::bytes(a.totalUp, 1)}};
+    }
+    auto daily = [](int days) {
+        const QList<HistoryStore::AppTrafficTotal> list = HistoryStore::shared().topNetApps(days, 10);
+        const double top = list.isEmpty() ? 1 : std::max(1.0, list.first().down + list.first().up);
+        QVariantList rows;
+        for (const HistoryStore::AppTrafficTotal& e : list)
+            rows << QVariantMap{
+                {"name", e.name},
+                {"fraction", std::min(1.0, (e.down + e.up) / top)},
+                {"total", Fmt::bytes(e.down + e.up, 1)},
+                {"split", QStringLiteral("↓ %1 · ↑ %2").arg(Fmt::bytes(e.down, 1), Fmt::bytes(e.up, 1))}};
+        return rows;
+    };
+    m_todayRows = daily(1);
+    m_weekRows = daily(7);
+    emit appsChanged();
+}
+
+void NetworkPageModel::refreshConnections() {
+    const QList<ActiveConnection>& all = ConnectionSampler::shared().connections();
+    const ReverseDNS& rdns = ReverseDNS::shared();
+    auto name = [&rdns](const QString& host) { return rdns.name(host); };
+    const QList<ActiveConnection> shown = filteredConnections(all, m_showLocal, m_filter, name);
+    m_connectionSummary =
+        all.isEmpty() ? QStringLiteral("Looking…") : QStringLiteral("%1 open right now").arg(all.size());
+    m_connectionRows.clear();
+    for (const ActiveConnection& c : shown) {
+        const std::optional<QString> resolved = name(c.remoteHost);
+        const QString scope = ActiveConnection::rawValue(c.scope);
+        QString subtitle;
+        if (resolved)
+            subtitle = c.remoteHost + QStringLiteral(" · ") + scope;
+        else
+            subtitle = c.scope == ActiveConnection::Scope::internet ? QStringLiteral("the internet") : scope;
+        m_connectionRows << QVariantMap{
+            {"id", c.id()},
+            {"app", c.app},
+            {"iconPath", c.iconPath.value_or(QString())},
+            {"badge", c.count >= 2 ? QStringLiteral("×%1").arg(c.count) : QString()},
+            {"title", resolved.value_or(c.remoteHost)},
+            {"subtitle", subtitle},
+            {"port", c.remotePort < 1 ? QStringLiteral("—") : QString::number(c.remotePort)},
+            {"proto", c.proto},
+            {"state", c.state},
+            {"established", c.state == QLatin1String("Established")},
+            {"help", QStringLiteral("%1 → %2:%3 (%4, %5)")
+                         .arg(c.app, c.remoteHost, QString::number(c.remotePort), c.proto, c.state)}};
+    }
+    if (!shown.isEmpty())
+        m_connectionMessage.clear();
+    else if (all.isEmpty())
+        m_connectionMessage = QStringLiteral("Reading the list of connections…");
+    else if (!m_filter.isEmpty())
+        m_connectionMessage = QStringLiteral("No connection matches “%1”.").arg(m_filter);
+    else
+        m_connectionMessage = QStringLiteral("Nothing else is connected right now.");
+    m_connectionListHeight = listHeight(int(shown.size()));
+    emit connectionsChanged();
+}
+
+void NetworkPageModel::refreshDetailRows() {
+    const NetGlobalDetails& d = *m_detailsRead;
+    const std::optional<int> pick = pickInterface(*m_interfaces, d.primaryInterface);
+    const NetInterface* i = pick ? &(*m_interfaces)[*pick] : nullptr;
+    m_leftDetails.clear();
+    if (i)
+        m_leftDetails << detail(QStringLiteral("Connection"),
+                                QStringLiteral("%1 (%2)").arg(i->displayName, i->name));
+    else
+        m_leftDetails << detail(QStringLiteral("Connection"), QStringLiteral("Not connected"),
+                                QStringLiteral("No network connection is active"));
+    const bool hasV4 = i && i->ipv4;
+    m_leftDetails << detail(
+        QStringLiteral("Local IP"), hasV4 ? *i->ipv4 : (i && i->ipv6 ? *i->ipv6 : QStringLiteral("—")),
+        hasV4 ? QString() : QStringLiteral("The address other devices on your network see"));
+    const bool hasV6 = i && i->ipv6;
+    m_leftDetails << detail(QStringLiteral("IPv6"), hasV6 ? *i->ipv6 : QStringLiteral("Not in use"),
+                            hasV6 ? QString()
+                                  : QStringLiteral("Your network isn't using IPv6 — that's fine"));
+    m_leftDetails << detail(QStringLiteral("Router"), d.router.value_or(QStringLiteral("—")),
+                            d.router ? QStringLiteral("The box your Wi-Fi or cable comes from") : QString());
+    m_leftDetails << detail(QStringLiteral("DNS servers"), dnsText(d.dns),
+                            d.dns.isEmpty() ? QStringLiteral("Set automatically by your network")
+                                            : dnsNote());
+
+    m_rightDetails.clear();
+    m_rightDetails << detail(
+        QStringLiteral("MTU"), i && i->mtu > 0 ? QStringLiteral("%1 bytes").arg(i->mtu) : QStringLiteral("—"),
+        QStringLiteral("The largest packet this connection sends — 1500 is the standard"));
+    const bool vpn = !d.vpns.isEmpty() || d.vpnInterface;
+    const QString vpnText = !vpn                ? QStringLiteral("Not connected")
+                            : !d.vpns.isEmpty() ? d.vpns.first()
+                                                : QStringLiteral("Connected (%1)").arg(*d.vpnInterface);
+    m_rightDetails << detail(QStringLiteral("VPN"), vpnText,
+                             vpn ? QStringLiteral("Traffic is going through a tunnel") : QString(), vpn);
+    m_rightDetails << detail(QStringLiteral("Proxy"), d.proxy.value_or(QStringLiteral("None")),
+                             d.proxy ? QStringLiteral("Traffic is routed through this")
+                                     : QStringLiteral("Nothing in the middle"));
+    const std::optional<QString> mac = i ? i->mac : std::nullopt;
+    m_hasMac = mac.has_value();
+    m_macText = maskedMAC(mac, m_macRevealed);
+}

@@ -1,0 +1,213 @@
+#pragma once
+// The Network page's state and its cards' figures, one per page: it holds the three network
+// engines while the page shows (through the page's Observing), records per-app traffic every
+// 2 s and re-reads the connection details every 15 s, and dies with the page, so nothing runs
+// after it leaves.
+#include <QtQml/qqmlregistration.h>
+
+#include <QColor>
+#include <QDateTime>
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+#include <QVariant>
+#include <memory>
+
+class SystemMonitor;
+class PublicAddress;
+struct NetGlobalDetails;
+struct NetInterface;
+
+class NetworkPageModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    // Page state, seeded from the settings when the page is built.
+    Q_PROPERTY(QString range READ range WRITE setRange NOTIFY stateChanged)
+    Q_PROPERTY(QStringList ranges READ ranges CONSTANT)
+    Q_PROPERTY(QString appTab READ appTab WRITE setAppTab NOTIFY stateChanged)
+    Q_PROPERTY(QStringList appTabs READ appTabs CONSTANT)
+    Q_PROPERTY(QString appSort READ appSort NOTIFY stateChanged)
+    Q_PROPERTY(bool appSortUp READ appSortUp NOTIFY stateChanged)
+    Q_PROPERTY(bool showLocal READ showLocal WRITE setShowLocal NOTIFY stateChanged)
+    Q_PROPERTY(QString filter READ filter WRITE setFilter NOTIFY stateChanged)
+    Q_PROPERTY(bool macRevealed READ macRevealed WRITE setMacRevealed NOTIFY stateChanged)
+    Q_PROPERTY(bool scrollToBottom READ scrollToBottom CONSTANT)
+    // Traffic card.
+    Q_PROPERTY(QVariant down READ down NOTIFY trafficChanged)
+    Q_PROPERTY(QVariant up READ up NOTIFY trafficChanged)
+    Q_PROPERTY(QDateTime windowStart READ windowStart NOTIFY trafficChanged)
+    Q_PROPERTY(QDateTime windowEnd READ windowEnd NOTIFY trafficChanged)
+    Q_PROPERTY(double maxGap READ maxGap NOTIFY trafficChanged)
+    Q_PROPERTY(QString rangeNote READ rangeNote NOTIFY trafficChanged)
+    Q_PROPERTY(QString trafficFootnote READ trafficFootnote NOTIFY trafficChanged)
+    Q_PROPERTY(QString busiest READ busiest NOTIFY trafficChanged)
+    // Data-used card: {label, note, color, figures: [{text, zero}], help}; bars {height, opacity, label,
+    // help}.
+    Q_PROPERTY(QVariantList usageRows READ usageRows NOTIFY usageChanged)
+    Q_PROPERTY(QVariantList weekBars READ weekBars NOTIFY usageChanged)
+    // Quality card.
+    Q_PROPERTY(QColor toneColor READ toneColor NOTIFY qualityChanged)
+    Q_PROPERTY(QString verdictTitle READ verdictTitle NOTIFY qualityChanged)
+    Q_PROPERTY(QString verdictDetail READ verdictDetail NOTIFY qualityChanged)
+    Q_PROPERTY(QString pingCount READ pingCount NOTIFY qualityChanged)
+    Q_PROPERTY(QString latency READ latency NOTIFY qualityChanged)
+    Q_PROPERTY(QString jitter READ jitter NOTIFY qualityChanged)
+    Q_PROPERTY(QString loss READ loss NOTIFY qualityChanged)
+    Q_PROPERTY(bool lossWarns READ lossWarns NOTIFY qualityChanged)
+    Q_PROPERTY(QVariant routerLine READ routerLine NOTIFY qualityChanged)
+    Q_PROPERTY(QVariant internetLine READ internetLine NOTIFY qualityChanged)
+    Q_PROPERTY(QDateTime qualityStart READ qualityStart NOTIFY qualityChanged)
+    Q_PROPERTY(QDateTime qualityEnd READ qualityEnd NOTIFY qualityChanged)
+    Q_PROPERTY(QString qualityEmpty READ qualityEmpty NOTIFY qualityChanged)
+    Q_PROPERTY(QString qualityFooter READ qualityFooter NOTIFY qualityChanged)
+    // Per-app card: live rows {name, iconPath, downFraction, upFraction, down, up, totalDown,
+    // totalUp}; daily rows {name, fraction, total, split}.
+    Q_PROPERTY(bool appsMeasuring READ appsMeasuring NOTIFY appsChanged)
+    Q_PROPERTY(QVariantList nowRows READ nowRows NOTIFY appsChanged)
+    Q_PROPERTY(QVariantList todayRows READ todayRows NOTIFY appsChanged)
+    Q_PROPERTY(QVariantList weekRows READ weekRows NOTIFY appsChanged)
+    // Connections card: rows {id, app, iconPath, badge, title, subtitle, port, proto, state,
+    // established, help}.
+    Q_PROPERTY(QString connectionSummary READ connectionSummary NOTIFY connectionsChanged)
+    Q_PROPERTY(QVariantList connectionRows READ connectionRows NOTIFY connectionsChanged)
+    Q_PROPERTY(QString connectionMessage READ connectionMessage NOTIFY connectionsChanged)
+    Q_PROPERTY(double connectionListHeight READ connectionListHeight NOTIFY connectionsChanged)
+    // Details card: rows {label, value, note, good}.
+    Q_PROPERTY(QVariantList leftDetails READ leftDetails NOTIFY detailsChanged)
+    Q_PROPERTY(QVariantList rightDetails READ rightDetails NOTIFY detailsChanged)
+    Q_PROPERTY(QString macText READ macText NOTIFY detailsChanged)
+    Q_PROPERTY(bool hasMac READ hasMac NOTIFY detailsChanged)
+    Q_PROPERTY(QString publicIP READ publicIP NOTIFY detailsChanged)
+    Q_PROPERTY(bool loadingIP READ loadingIP NOTIFY detailsChanged)
+    Q_PROPERTY(bool publicIPAllowed READ publicIPAllowed NOTIFY detailsChanged)
+    Q_PROPERTY(QString dnsNote READ dnsNote CONSTANT)
+
+public:
+    explicit NetworkPageModel(QObject* parent = nullptr);
+    ~NetworkPageModel() override;
+
+    QString range() const;
+    void setRange(const QString& raw);
+    QStringList ranges() const;
+    QString appTab() const;
+    void setAppTab(const QString& raw);
+    QStringList appTabs() const;
+    QString appSort() const;
+    bool appSortUp() const { return m_appSortUp; }
+    bool showLocal() const { return m_showLocal; }
+    void setShowLocal(bool on);
+    QString filter() const { return m_filter; }
+    void setFilter(const QString& text);
+    bool macRevealed() const { return m_macRevealed; }
+    void setMacRevealed(bool on);
+    bool scrollToBottom() const { return m_scrollToBottom; }
+
+    QVariant down() const { return m_down; }
+    QVariant up() const { return m_up; }
+    QDateTime windowStart() const { return m_windowStart; }
+    QDateTime windowEnd() const { return m_windowEnd; }
+    double maxGap() const { return m_maxGap; }
+    QString rangeNote() const { return m_rangeNote; }
+    QString trafficFootnote() const { return m_trafficFootnote; }
+    QString busiest() const { return m_busiest; }
+    QVariantList usageRows() const { return m_usageRows; }
+    QVariantList weekBars() const { return m_weekBars; }
+    QColor toneColor() const { return m_toneColor; }
+    QString verdictTitle() const { return m_verdictTitle; }
+    QString verdictDetail() const { return m_verdictDetail; }
+    QString pingCount() const { return m_pingCount; }
+    QString latency() const { return m_latency; }
+    QString jitter() const { return m_jitter; }
+    QString loss() const { return m_loss; }
+    bool lossWarns() const { return m_lossWarns; }
+    QVariant routerLine() const { return m_routerLine; }
+    QVariant internetLine() const { return m_internetLine; }
+    QDateTime qualityStart() const { return m_qualityStart; }
+    QDateTime qualityEnd() const { return m_qualityEnd; }
+    QString qualityEmpty() const { return m_qualityEmpty; }
+    QString qualityFooter() const { return m_qualityFooter; }
+    bool appsMeasuring() const { return m_appsMeasuring; }
+    QVariantList nowRows() const { return m_nowRows; }
+    QVariantList todayRows() const { return m_todayRows; }
+    QVariantList weekRows() const { return m_weekRows; }
+    QString connectionSummary() const { return m_connectionSummary; }
+    QVariantList connectionRows() const { return m_connectionRows; }
+    QString connectionMessage() const { return m_connectionMessage; }
+    double connectionListHeight() const { return m_connectionListHeight; }
+    QVariantList leftDetails() const { return m_leftDetails; }
+    QVariantList rightDetails() const { return m_rightDetails; }
+    QString macText() const { return m_macText; }
+    bool hasMac() const { return m_hasMac; }
+    QString publicIP() const { return m_publicIP; }
+    bool loadingIP() const { return m_loadingIP; }
+    bool publicIPAllowed() const;
+    QString dnsNote() const;
+
+    // The page's Observing: the three engines, the details read and the two timers.
+    Q_INVOKABLE void appear();
+    Q_INVOKABLE void disappear();
+    // A column header: the same column flips the order, another sorts it descending.
+    Q_INVOKABLE void sortBy(const QString& column);
+    Q_INVOKABLE void fetchPublicIP();
+    Q_INVOKABLE void refreshDetails();
+    // The shown axis and value texts of the quality chart.
+    Q_INVOKABLE QString millisecondText(double ms) const;
+    Q_INVOKABLE QString millisecondAxis(double ms) const;
+
+signals:
+    void stateChanged();
+    void trafficChanged();
+    void usageChanged();
+    void qualityChanged();
+    void appsChanged();
+    void connectionsChanged();
+    void detailsChanged();
+
+private:
+    void schedule();
+    void refreshAll();
+    void refreshTraffic();
+    void refreshUsage();
+    void refreshQuality();
+    void refreshApps();
+    void refreshConnections();
+    void refreshDetailRows();
+    void detailsCycle();
+    void printDebugLine() const;
+
+    SystemMonitor& m_monitor;
+    bool m_appeared = false;
+    bool m_pending = false;
+    QTimer m_ingest;
+    QTimer m_details;
+
+    int m_range = 0, m_appTab = 0, m_appSort = 1;
+    bool m_appSortUp = false, m_showLocal = false, m_macRevealed = false, m_scrollToBottom = false;
+    QString m_filter;
+
+    QVariant m_down, m_up;
+    QDateTime m_windowStart, m_windowEnd;
+    double m_maxGap = 0;
+    QString m_rangeNote, m_trafficFootnote, m_busiest;
+    QVariantList m_usageRows, m_weekBars;
+    QColor m_toneColor;
+    QString m_verdictTitle, m_verdictDetail, m_pingCount, m_latency, m_jitter, m_loss;
+    bool m_lossWarns = false;
+    QVariant m_routerLine, m_internetLine;
+    QDateTime m_qualityStart, m_qualityEnd;
+    QString m_qualityEmpty, m_qualityFooter;
+    bool m_appsMeasuring = true;
+    QVariantList m_nowRows, m_todayRows, m_weekRows;
+    QString m_connectionSummary, m_connectionMessage;
+    QVariantList m_connectionRows;
+    double m_connectionListHeight = 0;
+    QVariantList m_leftDetails, m_rightDetails;
+    QString m_macText;
+    bool m_hasMac = false;
+    QString m_publicIP;
+    bool m_loadingIP = false;
+
+    std::unique_ptr<NetGlobalDetails> m_detailsRead;
+    std::unique_ptr<QList<NetInterface>> m_interfaces;
+    std::unique_ptr<PublicAddress> m_lookup;
+};

@@ -156,3 +156,44 @@ TEST(WiFiViews, SpeedChartNeedsTwoResults) {
     EXPECT_EQ(shown(root, "speedChart").size(), 1);
     EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
 }
+
+TEST(WiFiViews, ChartTips) {
+    QmlHarness h;
+    QQuickItem* root =
+        h.load("import QtQuick\nimport Rurodida\nItem { width: 600; height: 400\n"
+               "SignalHistoryChart { objectName: 'signal'; width: 600; height: 165 }\n"
+               "ChannelCongestionChart { objectName: 'congestion'; y: 200; width: 390; height: 118;"
+               " lower: 0; upper: 14 } }",
+               {600, 400});
+    ASSERT_NE(root, nullptr);
+    auto* signal = h.find<QQuickItem>("signal");
+    auto* congestion = h.find<QQuickItem>("congestion");
+    ASSERT_TRUE(signal && congestion);
+    const QDateTime t0 = QDateTime::currentDateTime().addSecs(-60);
+    signal->setProperty("samples",
+                        QVariantList{QVariantMap{{"date", t0}, {"rssi", -57}, {"noise", 0}},
+                                     QVariantMap{{"date", t0.addSecs(2)}, {"rssi", -58}, {"noise", -98}}});
+    signal->setProperty("hoverIndex", 0);
+    h.settle();
+    QObject* tip = signal->property("tip").value<QObject*>();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->property("value").toString(), "-57 dBm signal");
+    EXPECT_EQ(tip->property("secondary").toString(), "Noise —");
+
+    congestion->setProperty("loads", QVariantList{QVariantMap{{"channel", 6},
+                                                              {"count", 0},
+                                                              {"color", "empty"},
+                                                              {"tipTitle", "Channel 6 · 2.4 GHz"},
+                                                              {"tipValue", "Empty"},
+                                                              {"tipSecondary", ""}}});
+    EXPECT_DOUBLE_EQ(congestion->property("barWidth").toDouble(), 14);
+    QMetaObject::invokeMethod(congestion, "hoverChannel", Q_ARG(int, 7));
+    EXPECT_EQ(congestion->property("hoverIndex").toInt(), -1); // no load on channel 7
+    QMetaObject::invokeMethod(congestion, "hoverChannel", Q_ARG(int, 6));
+    h.settle();
+    tip = congestion->property("tip").value<QObject*>();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->property("title").toString(), "Channel 6 · 2.4 GHz");
+    EXPECT_EQ(tip->property("value").toString(), "Empty");
+    EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
+}

@@ -61,8 +61,8 @@ QRectF SignalHistoryChart::computePlot(const QRectF& bounds) const {
     for (double v : dBmTicks())
         labelWidth = std::max(labelWidth, fm.horizontalAdvance(QString::number(qint64(v))));
     const double left = std::ceil(labelWidth) + 8;
-    return QRectF(left, 14, std::max(0.0, bounds.width() - left - 6),
-                  std::max(0.0, bounds.height() - 14 - 20));
+    return QRectF(left, 22, std::max(0.0, bounds.width() - left - 6),
+                  std::max(0.0, bounds.height() - 22 - 20));
 }
 
 std::optional<double> SignalHistoryChart::sampleX(int i) const {

@@ -26,6 +26,7 @@ Card {
         TextField {
             objectName: "savedSearch"
             placeholderText: "Search saved networks"
+            placeholderTextColor: Theme.tertiaryLabel
             text: card.page.search
             onTextEdited: card.page.search = text
             font.pixelSize: 13

@@ -14,7 +14,9 @@ bool openDesktopSettings(const QString& panel) {
     };
     const QList<Choice> choices = {
         {"/usr/bin/gnome-control-center", {panel}},
-        {"/usr/bin/systemsettings", {"kcm_" + panel}},
+        // KDE names its Wi-Fi pane after the network manager.
+        {"/usr/bin/systemsettings",
+         {panel == "wifi" ? QStringLiteral("kcm_networkmanagement") : "kcm_" + panel}},
         {panel == "bluetooth" ? "/usr/bin/blueman-manager" : "/usr/bin/nm-connection-editor", {}},
     };
     for (const Choice& c : choices) {

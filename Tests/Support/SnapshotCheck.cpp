@@ -39,7 +39,8 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 3)
-        return fail("usage: SnapshotCheck APP SECTION|--unwritable|--dangling|--hostile-stores");
+        return fail(
+            "usage: SnapshotCheck APP SECTION|--unwritable|--dangling|--hostile-stores [--strict DELAY]");
     const QString exe = args[1], mode = args[2];
     const bool failing = mode == "--unwritable" || mode == "--dangling";
     const QString section = mode.startsWith("--") ? QString("overview") : mode;
@@ -62,7 +63,9 @@ int main(int argc, char** argv) {
 
     QProcess p;
     p.setProcessEnvironment(freshEnvironment(home.path()));
-    QStringList appArgs = {"-snapshot", png, "-snapshotDelay", "1", "-section", section};
+    // Strict: the screen is given DELAY seconds to fill, and any QML warning fails it.
+    const bool strict = args.size() >= 5 && args[3] == "--strict";
+    QStringList appArgs = {"-snapshot", png, "-snapshotDelay", strict ? args[4] : "1", "-section", section};
     p.start(exe, appArgs);
     if (!p.waitForFinished(60000)) {
         p.kill();
@@ -93,6 +96,7 @@ int main(int argc, char** argv) {
 
     if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         return fail(QString("exit status %1").arg(p.exitCode()));
+    if (strict && err.contains(".qml:")) return fail("a QML warning on standard error");
     if (lines.isEmpty() || lines.last() != "snapshot: " + png)
         return fail("last line of standard output is not \"snapshot: " + png + "\"");
     QImage img(png);

@@ -4,6 +4,7 @@
 
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QHash>
 #include <QJSEngine>
 #include <QPalette>
 #include <cmath>
@@ -133,4 +134,18 @@ QColor Theme::alpha(const QColor& base, double opacity) const {
     QColor c = base;
     c.setAlphaF(float(std::clamp(base.alphaF() * opacity, 0.0, 1.0)));
     return c;
+}
+
+QColor Theme::named(const QString& name) const {
+    static const QHash<QString, QColor (Theme::*)() const> table = {
+        {"primary", &Theme::label},   {"secondary", &Theme::secondaryLabel},
+        {"network", &Theme::network}, {"upload", &Theme::upload},
+        {"cpu", &Theme::cpu},         {"disk", &Theme::disk},
+        {"good", &Theme::good},       {"warn", &Theme::warn},
+        {"bad", &Theme::bad},         {"grey", &Theme::grey},
+    };
+    if (name == "busy") return alpha(secondaryLabel(), 0.55);
+    if (name == "empty") return alpha(secondaryLabel(), 0.18);
+    const auto f = table.value(name);
+    return f ? (this->*f)() : label();
 }

@@ -79,6 +79,9 @@ public:
 
     // `base` with its alpha multiplied by `opacity`.
     Q_INVOKABLE QColor alpha(const QColor& base, double opacity) const;
+    // A colour by the name engines give it ("primary", "secondary", "network", "good", "warn",
+    // "bad", "disk", …); an unknown name is the label colour.
+    Q_INVOKABLE QColor named(const QString& name) const;
 
 signals:
     void changed();

@@ -1,0 +1,105 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Rurodida
+
+// Wi-Fi & Speed Test: the current link and its signal over time, the saved networks, the
+// networks nearby with channel advice, and the speed test.
+Item {
+    id: view
+    readonly property WiFiPage page: state
+    // The speed-test engine's figures; it publishes them here once it exists.
+    property var speedResults: []
+    property bool speedRunning: false
+    property string speedError
+
+    WiFiPage { id: state }
+    Component.onCompleted: state.start()
+
+    // Both die with the page, so nothing is read while it is not shown.
+    Timer {
+        interval: 2000
+        repeat: true
+        running: true
+        onTriggered: state.refresh()
+    }
+    Timer {
+        interval: 30000
+        repeat: true
+        running: true
+        onTriggered: state.loadSaved()
+    }
+
+    ScrollPage {
+        anchors.fill: parent
+
+        PageHeader {
+            title: "Wi-Fi & Speed Test"
+            subtitle: "Your signal, the networks this computer remembers, and how busy the airwaves around you are"
+            Layout.fillWidth: true
+        }
+        LocationCard {
+            visible: state.showLocationCard
+            page: view.page
+        }
+        RowLayout {
+            spacing: 16
+            Layout.fillWidth: true
+            ConnectedCard {
+                page: view.page
+                Layout.alignment: Qt.AlignTop
+                Layout.preferredWidth: 1
+            }
+            DetailsCard {
+                page: view.page
+                Layout.alignment: Qt.AlignTop
+                Layout.preferredWidth: 1
+            }
+        }
+        SignalCard { page: view.page }
+        SavedNetworksCard { page: view.page }
+        NearbyNetworksCard { page: view.page }
+        SpeedTestCard {
+            page: view.page
+            results: view.speedResults
+            running: view.speedRunning
+            error: view.speedError
+        }
+    }
+
+    ForgetDialog {
+        page: view.page
+        anchors.centerIn: parent
+    }
+    Popup {
+        objectName: "noticeAlert"
+        anchors.centerIn: parent
+        modal: true
+        visible: state.notice.length > 0
+        onClosed: state.clearNotice()
+        width: Math.min(420, view.width - 48)
+        padding: 18
+        background: Rectangle {
+            radius: 12
+            color: Theme.windowBackground
+            border.color: Theme.alpha(Theme.primary, 0.12)
+        }
+        contentItem: ColumnLayout {
+            spacing: 14
+            PlainText {
+                text: state.notice
+                font.pixelSize: 13
+                font.weight: Font.DemiBold
+                wrapMode: Text.Wrap
+                Layout.fillWidth: true
+            }
+            PushButton {
+                text: "OK"
+                Layout.alignment: Qt.AlignRight
+                onClicked: state.clearNotice()
+            }
+        }
+    }
+}

@@ -52,7 +52,7 @@ Item {
                 Layout.alignment: Qt.AlignTop
                 Layout.preferredWidth: 1
             }
-            DetailsCard {
+            WiFiDetailsCard {
                 page: view.page
                 Layout.alignment: Qt.AlignTop
                 Layout.preferredWidth: 1

@@ -31,9 +31,12 @@ Item {
     TapHandler {
         acceptedButtons: Qt.RightButton
         onTapped: (point) => {
-            if (!StorageScreen.isNode(taps.chart.hovered))
+            // The hovered node; a press can end the hover before the tap arrives.
+            const node = StorageScreen.isNode(taps.chart.hovered) ? taps.chart.hovered
+                                                                    : taps.chart.nodeAt(point.position.x, point.position.y)
+            if (!node.valid)
                 return
-            taps.menuNode = taps.chart.hovered
+            taps.menuNode = node
             menu.popup()
         }
     }

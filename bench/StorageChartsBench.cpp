@@ -37,19 +37,20 @@ FileNode homeTree() {
         Builder b;
         std::mt19937_64 rng(42);
         std::lognormal_distribution<double> sizes(11.0, 2.5);
-        size_t count = 0;
+        // Below the top two levels a folder has subfolders (up to 12) about three times in ten,
+        // which gives about a million nodes down to depth 8.
         std::function<uint32_t(int)> make = [&](int depth) -> uint32_t {
             std::vector<uint32_t> kids;
-            const int folders = depth < 2 ? int(12 + rng() % 21) : depth < 8 ? int(rng() % 13) : 0;
+            const int folders = depth < 2                       ? int(12 + rng() % 21)
+                                : depth < 8 && rng() % 100 < 29 ? int(rng() % 13)
+                                                                : 0;
             const int files = depth < 2 ? int(rng() % 20) : int(rng() % 61);
-            for (int i = 0; i < folders && count < 1'000'000; ++i)
+            for (int i = 0; i < folders; ++i)
                 kids.push_back(make(depth + 1));
-            for (int i = 0; i < files && count < 1'000'000; ++i, ++count)
+            for (int i = 0; i < files; ++i)
                 kids.push_back(b.file("file.dat", std::max<int64_t>(4096, int64_t(sizes(rng)))));
-            ++count;
             return b.folder("folder", kids);
         };
-        // Shrink the deeper fan-out until the tree holds about a million nodes.
         const uint32_t root = make(0);
         b.tree->setRoot(root);
         return FileNode(b.tree, root);
@@ -152,9 +153,12 @@ template <class Chart> void HoverChange(benchmark::State& state) {
     Chart chart;
     chart.setSize(kSize);
     chart.setNode(n);
-    const QImage layer = chart.renderLayer(kSize, 2);
     QImage target(QSize(3200, 2000), QImage::Format_ARGB32_Premultiplied);
     target.setDevicePixelRatio(2);
+    {
+        QPainter warm(&target); // the first paint builds the cached layer
+        chart.paint(&warm);
+    }
     int i = 0;
     for (auto _ : state) {
         const double x = 700 + (i++ % 200);

@@ -82,3 +82,27 @@ FileCategory of(const QString& ext) {
     return of(std::string_view(bytes.constData(), size_t(bytes.size())));
 }
 } // namespace FileCategories
+
+QString FileCategories::symbol(FileCategory c) {
+    switch (c) {
+    case FileCategory::video:
+        return QStringLiteral("film");
+    case FileCategory::audio:
+        return QStringLiteral("music.note");
+    case FileCategory::image:
+        return QStringLiteral("photo");
+    case FileCategory::document:
+        return QStringLiteral("doc.text");
+    case FileCategory::archive:
+        return QStringLiteral("archivebox");
+    case FileCategory::app:
+        return QStringLiteral("app.badge");
+    case FileCategory::code:
+        return QStringLiteral("chevron.left.forwardslash.chevron.right");
+    case FileCategory::other:
+        return QStringLiteral("questionmark.folder");
+    case FileCategory::folder:
+        return QStringLiteral("folder");
+    }
+    return QStringLiteral("questionmark.folder");
+}

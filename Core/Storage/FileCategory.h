@@ -17,4 +17,6 @@ std::optional<FileCategory> fromRawValue(const QString& text);
 // Exact, case-sensitive: callers lower-case the extension first. Never `folder`.
 FileCategory of(std::string_view ext);
 FileCategory of(const QString& ext);
+// The system symbol name of the category.
+QString symbol(FileCategory c);
 } // namespace FileCategories

@@ -94,6 +94,8 @@ public:
     FileNode child(int i) const;
     QList<FileNode> children() const;
     FileNode parent() const;
+    // Another node of the same tree.
+    FileNode at(uint32_t index) const { return FileNode(m_tree, index); }
     const FileTree* tree() const { return m_tree.get(); }
     uint32_t index() const { return m_index; }
 

@@ -74,25 +74,6 @@ bool validUtf8(std::string_view s) {
     return true;
 }
 
-// The text after the last dot, lower-cased; none for a name whose only dot leads it.
-std::string extensionOf(std::string_view name) {
-    const size_t dot = name.rfind('.');
-    if (dot == std::string_view::npos || dot == 0) return {};
-    std::string ext(name.substr(dot + 1));
-    bool ascii = true;
-    for (char& c : ext) {
-        if (uint8_t(c) >= 0x80)
-            ascii = false;
-        else if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    }
-    if (!ascii) {
-        const QByteArray lower = QString::fromUtf8(ext.data(), qsizetype(ext.size())).toLower().toUtf8();
-        ext.assign(lower.constData(), size_t(lower.size()));
-    }
-    return ext;
-}
-
 void add(ScanStats::Sum& s, int64_t size) {
     s.size += size;
     s.count += 1;
@@ -120,6 +101,24 @@ constexpr double kForgottenAge = 31536000;
 constexpr int64_t kCandidateBytes = 1000000;
 constexpr qsizetype kLargest = 200;
 } // namespace
+
+std::string SizeTreeBuilder::extensionOf(std::string_view name) {
+    const size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) return {};
+    std::string ext(name.substr(dot + 1));
+    bool ascii = true;
+    for (char& c : ext) {
+        if (uint8_t(c) >= 0x80)
+            ascii = false;
+        else if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    }
+    if (!ascii) {
+        const QByteArray lower = QString::fromUtf8(ext.data(), qsizetype(ext.size())).toLower().toUtf8();
+        ext.assign(lower.constData(), size_t(lower.size()));
+    }
+    return ext;
+}
 
 int64_t SizeTreeBuilder::minimumBytes(int64_t minFileKB) {
     return std::max<int64_t>(minFileKB, 16) * 1024;

@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -25,6 +26,8 @@ public:
     };
     // Files below max(minFileKB, 16) KiB fold into their folder's small-files node.
     static int64_t minimumBytes(int64_t minFileKB);
+    // The text after the last dot, lower-cased; none for a name whose only dot leads it.
+    static std::string extensionOf(std::string_view name);
 
     // One folder being listed; only one thread touches it at a time.
     struct Folder;

@@ -110,7 +110,7 @@ TEST_F(StorageViewTest, ContentFollowsTheScannerState) {
     // Done: the chosen chart mode under the breadcrumbs, the summary and "Scan Again".
     EXPECT_TRUE(shown("modeArea"));
     EXPECT_TRUE(shown("breadcrumbs"));
-    EXPECT_TRUE(shown("placeholderCard"));
+    EXPECT_TRUE(shown("treeChart"));
     EXPECT_TRUE(shown("scanAgainButton"));
     EXPECT_TRUE(subtitle().startsWith(f.path() + " · ")) << subtitle().toStdString();
     EXPECT_TRUE(subtitle().contains(" in 1 files · scanned in ")) << subtitle().toStdString();

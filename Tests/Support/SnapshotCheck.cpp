@@ -1,6 +1,6 @@
 // Starts the real application headless on one section with the screenshot mode and checks what
 // a script relies on: the exit status, the last line on standard output and the image itself.
-//   SnapshotCheck APP SECTION          a section renders
+//   SnapshotCheck APP SECTION [ARG…]  a section renders (further arguments go to the application)
 //   SnapshotCheck APP --unwritable     a path in a missing folder fails loudly
 //   SnapshotCheck APP --dangling       a path that is a link to nothing fails and creates nothing
 //   SnapshotCheck APP --hostile-stores a FIFO and a link to /dev/zero in place of the stores are
@@ -66,6 +66,8 @@ int main(int argc, char** argv) {
     // Strict: the screen is given DELAY seconds to fill, and any QML warning fails it.
     const bool strict = args.size() >= 5 && args[3] == "--strict";
     QStringList appArgs = {"-snapshot", png, "-snapshotDelay", strict ? args[4] : "1", "-section", section};
+    // Further arguments go to the application as they are (a scan and a chart mode).
+    appArgs += args.mid(strict ? 5 : 3);
     p.start(exe, appArgs);
     if (!p.waitForFinished(60000)) {
         p.kill();

@@ -1,0 +1,89 @@
+// The tree charts as the storage screen loads them, offscreen over a real scan: hover names a
+// node and shows the hand, leaving restores the cursor, a double click zooms without opening the
+// browser, a click opens it once the double-click interval has passed, a secondary click shows
+// the node menu.
+#include "StorageFixture.h"
+#include "Tests/Support/QmlHarness.h"
+#include "Views/Storage/StorageTypes.h"
+
+#include <QGuiApplication>
+#include <QStyleHints>
+
+namespace {
+FileNode hoveredOf(QQuickItem* chart) {
+    return chart->property("hovered").value<FileNode>();
+}
+
+// The first point of a coarse grid over the folder.
+QPoint pointOver(QQuickItem* chart, const QString& name) {
+    for (int y = 5; y < 300; y += 5)
+        for (int x = 5; x < 400; x += 5) {
+            FileNode n;
+            QMetaObject::invokeMethod(chart, "nodeAt", Q_RETURN_ARG(FileNode, n), Q_ARG(double, x),
+                                      Q_ARG(double, y));
+            if (n.isValid() && n.name() == name) return {x, y};
+        }
+    return {-1, -1};
+}
+} // namespace
+
+TEST(TreeChartView, PointerRoutesOfEveryChart) {
+    StorageFixture f;
+    f.file("a/big.bin", 600000);
+    f.file("a/more.bin", 300000);
+    f.file("b.bin", 400000);
+    ScannerRun s;
+    s.run(f.path());
+    ASSERT_EQ(s.scanner.state(), StorageScanner::done);
+    StorageQml::scannerOverride() = &s.scanner;
+    const int wait = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+
+    for (const char* file : {"Storage/SunburstView", "Storage/TreemapView", "Storage/IcicleView"}) {
+        SCOPED_TRACE(file);
+        s.scanner.setFocus({});
+        StorageBrowser browser;
+        QmlHarness h;
+        QQuickItem* chart = h.loadUrl(ModuleFiles::url(file), {480, 320});
+        ASSERT_TRUE(chart) << h.warnings().join('\n').toStdString();
+        chart->setProperty("browser", QVariant::fromValue(&browser));
+        chart->setSize({400, 300}); // room outside it to leave to
+        h.settle();
+        const QPoint over = pointOver(chart, "a");
+        ASSERT_GE(over.x(), 0);
+
+        QTest::mouseMove(h.window(), over);
+        h.settle();
+        EXPECT_EQ(hoveredOf(chart).name(), "a");
+        EXPECT_EQ(chart->cursor().shape(), Qt::PointingHandCursor);
+        QTest::mouseMove(h.window(), {470, 315});
+        h.settle();
+        EXPECT_FALSE(hoveredOf(chart).isValid());
+        EXPECT_NE(chart->cursor().shape(), Qt::PointingHandCursor);
+
+        // A secondary click over a node shows its menu.
+        QTest::mouseMove(h.window(), over);
+        h.settle();
+        QTest::mouseClick(h.window(), Qt::RightButton, {}, over);
+        h.settle();
+        QObject* menu = chart->findChild<QObject*>("nodeMenu");
+        ASSERT_TRUE(menu);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return menu->property("visible").toBool(); }, 1000))
+            << h.warnings().join(QChar(10)).toStdString();
+        QMetaObject::invokeMethod(menu, "close");
+        h.settle(300);
+
+        QTest::mouseDClick(h.window(), Qt::LeftButton, {}, over);
+        h.settle(wait + 200);
+        EXPECT_EQ(s.scanner.focus().name(), "a");
+        EXPECT_EQ(browser.historyCount(), 0) << "a double click does not also browse";
+
+        s.scanner.setFocus({});
+        h.settle();
+        QTest::mouseClick(h.window(), Qt::LeftButton, {}, over);
+        EXPECT_EQ(browser.historyCount(), 0) << "a single click waits for the double-click interval";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return browser.historyCount() == 1; }, wait + 2000));
+        EXPECT_EQ(browser.location().root, QUrl::fromLocalFile(f.path("a")));
+        EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
+    }
+    StorageQml::scannerOverride() = nullptr;
+}

@@ -1,0 +1,54 @@
+#include "StorageRoutesBridge.h"
+
+#include "Core/Storage/StorageBrowser.h"
+#include "Core/Storage/StorageRoutes.h"
+#include "Core/Storage/TreeChartLayout.h"
+
+#include "Core/Base/Fmt.h"
+
+#include <QGuiApplication>
+#include <QStyleHints>
+#include <QVariantMap>
+
+namespace {
+std::optional<QUrl> given(const QUrl& u) {
+    return u.isEmpty() ? std::nullopt : std::optional(u);
+}
+} // namespace
+
+void StorageRoutesBridge::open(const FileNode& node, StorageBrowser* browser, const QUrl& root) const {
+    if (browser) StorageRoutes::open(node, *browser, given(root));
+}
+
+void StorageRoutesBridge::search(const BrowserLocation& query, const QUrl& root,
+                                 StorageBrowser* browser) const {
+    if (browser) StorageRoutes::search(query, given(root), *browser);
+}
+
+QVariantList StorageRoutesBridge::folderBars(const FileNode& shown, QObject* host) const {
+    QVariantList out;
+    if (!shown.isValid()) return out;
+    for (const TreeChart::BarRow& r : TreeChart::folderBars(*shown.tree(), shown.index())) {
+        const FileNode n = shown.at(r.node);
+        out.append(QVariantMap{{"node", QVariant::fromValue(n)},
+                               {"index", r.index},
+                               {"share", r.share},
+                               {"fraction", r.fraction},
+                               {"symbol", r.symbol},
+                               {"isFolder", n.isDirectory()},
+                               {"host", QVariant::fromValue(host)}});
+    }
+    return out;
+}
+
+double StorageRoutesBridge::barWidth(double areaWidth, double fraction) const {
+    return TreeChart::barWidth(areaWidth, fraction);
+}
+
+QString StorageRoutesBridge::sizeText(const FileNode& node) const {
+    return Fmt::bytes(double(node.size()), 1);
+}
+
+int StorageRoutesBridge::doubleClickInterval() const {
+    return QGuiApplication::styleHints()->mouseDoubleClickInterval();
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The roads into the in-app browser for QML (singleton `StorageRoutes`), and the folder bars'
+// rows the list draws.
+#include "Core/Storage/FileTree.h"
+#include "Core/Storage/StorageBrowser.h"
+
+#include <QObject>
+#include <QUrl>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+class StorageRoutesBridge : public QObject {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(StorageRoutes)
+    QML_SINGLETON
+public:
+    using QObject::QObject;
+    // An empty root counts as none.
+    Q_INVOKABLE void open(const FileNode& node, StorageBrowser* browser, const QUrl& root = {}) const;
+    Q_INVOKABLE void search(const BrowserLocation& query, const QUrl& root, StorageBrowser* browser) const;
+    // {node, index, share, fraction, symbol, isFolder, host}, at most 300; `host` is the list's
+    // view, which a row's delegate cannot name.
+    Q_INVOKABLE QVariantList folderBars(const FileNode& shown, QObject* host = nullptr) const;
+    Q_INVOKABLE double barWidth(double areaWidth, double fraction) const;
+    // The size as the charts write it; whether the node is below the scan's root.
+    Q_INVOKABLE QString sizeText(const FileNode& node) const;
+    Q_INVOKABLE bool hasParent(const FileNode& node) const { return node.parent().isValid(); }
+    // How long a single click waits to tell itself from the first of a double click.
+    Q_INVOKABLE int doubleClickInterval() const;
+};

@@ -1,0 +1,40 @@
+import QtQuick
+import Rurodida
+
+// The sunburst of the scan below the focus: rings of folders, the shown folder in the centre.
+SunburstChart {
+    id: chart
+    objectName: "treeChart"
+    scanner: StorageScanner
+
+    Column {
+        anchors.centerIn: parent
+        width: chart.ring * 1.8
+        spacing: 2
+        PlainText {
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            elide: Text.ElideRight
+            text: chart.centreName(chart.shown)
+            font.pixelSize: 13
+            font.weight: Font.DemiBold
+        }
+        PlainText {
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            elide: Text.ElideRight
+            text: chart.shown.valid ? StorageRoutes.sizeText(chart.shown) : ""
+            font.pixelSize: 20
+            font.bold: true
+        }
+        PlainText {
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            visible: StorageRoutes.hasParent(chart.shown)
+            text: "click to go up"
+            font.pixelSize: 10
+            color: Theme.secondaryLabel
+        }
+    }
+    TreeChartTaps { chart: chart }
+}

@@ -1,0 +1,51 @@
+import QtQuick
+import Rurodida
+
+// The clicks of a tree chart: a single click acts once the double-click interval has passed, so a
+// double click zooms without first opening the browser; a secondary click opens the node menu of
+// the hovered node.
+Item {
+    id: taps
+    required property TreeChartItem chart
+    property fileNode menuNode
+    property point pending
+    anchors.fill: parent
+
+    Timer {
+        id: single
+        objectName: "singleClickTimer"
+        interval: StorageRoutes.doubleClickInterval()
+        onTriggered: taps.chart.clickAt(taps.pending.x, taps.pending.y)
+    }
+    TapHandler {
+        acceptedButtons: Qt.LeftButton
+        onSingleTapped: (point) => {
+            taps.pending = point.position
+            single.restart()
+        }
+        onDoubleTapped: (point) => {
+            single.stop()
+            taps.chart.zoomAt(point.position.x, point.position.y)
+        }
+    }
+    TapHandler {
+        acceptedButtons: Qt.RightButton
+        onTapped: (point) => {
+            // The hovered node; a press can end the hover before the tap arrives.
+            const node = StorageScreen.isNode(taps.chart.hovered) ? taps.chart.hovered
+                                                                    : taps.chart.nodeAt(point.position.x, point.position.y)
+            if (!node.valid)
+                return
+            taps.menuNode = node
+            menu.popup()
+        }
+    }
+    NodeContextMenu {
+        id: menu
+        objectName: "nodeMenu"
+        scanner: StorageScanner
+        browser: taps.chart.browser
+        node: taps.menuNode
+        onBrowseRequested: (n) => StorageRoutes.open(n, taps.chart.browser, StorageScanner.displayRoot)
+    }
+}

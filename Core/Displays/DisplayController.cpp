@@ -372,23 +372,25 @@ std::optional<float> DisplayController::nightShiftStrength() {
     }
 }
 
+void DisplayController::writeRamps(bool warm) {
+    const NightLight::Channels c =
+        warm ? NightLight::blackbody(NightLight::kelvinForStrength(m_gammaStrength)) : NightLight::Channels{};
+    for (quint32 crtc : gammaCrtcs()) {
+        const int size = Platform::crtcGammaSize(m_options.xDisplay, crtc);
+        Platform::setCrtcGamma(
+            m_options.xDisplay, crtc,
+            {NightLight::ramp(size, c.red), NightLight::ramp(size, c.green), NightLight::ramp(size, c.blue)});
+    }
+}
+
 void DisplayController::setNightShift(bool on) {
     const NightKind kind = nightKind();
-    if (kind == NightKind::desktop) {
+    if (kind == NightKind::desktop)
         gsettingsSet("night-light-enabled", on ? "true" : "false");
-    } else if (kind == NightKind::gamma) {
-        const NightLight::Channels c =
-            on ? NightLight::blackbody(NightLight::kelvinForStrength(m_gammaStrength))
-               : NightLight::Channels{};
-        for (quint32 crtc : gammaCrtcs()) {
-            const int size = Platform::crtcGammaSize(m_options.xDisplay, crtc);
-            Platform::setCrtcGamma(m_options.xDisplay, crtc,
-                                   {NightLight::ramp(size, c.red), NightLight::ramp(size, c.green),
-                                    NightLight::ramp(size, c.blue)});
-        }
-    } else {
+    else if (kind == NightKind::gamma)
+        writeRamps(on);
+    else
         return;
-    }
     emit changed();
 }
 
@@ -401,7 +403,7 @@ void DisplayController::setNightShiftStrength(double strength) {
     } else if (kind == NightKind::gamma) {
         m_gammaStrength = s;
         // Neutral ramps stay neutral: the strength waits for the switch.
-        if (nightShiftEnabled().value_or(false)) setNightShift(true);
+        if (nightShiftEnabled().value_or(false)) writeRamps(true);
     } else {
         return;
     }

@@ -103,6 +103,7 @@ private:
     QString connectorOf(quint32 display) const;
     double ratioOf(const QString& connector) const;
     QList<quint32> gammaCrtcs() const;
+    void writeRamps(bool warm);
     std::optional<QString> gsettingsGet(const QString& key) const;
     bool gsettingsSet(const QString& key, const QString& value) const;
 

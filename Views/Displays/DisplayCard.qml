@@ -21,7 +21,7 @@ Card {
     tint: Theme.cpu
     Layout.fillHeight: false
 
-    function tint(name: string): color {
+    function tintFor(name: string): color {
         switch (name) {
         case "cpu": return Theme.cpu
         case "network": return Theme.network
@@ -38,7 +38,7 @@ Card {
             delegate: Pill {
                 required property var modelData
                 text: modelData.text
-                color: card.tint(modelData.tint)
+                color: card.tintFor(modelData.tint)
             }
         }
     }

@@ -67,7 +67,7 @@ QVariantMap picker(const DisplayController& dc, const DisplayInfo& d, bool showA
 }
 } // namespace
 
-QVariantList DisplaysPage::cards(bool showAllModes) const {
+QVariantList DisplaysPage::cards(bool showAllModes, int) const {
     DisplayController& dc = DisplayController::shared();
     QVariantList out;
     for (const DisplayInfo& d : dc.displays()) {
@@ -97,7 +97,7 @@ bool DisplaysPage::applyMode(quint32 display, quint32 mode) const {
     return false;
 }
 
-QVariantList DisplaysPage::diagram(double width, double height) const {
+QVariantList DisplaysPage::diagram(double width, double height, int) const {
     const QList<DisplayInfo>& displays = DisplayController::shared().displays();
     QList<QRectF> bounds;
     for (const DisplayInfo& d : displays)
@@ -121,7 +121,19 @@ int DisplaysPage::bannerSeconds(const QDateTime& deadline, const QDateTime& now)
     return DisplayRules::bannerSeconds(deadline, now);
 }
 
-bool DisplaysPage::anyMirrored() const {
+bool DisplaysPage::anyMirrored(int) const {
     const QList<DisplayInfo>& displays = DisplayController::shared().displays();
     return std::any_of(displays.cbegin(), displays.cend(), [](const DisplayInfo& d) { return d.mirrored; });
+}
+
+QVariant DisplaysPage::nightShift(int) const {
+    return DisplayController::shared().nightShiftValue();
+}
+
+QVariant DisplaysPage::nightShiftStrength(int) const {
+    return DisplayController::shared().nightShiftStrengthValue();
+}
+
+QVariant DisplaysPage::trueTone(int) const {
+    return DisplayController::shared().trueToneValue();
 }

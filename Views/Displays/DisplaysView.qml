@@ -13,12 +13,15 @@ Item {
     property int tick: 0
     property date now: new Date()
     property bool showAllModes: false
+    // Every value below is read again when this changes: each second while nothing is pending, and
+    // after every change the engine announces.
+    property int revision: 0
 
-    readonly property var cards: { root.tick; return DisplaysPage.cards(root.showAllModes) }
-    readonly property var nightShift: { root.tick; return Displays.nightShiftEnabled }
-    readonly property var strength: { root.tick; return Displays.nightShiftStrength }
-    readonly property var trueTone: { root.tick; return Displays.trueToneEnabled }
-    readonly property bool mirrored: { root.tick; return DisplaysPage.anyMirrored() }
+    readonly property var cards: DisplaysPage.cards(root.showAllModes, root.revision)
+    readonly property var nightShift: DisplaysPage.nightShift(root.revision)
+    readonly property var strength: DisplaysPage.nightShiftStrength(root.revision)
+    readonly property var trueTone: DisplaysPage.trueTone(root.revision)
+    readonly property bool mirrored: DisplaysPage.anyMirrored(root.revision)
 
     Component.onCompleted: Displays.reload()
 
@@ -28,13 +31,16 @@ Item {
         repeat: true
         onTriggered: {
             root.now = new Date()
-            if (!Displays.hasPending) root.tick += 1
+            if (!Displays.hasPending) {
+                root.tick += 1
+                root.revision += 1
+            }
         }
     }
     Connections {
         target: Displays
-        function onChanged() { root.tick += 1 }
-        function onDisplaysChanged() { root.tick += 1 }
+        function onChanged() { root.revision += 1 }
+        function onDisplaysChanged() { root.revision += 1 }
     }
 
     Flickable {
@@ -144,7 +150,7 @@ Item {
                     implicitHeight: 150
                     Layout.fillWidth: true
                     Repeater {
-                        model: { root.tick; return DisplaysPage.diagram(diagram.width, diagram.height) }
+                        model: DisplaysPage.diagram(diagram.width, diagram.height, root.revision)
                         delegate: Rectangle {
                             id: shape
                             required property var modelData

@@ -1,5 +1,6 @@
 #include "App/AppDelegate.h"
 
+#include "App/DisplayScreens.h"
 #include "App/HotKey.h"
 #include "App/MainWindowController.h"
 #include "App/ShellBridge.h"
@@ -10,6 +11,7 @@
 #include "Core/Base/SerialQueue.h"
 #include "Core/Base/Settings.h"
 #include "Core/Bluetooth/BluetoothBatteryLog.h"
+#include "Core/Displays/DisplayController.h"
 #include "Core/Fans/FanControl.h"
 #include "Core/History/HistoryStore.h"
 #include "Core/Monitor/SystemMonitor.h"
@@ -122,6 +124,8 @@ AppDelegate::AppDelegate(QObject* parent) : QObject(parent), m_engine(new QQmlAp
     StorageScanner::shared();
     // Every confirm-and-trash asks through the one modal dialog.
     StorageActions::shared().setConfirmer(&TrashAlert::show);
+    // The display engine reads the window system's screens and follows their changes.
+    DisplayScreens::install(this);
     SymbolImages::install(*m_engine);
     IconCache::install(*m_engine);
     m_bridge = &ShellBridge::shared();
@@ -211,6 +215,9 @@ void AppDelegate::applicationWillTerminate() {
     if (m_terminated) return;
     m_terminated = true;
     m_windows->saveFrame();
+    // A trial mode never outlives the program: the user has not said Keep.
+    DisplayController& displays = DisplayController::shared();
+    if (displays.hasPending()) displays.revert();
     if (!m_windows->snapshotMode()) fanControlReleaseNow();
     SystemMonitor::shared().batteryHistory().save();
     HistoryStore::shared().save();

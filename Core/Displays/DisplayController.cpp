@@ -1,0 +1,421 @@
+#include "Core/Displays/DisplayController.h"
+
+#include "Core/Displays/DisplayRules.h"
+#include "Core/Displays/NightLight.h"
+#include "Platform/Desktop/Backlight.h"
+#include "Platform/Desktop/ColorProfiles.h"
+#include "Platform/Desktop/RandR.h"
+#include "Platform/Tools/ToolRunner.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr int kToolTimeoutMs = 5000;
+const QString kNightSchema = QStringLiteral("org.gnome.settings-daemon.plugins.color");
+
+bool builtinConnector(const QString& name) {
+    for (const char* prefix : {"eDP", "LVDS", "DSI"})
+        if (name.startsWith(QLatin1String(prefix))) return true;
+    return false;
+}
+
+QString displayName(const QString& model, bool builtin, quint32 id) {
+    if (!model.trimmed().isEmpty()) return model.trimmed();
+    return builtin ? QStringLiteral("Built-in Display") : QStringLiteral("Display %1").arg(id);
+}
+
+// A display shows the same picture as another when both start at the same point.
+void markMirrors(QList<DisplayInfo>& list) {
+    for (DisplayInfo& d : list)
+        d.mirrored = std::any_of(list.cbegin(), list.cend(), [&d](const DisplayInfo& o) {
+            return o.id != d.id && o.bounds.topLeft() == d.bounds.topLeft();
+        });
+}
+
+DisplayMode modeFrom(const Platform::RandRMode& m, double ratio) {
+    DisplayMode out;
+    out.mode = m.xid;
+    out.pixelWidth = m.width;
+    out.pixelHeight = m.height;
+    out.width = int(std::lround(m.width / ratio));
+    out.height = int(std::lround(m.height / ratio));
+    out.refresh = m.refresh;
+    return out;
+}
+
+bool neutral(const Platform::GammaRamp& g) {
+    return g.red == g.green && g.green == g.blue && !g.red.isEmpty() && g.red.last() >= 65000;
+}
+} // namespace
+
+DisplayController::DisplayController(Options options, QObject* parent)
+    : QObject(parent), m_options(std::move(options)) {}
+
+DisplayController::DisplayController() : DisplayController(Options{}) {}
+
+DisplayController::~DisplayController() = default;
+
+DisplayController& DisplayController::shared() {
+    static DisplayController* instance = new DisplayController;
+    return *instance;
+}
+
+void DisplayController::setOptions(Options options) {
+    m_options = std::move(options);
+    m_night = NightKind::unknown;
+}
+
+std::optional<QList<Platform::RandROutput>> DisplayController::outputs() const {
+    if (!canConfigure()) return std::nullopt;
+    return Platform::readRandR(m_options.xDisplay);
+}
+
+double DisplayController::ratioOf(const QString& connector) const {
+    if (!m_options.screens) return 1;
+    for (const ScreenFacts& s : m_options.screens())
+        if (s.name == connector && s.devicePixelRatio > 0) return s.devicePixelRatio;
+    return 1;
+}
+
+void DisplayController::reload() {
+    const QList<ScreenFacts> screens = m_options.screens ? m_options.screens() : QList<ScreenFacts>{};
+    QList<DisplayInfo> list;
+    if (const auto outs = outputs()) {
+        const bool anyPrimary = std::any_of(outs->cbegin(), outs->cend(), [](auto& o) { return o.primary; });
+        for (const Platform::RandROutput& o : *outs) {
+            const ScreenFacts* screen = nullptr;
+            for (const ScreenFacts& s : screens)
+                if (s.name == o.name) screen = &s;
+            const double ratio = screen && screen->devicePixelRatio > 0 ? screen->devicePixelRatio : 1;
+            DisplayInfo d;
+            d.id = o.xid;
+            d.isBuiltin = builtinConnector(o.name);
+            d.name = displayName(screen ? screen->model : QString(), d.isBuiltin, d.id);
+            d.isMain = anyPrimary ? o.primary : (o.x == 0 && o.y == 0);
+            d.pixelSize = QSizeF(o.width, o.height);
+            d.pointSize = d.pixelSize / ratio;
+            for (const Platform::RandRMode& m : o.modes)
+                if (m.xid == o.currentMode) d.refresh = m.refresh;
+            if (d.refresh <= 0 && screen) d.refresh = screen->refresh;
+            if (o.mmWidth > 0) d.diagonalInches = std::hypot(double(o.mmWidth), double(o.mmHeight)) / 25.4;
+            d.colorSpace = Platform::colorProfileTitle(o.name).value_or(QStringLiteral("—"));
+            d.rotation = o.rotation;
+            d.bounds = QRectF(o.x / ratio, o.y / ratio, o.width / ratio, o.height / ratio);
+            list.append(d);
+        }
+    } else {
+        const bool anyPrimary =
+            std::any_of(screens.cbegin(), screens.cend(), [](auto& s) { return s.primary; });
+        for (int i = 0; i < screens.size(); ++i) {
+            const ScreenFacts& s = screens[i];
+            DisplayInfo d;
+            d.id = quint32(i + 1);
+            d.isBuiltin = builtinConnector(s.name);
+            d.name = displayName(s.model, d.isBuiltin, d.id);
+            d.isMain = anyPrimary ? s.primary : i == 0;
+            d.pointSize = QSizeF(s.geometry.size());
+            d.pixelSize = d.pointSize * (s.devicePixelRatio > 0 ? s.devicePixelRatio : 1);
+            d.refresh = s.refresh;
+            d.bounds = QRectF(s.geometry);
+            list.append(d);
+        }
+    }
+    markMirrors(list);
+    std::stable_sort(list.begin(), list.end(), [](const DisplayInfo& a, const DisplayInfo& b) {
+        if (a.isMain != b.isMain) return a.isMain;
+        return a.name < b.name;
+    });
+    m_displays = list;
+    emit displaysChanged();
+}
+
+QList<DisplayMode> DisplayController::modes(quint32 display) const {
+    QList<DisplayMode> all;
+    if (const auto outs = outputs())
+        for (const Platform::RandROutput& o : *outs)
+            if (o.xid == display) {
+                const double ratio = ratioOf(o.name);
+                for (const Platform::RandRMode& m : o.modes)
+                    all.append(modeFrom(m, ratio));
+            }
+    return DisplayRules::orderModes(all);
+}
+
+std::optional<DisplayMode> DisplayController::currentMode(quint32 display) const {
+    if (const auto outs = outputs())
+        for (const Platform::RandROutput& o : *outs)
+            if (o.xid == display)
+                for (const Platform::RandRMode& m : o.modes)
+                    if (m.xid == o.currentMode) return modeFrom(m, ratioOf(o.name));
+    return std::nullopt;
+}
+
+QVariant DisplayController::currentModeValue(quint32 display) const {
+    const auto m = currentMode(display);
+    return m ? QVariant::fromValue(*m) : QVariant();
+}
+
+QString DisplayController::connectorOf(quint32 display) const {
+    if (const auto outs = outputs())
+        for (const Platform::RandROutput& o : *outs)
+            if (o.xid == display) return o.name;
+    return {};
+}
+
+bool DisplayController::xrandr(const QStringList& args) const {
+    if (!canConfigure()) return false;
+    const Platform::ToolResult r =
+        Platform::runTool(m_options.xrandr, QStringList{"-display", m_options.xDisplay} + args,
+                          Platform::ToolOutput::discard, kToolTimeoutMs);
+    return r.complete() && r.exitCode == 0;
+}
+
+bool DisplayController::set(const DisplayMode& mode, quint32 display) {
+    // A display that has gone takes no write.
+    const QString connector = connectorOf(display);
+    if (connector.isEmpty() || mode.mode == 0) return false;
+    return xrandr({"--output", connector, "--mode", QStringLiteral("0x%1").arg(mode.mode, 0, 16)});
+}
+
+bool DisplayController::apply(const DisplayMode& mode, quint32 display) {
+    const auto previous = currentMode(display);
+    if (!previous || !set(mode, display)) return false;
+    m_pending = Pending{display, *previous, QDateTime::currentDateTime().addMSecs(m_options.revertMs)};
+    if (!m_revertTimer) {
+        m_revertTimer = std::make_unique<QTimer>();
+        m_revertTimer->setSingleShot(true);
+        m_revertTimer->setTimerType(Qt::PreciseTimer);
+        connect(m_revertTimer.get(), &QTimer::timeout, this, &DisplayController::revert);
+    }
+    m_revertTimer->start(m_options.revertMs);
+    emit pendingChanged();
+    reload();
+    return true;
+}
+
+void DisplayController::keep() {
+    if (m_revertTimer) m_revertTimer->stop();
+    if (!m_pending) return;
+    m_pending.reset();
+    emit pendingChanged();
+}
+
+void DisplayController::revert() {
+    if (m_revertTimer) m_revertTimer->stop();
+    if (m_pending) set(m_pending->previous, m_pending->display);
+    const bool had = m_pending.has_value();
+    m_pending.reset();
+    if (had) emit pendingChanged();
+    reload();
+}
+
+void DisplayController::setMirroring(bool on) {
+    if (m_displays.size() < 2) return;
+    const auto main = std::find_if(m_displays.cbegin(), m_displays.cend(), [](auto& d) { return d.isMain; });
+    if (main == m_displays.cend()) return;
+    QStringList args;
+    QString previous = connectorOf(main->id);
+    for (const DisplayInfo& d : m_displays) {
+        if (d.id == main->id) continue;
+        const QString connector = connectorOf(d.id);
+        if (connector.isEmpty()) continue;
+        // Off, each display goes back beside the one before it in the list.
+        args << "--output" << connector << (on ? "--same-as" : "--right-of")
+             << (on ? connectorOf(main->id) : previous);
+        previous = connector;
+    }
+    if (!args.isEmpty()) xrandr(args);
+    reload();
+}
+
+void DisplayController::makeMain(quint32 display) {
+    const auto chosen =
+        std::find_if(m_displays.cbegin(), m_displays.cend(), [display](auto& d) { return d.id == display; });
+    if (chosen == m_displays.cend() || chosen->isMain) return;
+    QList<QRectF> bounds;
+    for (const DisplayInfo& d : m_displays)
+        bounds.append(d.bounds);
+    QList<QPoint> origins = DisplayRules::makeMainOrigins(bounds, int(chosen - m_displays.cbegin()));
+    // X places every CRTC at non-negative coordinates; the primary flag, not the origin, marks the
+    // main display there, so the arrangement is shifted whole into the positive quarter.
+    int minX = 0, minY = 0;
+    for (const QPoint& p : origins) {
+        minX = std::min(minX, p.x());
+        minY = std::min(minY, p.y());
+    }
+    QStringList args;
+    for (int i = 0; i < m_displays.size(); ++i) {
+        const QString connector = connectorOf(m_displays[i].id);
+        if (connector.isEmpty()) continue;
+        const double ratio = ratioOf(connector);
+        args << "--output" << connector;
+        if (m_displays[i].id == display) args << "--primary";
+        args << "--pos"
+             << QStringLiteral("%1x%2")
+                    .arg(std::lround((origins[i].x() - minX) * ratio))
+                    .arg(std::lround((origins[i].y() - minY) * ratio));
+    }
+    if (!args.isEmpty()) xrandr(args);
+    reload();
+}
+
+std::optional<float> DisplayController::brightness(quint32 display) const {
+    const bool builtin = std::any_of(m_displays.cbegin(), m_displays.cend(),
+                                     [display](auto& d) { return d.id == display && d.isBuiltin; });
+    if (!builtin) return std::nullopt;
+    const auto device = Platform::preferredBacklight();
+    if (!device) return std::nullopt;
+    return float(std::clamp(device->actual / device->max, 0.0, 1.0));
+}
+
+QVariant DisplayController::brightnessValue(quint32 display) const {
+    const auto b = brightness(display);
+    return b ? QVariant(double(*b)) : QVariant();
+}
+
+void DisplayController::setBrightness(double value, quint32 display) {
+    if (!brightness(display)) return;
+    if (const auto device = Platform::preferredBacklight())
+        Platform::setBacklight(*device, DisplayRules::clampUnit(value));
+    emit changed();
+}
+
+std::optional<QString> DisplayController::gsettingsGet(const QString& key) const {
+    const Platform::ToolResult r = Platform::runTool(m_options.gsettings, {"get", kNightSchema, key},
+                                                     Platform::ToolOutput::standardOutput, kToolTimeoutMs);
+    if (!r.complete() || r.exitCode != 0) return std::nullopt;
+    return r.output.trimmed();
+}
+
+bool DisplayController::gsettingsSet(const QString& key, const QString& value) const {
+    const Platform::ToolResult r = Platform::runTool(m_options.gsettings, {"set", kNightSchema, key, value},
+                                                     Platform::ToolOutput::discard, kToolTimeoutMs);
+    return r.complete() && r.exitCode == 0;
+}
+
+QList<quint32> DisplayController::gammaCrtcs() const {
+    QList<quint32> out;
+    if (const auto outs = outputs())
+        for (const Platform::RandROutput& o : *outs)
+            if (!out.contains(o.crtc) && Platform::crtcGammaSize(m_options.xDisplay, o.crtc) > 1)
+                out.append(o.crtc);
+    return out;
+}
+
+DisplayController::NightKind DisplayController::nightKind() {
+    if (m_night != NightKind::unknown) return m_night;
+    const auto enabled = gsettingsGet("night-light-enabled");
+    if (enabled && (*enabled == "true" || *enabled == "false"))
+        m_night = NightKind::desktop;
+    else if (!gammaCrtcs().isEmpty())
+        m_night = NightKind::gamma;
+    else
+        m_night = NightKind::none;
+    return m_night;
+}
+
+bool DisplayController::nightShiftScheduled() {
+    return nightKind() == NightKind::desktop;
+}
+
+std::optional<bool> DisplayController::nightShiftEnabled() {
+    switch (nightKind()) {
+    case NightKind::desktop: {
+        const auto v = gsettingsGet("night-light-enabled");
+        if (!v) return std::nullopt;
+        return *v == "true";
+    }
+    case NightKind::gamma: {
+        bool any = false, warm = false;
+        for (quint32 crtc : gammaCrtcs())
+            if (const auto g = Platform::crtcGamma(m_options.xDisplay, crtc)) {
+                any = true;
+                warm = warm || !neutral(*g);
+            }
+        if (!any) return std::nullopt;
+        return warm;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<float> DisplayController::nightShiftStrength() {
+    switch (nightKind()) {
+    case NightKind::desktop: {
+        // gsettings prints the typed value, e.g. "uint32 2700".
+        const auto v = gsettingsGet("night-light-temperature");
+        if (!v) return std::nullopt;
+        bool ok = false;
+        const double kelvin = v->section(' ', -1).toDouble(&ok);
+        if (!ok) return std::nullopt;
+        return float(NightLight::strengthForKelvin(kelvin));
+    }
+    case NightKind::gamma: {
+        const QList<quint32> crtcs = gammaCrtcs();
+        if (crtcs.isEmpty()) return std::nullopt;
+        const auto g = Platform::crtcGamma(m_options.xDisplay, crtcs.first());
+        if (!g) return std::nullopt;
+        if (neutral(*g)) return float(m_gammaStrength);
+        // The green factor falls steadily with the temperature: find the one that gives it.
+        const double green = g->green.last() / 65535.0;
+        double lo = NightLight::kWarmestKelvin, hi = NightLight::kMildestKelvin;
+        for (int i = 0; i < 30; ++i) {
+            const double mid = (lo + hi) / 2;
+            (NightLight::blackbody(mid).green < green ? lo : hi) = mid;
+        }
+        return float(NightLight::strengthForKelvin((lo + hi) / 2));
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+void DisplayController::writeRamps(bool warm) {
+    const NightLight::Channels c =
+        warm ? NightLight::blackbody(NightLight::kelvinForStrength(m_gammaStrength)) : NightLight::Channels{};
+    for (quint32 crtc : gammaCrtcs()) {
+        const int size = Platform::crtcGammaSize(m_options.xDisplay, crtc);
+        Platform::setCrtcGamma(
+            m_options.xDisplay, crtc,
+            {NightLight::ramp(size, c.red), NightLight::ramp(size, c.green), NightLight::ramp(size, c.blue)});
+    }
+}
+
+void DisplayController::setNightShift(bool on) {
+    const NightKind kind = nightKind();
+    if (kind == NightKind::desktop)
+        gsettingsSet("night-light-enabled", on ? "true" : "false");
+    else if (kind == NightKind::gamma)
+        writeRamps(on);
+    else
+        return;
+    emit changed();
+}
+
+void DisplayController::setNightShiftStrength(double strength) {
+    const double s = DisplayRules::clampUnit(strength);
+    const NightKind kind = nightKind();
+    if (kind == NightKind::desktop) {
+        gsettingsSet("night-light-temperature",
+                     QString::number(std::lround(NightLight::kelvinForStrength(s))));
+    } else if (kind == NightKind::gamma) {
+        m_gammaStrength = s;
+        // Neutral ramps stay neutral: the strength waits for the switch.
+        if (nightShiftEnabled().value_or(false)) writeRamps(true);
+    } else {
+        return;
+    }
+    emit changed();
+}
+
+QVariant DisplayController::nightShiftValue() {
+    const auto v = nightShiftEnabled();
+    return v ? QVariant(*v) : QVariant();
+}
+
+QVariant DisplayController::nightShiftStrengthValue() {
+    const auto v = nightShiftStrength();
+    return v ? QVariant(double(*v)) : QVariant();
+}

@@ -1,0 +1,198 @@
+// The display engine against a private X server with the dummy driver, whose outputs have real
+// modes: list, switch, keep, revert (by its timer and at once), a second output made main and
+// mirrored, and the night light's gamma ramps written and read back.
+#include "Core/Displays/DisplayController.h"
+#include "Tests/Support/Fixtures.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+// Xorg with the dummy driver on a free display; `display` is empty when it cannot start.
+struct DummyXorg {
+    QTemporaryDir dir;
+    QProcess server;
+    QString display;
+    DummyXorg() {
+        if (!QFileInfo("/usr/bin/Xorg").isExecutable() ||
+            !QFileInfo::exists("/usr/lib/xorg/modules/drivers/dummy_drv.so"))
+            return;
+        server.start("/usr/bin/Xorg",
+                     {"-noreset", "-nolisten", "tcp", "-config", fixture("displays/dummy-xorg.conf"),
+                      "-logfile", dir.filePath("xorg.log"), "-displayfd", "1"});
+        if (!server.waitForStarted(5000)) return;
+        for (int i = 0; i < 100 && !server.canReadLine(); ++i)
+            server.waitForReadyRead(100);
+        const QString n = QString::fromUtf8(server.readLine()).trimmed();
+        if (!n.isEmpty()) display = ":" + n;
+    }
+    ~DummyXorg() {
+        server.terminate();
+        if (!server.waitForFinished(5000)) server.kill();
+    }
+    QString xrandr(const QStringList& args) const {
+        QProcess p;
+        p.start("/usr/bin/xrandr", QStringList{"-display", display} + args);
+        p.waitForFinished(5000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+    // The current mode of an output as xrandr prints it, e.g. "1920x1080".
+    QString currentOf(const QString& output) const {
+        for (const QString& line : xrandr({"--query"}).split('\n'))
+            if (line.startsWith(output + " connected")) {
+                const QRegularExpressionMatch m = QRegularExpression(R"((\d+x\d+)\+\d+\+\d+)").match(line);
+                return m.hasMatch() ? m.captured(1) : QString();
+            }
+        return {};
+    }
+};
+
+bool spinUntil(const std::function<bool()>& done, int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+class DummyDisplays : public ::testing::Test {
+protected:
+    static inline DummyXorg* x = nullptr;
+    static void SetUpTestSuite() { x = new DummyXorg; }
+    static void TearDownTestSuite() {
+        delete x;
+        x = nullptr;
+    }
+    void SetUp() override {
+        if (x->display.isEmpty()) GTEST_SKIP() << "no Xorg with the dummy driver";
+        x->xrandr({"--output", "DUMMY1", "--off", "--output", "DUMMY0", "--mode", "1920x1080", "--pos", "0x0",
+                   "--primary"});
+    }
+    DisplayController::Options options(int revertMs = 15000) const {
+        DisplayController::Options o;
+        o.xDisplay = x->display;
+        o.gsettings = "/nonexistent/gsettings"; // no desktop night light: the ramps serve
+        o.revertMs = revertMs;
+        return o;
+    }
+    static std::optional<DisplayMode> find(const QList<DisplayMode>& modes, const QString& id) {
+        for (const DisplayMode& m : modes)
+            if (m.id() == id) return m;
+        return std::nullopt;
+    }
+};
+} // namespace
+
+TEST_F(DummyDisplays, ListsTheOutputWithItsModes) {
+    DisplayController dc(options());
+    dc.reload();
+    ASSERT_EQ(dc.displays().size(), 1);
+    const DisplayInfo& d = dc.displays().first();
+    EXPECT_TRUE(d.isMain);
+    EXPECT_FALSE(d.isBuiltin);
+    EXPECT_EQ(d.name, QStringLiteral("Display %1").arg(d.id));
+    EXPECT_EQ(d.pixelSize, QSizeF(1920, 1080));
+    EXPECT_NEAR(d.refresh, 60, 0.01);
+    EXPECT_FALSE(d.diagonalInches); // the dummy monitor reports 0 mm
+    EXPECT_EQ(d.bounds, QRectF(0, 0, 1920, 1080));
+    const QList<DisplayMode> modes = dc.modes(d.id);
+    ASSERT_TRUE(find(modes, "1920x1080@120"));
+    EXPECT_EQ(modes.first().width, 1920);
+    EXPECT_EQ(modes.first().refresh > modes[1].refresh, modes[1].width == 1920);
+    EXPECT_EQ(dc.currentMode(d.id)->id(), "1920x1080@60");
+}
+
+TEST_F(DummyDisplays, SwitchKeepAndRevert) {
+    DisplayController dc(options());
+    dc.reload();
+    const quint32 id = dc.displays().first().id;
+    const auto small = find(dc.modes(id), "1280x720@60");
+    ASSERT_TRUE(small);
+
+    ASSERT_TRUE(dc.apply(*small, id));
+    EXPECT_EQ(x->currentOf("DUMMY0"), "1280x720");
+    ASSERT_TRUE(dc.pending());
+    EXPECT_EQ(dc.pending()->previous.id(), "1920x1080@60");
+    EXPECT_EQ(dc.displays().first().pixelSize, QSizeF(1280, 720)); // reloaded by itself
+    dc.revert();
+    EXPECT_FALSE(dc.pending());
+    EXPECT_EQ(x->currentOf("DUMMY0"), "1920x1080");
+
+    ASSERT_TRUE(dc.apply(*small, id));
+    dc.keep();
+    EXPECT_FALSE(dc.pending());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(x->currentOf("DUMMY0"), "1280x720");
+
+    // A mode the server does not know is refused: no window opens.
+    DisplayMode bogus = *small;
+    bogus.mode = 0x7fffffff;
+    EXPECT_FALSE(dc.apply(bogus, id));
+    EXPECT_FALSE(dc.pending());
+}
+
+TEST_F(DummyDisplays, TheTimerRevertsWhenNobodyAnswers) {
+    DisplayController dc(options(300));
+    dc.reload();
+    const quint32 id = dc.displays().first().id;
+    ASSERT_TRUE(dc.apply(*find(dc.modes(id), "1024x768@60"), id));
+    EXPECT_EQ(x->currentOf("DUMMY0"), "1024x768");
+    ASSERT_TRUE(spinUntil([&] { return !dc.pending(); }, 10000));
+    EXPECT_EQ(x->currentOf("DUMMY0"), "1920x1080");
+}
+
+TEST_F(DummyDisplays, SecondOutputMainAndMirroring) {
+    x->xrandr({"--addmode", "DUMMY1", "1024x768"});
+    x->xrandr({"--output", "DUMMY1", "--mode", "1024x768", "--right-of", "DUMMY0"});
+    // The dummy driver updates an output's connection only when probed, as a real server does on a
+    // hotplug; the engine reads the current state without probing.
+    x->xrandr({"--query"});
+    DisplayController dc(options());
+    dc.reload();
+    ASSERT_EQ(dc.displays().size(), 2);
+    EXPECT_TRUE(dc.displays()[0].isMain);
+    EXPECT_FALSE(dc.displays()[1].mirrored);
+    const quint32 second = dc.displays()[1].id;
+    EXPECT_EQ(dc.displays()[1].bounds, QRectF(1920, 0, 1024, 768));
+
+    dc.makeMain(second);
+    ASSERT_EQ(dc.displays().size(), 2);
+    EXPECT_EQ(dc.displays()[0].id, second); // the main display sorts first
+    EXPECT_TRUE(dc.displays()[0].isMain);
+    EXPECT_EQ(dc.displays()[0].bounds.topLeft(), QPointF(1920, 0));
+    EXPECT_EQ(dc.displays()[1].bounds.topLeft(), QPointF(0, 0));
+    EXPECT_TRUE(x->xrandr({"--query"}).contains("DUMMY1 connected primary"));
+
+    dc.setMirroring(true);
+    EXPECT_TRUE(dc.displays()[0].mirrored);
+    EXPECT_TRUE(dc.displays()[1].mirrored);
+    dc.setMirroring(false);
+    EXPECT_FALSE(dc.displays()[0].mirrored);
+    EXPECT_NE(dc.displays()[0].bounds.topLeft(), dc.displays()[1].bounds.topLeft());
+}
+
+TEST_F(DummyDisplays, GammaNightLightWrittenAndReadBack) {
+    DisplayController dc(options());
+    dc.reload();
+    EXPECT_FALSE(dc.nightShiftScheduled());
+    ASSERT_EQ(dc.nightShiftEnabled(), std::optional<bool>(false));
+    int notices = 0;
+    QObject::connect(&dc, &DisplayController::changed, [&] { ++notices; });
+    dc.setNightShift(true);
+    EXPECT_EQ(dc.nightShiftEnabled(), std::optional<bool>(true));
+    ASSERT_TRUE(dc.nightShiftStrength());
+    EXPECT_NEAR(*dc.nightShiftStrength(), 0.5, 0.02);
+    dc.setNightShiftStrength(1.4);
+    EXPECT_NEAR(*dc.nightShiftStrength(), 1.0, 0.02);
+    dc.setNightShiftStrength(0.2);
+    EXPECT_NEAR(*dc.nightShiftStrength(), 0.2, 0.02);
+    dc.setNightShift(false);
+    EXPECT_EQ(dc.nightShiftEnabled(), std::optional<bool>(false));
+    EXPECT_NEAR(*dc.nightShiftStrength(), 0.2, 0.001); // kept for the next warm-up
+    EXPECT_EQ(notices, 4);
+}

@@ -15,6 +15,7 @@
 #include "Core/Monitor/SystemMonitor.h"
 #include "Core/Network/NetDebug.h"
 #include "Core/Processes/ProcessMonitor.h"
+#include "Core/Sound/AppVolumes.h"
 #include "Core/Storage/FreeSpaceLog.h"
 #include "Core/Storage/StorageActions.h"
 #include "Core/Storage/StorageScanner.h"
@@ -221,6 +222,8 @@ void AppDelegate::applicationWillTerminate() {
     SystemMonitor::shared().batteryHistory().save();
     HistoryStore::shared().save();
     BluetoothBatteryLog::saveAtQuit();
+    // No app stays lowered past the program, neither live nor in the server's memory.
+    AppVolumes::shared().stopAll();
 }
 
 void AppDelegate::handOffReceived(const QStringList& argv) {

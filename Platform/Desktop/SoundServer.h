@@ -65,7 +65,9 @@ public:
 
 // The server this session talks to. Without one (or without support for it in this build) the
 // mirror stays empty and unconnected.
-std::unique_ptr<SoundServer> makeSoundServer();
+std::shared_ptr<SoundServer> makeSoundServer();
+// From now on makeSoundServer() hands out this one (screen tests, demonstrations).
+void useSoundServer(std::shared_ptr<SoundServer> server);
 
 // A server that is not there: the empty mirror, writes that go nowhere.
 class NoSoundServer final : public SoundServer {

@@ -8,7 +8,7 @@ RowLayout {
     id: row
     required property var app
     required property int revision
-    readonly property real gain: { row.revision; return AppVolumes.gain(row.app); }
+    readonly property real gain: row.revision >= 0 ? AppVolumes.gain(row.app) : 1
     readonly property bool silent: gain <= 0.001
 
     spacing: 10

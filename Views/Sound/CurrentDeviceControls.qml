@@ -11,10 +11,10 @@ ColumnLayout {
     required property int revision
     required property var device
     readonly property real deviceId: device ? device.id : 0
-    // Read again on every revision; absent reads undefined.
-    readonly property var muted: { controls.revision; return AudioDevices.mutedOf(controls.deviceId, controls.output); }
-    readonly property var volume: { controls.revision; return AudioDevices.volumeOf(controls.deviceId, controls.output); }
-    readonly property var balance: { controls.revision; return controls.output ? AudioDevices.balanceOf(controls.deviceId) : undefined; }
+    // Read again on every revision (the comparison ties them to it); absent reads undefined.
+    readonly property var muted: controls.revision >= 0 ? AudioDevices.mutedOf(controls.deviceId, controls.output) : undefined
+    readonly property var volume: controls.revision >= 0 ? AudioDevices.volumeOf(controls.deviceId, controls.output) : undefined
+    readonly property var balance: controls.revision >= 0 && controls.output ? AudioDevices.balanceOf(controls.deviceId) : undefined
     readonly property bool isMuted: muted === true
 
     spacing: 10

@@ -12,16 +12,6 @@
 
 namespace {
 
-void collect(QQuickItem* item, const QString& name, QList<QQuickItem*>& out) {
-    if (item->objectName() == name) out.append(item);
-    for (QQuickItem* child : item->childItems())
-        collect(child, name, out);
-}
-QList<QQuickItem*> named(QQuickItem* root, const QString& name) {
-    QList<QQuickItem*> out;
-    collect(root, name, out);
-    return out;
-}
 bool near(const QColor& c, const Rgb& want) {
     return std::abs(c.redF() - want.r) < 0.01 && std::abs(c.greenF() - want.g) < 0.01 &&
            std::abs(c.blueF() - want.b) < 0.01;
@@ -62,17 +52,17 @@ TEST(SoundViews, DrawsTheServersDevicesAndApps) {
     h.settle(100);
 
     EXPECT_EQ(AudioDevices::shared().devices().size(), 3);
-    QQuickItem* volumeRow = named(root, "volumeRow").value(0);
+    QQuickItem* volumeRow = itemsNamed(root, "volumeRow").value(0);
     ASSERT_NE(volumeRow, nullptr);
     EXPECT_DOUBLE_EQ(volumeRow->opacity(), 0.5);
-    EXPECT_EQ(named(root, "volumeText")[0]->property("text").toString(), "Muted");
-    EXPECT_EQ(named(root, "muteButton")[0]->property("text").toString(), "Unmute");
-    EXPECT_TRUE(named(root, "balanceRow")[0]->isVisible());
-    EXPECT_TRUE(named(root, "centreButton")[0]->property("enabled").toBool());
+    EXPECT_EQ(itemsNamed(root, "volumeText")[0]->property("text").toString(), "Muted");
+    EXPECT_EQ(itemsNamed(root, "muteButton")[0]->property("text").toString(), "Unmute");
+    EXPECT_TRUE(itemsNamed(root, "balanceRow")[0]->isVisible());
+    EXPECT_TRUE(itemsNamed(root, "centreButton")[0]->property("enabled").toBool());
 
-    const QList<QQuickItem*> names = named(root, "appName");
-    const QList<QQuickItem*> gains = named(root, "gainText");
-    const QList<QQuickItem*> resets = named(root, "resetButton");
+    const QList<QQuickItem*> names = itemsNamed(root, "appName");
+    const QList<QQuickItem*> gains = itemsNamed(root, "gainText");
+    const QList<QQuickItem*> resets = itemsNamed(root, "resetButton");
     ASSERT_EQ(names.size(), 3);
     ASSERT_EQ(gains.size(), 3);
     QMap<QString, int> at;
@@ -90,13 +80,13 @@ TEST(SoundViews, DrawsTheServersDevicesAndApps) {
     QMetaObject::invokeMethod(resets[at["Softer"]], "clicked");
     h.settle();
     EXPECT_NEAR(server->stream(5)->volumes[0], 1.0, 1e-6);
-    EXPECT_FALSE(named(root, "resetButton")[at["Softer"]]->property("enabled").toBool());
+    EXPECT_FALSE(itemsNamed(root, "resetButton")[at["Softer"]]->property("enabled").toBool());
     // Unmuting asks the server and the next read shows it.
-    QMetaObject::invokeMethod(named(root, "muteButton")[0], "clicked");
+    QMetaObject::invokeMethod(itemsNamed(root, "muteButton")[0], "clicked");
     h.settle();
     EXPECT_FALSE(server->device(true, 0)->muted);
-    EXPECT_DOUBLE_EQ(named(root, "volumeRow")[0]->opacity(), 1.0);
-    EXPECT_EQ(named(root, "volumeText")[0]->property("text").toString(), "80%");
+    EXPECT_DOUBLE_EQ(itemsNamed(root, "volumeRow")[0]->opacity(), 1.0);
+    EXPECT_EQ(itemsNamed(root, "volumeText")[0]->property("text").toString(), "80%");
     EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
     AppVolumes::shared().stopAll();
 }

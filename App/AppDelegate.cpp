@@ -16,6 +16,7 @@
 #include "Core/History/HistoryStore.h"
 #include "Core/Monitor/SystemMonitor.h"
 #include "Core/Processes/ProcessMonitor.h"
+#include "Core/Sound/AppVolumes.h"
 #include "Core/Storage/FreeSpaceLog.h"
 #include "Core/Storage/StorageActions.h"
 #include "Core/Storage/StorageScanner.h"
@@ -222,6 +223,8 @@ void AppDelegate::applicationWillTerminate() {
     SystemMonitor::shared().batteryHistory().save();
     HistoryStore::shared().save();
     BluetoothBatteryLog::saveAtQuit();
+    // No app stays lowered past the program, neither live nor in the server's memory.
+    AppVolumes::shared().stopAll();
 }
 
 void AppDelegate::handOffReceived(const QStringList& argv) {

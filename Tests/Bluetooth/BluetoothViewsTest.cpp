@@ -31,17 +31,6 @@ BTDevice dev(const QString& name, const QString& address, bool connected, QList<
     d.batteries = std::move(batteries);
     return d;
 }
-// Repeated delegates are children in the item tree only, so it is walked rather than searched.
-void collect(QQuickItem* item, const QString& name, QList<QQuickItem*>& out) {
-    if (item->objectName() == name) out.append(item);
-    for (QQuickItem* child : item->childItems())
-        collect(child, name, out);
-}
-QList<QQuickItem*> named(QQuickItem* root, const QString& name) {
-    QList<QQuickItem*> out;
-    collect(root, name, out);
-    return out;
-}
 // The card of the page's first device, after the page's first reading.
 QQuickItem* firstCard(QmlHarness& h, BluetoothPage& page, QSize size) {
     page.reload();
@@ -58,7 +47,7 @@ TEST(BluetoothViews, BarColoursAroundTheAlertLevel) {
     QmlHarness h;
     QQuickItem* root = firstCard(h, page, {480, 320});
     ASSERT_NE(root, nullptr);
-    const QList<QQuickItem*> fills = named(root, "batteryFill");
+    const QList<QQuickItem*> fills = itemsNamed(root, "batteryFill");
     ASSERT_EQ(fills.size(), 3);
     const auto near = [](QQuickItem* item, const Rgb& want) {
         const QColor c = item->property("color").value<QColor>();
@@ -80,7 +69,7 @@ TEST(BluetoothViews, ConfirmWaitsWhileAnActionRuns) {
     page.askDisconnect(page.deviceRecords()[0].id());
     h.settle();
     QList<QQuickItem*> confirms;
-    for (QQuickItem* b : named(root, "confirmButton"))
+    for (QQuickItem* b : itemsNamed(root, "confirmButton"))
         if (b->isVisible()) confirms.append(b);
     ASSERT_EQ(confirms.size(), 1);
     EXPECT_TRUE(confirms[0]->isEnabled());
@@ -100,7 +89,7 @@ TEST(BluetoothViews, ClosingThePanelStopsTheScan) {
     page.openAddPanel();
     EXPECT_TRUE(page.discovery()->scanning());
     h.settle();
-    QQuickItem* done = named(root, "doneButton").value(0);
+    QQuickItem* done = itemsNamed(root, "doneButton").value(0);
     ASSERT_NE(done, nullptr);
     QTest::mouseClick(h.window(), Qt::LeftButton, {},
                       done->mapToScene({done->width() / 2, done->height() / 2}).toPoint());

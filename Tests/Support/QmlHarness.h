@@ -12,6 +12,19 @@
 #include <QQuickWindow>
 #include <QStringList>
 #include <QTest>
+
+// Every item of that name under `root`: repeated delegates are children in the item tree only,
+// so it is walked rather than searched.
+inline void collectNamed(QQuickItem* item, const QString& name, QList<QQuickItem*>& out) {
+    if (item->objectName() == name) out.append(item);
+    for (QQuickItem* child : item->childItems())
+        collectNamed(child, name, out);
+}
+inline QList<QQuickItem*> itemsNamed(QQuickItem* root, const QString& name) {
+    QList<QQuickItem*> out;
+    collectNamed(root, name, out);
+    return out;
+}
 #include <memory>
 #include <optional>
 

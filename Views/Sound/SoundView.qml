@@ -1,0 +1,81 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Rurodida
+
+// The Sound section: where the sound goes and comes from, how loud, and a volume per app. Every
+// value is read again each second and after every change, so outside changes show within a second.
+Item {
+    id: root
+    // Bumped by the timer and by every change notice: the cards read the server again.
+    property int revision: 0
+
+    Component.onCompleted: {
+        AudioDevices.start();
+        AppVolumes.refresh();
+    }
+
+    Timer {
+        interval: 1000
+        repeat: true
+        running: true
+        onTriggered: {
+            root.revision++;
+            AppVolumes.refresh();
+        }
+    }
+    Connections {
+        target: AudioDevices
+        function onChanged() { root.revision++; }
+        function onDefaultOutputChanged() { AppVolumes.outputChanged(); }
+    }
+    Connections {
+        target: AppVolumes
+        function onChanged() { root.revision++; }
+    }
+
+    Flickable {
+        id: scroller
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: column.implicitHeight + 40
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
+
+        ColumnLayout {
+            id: column
+            x: 20
+            y: 20
+            width: scroller.width - 40
+            spacing: 16
+
+            PageHeader {
+                title: "Sound"
+                subtitle: "Where your computer's sound goes, how loud it is, and which apps are playing"
+                Layout.preferredWidth: column.width
+            }
+            DevicesCard {
+                objectName: "outputCard"
+                output: true
+                revision: root.revision
+            }
+            DevicesCard {
+                objectName: "inputCard"
+                output: false
+                revision: root.revision
+            }
+            Card {
+                objectName: "appCard"
+                title: "Volume per app"
+                symbol: "slider.horizontal.3"
+                tint: Theme.upload
+                AppVolumeCard {
+                    revision: root.revision
+                }
+            }
+        }
+    }
+}

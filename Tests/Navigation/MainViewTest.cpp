@@ -132,13 +132,13 @@ TEST(MainView, LaunchShowsTheWindowOnTheOverview) {
 
 TEST(MainView, OnlyTheCurrentScreenExists) {
     AppDelegate& d = shell();
-    d.showMain(Section::cleanup);
+    d.showMain(Section::checkup);
     settle();
     QPointer<QQuickItem> first = currentScreen();
     ASSERT_TRUE(first);
-    EXPECT_EQ(first->property("section").toString(), "cleanup");
+    EXPECT_EQ(first->property("section").toString(), "checkup");
 
-    d.nav().setSection(Section::cleanup); // the same section again keeps the screen and its state
+    d.nav().setSection(Section::checkup); // the same section again keeps the screen and its state
     settle();
     EXPECT_EQ(currentScreen(), first.data());
 

@@ -1,0 +1,387 @@
+#include "Core/Cleanup/CleanupScanner.h"
+
+#include "Core/Base/Shell.h"
+#include "Core/Cleanup/CloudOffload.h"
+#include "Core/Cleanup/TrashEmptier.h"
+#include "Core/Storage/CleanupUndo.h"
+#include "Core/Storage/SpaceHogs.h"
+#include "Core/Storage/TrashPaths.h"
+#include "Platform/Desktop/HomePlaces.h"
+#include "Platform/Kernel/ContentFile.h"
+#include "Platform/Kernel/FolderReader.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <algorithm>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+using Rows = QList<std::pair<QString, QString>>;
+
+// Relative to the home folder; ".cache/", ".config/" and ".local/share/" follow the XDG folders.
+// clang-format off
+const Rows kAiRows = {
+    {".ollama/models", "Ollama models"},
+    {".lmstudio/models", "LM Studio models"},
+    {".cache/lm-studio", "LM Studio cache"},
+    {".cache/huggingface", "Hugging Face cache"},
+    {".config/Cursor/Cache", "Cursor cache"},
+    {".config/Cursor/CachedData", "Cursor cached data"},
+    {".config/Code/Cache", "VS Code cache"},
+    {".config/Code/CachedData", "VS Code cached data"},
+    {".config/Code/CachedExtensionVSIXs", "VS Code extension downloads"},
+    {".bun/install/cache", "Bun cache"},
+};
+const Rows kDevRows = {
+    {".npm/_cacache", "npm cache"},
+    {".cache/yarn", "Yarn cache"},
+    {".cache/pip", "pip cache"},
+    {".cache/Homebrew", "Homebrew downloads"},
+    {".cache/CocoaPods", "CocoaPods cache"},
+    {".gradle/caches", "Gradle cache"},
+    {".cache/go-build", "Go build cache"},
+    {".cargo/registry/cache", "Rust crate cache"},
+    {".local/share/pnpm/store", "pnpm store"},
+};
+// Names the other rows report, and the other platform's system caches.
+const QStringList kCacheSkip = {"com.apple.HomeKit", "CloudKit", "com.apple.ap.adprivacyd", "Homebrew", "pip",
+                                "Yarn", "yarn", "CocoaPods", "go-build", "huggingface", "lm-studio"};
+const QStringList kInstallerExtensions = {"dmg", "pkg", "zip", "iso", "xip", "mpkg", "deb", "rpm",
+                                          "appimage", "flatpak", "flatpakref", "snap", "run"};
+// clang-format on
+
+constexpr qint64 kOldAfter = 7776000; // 90 days
+
+struct Meta {
+    const char* id;
+    const char* title;
+    const char* detail;
+    const char* symbol;
+    bool safe;
+};
+// clang-format off
+const Meta kMeta[] = {
+    {"caches", "App caches", "Temporary files apps rebuild automatically. Apps may be a little slower the first time you open them.", "shippingbox", true},
+    {"logs", "Logs", "Diagnostic logs written by apps. Only needed when troubleshooting.", "doc.text", true},
+    {"ai", "AI models & editor caches", "Local AI models (Ollama, LM Studio, Hugging Face), code-editor caches, Xcode archives and simulators. Nothing here is ticked for you: models take a long time to download again, and archives are needed to read old crash reports.", "brain", false},
+    {"dev", "Developer junk", "Build products and package caches. Tools download or rebuild them when needed.", "hammer", true},
+    {"installers", "Installers in Downloads", "Disk images and packages you've probably already installed. Review before removing.", "arrow.down.circle", false},
+    {"olddownloads", "Old downloads", "Files in Downloads you haven't opened in 90 days.", "clock.arrow.circlepath", false},
+    {"mail", "Mail attachments", "Copies of attachments you opened in Mail. The originals stay in your email.", "envelope", true},
+    {"cloud", "Downloaded cloud files", "Big iCloud Drive / cloud files stored on this Mac. Offloading removes only the local copy — they stay in the cloud and download again when you open them.", "icloud.and.arrow.down", true},
+    {"trash", "Trash", "Files you already deleted. Emptying the Trash frees this space for good.", "trash", true},
+};
+// clang-format on
+
+CleanupCategory category(int index, QList<CleanupItem> items) {
+    const Meta& m = kMeta[index];
+    return {QString::fromUtf8(m.id),     QString::fromUtf8(m.title), QString::fromUtf8(m.detail),
+            QString::fromUtf8(m.symbol), std::move(items),           m.safe};
+}
+
+void largestFirst(QList<CleanupItem>& items) {
+    std::stable_sort(items.begin(), items.end(),
+                     [](const auto& a, const auto& b) { return a.size > b.size; });
+}
+
+QStringList names(const QString& folder) {
+    QDir dir(folder);
+    if (!dir.exists()) return {};
+    return dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+bool lstatOf(const QString& path, struct stat& st) {
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+bool isRealFolder(const QString& path) {
+    struct stat st {};
+    return lstatOf(path, st) && S_ISDIR(st.st_mode);
+}
+
+bool isLogName(const QString& name) {
+    return name == "log" || name == "logs" || name.endsWith(".log");
+}
+
+QString xdg(const char* variable, const QString& fallback) {
+    const QString value = QString::fromLocal8Bit(qgetenv(variable));
+    return value.startsWith('/') ? QDir::cleanPath(value) : fallback;
+}
+
+bool below(const QString& path, const QString& root) {
+    return !root.isEmpty() && (path == root || path.startsWith(root + '/'));
+}
+} // namespace
+
+CleanupScanner::Options CleanupScanner::Options::inHome(const QString& givenHome) {
+    Options o;
+    o.home = QDir::cleanPath(givenHome);
+    o.cacheDir = o.home + "/.cache";
+    o.stateDir = o.home + "/.local/state";
+    o.dataDir = o.home + "/.local/share";
+    o.configDir = o.home + "/.config";
+    o.downloads = o.home + "/Downloads";
+    o.applicationDirs = {o.dataDir + "/applications", o.dataDir + "/flatpak/exports/share/applications"};
+    o.uid = ::getuid();
+    o.sizeOf = &CleanupScanner::allocatedSize;
+    o.moveToTrash = [](const QString& path, QString* inTrash) { return QFile::moveToTrash(path, inTrash); };
+    o.runAdmin = [](const QString& script) { return Shell::runAsAdminFull(script).exitCode; };
+    o.cloud = std::make_shared<NoCloudProvider>();
+    return o;
+}
+
+CleanupScanner::Options CleanupScanner::Options::system() {
+    Options o = inHome(QDir::homePath());
+    o.cacheDir = xdg("XDG_CACHE_HOME", o.cacheDir);
+    o.stateDir = xdg("XDG_STATE_HOME", o.stateDir);
+    o.dataDir = xdg("XDG_DATA_HOME", o.dataDir);
+    o.configDir = xdg("XDG_CONFIG_HOME", o.configDir);
+    o.downloads = Platform::userFolder(o.home, "DOWNLOAD", "Downloads");
+    o.applicationDirs = {o.dataDir + "/applications", o.dataDir + "/flatpak/exports/share/applications"};
+    QStringList shared = QString::fromLocal8Bit(qgetenv("XDG_DATA_DIRS")).split(':', Qt::SkipEmptyParts);
+    if (shared.isEmpty()) shared = {"/usr/local/share", "/usr/share"};
+    shared << "/var/lib/flatpak/exports/share";
+    for (const QString& d : shared)
+        if (d.startsWith('/')) o.applicationDirs << QDir::cleanPath(d) + "/applications";
+    return o;
+}
+
+CleanupScanner::CleanupScanner(Options options) : m_o(std::move(options)) {
+    const Options fallback = Options::inHome(m_o.home.isEmpty() ? QDir::homePath() : m_o.home);
+    if (!m_o.sizeOf) m_o.sizeOf = fallback.sizeOf;
+    if (!m_o.moveToTrash) m_o.moveToTrash = fallback.moveToTrash;
+    if (!m_o.runAdmin) m_o.runAdmin = fallback.runAdmin;
+    if (!m_o.cloud) m_o.cloud = fallback.cloud;
+}
+
+qint64 CleanupScanner::allocatedSize(const QString& path) {
+    struct stat st {};
+    if (!lstatOf(path, st) || S_ISLNK(st.st_mode)) return 0;
+    return SpaceHogs::size(path);
+}
+
+QString CleanupScanner::trashPath() const {
+    return m_o.dataDir + "/Trash";
+}
+
+QString CleanupScanner::prettyName(const QString& name) const {
+    if (!name.contains('.') || name.contains('/')) return name;
+    static const QRegularExpression nameLine("^Name\\s*=\\s*(.+)$");
+    for (const QString& dir : m_o.applicationDirs) {
+        QFile f(dir + "/" + name + ".desktop");
+        if (f.size() > 1 << 20 || !f.open(QIODevice::ReadOnly)) continue;
+        bool inEntry = false;
+        for (const QString& raw : QString::fromUtf8(f.readAll()).split('\n')) {
+            const QString line = raw.trimmed();
+            if (line.startsWith('[')) inEntry = line == "[Desktop Entry]";
+            const QRegularExpressionMatch m = nameLine.match(line);
+            if (inEntry && m.hasMatch()) return m.captured(1).trimmed() + QString::fromUtf8(" — ") + name;
+        }
+    }
+    return name;
+}
+
+QList<CleanupItem> CleanupScanner::children(const QString& folder, qint64 minSize, const QStringList& skip,
+                                            bool select) const {
+    QList<CleanupItem> out;
+    for (const QString& name : names(folder)) {
+        if (std::any_of(skip.begin(), skip.end(), [&](const QString& s) { return name.startsWith(s); }))
+            continue;
+        const QString path = folder + "/" + name;
+        const qint64 size = m_o.sizeOf(path);
+        if (size < minSize) continue;
+        out.append({path, prettyName(name), size, select, true, folder});
+    }
+    largestFirst(out);
+    return out;
+}
+
+QString CleanupScanner::place(const QString& relative) const {
+    if (relative.startsWith(".cache/")) return m_o.cacheDir + relative.mid(6);
+    if (relative.startsWith(".config/")) return m_o.configDir + relative.mid(7);
+    if (relative.startsWith(".local/share/")) return m_o.dataDir + relative.mid(12);
+    return m_o.home + "/" + relative;
+}
+
+QList<CleanupItem> CleanupScanner::table(const Rows& rows, qint64 above, bool select) const {
+    QList<CleanupItem> out;
+    for (const auto& [relative, title] : rows) {
+        const QString path = place(relative);
+        if (!Platform::existsNoFollow(QFile::encodeName(path).toStdString())) continue;
+        const qint64 size = m_o.sizeOf(path);
+        if (size > above) out.append({path, title, size, select, true, path});
+    }
+    return out;
+}
+
+QList<CleanupItem> CleanupScanner::logs() const {
+    constexpr qint64 kMin = 100000;
+    QList<CleanupItem> out;
+    auto add = [&](const QString& path, const QString& name, const QString& root) {
+        const qint64 size = m_o.sizeOf(path);
+        if (size >= kMin) out.append({path, name, size, true, true, root});
+    };
+    // The rest of the state folder is apps' state (volumes, editor history): only logs by name.
+    for (const QString& name : names(m_o.stateDir)) {
+        const QString path = m_o.stateDir + "/" + name;
+        if (isLogName(name)) {
+            add(path, prettyName(name), m_o.stateDir);
+        } else if (isRealFolder(path)) {
+            for (const QString& inner : names(path))
+                if (isLogName(inner)) add(path + "/" + inner, prettyName(name) + "/" + inner, m_o.stateDir);
+        }
+    }
+    for (const QString& name : names(m_o.crashDir)) {
+        const QString path = m_o.crashDir + "/" + name;
+        struct stat st {};
+        if (lstatOf(path, st) && S_ISREG(st.st_mode) && st.st_uid == m_o.uid) add(path, name, m_o.crashDir);
+    }
+    largestFirst(out);
+
+    // The user's journal is the system's to rotate: listed for its size, never acted on.
+    qint64 journal = 0;
+    const QString prefix = QStringLiteral("user-%1").arg(m_o.uid);
+    for (const QString& machine : names(m_o.journalDir)) {
+        const QString folder = m_o.journalDir + "/" + machine;
+        if (!isRealFolder(folder)) continue;
+        for (const QString& name : names(folder))
+            if (name.startsWith(prefix) && (name.endsWith(".journal") || name.endsWith(".journal~")) &&
+                (name.size() == prefix.size() + 8 || !name.at(prefix.size()).isDigit()))
+                journal += m_o.sizeOf(folder + "/" + name);
+    }
+    if (journal >= kMin)
+        out.append({m_o.journalDir, "Your session journal (rotated by the system)", journal, false, false,
+                    m_o.journalDir});
+    return out;
+}
+
+bool CleanupScanner::downloadsUsable() const {
+    // A Downloads folder that is the home itself, or lies outside it, would offer the user's
+    // whole home (or someone else's files) as "downloads".
+    const QString d = QDir::cleanPath(m_o.downloads);
+    return !m_o.downloads.isEmpty() && d.startsWith(m_o.home + '/') && isRealFolder(d);
+}
+
+QList<CleanupCategory> CleanupScanner::scan() const {
+    QList<CleanupCategory> all;
+
+    QList<CleanupItem> caches = children(m_o.cacheDir, 1000000, kCacheSkip, true);
+    const QString flatpaks = m_o.home + "/.var/app";
+    for (const QString& id : names(flatpaks)) {
+        const QString path = flatpaks + "/" + id + "/cache";
+        if (!isRealFolder(path)) continue;
+        const qint64 size = m_o.sizeOf(path);
+        if (size >= 1000000) caches.append({path, prettyName(id), size, true, true, flatpaks});
+    }
+    largestFirst(caches);
+    all << category(0, caches) << category(1, logs());
+
+    QList<CleanupItem> ai = table(kAiRows, 50000000, false);
+    largestFirst(ai);
+    all << category(2, ai);
+
+    QList<CleanupItem> dev = table(kDevRows, 1000000, true);
+    if (Platform::existsNoFollow(QFile::encodeName(m_o.aptArchives).toStdString())) {
+        const qint64 size = m_o.sizeOf(m_o.aptArchives);
+        if (size > 1000000)
+            dev.append({m_o.aptArchives, "Downloaded packages", size, false, true, m_o.aptArchives});
+    }
+    all << category(3, dev);
+
+    QList<CleanupItem> installers, old;
+    if (downloadsUsable()) {
+        const QString d = QDir::cleanPath(m_o.downloads);
+        const QStringList entries = names(d);
+        QStringList installerPaths;
+        for (const QString& name : entries) {
+            if (!kInstallerExtensions.contains(QFileInfo(name).suffix().toLower())) continue;
+            const QString path = d + "/" + name;
+            installers.append({path, name, m_o.sizeOf(path), false, true, d});
+            installerPaths << path;
+        }
+        largestFirst(installers);
+
+        const qint64 cutoff = (m_o.now ? m_o.now : QDateTime::currentSecsSinceEpoch()) - kOldAfter;
+        // relatime keeps access times to a day; a noatime mount has only modification times.
+        const bool atimes = Platform::recordsAccessTimes(QFile::encodeName(d).toStdString());
+        for (const QString& name : entries) {
+            const QString path = d + "/" + name;
+            if (installerPaths.contains(path)) continue;
+            struct stat st {};
+            qint64 lastUse = 0; // unreadable: the distant past
+            if (lstatOf(path, st))
+                lastUse = atimes ? std::max(st.st_mtim.tv_sec, st.st_atim.tv_sec) : st.st_mtim.tv_sec;
+            if (lastUse >= cutoff) continue;
+            const qint64 size = m_o.sizeOf(path);
+            if (size > 5000000) old.append({path, name, size, false, true, d});
+        }
+        largestFirst(old);
+    }
+    all << category(4, installers) << category(5, old);
+
+    // No mail client keeps attachment copies in a known place here: the category never appears.
+    all << category(7, CloudOffload::downloadedFiles(*m_o.cloud, 20000000));
+
+    const qint64 trash = m_o.sizeOf(trashPath());
+    if (trash > 0)
+        all << category(8, {{trashPath(), "Everything in the Trash", trash, false, true, trashPath()}});
+
+    all.erase(
+        std::remove_if(all.begin(), all.end(), [](const CleanupCategory& c) { return c.items.isEmpty(); }),
+        all.end());
+    return all;
+}
+
+bool CleanupScanner::actionAllowed(const CleanupItem& item) const {
+    if (!item.removable || !TrashPaths::isPlain(item.path) || !below(item.path, item.root)) return false;
+    if (!roots().contains(item.root)) return false;
+    // Still there, a link counting as itself.
+    return Platform::existsNoFollow(QFile::encodeName(item.path).toStdString());
+}
+
+QStringList CleanupScanner::roots() const {
+    // Every folder a scan takes items from; the table places are their own roots.
+    QStringList r = {m_o.cacheDir, m_o.home + "/.var/app", m_o.stateDir, m_o.crashDir,
+                     trashPath(),  m_o.aptArchives};
+    if (downloadsUsable()) r << QDir::cleanPath(m_o.downloads);
+    for (const auto& row : kAiRows + kDevRows)
+        r << place(row.first);
+    return r;
+}
+
+CleanupScanner::CleanResult CleanupScanner::clean(const QList<CleanupItem>& items) const {
+    CleanResult result;
+    QList<CleanupItem> cloud;
+    for (const CleanupItem& i : items)
+        if (i.removable && TrashPaths::isPlain(i.path) && CloudOffload::isCloudPath(*m_o.cloud, i.path))
+            cloud << i;
+    result.total = CloudOffload::evict(*m_o.cloud, cloud, &result.handled);
+
+    QList<CleanupUndo::Entry> entries;
+    for (const CleanupItem& item : items) {
+        if (cloud.contains(item) || !actionAllowed(item)) continue;
+        if (item.path == trashPath() && item.root == trashPath()) {
+            TrashEmptier::empty(item.path);
+            const qint64 left = m_o.sizeOf(item.path);
+            result.total += std::max<qint64>(0, item.size - left);
+            if (left == 0) result.handled << item.path;
+        } else if (item.path == m_o.aptArchives && item.root == m_o.aptArchives) {
+            // Fixed text: nothing of the scan reaches the administrator's shell.
+            if (m_o.runAdmin(QString::fromUtf8(kAptScript)) == 0) {
+                result.total += item.size;
+                result.handled << item.path;
+            }
+        } else {
+            QString inTrash;
+            if (!m_o.moveToTrash(item.path, &inTrash)) continue;
+            result.total += item.size;
+            result.handled << item.path;
+            if (!inTrash.isEmpty()) entries.append({item.path, inTrash, item.size});
+        }
+    }
+    CleanupUndo::save(entries);
+    return result;
+}

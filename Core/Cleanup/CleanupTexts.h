@@ -1,0 +1,19 @@
+#pragma once
+// The cleanup screen's and the restore card's sentences, built from counts and sizes.
+#include "Core/Cleanup/CleanupTypes.h"
+
+#include <QDateTime>
+
+namespace CleanupTexts {
+// "Select what to clean" below one byte, else "1.5 MB selected".
+QString selectedLine(qint64 selectedTotal);
+QString confirmMessage(qint64 selectedTotal);
+// The count, what happens to them, and the emptied Trash and the packages when they are ticked.
+QString confirmDetail(const QList<CleanupItem>& items, const QString& trashPath, const QString& aptPath);
+// "Freed 1.5 MB. Items are in the Trash — empty it to reclaim the space." and the failures.
+QString freedLine(qint64 freed, int failed);
+// "3 items (1.2 GB) from the cleanup on 10 Dec 2026 at 16:42 are still in the Trash and can go
+// back where they were."
+QString restoreOffer(int count, qint64 size, const QDateTime& date);
+QString restoreOutcome(int restored, int failed);
+} // namespace CleanupTexts

@@ -9,11 +9,11 @@ TEST(CleanupTextsTest, SelectionAndConfirmation) {
     EXPECT_EQ(CleanupTexts::selectedLine(0), "Select what to clean");
     EXPECT_EQ(CleanupTexts::selectedLine(1500000), "1.5 MB selected");
     EXPECT_EQ(CleanupTexts::confirmMessage(1500000), "Clean 1.5 MB?");
-    const CleanupItem one{"/h/.cache/a", "a", 1500000, true};
+    const CleanupItem one{"/h/.cache/a", "a", 1500000, true, true, {}};
     EXPECT_EQ(CleanupTexts::confirmDetail({one}, "/h/T", "/apt"),
               "1 item will be moved to the Trash. Apps rebuild caches when they need them.");
-    const CleanupItem trash{"/h/T", "Everything in the Trash", 10, true};
-    const CleanupItem apt{"/apt", "Downloaded packages", 10, true};
+    const CleanupItem trash{"/h/T", "Everything in the Trash", 10, true, true, {}};
+    const CleanupItem apt{"/apt", "Downloaded packages", 10, true, true, {}};
     EXPECT_EQ(CleanupTexts::confirmDetail({one, one, trash}, "/h/T", "/apt"),
               "3 items will be moved to the Trash (and the Trash will be emptied). Apps rebuild caches when "
               "they need them.");

@@ -196,7 +196,7 @@ QList<UsageRow> usageRows(const QList<NetInterface>& interfaces, const Usage& to
     static const Look looks[] = {
         {NetInterface::Kind::wifi, "Wi-Fi", "over the air", "network"},
         {NetInterface::Kind::ethernet, "Ethernet", "cable or adapter", "cpu"},
-        {NetInterface::Kind::other, "Other", "bridges, AirDrop, Continuity", "memory"},
+        {NetInterface::Kind::other, "Other", "bridges, virtual links", "memory"},
     };
     QList<UsageRow> rows;
     for (const Look& look : looks) {

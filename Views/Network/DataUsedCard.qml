@@ -71,7 +71,7 @@ Card {
         }
     }
     PlainText {
-        text: "Everything sent and received, counted by Rurodida while it runs — it keeps running in the menu bar. The system counts Wi-Fi, cables and its own AirDrop/Continuity plumbing separately; together they add up to the total in the chart above."
+        text: "Everything sent and received, counted by Rurodida while it runs — it keeps running in the menu bar. The system counts Wi-Fi, cables and its own virtual links (bridges, containers) separately; together they add up to the total in the chart above."
         font.pixelSize: 11
         color: Theme.tertiaryLabel
         wrapMode: Text.WordWrap

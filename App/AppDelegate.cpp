@@ -14,6 +14,7 @@
 #include "Core/Displays/DisplayController.h"
 #include "Core/Fans/FanControl.h"
 #include "Core/History/HistoryStore.h"
+#include "Core/Monitor/ChargeReminder.h"
 #include "Core/Monitor/SystemMonitor.h"
 #include "Core/Processes/ProcessMonitor.h"
 #include "Core/Sound/AppVolumes.h"
@@ -110,6 +111,13 @@ AppDelegate::AppDelegate(QObject* parent) : QObject(parent), m_engine(new QQmlAp
             &BatterySources::announceEnergy);
     // The strain shows in the popover, the tray's picture and the sidebar.
     AlertEngine& alerts = AlertEngine::shared();
+    // The battery page's unplug reminder is the engine's "batteryCharged" rule.
+    ChargeReminder::Options reminder;
+    reminder.isOn = [&alerts] { return alerts.isOn("batteryCharged"); };
+    reminder.threshold = [&alerts] { return alerts.threshold("batteryCharged"); };
+    reminder.setThreshold = [&alerts](double v) { alerts.setThreshold("batteryCharged", v); };
+    reminder.requestPermission = [&alerts] { alerts.requestPermission(); };
+    ChargeReminder::shared().setOptions(reminder);
     connect(&alerts, &AlertEngine::strainedChanged, this, [this, &alerts] {
         MenuBarBridge::shared().setStrained(alerts.strainedText());
         m_liveDebounce.start();

@@ -34,14 +34,6 @@ int distinctColours(const QImage& img) {
     return int(seen.size());
 }
 
-// Repeater rows are items of the layout, not object children of the root.
-QQuickItem* findItem(QQuickItem* item, const QString& name) {
-    if (item->objectName() == name) return item;
-    for (QQuickItem* child : item->childItems())
-        if (QQuickItem* found = findItem(child, name)) return found;
-    return nullptr;
-}
-
 void publishLive(SystemMonitor& m) {
     m.publish(m.readTick(0));
     m.publish(m.readTick(1));

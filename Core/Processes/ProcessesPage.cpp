@@ -1,5 +1,6 @@
 #include "Core/Processes/ProcessesPage.h"
 
+#include "Core/Base/AppIconUrl.h"
 #include "Core/Base/Fmt.h"
 #include "Core/Base/Settings.h"
 #include "Core/Monitor/GPUClientMonitor.h"
@@ -11,7 +12,6 @@
 #include "Core/Processes/ProcessInspector.h"
 
 #include <QTimer>
-#include <QUrl>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,7 +25,7 @@ const QString kAll = QStringLiteral("All processes");
 const QString kGPU = QStringLiteral("GPU");
 
 QString iconSource(const std::optional<QString>& path) {
-    return "image://appicon/" + QString::fromUtf8(QUrl::toPercentEncoding(path.value_or(QString())));
+    return appIconUrl(path.value_or(QString()));
 }
 
 QVariantMap kindFields(ProcessKind kind) {
@@ -140,17 +140,15 @@ ProcessesPage::ProcessesPage(Options options, QObject* parent)
     m_gpu = std::make_unique<KeyedList<GPUAppRow, QString>>(
         [](const GPUAppRow& g) { return g.id; },
         [](const GPUAppRow& g) {
-            return QVariantMap{
-                {"id", g.id},
-                {"name", g.name},
-                {"icon", "image://appicon/" + QString::fromUtf8(QUrl::toPercentEncoding(
-                                                  g.iconPath.value_or(QStringLiteral("/usr/bin/true"))))},
-                {"usingNow", GPUAppRows::usingNow(g)},
-                {"apis", GPUAppRows::apis(g)},
-                {"processes", g.processCount},
-                {"cpu", ProcessCells::percentText(g.cpu)},
-                {"share", GPUAppRows::shareText(g)},
-                {"shareWarns", GPUAppRows::shareWarns(g)}};
+            return QVariantMap{{"id", g.id},
+                               {"name", g.name},
+                               {"icon", appIconUrl(g.iconPath.value_or(QStringLiteral("/usr/bin/true")))},
+                               {"usingNow", GPUAppRows::usingNow(g)},
+                               {"apis", GPUAppRows::apis(g)},
+                               {"processes", g.processCount},
+                               {"cpu", ProcessCells::percentText(g.cpu)},
+                               {"share", GPUAppRows::shareText(g)},
+                               {"shareWarns", GPUAppRows::shareWarns(g)}};
         });
     m_ended = std::make_unique<KeyedList<EndedProcess, QString>>(
         [](const EndedProcess& e) { return e.idText(); },

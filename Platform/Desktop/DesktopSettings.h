@@ -6,4 +6,7 @@
 namespace Platform {
 // False when no settings program for the panel is installed.
 bool openDesktopSettings(const QString& panel);
+// The desktop's list of applications that start at login, where it has one.
+bool hasStartupApplicationsSettings();
+bool openStartupApplicationsSettings();
 } // namespace Platform

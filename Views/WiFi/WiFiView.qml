@@ -73,33 +73,9 @@ Item {
         page: view.page
         anchors.centerIn: parent
     }
-    Popup {
+    NoticeAlert {
         objectName: "noticeAlert"
-        anchors.centerIn: parent
-        modal: true
-        visible: state.notice.length > 0
-        onClosed: state.clearNotice()
-        width: Math.min(420, view.width - 48)
-        padding: 18
-        background: Rectangle {
-            radius: 12
-            color: Theme.windowBackground
-            border.color: Theme.alpha(Theme.primary, 0.12)
-        }
-        contentItem: ColumnLayout {
-            spacing: 14
-            PlainText {
-                text: state.notice
-                font.pixelSize: 13
-                font.weight: Font.DemiBold
-                wrapMode: Text.Wrap
-                Layout.fillWidth: true
-            }
-            PushButton {
-                text: "OK"
-                Layout.alignment: Qt.AlignRight
-                onClicked: state.clearNotice()
-            }
-        }
+        message: state.notice
+        onDismissed: state.clearNotice()
     }
 }

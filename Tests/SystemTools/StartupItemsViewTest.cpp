@@ -1,0 +1,141 @@
+// The startup items screen as drawn from a fixed list: system items hidden until asked for,
+// the cards in their order with no divider after a card's last row, the pills in order, and a
+// refused switch reported and followed by a fresh load.
+#include "Core/SystemTools/StartupItemsPage.h"
+#include "Tests/Support/QmlHarness.h"
+
+#include <QQmlContext>
+#include <gtest/gtest.h>
+
+namespace {
+using S = StartupItem::Scope;
+
+StartupItem item(const QString& label, S scope, bool systemOwned = false) {
+    StartupItem i;
+    i.label = label;
+    i.plistPath = "/fixture/" + label + (scope == S::system ? ".service" : ".desktop");
+    i.scope = scope;
+    i.vendor = systemOwned ? "Fixture Linux" : "Example";
+    i.explanation = "Starts " + label + " in the background.";
+    i.systemOwned = systemOwned;
+    return i;
+}
+
+struct Fixture {
+    QList<StartupItem> items;
+    int loads = 0;
+    bool accept = true;
+    QList<std::pair<QString, bool>> switched;
+
+    StartupItemsPage::Options options() {
+        StartupItemsPage::Options o;
+        o.load = [this] {
+            ++loads;
+            return items;
+        };
+        o.setEnabled = [this](const StartupItem& i, bool on) {
+            switched.append({i.label, on});
+            return accept;
+        };
+        o.hasLoginItems = [] { return false; };
+        o.background = [](std::function<void()> work) { work(); };
+        return o;
+    }
+};
+
+QList<QQuickItem*> shown(QQuickItem* root, const QString& name) {
+    QList<QQuickItem*> out;
+    for (QQuickItem* i : itemsNamed(root, name))
+        if (i->isVisible()) out << i;
+    return out;
+}
+} // namespace
+
+TEST(StartupItemsView, SystemItemsCardsPillsAndDividers) {
+    Fixture f;
+    StartupItem busy = item("busy", S::user);
+    busy.running = true;
+    busy.disabled = true;
+    busy.keepAlive = true;
+    f.items = {item("shared", S::allUsers, true), item("cups", S::system, true), busy, item("sync", S::user)};
+    StartupItemsPage page(f.options());
+    QmlHarness h;
+    h.engine().rootContext()->setContextProperty("testPage", &page);
+    QQuickItem* root =
+        h.load("import QtQuick\nimport Rurodida\nStartupItemsView { page: testPage }", {900, 900});
+    ASSERT_NE(root, nullptr);
+    h.settle();
+    EXPECT_EQ(f.loads, 1);
+    EXPECT_FALSE(page.loading());
+
+    // System items are neither listed nor counted until asked for.
+    EXPECT_EQ(page.visibleCount(), 2);
+    QList<QQuickItem*> cards = shown(root, "scopeCard");
+    ASSERT_EQ(cards.size(), 1);
+    EXPECT_EQ(cards[0]->property("title").toString(), "Your account");
+    EXPECT_EQ(shown(cards[0], "divider").size(), 1); // two rows, one divider between them
+    QList<QQuickItem*> pills;
+    for (const char* name : {"pillRunning", "pillDisabled", "pillAlwaysOn"}) {
+        const QList<QQuickItem*> p = shown(root, name);
+        ASSERT_EQ(p.size(), 1) << name;
+        pills << p[0];
+    }
+    EXPECT_LT(pills[0]->mapToScene({0, 0}).x(), pills[1]->mapToScene({0, 0}).x());
+    EXPECT_LT(pills[1]->mapToScene({0, 0}).x(), pills[2]->mapToScene({0, 0}).x());
+
+    page.setShowSystem(true);
+    h.settle();
+    EXPECT_EQ(page.visibleCount(), 4);
+    cards = shown(root, "scopeCard");
+    ASSERT_EQ(cards.size(), 3);
+    QStringList titles;
+    for (QQuickItem* c : cards)
+        titles << c->property("title").toString();
+    EXPECT_EQ(titles, (QStringList{"Your account", "All users", "System (daemon)"}));
+    EXPECT_TRUE(shown(cards[2], "divider").isEmpty());
+    int disabledSwitches = 0;
+    for (QQuickItem* s : shown(root, "switch"))
+        disabledSwitches += s->isEnabled() ? 0 : 1;
+    EXPECT_EQ(disabledSwitches, 2); // the system's own items cannot be switched here
+    EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
+}
+
+TEST(StartupItemsView, RefusedSwitchSaysSoAndReloads) {
+    Fixture f;
+    f.items = {item("sync", S::user), item("cups", S::system, true)};
+    f.accept = false;
+    StartupItemsPage page(f.options());
+    page.reload();
+    QCoreApplication::processEvents();
+    page.toggle("/fixture/cups.service", false); // the system's own: not offered
+    EXPECT_TRUE(f.switched.isEmpty());
+    page.toggle("/fixture/sync.desktop", false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.loads, 2);
+    ASSERT_EQ(f.switched.size(), 1);
+    EXPECT_EQ(f.switched[0], (std::pair<QString, bool>{"sync", false}));
+    EXPECT_EQ(page.message(), "Couldn't change “sync”.");
+    page.clearMessage();
+    EXPECT_TRUE(page.message().isEmpty());
+}
+
+TEST(StartupItemsView, OnlyTheNewestLoadIsTaken) {
+    Fixture f;
+    QList<std::function<void()>> pending;
+    StartupItemsPage::Options o = f.options();
+    o.background = [&](std::function<void()> work) { pending << work; };
+    StartupItemsPage page(o);
+    auto finish = [&](int i, QList<StartupItem> items) {
+        f.items = std::move(items);
+        pending[i]();
+        QCoreApplication::processEvents();
+    };
+    page.reload();
+    page.reload();
+    finish(0, {item("older", S::user)}); // the older of two: dropped, still loading
+    EXPECT_TRUE(page.loading());
+    EXPECT_EQ(page.visibleCount(), 0);
+    finish(1, {item("new", S::user), item("newer", S::user)});
+    EXPECT_FALSE(page.loading());
+    EXPECT_EQ(page.visibleCount(), 2);
+}

@@ -1,0 +1,11 @@
+#pragma once
+// The system tools' screen state objects as QML types.
+#include "Core/SystemTools/StartupItemsPage.h"
+
+#include <QtQml/qqml.h>
+
+struct StartupItemsPageForeign {
+    Q_GADGET
+    QML_FOREIGN(StartupItemsPage)
+    QML_NAMED_ELEMENT(StartupItemsPage)
+};

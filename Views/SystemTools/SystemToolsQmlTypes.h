@@ -1,5 +1,6 @@
 #pragma once
 // The system tools' screen state objects as QML types.
+#include "Core/SystemTools/PortsPage.h"
 #include "Core/SystemTools/StartupItemsPage.h"
 
 #include <QtQml/qqml.h>
@@ -8,4 +9,10 @@ struct StartupItemsPageForeign {
     Q_GADGET
     QML_FOREIGN(StartupItemsPage)
     QML_NAMED_ELEMENT(StartupItemsPage)
+};
+
+struct PortsPageForeign {
+    Q_GADGET
+    QML_FOREIGN(PortsPage)
+    QML_NAMED_ELEMENT(PortsPage)
 };

@@ -1,0 +1,227 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Rurodida
+
+// Ports & Dev Servers: what of the user's listens for connections, which of it is a development
+// server, and a way to open, reveal or stop one. Reloads every ten seconds while shown.
+Item {
+    id: view
+    // The screen's own state; view tests hand in one of theirs.
+    property PortsPage page: PortsPage {}
+
+    Component.onCompleted: view.page.reload()
+    Timer {
+        interval: 10000
+        repeat: true
+        running: true
+        onTriggered: view.page.reload()
+    }
+
+    component PortRow: RowLayout {
+        id: row
+        required property var port
+        spacing: 12
+        Layout.fillWidth: true
+        Layout.topMargin: 3
+        Layout.bottomMargin: 3
+
+        PlainText {
+            text: ":" + row.port.port
+            font.family: "monospace"
+            font.pixelSize: 15
+            font.bold: true
+            Layout.preferredWidth: 72
+        }
+        ColumnLayout {
+            spacing: 2
+            Layout.fillWidth: true
+            RowLayout {
+                spacing: 6
+                PlainText {
+                    text: row.port.name
+                    font.pixelSize: 13
+                    font.weight: Font.DemiBold
+                }
+                Pill {
+                    objectName: "wellKnownPill"
+                    visible: row.port.wellKnown.length > 0
+                    text: row.port.wellKnown
+                    color: Theme.grey
+                }
+                Pill {
+                    objectName: "idlePill"
+                    visible: row.port.idle
+                    text: "Idle"
+                    color: Theme.warn
+                }
+            }
+            PlainText {
+                text: row.port.details
+                font.pixelSize: 12
+                color: Theme.secondaryLabel
+                elide: Text.ElideRight
+                Layout.fillWidth: true
+            }
+            PlainText {
+                objectName: "projectPath"
+                visible: row.port.projectPath.length > 0
+                text: row.port.projectPath
+                font.family: "monospace"
+                font.pixelSize: 11
+                color: Theme.tertiaryLabel
+                elide: Text.ElideLeft
+                Layout.fillWidth: true
+            }
+        }
+        PushButton {
+            objectName: "openButton"
+            visible: row.port.canOpen
+            text: "Open"
+            onClicked: Qt.openUrlExternally("http://localhost:" + row.port.port)
+        }
+        PushButton {
+            objectName: "folderButton"
+            visible: row.port.projectPath.length > 0
+            symbol: "folder"
+            onClicked: Qt.openUrlExternally("file://" + encodeURI(row.port.projectPath))
+        }
+        PushButton {
+            objectName: "stopButton"
+            visible: row.port.canStop
+            text: "Stop…"
+            onClicked: view.page.askStop(row.port.id)
+        }
+    }
+
+    ScrollPage {
+        anchors.fill: parent
+
+        RowLayout {
+            Layout.fillWidth: true
+            PageHeader {
+                title: "Ports & Dev Servers"
+                subtitle: "What's listening for connections on your computer"
+                Layout.fillWidth: true
+            }
+            PushButton {
+                objectName: "reloadButton"
+                symbol: "arrow.clockwise"
+                onClicked: view.page.reload()
+            }
+        }
+
+        RowLayout {
+            spacing: 16
+            Layout.fillWidth: true
+            Card {
+                Layout.fillHeight: false
+                Metric { label: "Listening ports"; value: String(view.page.figures.listening ?? 0) }
+            }
+            Card {
+                Layout.fillHeight: false
+                Metric { label: "Dev servers"; value: String(view.page.figures.servers ?? 0); color: Theme.cpu }
+            }
+            Card {
+                Layout.fillHeight: false
+                Metric { label: "Idle dev servers"; value: String(view.page.figures.idle ?? 0); color: Theme.warn }
+            }
+            Card {
+                Layout.fillHeight: false
+                Metric { label: "Memory used by servers"; value: view.page.figures.memory ?? "" }
+            }
+        }
+
+        Item {
+            visible: view.page.loading && view.page.ports.length === 0
+            Layout.fillWidth: true
+            implicitHeight: 36
+            BusyIndicator {
+                anchors.centerIn: parent
+                implicitWidth: 28
+                implicitHeight: 28
+                running: parent.visible
+            }
+        }
+        Card {
+            objectName: "emptyCard"
+            visible: !view.page.loading && view.page.ports.length === 0
+            Layout.fillHeight: false
+            PlainText {
+                text: "Nothing of yours is listening for connections right now."
+                color: Theme.secondaryLabel
+            }
+        }
+        Card {
+            objectName: "listeningCard"
+            Layout.fillHeight: false
+            title: "Listening"
+            symbol: "point.3.connected.trianglepath.dotted"
+            tint: Theme.cpu
+            Repeater {
+                model: view.page.ports
+                delegate: PortRow {
+                    required property var modelData
+                    port: modelData
+                }
+            }
+        }
+        PlainText {
+            text: "Only processes that belong to you are shown — the system hides other users' sockets without admin rights."
+            font.pixelSize: 12
+            color: Theme.secondaryLabel
+            wrapMode: Text.Wrap
+            Layout.fillWidth: true
+        }
+    }
+
+    Popup {
+        id: confirmDialog
+        objectName: "stopDialog"
+        anchors.centerIn: parent
+        modal: true
+        visible: view.page.confirm.title !== undefined
+        onClosed: view.page.cancelStop()
+        width: Math.min(420, view.width - 48)
+        padding: 18
+        background: Rectangle {
+            radius: 12
+            color: Theme.windowBackground
+            border.color: Theme.alpha(Theme.primary, 0.12)
+        }
+        contentItem: ColumnLayout {
+            spacing: 10
+            PlainText {
+                text: view.page.confirm.title ?? ""
+                font.pixelSize: 14
+                font.weight: Font.DemiBold
+                wrapMode: Text.Wrap
+                Layout.fillWidth: true
+            }
+            PlainText {
+                text: view.page.confirm.message ?? ""
+                font.pixelSize: 12
+                color: Theme.secondaryLabel
+                wrapMode: Text.Wrap
+                Layout.fillWidth: true
+            }
+            RowLayout {
+                spacing: 8
+                Layout.alignment: Qt.AlignRight
+                PushButton {
+                    text: "Cancel"
+                    onClicked: view.page.cancelStop()
+                }
+                PushButton {
+                    objectName: "confirmStop"
+                    text: "Stop process"
+                    tinted: true
+                    tint: Theme.bad
+                    onClicked: view.page.confirmStop()
+                }
+            }
+        }
+    }
+}

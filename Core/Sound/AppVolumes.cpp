@@ -231,8 +231,11 @@ void AppVolumes::stop(quint32 appId) {
 }
 
 void AppVolumes::stopAll() {
+    if (m_holds.isEmpty()) return;
     for (const quint32 id : m_holds.keys())
         stop(id);
+    // Quitting follows: the levels set back must reach the server before the connection closes.
+    m_options.devices->server().flush();
 }
 
 void AppVolumes::outputChanged() {

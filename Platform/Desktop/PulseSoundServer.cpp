@@ -6,6 +6,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
+#include <type_traits>
 #include <pulse/ext-stream-restore.h>
 #include <pulse/pulseaudio.h>
 
@@ -126,8 +127,8 @@ struct PulseSoundServer::Impl {
     pa_context* context = nullptr;
     pa_time_event* retry = nullptr;
     pa_usec_t nextRetry = kFirstRetryUsec;
-    int pendingFill = 0;
-    int inFlight = 0; // writes not yet answered
+    bool filling = false; // the first listings since connecting are still on their way
+    int inFlight = 0;     // writes not yet answered
     // Lives on the owner's thread: refusals are delivered there.
     std::unique_ptr<QObject> owner = std::make_unique<QObject>();
 
@@ -202,7 +203,7 @@ struct PulseSoundServer::Impl {
             pa_subscription_mask_t(PA_SUBSCRIPTION_MASK_SINK | PA_SUBSCRIPTION_MASK_SOURCE |
                                    PA_SUBSCRIPTION_MASK_SINK_INPUT | PA_SUBSCRIPTION_MASK_SERVER);
         unref(pa_context_subscribe(context, mask, nullptr, nullptr));
-        pendingFill = 4;
+        filling = true;
         unref(pa_context_get_server_info(context, &Impl::onServer, this));
         unref(pa_context_get_sink_info_list(context, &Impl::onSink, this));
         unref(pa_context_get_source_info_list(context, &Impl::onSource, this));
@@ -219,7 +220,7 @@ struct PulseSoundServer::Impl {
             settled = true;
         }
         settledChanged.notify_all();
-        pendingFill = 0;
+        filling = false;
         // A write waiting for its answer must not wait for a server that is gone.
         pa_threaded_mainloop_signal(loop, 0);
         if (had) notify();
@@ -238,17 +239,19 @@ struct PulseSoundServer::Impl {
         self->connect();
     }
 
-    // One piece of the picture arrived; the first full picture marks the connection usable.
-    void pieceArrived() {
-        if (pendingFill > 0 && --pendingFill > 0) return;
-        bool first = false;
-        {
-            std::lock_guard lock(mutex);
-            first = !state.connected;
-            state.connected = true;
-            settled = true;
+    // One piece of the picture arrived. The server answers in order, so the end of the stream
+    // listing asked for last on connecting completes the first picture.
+    void pieceArrived(bool streamsListed) {
+        if (filling) {
+            if (!streamsListed) return;
+            filling = false;
+            {
+                std::lock_guard lock(mutex);
+                state.connected = true;
+                settled = true;
+            }
+            settledChanged.notify_all();
         }
-        if (first) settledChanged.notify_all();
         notify();
     }
 
@@ -287,7 +290,7 @@ struct PulseSoundServer::Impl {
     template <typename Info, typename T, typename Make>
     void arrived(pa_context* c, const Info* i, int eol, QVector<T> SoundMirror::*list, Make make) {
         if (c != context) return;
-        if (eol != 0 || !i) return pieceArrived();
+        if (eol != 0 || !i) return pieceArrived(std::is_same_v<T, SoundStream>);
         T item = make(i);
         edit([&](SoundMirror& m) { upsert(m.*list, std::move(item)); });
     }
@@ -314,7 +317,7 @@ struct PulseSoundServer::Impl {
                 m.defaultSink = QString::fromUtf8(i->default_sink_name);
                 m.defaultSource = QString::fromUtf8(i->default_source_name);
             });
-        self->pieceArrived();
+        self->pieceArrived(false);
     }
 
     // A write in flight, with what its answer needs; counted until the server answers or the

@@ -136,12 +136,17 @@ TEST_F(PulseSoundServerTest, ControlsReachTheServer) {
     EXPECT_EQ(devices->defaultOutput(), idOf("zeta"));
 }
 
-TEST_F(PulseSoundServerTest, ALostServerEmptiesTheLists) {
+TEST_F(PulseSoundServerTest, ALostServerEmptiesTheListsUntilItComesBack) {
     pulse.stopServer();
     EXPECT_TRUE(spinUntil([&] { return devices->devices().isEmpty(); }));
     EXPECT_EQ(devices->defaultOutput(), 0u);
     EXPECT_FALSE(devices->server().mirror().connected);
     EXPECT_FALSE(devices->server().setDefault(true, "alpha"));
+
+    ASSERT_TRUE(pulse.startServer());
+    ASSERT_TRUE(pulse.pactl({"load-module", "module-null-sink", "sink_name=back"}));
+    EXPECT_TRUE(
+        spinUntil([&] { return idOf("back") != 0 && devices->defaultOutput() == idOf("back"); }, 15000));
 }
 
 TEST(PulseSoundServerAbsentTest, NoServerLeavesTheMirrorEmpty) {

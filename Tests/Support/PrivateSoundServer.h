@@ -43,21 +43,15 @@ public:
         env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + root + "/no-bus");
         m_server.setProcessEnvironment(env);
         m_server.setWorkingDirectory(root);
-        m_server.setProcessChannelMode(QProcess::MergedChannels);
-        m_server.start(exe, {"-n", "--daemonize=no", "--system=false", "--exit-idle-time=-1",
-                             "--use-pid-file=false", "--disable-shm=true", "-F", script.fileName()});
-        if (!m_server.waitForStarted(5000)) return;
-        const QString candidate = "unix:" + socket;
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 10000 && m_server.state() == QProcess::Running) {
-            if (QFileInfo::exists(socket) && run(candidate, {"info"}).has_value()) {
-                address = candidate;
-                return;
-            }
-            QThread::msleep(50);
-        }
+        m_server.setStandardOutputFile(QProcess::nullDevice());
+        m_server.setStandardErrorFile(QProcess::nullDevice());
+        m_server.setProgram(exe);
+        m_server.setArguments({"-n", "--daemonize=no", "--system=false", "--exit-idle-time=-1",
+                               "--use-pid-file=false", "--disable-shm=true", "-F", script.fileName()});
+        if (startServer("unix:" + socket)) address = "unix:" + socket;
     }
+    // The server comes back at the same address, without the devices loaded into it before.
+    bool startServer() { return !address.isEmpty() && startServer(address); }
     ~PrivateSoundServer() {
         for (QProcess& p : m_players)
             stop(p);
@@ -79,6 +73,8 @@ public:
         env.insert("PULSE_SERVER", address);
         env.insert("HOME", m_dir.path() + "/home");
         p.setProcessEnvironment(env);
+        p.setStandardOutputFile(QProcess::nullDevice());
+        p.setStandardErrorFile(QProcess::nullDevice());
         QStringList args = {"--playback", "--raw", "--channels=2", "--rate=44100", "/dev/zero"};
         for (const QString& property : properties)
             args << "--property=" + property;
@@ -96,6 +92,17 @@ public:
 
 private:
     static QString pactlPath() { return QStringLiteral("/usr/bin/pactl"); }
+    bool startServer(const QString& at) {
+        m_server.start();
+        if (!m_server.waitForStarted(5000)) return false;
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 10000 && m_server.state() == QProcess::Running) {
+            if (run(at, {"info"}).has_value()) return true;
+            QThread::msleep(50);
+        }
+        return false;
+    }
     std::optional<QByteArray> run(const QString& server, const QStringList& args) const {
         if (server.isEmpty()) return std::nullopt;
         QProcess p;

@@ -36,6 +36,13 @@ bool isUnity(float g) {
     return std::fabs(g - 1.0f) < 0.01f;
 }
 
+// The server keeps levels in steps of its own, so a level read back is near, not equal, to the
+// one written.
+bool sameLevels(const QVector<double>& a, const QVector<double>& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](double x, double y) { return std::fabs(x - y) < 1e-3; });
+}
+
 } // namespace
 
 AppVolumes& AppVolumes::shared() {
@@ -207,7 +214,7 @@ void AppVolumes::apply(const AudioApp& app, Hold& hold) {
         QVector<double> volumes;
         for (double b : hold.base.value(s.index))
             volumes << b * hold.gain;
-        if (volumes == s.volumes) continue;
+        if (sameLevels(volumes, s.volumes)) continue;
         server.setStreamVolume(s.index, volumes, [self](int status) {
             if (!self) return;
             self->setLastError(
@@ -231,8 +238,11 @@ void AppVolumes::stop(quint32 appId) {
 }
 
 void AppVolumes::stopAll() {
+    if (m_holds.isEmpty()) return;
     for (const quint32 id : m_holds.keys())
         stop(id);
+    // Quitting follows: the levels set back must reach the server before the connection closes.
+    m_options.devices->server().flush();
 }
 
 void AppVolumes::outputChanged() {

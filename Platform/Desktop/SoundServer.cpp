@@ -1,5 +1,7 @@
 #include "Platform/Desktop/SoundServer.h"
 
+#include "Platform/Desktop/PulseSoundServer.h"
+
 namespace Platform {
 
 namespace {
@@ -11,8 +13,7 @@ std::shared_ptr<SoundServer>& chosen() {
 
 std::shared_ptr<SoundServer> makeSoundServer() {
     if (chosen()) return chosen();
-    // This build carries no client of a sound server: the engines show their empty state.
-    return std::make_shared<NoSoundServer>();
+    return std::make_shared<PulseSoundServer>();
 }
 
 void useSoundServer(std::shared_ptr<SoundServer> server) {

@@ -61,10 +61,11 @@ public:
                                  std::function<void(int status)> refused) = 0;
     // Puts the level the server remembers for a stream's app back to 100 %.
     virtual void forgetStreamLevel(const QString& restoreId) = 0;
+    // Waits, briefly, until the writes sent so far have been answered (before quitting).
+    virtual void flush() {}
 };
 
-// The server this session talks to. Without one (or without support for it in this build) the
-// mirror stays empty and unconnected.
+// The server this session talks to. Without one the mirror stays empty and unconnected.
 std::shared_ptr<SoundServer> makeSoundServer();
 // From now on makeSoundServer() hands out this one (screen tests, demonstrations).
 void useSoundServer(std::shared_ptr<SoundServer> server);

@@ -203,8 +203,15 @@ TEST_F(AppVolumesTest, UnchangedRefreshesPublishOnceAndARefusalIsReported) {
         engine->lastError(),
         std::optional<QString>("The system didn't allow Rurodida to change this app's volume (error -3)."));
     server->refuseStreamStatus = 0;
+    // The server keeps the level in its own steps; the hold does not chase the rounding.
+    server->streamStep = 1.0 / 65536;
     engine->setGain(app("Music Player"), 0.3f);
     EXPECT_FALSE(engine->lastError());
+    engine->refresh(); // the refused app's level goes out again
+    const int writes = server->streamWrites;
+    engine->refresh();
+    engine->refresh();
+    EXPECT_EQ(server->streamWrites, writes);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "Platform/Desktop/SoundServer.h"
 
 #include <QStringList>
+#include <cmath>
 
 class FakeSoundServer : public Platform::SoundServer {
 public:
@@ -13,6 +14,7 @@ public:
     int refuseStreamStatus = 0; // non-zero: stream writes are refused with it
     QStringList forgotten;
     int streamWrites = 0;
+    double streamStep = 0; // non-zero: stream levels are kept in steps of this size, as servers do
 
     Platform::SoundMirror mirror() const override { return state; }
     void addListener(std::function<void()> onChange) override { listeners.push_back(std::move(onChange)); }
@@ -48,7 +50,12 @@ public:
             if (refused) refused(refuseStreamStatus);
             return;
         }
-        if (auto* s = stream(index)) s->volumes = volumes;
+        auto* s = stream(index);
+        if (!s) return;
+        s->volumes = volumes;
+        if (streamStep > 0)
+            for (double& v : s->volumes)
+                v = std::round(v / streamStep) * streamStep;
     }
     void forgetStreamLevel(const QString& restoreId) override { forgotten << restoreId; }
 };

@@ -12,6 +12,8 @@ inline QProcessEnvironment freshEnvironment(const QString& home) {
     env.insert("XDG_DATA_HOME", home + "/.local/share");
     env.insert("XDG_CACHE_HOME", home + "/.cache");
     env.insert("XDG_RUNTIME_DIR", home + "/run");
+    // Only a sound server of the session's own runtime folder, which has none.
+    env.insert("PULSE_SERVER", "unix:" + home + "/run/pulse/native");
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("RURODIDA_OFFLINE", "1");
     env.remove("DISPLAY");

@@ -30,6 +30,8 @@ int main(int argc, char** argv) {
         QDir().mkpath(QString::fromUtf8(p));
         setenv(var, p.constData(), 1);
     }
+    // The sound server a test reaches is one it started itself, never the developer's.
+    setenv("PULSE_SERVER", ("unix:" + h + "/no-sound-server").constData(), 1);
     // Dates and numbers are checked in one fixed zone and language; tests that need another set it.
     setenv("TZ", "UTC", 1);
     tzset();

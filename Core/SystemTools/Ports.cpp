@@ -13,13 +13,21 @@
 #include <arpa/inet.h>
 #include <csignal>
 #include <cstring>
+#include <dirent.h>
+#include <linux/inet_diag.h>
+#include <linux/netlink.h>
+#include <linux/sock_diag.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
-const QStringList kDevNames = {"node",  "deno", "bun",  "go",    "rails",  "uvicorn", "gunicorn", "vite",
-                               "next-server", "beam.smp", "dotnet", "java", "php", "ruby", "puma",
-                               "flask", "hugo", "caddy", "nginx", "httpd", "air", "esbuild"};
+const QStringList kDevNames = {"node",     "deno",  "bun",         "go",       "rails",  "uvicorn",
+                               "gunicorn", "vite",  "next-server", "beam.smp", "dotnet", "java",
+                               "php",      "ruby",  "puma",        "flask",    "hugo",   "caddy",
+                               "nginx",    "httpd", "air",         "esbuild"};
 const QStringList kDevPrefixes = {"python", "node", "php", "ruby", "java"};
 
 const QList<std::pair<qint64, const char*>> kWellKnown = {
@@ -51,6 +59,8 @@ struct Socket {
     QString address;
 };
 
+QString addressText(int family, const void* bytes);
+
 // "0100007F:1F90" (IPv4) or 32 hex digits and a port (IPv6), as the kernel's socket tables print
 // them: each 32-bit word in the machine's own byte order.
 std::optional<Socket> decode(const QString& field) {
@@ -67,17 +77,75 @@ std::optional<Socket> decode(const QString& field) {
         if (!ok) return std::nullopt;
         std::memcpy(bytes + w * 4, &word, 4);
     }
-    char text[INET6_ADDRSTRLEN] = {};
-    const bool v4 = hex.size() == 8;
-    if (!inet_ntop(v4 ? AF_INET : AF_INET6, bytes, text, sizeof text)) return std::nullopt;
-    QString address = QString::fromLatin1(text);
-    if (address == "0.0.0.0" || address == "::") address = "*";
-    else if (!v4) address = '[' + address + ']';
+    const QString address = addressText(hex.size() == 8 ? AF_INET : AF_INET6, bytes);
+    if (address.isEmpty()) return std::nullopt;
     return Socket{port, address};
+}
+
+QString addressText(int family, const void* bytes) {
+    char text[INET6_ADDRSTRLEN] = {};
+    if (!inet_ntop(family, bytes, text, sizeof text)) return {};
+    QString address = QString::fromLatin1(text);
+    if (address == "0.0.0.0" || address == "::") return QStringLiteral("*");
+    return family == AF_INET6 ? '[' + address + ']' : address;
+}
+
+// The kernel's socket-diagnostics answer for listening TCP sockets of one family; none when the
+// interface is missing. Far cheaper than the text tables, which walk every bucket of the hash.
+std::optional<QList<std::pair<QString, Socket>>> diagnosed(int family) {
+    const int fd = ::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG);
+    if (fd < 0) return std::nullopt;
+    struct {
+        nlmsghdr header;
+        inet_diag_req_v2 request;
+    } message{};
+    message.header.nlmsg_len = sizeof message;
+    message.header.nlmsg_type = SOCK_DIAG_BY_FAMILY;
+    message.header.nlmsg_flags = NLM_F_REQUEST | NLM_F_DUMP;
+    message.request.sdiag_family = quint8(family);
+    message.request.sdiag_protocol = IPPROTO_TCP;
+    message.request.idiag_states = 1u << 10; // listening
+    sockaddr_nl kernel{};
+    kernel.nl_family = AF_NETLINK;
+    if (::sendto(fd, &message, sizeof message, 0, reinterpret_cast<sockaddr*>(&kernel), sizeof kernel) < 0) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    QList<std::pair<QString, Socket>> out;
+    alignas(nlmsghdr) char buffer[32768];
+    bool done = false, failed = false;
+    while (!done && !failed) {
+        ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n <= 0) {
+            failed = true;
+            break;
+        }
+        for (auto* h = reinterpret_cast<nlmsghdr*>(buffer); NLMSG_OK(h, n); h = NLMSG_NEXT(h, n)) {
+            if (h->nlmsg_type == NLMSG_DONE) {
+                done = true;
+                break;
+            }
+            if (h->nlmsg_type == NLMSG_ERROR) {
+                failed = true;
+                break;
+            }
+            const auto* d = static_cast<const inet_diag_msg*>(NLMSG_DATA(h));
+            if (d->idiag_inode == 0) continue;
+            out.append({QString::number(d->idiag_inode),
+                        Socket{qint64(ntohs(d->id.idiag_sport)), addressText(family, d->id.idiag_src)}});
+        }
+    }
+    ::close(fd);
+    if (failed) return std::nullopt;
+    return out;
 }
 
 // Listening sockets by inode, in the tables' order (IPv4 first).
 QList<std::pair<QString, Socket>> listening(const QString& proc) {
+    if (proc == QLatin1String("/proc")) {
+        const auto v4 = diagnosed(AF_INET), v6 = diagnosed(AF_INET6);
+        if (v4 && v6) return *v4 + *v6;
+    }
     QList<std::pair<QString, Socket>> out;
     for (const char* table : {"net/tcp", "net/tcp6"}) {
         const QList<QByteArray> lines = Platform::readFile(proc + '/' + table, 16 << 20).split('\n');
@@ -112,8 +180,49 @@ Stat readStat(const QString& dir) {
     return s;
 }
 
+// The link's own text ("socket:[4242]" for a socket descriptor), not a path resolved from it.
+QByteArray linkBytes(const QByteArray& path) {
+    char buffer[4096];
+    const ssize_t n = ::readlink(path.constData(), buffer, sizeof buffer);
+    return n > 0 ? QByteArray(buffer, int(n)) : QByteArray();
+}
+
 QString link(const QString& path) {
-    return QFile::symLinkTarget(path);
+    return QFile::decodeName(linkBytes(QFile::encodeName(path)));
+}
+
+// The listed sockets a process holds, by their place in `byInode`; false when the process is not
+// the user's or its descriptors cannot be read. Links are read relative to the open folder, so
+// the kernel walks no path per descriptor.
+bool socketsHeld(const QString& fdDir, uint uid, const QHash<QString, qsizetype>& byInode,
+                 QList<qsizetype>& held) {
+    DIR* d = ::opendir(QFile::encodeName(fdDir).constData());
+    if (!d) return false;
+    struct stat st {};
+    if (::fstat(::dirfd(d), &st) != 0 || st.st_uid != uid) {
+        ::closedir(d);
+        return false;
+    }
+    char buffer[64];
+    while (const dirent* e = ::readdir(d)) {
+        if (e->d_name[0] == '.') continue;
+        const ssize_t n = ::readlinkat(::dirfd(d), e->d_name, buffer, sizeof buffer);
+        if (n <= 9 || std::memcmp(buffer, "socket:[", 8) != 0) continue;
+        const auto it = byInode.constFind(QString::fromLatin1(buffer + 8, int(n) - 9));
+        if (it != byInode.constEnd() && !held.contains(*it)) held << *it;
+    }
+    ::closedir(d);
+    return true;
+}
+
+QList<QByteArray> entryNames(const QString& dir) {
+    QList<QByteArray> out;
+    DIR* d = ::opendir(QFile::encodeName(dir).constData());
+    if (!d) return out;
+    while (const dirent* e = ::readdir(d))
+        if (e->d_name[0] != '.') out << QByteArray(e->d_name);
+    ::closedir(d);
+    return out;
 }
 
 Ports::CpuReadings& sharedReadings() {
@@ -135,7 +244,7 @@ struct Ports::CpuReadings::Impl {
 Ports::CpuReadings::CpuReadings() : m_impl(std::make_shared<Impl>()) {}
 
 std::optional<std::pair<double, double>> Ports::CpuReadings::exchange(int pid, qint64 startTicks, double cpu,
-                                                                       double at) {
+                                                                      double at) {
     QMutexLocker lock(&m_impl->mutex);
     const auto key = std::make_pair(pid, startTicks);
     std::optional<std::pair<double, double>> previous;
@@ -207,9 +316,10 @@ QList<ListeningPort> Ports::load(const Options& options) {
     for (qsizetype i = 0; i < sockets.size(); ++i)
         byInode.insert(sockets[i].first, i);
 
-    // Which of the user's processes hold which of those sockets.
+    // Which of the user's processes hold which of those sockets. Plain directory reads: a stat of
+    // every descriptor would cost more than the whole rest of the load.
     QList<int> pids;
-    for (const QString& name : QDir(proc).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    for (const QByteArray& name : entryNames(proc)) {
         bool ok = false;
         const int pid = name.toInt(&ok);
         if (ok && pid > 0) pids << pid;
@@ -222,15 +332,8 @@ QList<ListeningPort> Ports::load(const Options& options) {
     QList<ListeningPort> rows;
     for (int pid : pids) {
         const QString dir = proc + '/' + QString::number(pid);
-        if (QFileInfo(dir).ownerId() != uid) continue;
         QList<qsizetype> held;
-        const QDir fds(dir + "/fd");
-        for (const QString& fd : fds.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
-            const QString target = link(fds.filePath(fd));
-            if (!target.startsWith("socket:[")) continue;
-            const auto it = byInode.constFind(target.mid(8, target.size() - 9));
-            if (it != byInode.constEnd() && !held.contains(*it)) held << *it;
-        }
+        if (!socketsHeld(dir + "/fd", uid, byInode, held)) continue;
         if (held.isEmpty()) continue;
         std::sort(held.begin(), held.end()); // first address met in the tables' order
         QList<Socket> ports;
@@ -239,7 +342,8 @@ QList<ListeningPort> Ports::load(const Options& options) {
             if (std::none_of(ports.begin(), ports.end(), [&](const Socket& p) { return p.port == s.port; }))
                 ports << s;
         }
-        std::sort(ports.begin(), ports.end(), [](const Socket& a, const Socket& b) { return a.port < b.port; });
+        std::sort(ports.begin(), ports.end(),
+                  [](const Socket& a, const Socket& b) { return a.port < b.port; });
 
         ListeningPort base;
         base.pid = pid;
@@ -261,7 +365,8 @@ QList<ListeningPort> Ports::load(const Options& options) {
         }
         base.uptime = prettyEtime(etime);
         base.isDevServer = isDevServer(base.command);
-        const auto previous = stat.read ? readings.exchange(pid, stat.startTicks, base.cpuTime, now) : std::nullopt;
+        const auto previous =
+            stat.read ? readings.exchange(pid, stat.startTicks, base.cpuTime, now) : std::nullopt;
         base.idle = idle(base.cpuTime, now, previous, etime);
         for (const Socket& s : ports) {
             ListeningPort row = base;

@@ -44,9 +44,9 @@ private:
 };
 
 struct Options {
-    QString procRoot;            // default: Platform::procRoot()
-    QString home;                // default: the home folder
-    std::function<double()> now; // seconds; default: the wall clock
+    QString procRoot;                // default: Platform::procRoot()
+    QString home;                    // default: the home folder
+    std::function<double()> now;     // seconds; default: the wall clock
     CpuReadings* readings = nullptr; // default: the process-wide table
     uint uid = uint(-1);             // default: getuid()
 };

@@ -20,12 +20,14 @@ PortsPage::PortsPage(Options options, QObject* parent) : QObject(parent), m_opti
     if (!m_options.load) m_options.load = [] { return Ports::load(); };
     if (!m_options.stop) m_options.stop = [](const ListeningPort& row) { return Ports::stop(row); };
     if (!m_options.background)
-        m_options.background = [](std::function<void()> work) { QThreadPool::globalInstance()->start(std::move(work)); };
+        m_options.background = [](std::function<void()> work) {
+            QThreadPool::globalInstance()->start(std::move(work));
+        };
 }
 
 QString PortsPage::details(const ListeningPort& p) {
-    return p.command + " · PID " + QString::number(p.pid) + " · up " + p.uptime + " · " + Fmt::mem(p.memory) + " · " +
-           p.address;
+    return p.command + " · PID " + QString::number(p.pid) + " · up " + p.uptime + " · " + Fmt::mem(p.memory) +
+           " · " + p.address;
 }
 
 bool PortsPage::canOpen(const ListeningPort& p) {
@@ -123,7 +125,10 @@ void PortsPage::confirmStop() {
     m_options.background([self, stop = m_options.stop, row, delay = m_options.reloadAfterStopMs] {
         stop(row);
         SerialQueue::onMain([self, delay] {
-            if (self) QTimer::singleShot(delay, self.data(), [self] { if (self) self->reload(); });
+            if (self)
+                QTimer::singleShot(delay, self.data(), [self] {
+                    if (self) self->reload();
+                });
         });
     });
 }

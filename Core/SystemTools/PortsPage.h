@@ -12,8 +12,8 @@ class PortsPage : public QObject {
     Q_OBJECT
     Q_PROPERTY(QVariantList ports READ portRows NOTIFY changed)
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
-    Q_PROPERTY(QVariantMap figures READ figures NOTIFY changed)
-    Q_PROPERTY(QVariantMap confirm READ confirm NOTIFY changed)
+    Q_PROPERTY(QVariant figures READ figuresValue NOTIFY changed)
+    Q_PROPERTY(QVariant confirm READ confirmValue NOTIFY changed)
 public:
     struct Options {
         // Defaults: Ports::load, Ports::stop and the global thread pool; a stop reloads after
@@ -31,6 +31,8 @@ public:
     bool loading() const { return m_loading; }
     QVariantMap figures() const;
     QVariantMap confirm() const;
+    QVariant figuresValue() const { return figures(); }
+    QVariant confirmValue() const { return confirm(); }
 
     Q_INVOKABLE void reload();
     Q_INVOKABLE void askStop(const QString& id);

@@ -1,0 +1,29 @@
+#include "MacInfoScreen.h"
+
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QUrl>
+
+MacInfoScreen::MacInfoScreen(QObject* parent) : MacInfoScreen(desktop({}), parent) {}
+
+MacInfoScreen::MacInfoScreen(Options options, QObject* parent) : MacInfoPage(std::move(options), parent) {}
+
+MacInfoPage::Options MacInfoScreen::desktop(Options o) {
+    if (!o.copy)
+        o.copy = [](const QString& text) {
+            if (QClipboard* c = QGuiApplication::clipboard()) c->setText(text, QClipboard::Clipboard);
+        };
+    if (!o.openUrl) o.openUrl = [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); };
+    if (!o.read) {
+        MacInfoReader::Options reader;
+        const QList<QScreen*> screens = QGuiApplication::screens();
+        for (QScreen* s : screens)
+            reader.screens << MacInfoReader::Screen{s->model().isEmpty() ? s->name() : s->model(),
+                                                    s->refreshRate()};
+        reader.mainScreen = screens.indexOf(QGuiApplication::primaryScreen());
+        o.read = [reader] { return MacInfoReader::read(reader); };
+    }
+    return o;
+}

@@ -16,7 +16,11 @@ LineSample point(const StressSample& s, double value) {
 }
 } // namespace
 
-QList<LineSample> temperature(const QList<StressSample>& samples) {
+QList<LineSample> temperature(const QList<StressSample>& all) {
+    // A machine without a processor temperature records 0; that is no reading, not 0 °C.
+    QList<StressSample> samples;
+    for (const StressSample& s : all)
+        if (s.cpuTemp > 0) samples.append(s);
     QList<LineSample> out;
     const qsizetype n = samples.size();
     const qsizetype step = n <= kMaxPoints ? 1 : stepFor(n);

@@ -199,6 +199,7 @@ TEST(StressSeriesTest, ThinningKeepsPeaksForTemperatureAndEveryStepForScores) {
         samples << sampleAt(i, 50, 10);
     EXPECT_EQ(StressSeries::temperature(samples).size(), 223);
     EXPECT_EQ(StressSeries::temperature(samples.mid(0, 240)).size(), 240);
+    EXPECT_TRUE(StressSeries::temperature({sampleAt(0, 0, 10), sampleAt(1, 0, 10)}).isEmpty()); // no sensor
 
     QList<StressSample> scores;
     for (int i = 0; i < 500; ++i)

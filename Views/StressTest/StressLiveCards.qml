@@ -33,7 +33,7 @@ ColumnLayout {
 
     RowLayout {
         Layout.fillWidth: true
-        spacing: 16
+        spacing: 12
         StressTile {
             title: "CPU busy"
             symbol: "cpu"

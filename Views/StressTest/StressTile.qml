@@ -10,6 +10,7 @@ Card {
     Layout.fillHeight: false
     Layout.alignment: Qt.AlignTop
     Layout.preferredWidth: 1
+    padding: 12
     PlainText {
         Layout.fillWidth: true
         text: tile.value

@@ -6,6 +6,9 @@
 #include "Core/StressTest/StressGPUWorkers.h"
 #include "Core/StressTest/StressSeries.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -71,6 +74,31 @@ TEST(ThrottleDetectorTest, KernelClocks) {
     c.throttleEvents = 5;
     EXPECT_FALSE(Stress::clocksThrottled(c, 5, {}));
     EXPECT_TRUE(Stress::clocksThrottled(c, 4, {}));
+}
+
+// The kernel's files as a processor with two cores exposes them.
+TEST(ThrottleDetectorTest, ReadsTheKernelCountersAndClocksUnderItsRoot) {
+    QTemporaryDir sys;
+    auto put = [&](const QString& rel, const QByteArray& text) {
+        const QString path = sys.filePath(rel);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    };
+    put("devices/system/cpu/cpu0/cpufreq/base_frequency", "2400000\n");
+    put("devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq", "4800000\n");
+    put("devices/system/cpu/cpu0/cpufreq/scaling_cur_freq", "3900000\n");
+    put("devices/system/cpu/cpu1/cpufreq/scaling_cur_freq", "garbage\n");
+    put("devices/system/cpu/cpu0/thermal_throttle/core_throttle_count", "3\n");
+    put("devices/system/cpu/cpu0/thermal_throttle/package_throttle_count", "4\n");
+    put("devices/system/cpu/cpu1/thermal_throttle/core_throttle_count", "1\n");
+    qputenv("RURODIDA_SYSFS", sys.path().toUtf8());
+    const Platform::CpuClocks c = Platform::readCpuClocks();
+    qunsetenv("RURODIDA_SYSFS");
+    EXPECT_EQ(c.baseKHz.value_or(0), 2400000); // the base clock, not the boost ceiling
+    EXPECT_EQ(c.currentKHz, (QList<double>{3900000, 0}));
+    EXPECT_EQ(c.throttleEvents.value_or(0), 8u);
 }
 
 TEST(StressGPUWorkersTest, TuningKeepsDispatchesBetweenFiveMillisecondsAndHalfASecond) {

@@ -64,6 +64,7 @@ StressTestEngine& StressTestEngine::shared() {
 StressTestEngine::StressTestEngine(Options options, QObject* parent)
     : QObject(parent), m_options(std::move(options)) {
     m_temperatureLimit = storedLimit();
+    settings().registerDefaults({{kLimitKey, 95.0}});
     m_gpu = m_options.gpu ? m_options.gpu : std::make_shared<StressGPUWorkers>();
     m_cpu = std::make_unique<StressCPUWorkers>();
     m_detector.startedAt = now();

@@ -89,6 +89,18 @@ ScrollPage {
     }
     Component.onDestruction: if (StressTest.running) StressTest.stop("stoppedByUser")
 
+    // Return starts the test as the start button would; Escape stops a run.
+    Shortcut {
+        sequences: ["Return", "Enter"]
+        enabled: !page.running && (page.workload === "cpu" || page.gpuUsable)
+        onActivated: page.start(page.workload, page.load, page.duration)
+    }
+    Shortcut {
+        sequence: "Escape"
+        enabled: page.running
+        onActivated: StressTest.stop("stoppedByUser")
+    }
+
     PageHeader {
         title: "Stress Test"
         subtitle: "See how your computer copes with a heavy load — and whether it slows itself down"

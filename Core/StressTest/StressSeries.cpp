@@ -66,12 +66,16 @@ QString scoreText(const StressResult& r) {
     return "—";
 }
 
+QString bestSecond(const StressResult& r) {
+    return r.workload == StressWorkload::gpu ? QStringLiteral("—") : Fmt::number(r.bestScore);
+}
+
 QString report(const StressResult& r, bool throttling, const QString& when) {
     QStringList lines;
     lines << "Rurodida stress test — " + when << r.verdictTitle << r.verdict;
     lines << "Load: " + workloadLabel(r.workload) + ", " + QString::number(r.workers) + " thread" +
                  (r.workers == 1 ? "" : "s") + ", " + StressTestTiming::phrase(r.actualDuration);
-    lines << "Score: " + scoreText(r) + " (best second: " + Fmt::number(r.bestScore) + ")";
+    lines << "Score: " + scoreText(r) + " (best second: " + bestSecond(r) + ")";
     if (r.maxCPUTemp > 0) lines << "Hottest CPU sensor: " + Fmt::temp(r.maxCPUTemp, 0);
     if (r.maxGPUTemp) lines << "Hottest GPU sensor: " + Fmt::temp(*r.maxGPUTemp, 0);
     if (r.maxFanRPM > 0) lines << "Fans reached " + QString::number(qint64(r.maxFanRPM)) + " RPM";

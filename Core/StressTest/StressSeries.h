@@ -14,6 +14,8 @@ QList<LineSample> score(const QList<StressSample>& samples, StressWorkload workl
 QString workloadLabel(StressWorkload w);
 // "1,234 passes/s", "12 loads/s" or "—".
 QString scoreText(const StressResult& r);
+// The best processor second; a graphics-only run keeps no best second of its own, so "—".
+QString bestSecond(const StressResult& r);
 // The lines of the copied report, joined with line feeds; `when` is the formatted date and time.
 QString report(const StressResult& r, bool throttling, const QString& when);
 } // namespace StressSeries

@@ -257,10 +257,9 @@ TEST(StressSeriesTest, ReportLines) {
     r.workload = StressWorkload::gpu;
     r.gpuAverageScore = 12;
     r.workers = 0;
-    EXPECT_EQ(
-        StressSeries::report(r, true, "now").split('\n').mid(3),
-        (QStringList{"Load: Graphics (GPU), 0 threads, 1 minute", "Score: 12 loads/s (best second: 1,500)",
-                     "Hottest GPU sensor: 70 °C", "Slowed down while hot: yes"}));
+    EXPECT_EQ(StressSeries::report(r, true, "now").split('\n').mid(3),
+              (QStringList{"Load: Graphics (GPU), 0 threads, 1 minute", "Score: 12 loads/s (best second: —)",
+                           "Hottest GPU sensor: 70 °C", "Slowed down while hot: yes"}));
 }
 
 // A graphics device that takes a millisecond per dispatch.

@@ -44,6 +44,13 @@ QString StressTestBridge::scoreText() const {
     return r ? StressSeries::scoreText(*r) : QStringLiteral("—");
 }
 
+QString StressTestBridge::bestSecondText() const {
+    const auto& r = StressTestEngine::shared().result();
+    if (!r) return QStringLiteral("—");
+    const QString best = StressSeries::bestSecond(*r);
+    return r->workload == StressWorkload::gpu ? best : best + " passes/s";
+}
+
 QString StressTestBridge::workloadLabel(const QString& workload) const {
     return StressSeries::workloadLabel(Stress::workload(workload).value_or(StressWorkload::cpu));
 }

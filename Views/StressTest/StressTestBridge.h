@@ -21,6 +21,8 @@ public:
     // "Base clock 2.40 GHz", or empty when the processor does not say.
     Q_INVOKABLE QString nominalClock() const;
     Q_INVOKABLE QString scoreText() const;
+    // "1,234 passes/s", or "—" after a graphics-only run.
+    Q_INVOKABLE QString bestSecondText() const;
     Q_INVOKABLE QString workloadLabel(const QString& workload) const;
     // Puts the report of the engine's result on the clipboard as plain text.
     Q_INVOKABLE void copyResult() const;

@@ -214,7 +214,7 @@ ScrollPage {
             }
             Metric {
                 label: "Best second"
-                value: page.hasResult ? Fmt.number(page.result.bestScore) + " passes/s" : ""
+                value: page.hasResult ? StressView.bestSecondText() : ""
             }
             Metric {
                 label: "Ran for"

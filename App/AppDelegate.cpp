@@ -21,6 +21,7 @@
 #include "Core/Storage/FreeSpaceLog.h"
 #include "Core/Storage/StorageActions.h"
 #include "Core/Storage/StorageScanner.h"
+#include "Core/StressTest/DiskBenchmark.h"
 #include "Core/Toggles/KeepAwake.h"
 #include "Platform/Desktop/Notifier.h"
 #include "Platform/Desktop/SchemeHandler.h"
@@ -233,6 +234,8 @@ void AppDelegate::applicationWillTerminate() {
     BluetoothBatteryLog::saveAtQuit();
     // No app stays lowered past the program, neither live nor in the server's memory.
     AppVolumes::shared().stopAll();
+    // A disk test under way ends at its next chunk and takes its test file with it.
+    DiskBenchmark::shared().stopAndWait();
 }
 
 void AppDelegate::handOffReceived(const QStringList& argv) {

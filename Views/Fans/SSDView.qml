@@ -12,10 +12,7 @@ ScrollPage {
     id: page
     readonly property var drives: Monitor.ssds
     readonly property var shown: Hardware.drives
-    // The disk benchmark engine, once the build has one; until then the card shows its
-    // not-yet-run state and cannot start a test.
-    property var bench: null
-    readonly property bool running: bench !== null && bench.running
+    readonly property bool running: DiskBenchmark.running
 
     Component.onCompleted: Hardware.refreshSsds()
 
@@ -186,8 +183,8 @@ ScrollPage {
                 Layout.minimumWidth: 130
                 highlighted: true
                 text: page.running ? "Testing…" : "Run Speed Test"
-                enabled: page.bench !== null && !page.running
-                onClicked: page.bench.run("/", 1024, null)
+                enabled: !page.running
+                onClicked: DiskBenchmark.run("/", 1024)
             }
             PlainText {
                 visible: !page.running

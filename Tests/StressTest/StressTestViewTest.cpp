@@ -1,0 +1,66 @@
+// The Stress Test screen: it builds without a QML warning, offers the graphics load only where a
+// graphics processor answered, and stops a run when the user leaves it.
+#include "Tests/Support/QmlHarness.h"
+#include "Views/Style/ModuleFiles.h"
+
+#include "Core/StressTest/StressGPUWorkers.h"
+#include "Core/StressTest/StressTestEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <QQmlProperty>
+
+namespace {
+QByteArray pageDocument() {
+    return "import QtQuick\nLoader { objectName: \"pageLoader\"; source: \"" +
+           ModuleFiles::url("StressTest/StressTestView").toString().toUtf8() + "\" }\n";
+}
+
+bool anyTextStartsWith(QQuickItem* item, const QString& start) {
+    const QString text = QQmlProperty::read(item, "text").toString();
+    if (item->isVisible() && text.startsWith(start)) return true;
+    for (QQuickItem* child : item->childItems())
+        if (anyTextStartsWith(child, start)) return true;
+    return false;
+}
+} // namespace
+
+TEST(StressTestView, OffersTheGraphicsLoadOnlyWhenAGraphicsProcessorAnswered) {
+    QmlHarness h;
+    QQuickItem* root = h.load(pageDocument(), {1100, 1400});
+    ASSERT_NE(root, nullptr);
+    StressTestEngine& engine = StressTestEngine::shared();
+    for (int i = 0; i < 300 && !engine.gpuChecked(); ++i)
+        h.settle(10);
+    ASSERT_TRUE(engine.gpuChecked());
+    QQuickItem* start = findItem(root, "startButton");
+    ASSERT_NE(start, nullptr);
+    EXPECT_TRUE(start->isEnabled());
+    clickItem(h, findItem(root, "segment gpu"));
+    h.settle();
+    if (engine.gpuReady()) {
+        EXPECT_TRUE(start->isEnabled());
+        EXPECT_TRUE(anyTextStartsWith(root, "Graphics work runs on " + engine.gpuDeviceName()));
+    } else {
+        EXPECT_FALSE(start->isEnabled());
+        EXPECT_TRUE(anyTextStartsWith(root, "This computer reports no workable GPU for an OpenGL load"));
+    }
+    EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
+}
+
+TEST(StressTestView, LeavingTheScreenStopsTheRun) {
+    QmlHarness h;
+    QQuickItem* root = h.load(pageDocument(), {1100, 1400});
+    ASSERT_NE(root, nullptr);
+    StressTestEngine& engine = StressTestEngine::shared();
+    clickItem(h, findItem(root, "segment single"));
+    clickItem(h, findItem(root, "startButton"));
+    ASSERT_TRUE(engine.running());
+    EXPECT_EQ(engine.workers(), 1);
+    EXPECT_EQ(engine.statusText(), "Running 1 processor thread flat out…");
+    QQmlProperty::write(root, "source", QUrl());
+    h.settle();
+    EXPECT_FALSE(engine.running());
+    EXPECT_EQ(engine.stopReason(), StressStopReason::stoppedByUser);
+    EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
+}

@@ -1,0 +1,202 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Layouts
+import Rurodida
+
+// The stress test's live readings: five tiles, the throttling banner, the temperature and speed
+// charts and every core's load. Between runs they keep showing the last run's samples.
+ColumnLayout {
+    id: live
+    property var last
+    property bool hasLast: false
+    spacing: 16
+
+    readonly property real best: StressTest.bestSampleScore
+    readonly property var cpuTemp: hasLast ? last.cpuTemp : Monitor.sensors.cpuTemp
+    readonly property var gpuTemp: hasLast && last.gpuTemp !== undefined ? last.gpuTemp : Monitor.sensors.gpuTemp
+    readonly property var fanNow: {
+        if (hasLast) return last.fanRPM
+        const fans = Monitor.sensors.fans
+        if (fans.length === 0) return undefined
+        let top = 0
+        for (let i = 0; i < fans.length; ++i) top = Math.max(top, fans[i].rpm)
+        return top
+    }
+    readonly property real score: hasLast ? last.score : 0
+    readonly property real gpuScore: hasLast ? last.gpuScore : 0
+    readonly property var loads: hasLast ? last.perCore : Monitor.cpu.perCore
+
+    function heatColor(t: real): color {
+        return t >= 90 ? Theme.bad : t >= 75 ? Theme.warn : Theme.good
+    }
+
+    RowLayout {
+        Layout.fillWidth: true
+        spacing: 12
+        StressTile {
+            title: "CPU busy"
+            symbol: "cpu"
+            tint: Theme.cpu
+            value: Fmt.percent(live.hasLast ? live.last.cpu : Monitor.cpu.total, 0)
+        }
+        StressTile {
+            title: "CPU temperature"
+            symbol: "thermometer.medium"
+            tint: live.cpuTemp !== undefined && live.cpuTemp > 0 ? live.heatColor(live.cpuTemp) : Theme.good
+            value: live.cpuTemp !== undefined && live.cpuTemp > 0 ? Fmt.temp(live.cpuTemp, 0) : "—"
+        }
+        StressTile {
+            title: "GPU temperature"
+            symbol: "rectangle.3.group"
+            tint: Theme.memory
+            value: live.gpuTemp !== undefined && live.gpuTemp > 0 ? Fmt.temp(live.gpuTemp, 0) : "—"
+        }
+        StressTile {
+            title: "Fans"
+            symbol: "fanblades"
+            tint: Theme.cpu
+            value: live.fanNow !== undefined && live.fanNow > 0 ? Math.floor(live.fanNow) + " RPM" : "—"
+        }
+        StressTile {
+            objectName: "speedTile"
+            title: "Speed"
+            symbol: "speedometer"
+            tint: StressTest.throttling ? Theme.warn : Theme.good
+            value: StressTest.workload !== "gpu" && live.score > 0 ? Fmt.number(live.score)
+                 : live.gpuScore > 0 ? Fmt.number(live.gpuScore) : "—"
+            caption: live.best > 0 && live.score > 0 ? Fmt.percent(live.score / live.best, 0) + " of this run's best"
+                                                     : StressView.nominalClock()
+        }
+    }
+
+    Rectangle {
+        visible: StressTest.throttling
+        Layout.fillWidth: true
+        implicitHeight: banner.implicitHeight + 20
+        radius: 10
+        color: Theme.alpha(Theme.warn, 0.12)
+        RowLayout {
+            id: banner
+            x: 10
+            y: 10
+            width: parent.width - 20
+            spacing: 6
+            Symbol {
+                name: "exclamationmark.triangle.fill"
+                color: Theme.warn
+            }
+            PlainText {
+                Layout.fillWidth: true
+                text: "Your computer is slowing down while sitting at its temperature limit — that's throttling, and it's protecting itself."
+                font.pixelSize: 13
+                color: Theme.warn
+                wrapMode: Text.Wrap
+            }
+        }
+    }
+
+    RowLayout {
+        Layout.fillWidth: true
+        spacing: 16
+        Card {
+            Layout.fillHeight: false
+            Layout.alignment: Qt.AlignTop
+            Layout.preferredWidth: 1
+            title: "Temperature"
+            symbol: "thermometer.medium"
+            tint: Theme.upload
+            TimeSeriesChart {
+                Layout.fillWidth: true
+                Layout.preferredHeight: 130
+                samples: StressTest.sampleCount >= 0 ? StressView.temperatureSeries() : []
+                color: Theme.upload
+                unit: "°C"
+                yMax: 105
+                showArea: true
+                format: v => (Fmt.fahrenheit ? v * 9 / 5 + 32 : v).toFixed(0) + "°"
+                maxGap: 600
+                bridgeGaps: false
+            }
+            PlainText {
+                Layout.fillWidth: true
+                text: "The test stops itself at " + Math.floor(StressTest.temperatureLimit) + " °C. Most processors are designed to run at up to 100 °C."
+                font.pixelSize: 11
+                color: Theme.tertiaryLabel
+                wrapMode: Text.Wrap
+            }
+        }
+        Card {
+            Layout.fillHeight: false
+            Layout.alignment: Qt.AlignTop
+            Layout.preferredWidth: 1
+            title: "Speed"
+            symbol: "speedometer"
+            tint: Theme.cpu
+            TimeSeriesChart {
+                Layout.fillWidth: true
+                Layout.preferredHeight: 130
+                samples: StressTest.sampleCount >= 0 ? StressView.scoreSeries() : []
+                color: Theme.cpu
+                unit: ""
+                showArea: true
+                format: v => Fmt.number(v)
+                maxGap: 600
+                bridgeGaps: false
+            }
+            PlainText {
+                Layout.fillWidth: true
+                text: StressTest.workload === "gpu"
+                      ? "Graphics loads per second, back-to-back. A falling line means the GPU is running out of thermal headroom."
+                      : "Matrix passes per second across all " + StressTest.workers + " worker thread" + (StressTest.workers === 1 ? "" : "s") + ". A falling line while the temperature is at its limit means the computer is slowing itself down."
+                font.pixelSize: 11
+                color: Theme.tertiaryLabel
+                wrapMode: Text.Wrap
+            }
+        }
+    }
+
+    Card {
+        Layout.fillHeight: false
+        title: "Every core"
+        symbol: "cpu"
+        tint: Theme.cpu
+        Flow {
+            Layout.fillWidth: true
+            spacing: 8
+            Repeater {
+                model: live.loads
+                delegate: Column {
+                    id: cell
+                    required property real modelData
+                    required property int index
+                    width: 42
+                    spacing: 4
+                    Rectangle {
+                        width: 42
+                        height: 46
+                        radius: 4
+                        color: Theme.alpha(Theme.cpu, 0.12)
+                        Rectangle {
+                            anchors.bottom: parent.bottom
+                            width: parent.width
+                            height: parent.height * Math.min(1, Math.max(0, cell.modelData))
+                            radius: 4
+                            gradient: Gradient {
+                                GradientStop { position: 0; color: Theme.alpha(Theme.cpu, 0.75) }
+                                GradientStop { position: 1; color: Theme.cpu }
+                            }
+                            Behavior on height { NumberAnimation { duration: 400; easing.type: Easing.OutCubic } }
+                        }
+                    }
+                    PlainText {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        text: String(cell.index + 1)
+                        font.pixelSize: 10
+                        color: Theme.secondaryLabel
+                    }
+                }
+            }
+        }
+    }
+}

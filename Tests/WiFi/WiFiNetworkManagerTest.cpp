@@ -349,7 +349,8 @@ TEST_F(WiFiNetworkManager, WithoutWiFiHardwareEveryReaderGivesItsEmptyAnswer) {
     EXPECT_TRUE(dump.contains("\nNetworkManager profiles: 0\nNetworkManager preferred: 0 (status -1)\n"));
     EXPECT_TRUE(dump.contains(
         "\nscan: 0 networks namesVisible=false error=No Wi-Fi hardware was found on this computer.\n"));
-    EXPECT_TRUE(dump.contains("\nqr image: FAILED\n"));
+    EXPECT_TRUE(dump.contains("\nqr sample: WIFI:T:WPA;S:Sample Network;P:green-kite-muffin-x;;\n"));
+    EXPECT_TRUE(dump.contains("\nqr image: generated\n"));
 
     // The kernel still names a wireless interface without NetworkManager: iw alone reads it.
     sys.mkpath("class/net/wlan0/phy80211");

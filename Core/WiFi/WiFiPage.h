@@ -40,7 +40,8 @@ public:
         std::function<void(const SavedNetwork&, std::function<void(bool)>)> remove;
         std::function<void(const QString& ssid)> recordLastSeen;
         std::function<int()> locationStatus;
-        std::function<void(const QString& ssid, bool showQR)> reveal;
+        // Default: the shared password reveal.
+        std::function<void(const SavedNetwork&, bool showQR)> reveal;
         // The developers' dump; default: WiFiDebug::dump when `wifiDebug` is set.
         std::function<void()> dump;
         WiFiSignalHistory* history = nullptr;

@@ -9,6 +9,7 @@
 #include "Tests/Support/Fixtures.h"
 #include "Tests/Support/PrivateBus.h"
 #include "Tests/Support/QtPrint.h"
+#include "Tests/WiFi/MockNetworkManager.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -62,17 +63,10 @@ protected:
     }
 
     void startMock(bool populate = true) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DBUS_SYSTEM_BUS_ADDRESS", bus.address);
-        mock.setProcessEnvironment(env);
-        mock.setStandardOutputFile(QProcess::nullDevice());
-        mock.start("/usr/bin/python3", {"-m", "dbusmock", "--system", "--template", "networkmanager"});
-        ASSERT_TRUE(mock.waitForStarted(5000));
-        ASSERT_TRUE(spinUntil([&] { return conn->interface()->isServiceRegistered(kNM).value(); }, 10000))
-            << "python3-dbusmock did not start (scripts/install-deps installs it)";
-        if (!populate) return;
+        startNetworkManagerMock(mock, bus, *conn);
+        if (HasFatalFailure() || !populate) return;
         QProcess fill;
-        fill.setProcessEnvironment(env);
+        fill.setProcessEnvironment(mock.processEnvironment());
         fill.start("/usr/bin/python3", {fixture("../../scripts/mock-wifi"), "--populate"});
         ASSERT_TRUE(fill.waitForFinished(30000));
         ASSERT_EQ(fill.exitCode(), 0) << fill.readAllStandardError().toStdString();

@@ -1,6 +1,7 @@
 #include "Core/WiFi/PasswordReveal.h"
 
 #include "Core/WiFi/WiFiPassword.h"
+#include "Core/WiFi/WiFiQR.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -45,6 +46,10 @@ PasswordReveal::PasswordReveal(QObject* parent) : PasswordReveal(Options{}, pare
 PasswordReveal::PasswordReveal(Options options, QObject* parent)
     : QObject(parent), m_options(std::move(options)) {
     qDBusRegisterMetaType<SettingsMap>();
+    if (!m_options.ask)
+        m_options.ask = [this](const QStringList& connections, Answer answer) {
+            askNetworkManager(connections, std::move(answer));
+        };
     m_timer.setInterval(1000);
     connect(&m_timer, &QTimer::timeout, this, &PasswordReveal::tick);
 }
@@ -77,12 +82,15 @@ void PasswordReveal::start(const QString& ssid, bool showQR, const QStringList& 
     }
     setPhase(Waiting, QString());
 
+    QPointer<PasswordReveal> self(this);
+    m_options.ask(connections, [self, request](const Outcome& o) {
+        if (self) self->apply(request, o);
+    });
+}
+
+void PasswordReveal::askNetworkManager(const QStringList& connections, Answer finish) {
     const QDBusConnection bus =
         m_options.busName.isEmpty() ? QDBusConnection::systemBus() : QDBusConnection(m_options.busName);
-    QPointer<PasswordReveal> self(this);
-    auto finish = [self, request](const Outcome& o) {
-        if (self) self->apply(request, o);
-    };
     if (!bus.isConnected()) {
         QTimer::singleShot(0, this, [finish] { finish(WiFiPassword::couldNotStart()); });
         return;
@@ -139,4 +147,8 @@ void PasswordReveal::hide() {
         emit wantsQRChanged();
     }
     setPhase(None, QString());
+}
+
+QString PasswordReveal::joinCode(const QString& security, bool hidden) const {
+    return WiFiQR::payload(m_ssid, password(), security, hidden);
 }

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
+#include <functional>
 
 namespace WiFiPassword {
 struct Outcome;
@@ -21,10 +22,14 @@ class PasswordReveal : public QObject {
 public:
     enum Phase { None, Waiting, Shown, Failed };
     Q_ENUM(Phase)
+    using Answer = std::function<void(const WiFiPassword::Outcome&)>;
     struct Options {
         // A connection opened with QDBusConnection::connectToBus under this name; empty: the system bus.
         QString busName;
         int timeoutMs = 300 * 1000; // a prompt may stay up a long time
+        // Asks for the key of the connections; `answer` runs later on the main thread.
+        // Empty: NetworkManager on the bus above.
+        std::function<void(const QStringList& connections, Answer answer)> ask;
         // Tests tick the countdown themselves.
         bool manualTicks = false;
     };
@@ -44,6 +49,8 @@ public:
     Q_INVOKABLE void hide();
     // One second of the countdown.
     void tick();
+    // The join code for the shown password.
+    Q_INVOKABLE QString joinCode(const QString& security, bool hidden) const;
 
     static constexpr int kShownSeconds = 30;
 
@@ -54,6 +61,7 @@ signals:
     void wantsQRChanged();
 
 private:
+    void askNetworkManager(const QStringList& connections, Answer answer);
     void apply(quint64 request, const WiFiPassword::Outcome& outcome);
     void setPhase(Phase p, const QString& text);
     void setSecondsLeft(int s);

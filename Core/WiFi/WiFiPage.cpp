@@ -76,9 +76,10 @@ WiFiPage::WiFiPage(Options options, QObject* parent) : QObject(parent), m_option
         };
     if (!m_options.recordLastSeen)
         m_options.recordLastSeen = [](const QString& ssid) { WiFiSavedList::LastSeen::record(ssid); };
+    if (!m_options.passwordReveal) m_options.passwordReveal = &PasswordReveal::shared();
     if (!m_options.reveal)
-        m_options.reveal = [](const SavedNetwork& n, bool showQR) {
-            PasswordReveal::shared().start(n.ssid, showQR, n.connections);
+        m_options.reveal = [engine = m_options.passwordReveal](const SavedNetwork& n, bool showQR) {
+            engine->start(n.ssid, showQR, n.connections);
         };
     if (!m_options.locationStatus)
         m_options.locationStatus = [] { return WiFiReader::shared().location().authorizationStatus(); };

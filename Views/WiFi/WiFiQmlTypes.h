@@ -1,6 +1,7 @@
 #pragma once
-// The Wi-Fi page's state object as a QML type, and the shared speed-test and password-reveal
-// engines as the singletons `SpeedTest` and `PasswordReveal`.
+// The Wi-Fi page's state object as a QML type, the shared speed-test engine as the singleton
+// `SpeedTest`, and the password reveal the page hands its sheet.
+#include "Core/WiFi/PasswordReveal.h"
 #include "Core/WiFi/SpeedTest.h"
 #include "Core/WiFi/WiFiPage.h"
 
@@ -23,4 +24,11 @@ public:
         QJSEngine::setObjectOwnership(&SpeedTest::shared(), QJSEngine::CppOwnership);
         return &SpeedTest::shared();
     }
+};
+
+struct PasswordRevealForeign {
+    Q_GADGET
+    QML_FOREIGN(PasswordReveal)
+    QML_NAMED_ELEMENT(PasswordReveal)
+    QML_UNCREATABLE("the Wi-Fi page hands out its password reveal")
 };

@@ -74,6 +74,10 @@ Item {
         page: view.page
         anchors.centerIn: parent
     }
+    WiFiPasswordSheet {
+        page: view.page
+        anchors.centerIn: parent
+    }
     Popup {
         objectName: "noticeAlert"
         anchors.centerIn: parent

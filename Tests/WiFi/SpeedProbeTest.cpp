@@ -2,10 +2,12 @@
 // counted uploads, error answers, a server that closes at once and one that never answers.
 // Nothing leaves the loopback interface.
 #include "Core/WiFi/SpeedProbe.h"
+#include "Tests/Support/Fixtures.h"
 #include "Tests/Support/PrivateBus.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -143,4 +145,30 @@ TEST(SpeedProbe, OnlyHttpAddressesAreUsed) {
         ASSERT_TRUE(spinUntil([&] { return got.has_value(); })) << bad;
         EXPECT_TRUE(got->isEmpty()) << bad;
     }
+}
+
+// The developers' server script serves a whole run: all three figures come back.
+TEST(SpeedProbe, TheServerScriptServesARun) {
+    QTcpServer probePort;
+    ASSERT_TRUE(probePort.listen(QHostAddress::LocalHost));
+    const quint16 port = probePort.serverPort();
+    probePort.close();
+    QProcess server;
+    server.start("/usr/bin/python3", {fixture("../../scripts/speedtest-server"), QString::number(port)});
+    ASSERT_TRUE(server.waitForStarted(5000));
+    ASSERT_TRUE(server.waitForReadyRead(10000)) << "the server script did not start";
+    SpeedProbe::Options o;
+    o.streamMs = 400;
+    o.uploadBytes = 64 << 20;
+    SpeedProbe probe(o);
+    std::optional<QByteArray> got;
+    probe.run(QString("http://127.0.0.1:%1/").arg(port), [&](const QByteArray& summary) { got = summary; });
+    ASSERT_TRUE(spinUntil([&] { return got.has_value(); }, 20000));
+    const QJsonObject s = QJsonDocument::fromJson(*got).object();
+    EXPECT_GT(s.value("dl_throughput").toDouble(), 0);
+    EXPECT_GT(s.value("ul_throughput").toDouble(), 0);
+    EXPECT_GT(s.value("responsiveness").toDouble(), 0);
+    EXPECT_GT(s.value("base_rtt").toDouble(), 0);
+    server.kill();
+    server.waitForFinished(5000);
 }

@@ -2,6 +2,7 @@
 // scripts/mock-wifi) on a private bus, with iw's answers taken from captured output. Nothing
 // here touches a real radio or a real bus.
 #include "Core/Base/Settings.h"
+#include "Core/WiFi/PasswordReveal.h"
 #include "Core/WiFi/WiFiDebug.h"
 #include "Core/WiFi/WiFiReader.h"
 #include "Core/WiFi/WiFiSavedList.h"
@@ -365,3 +366,29 @@ TEST_F(WiFiNetworkManager, WithoutWiFiHardwareEveryReaderGivesItsEmptyAnswer) {
     EXPECT_FALSE(reader.read().poweredOn);
 }
 } // namespace
+
+// The saved list's connection paths are what the reveal asks NetworkManager about.
+TEST_F(WiFiNetworkManager, TheRevealReadsTheSavedEntrysKey) {
+    startMock();
+    useIwFixtures();
+    WiFiReader reader(options);
+    const QList<SavedNetwork> list = WiFiSavedList::read("wlan0", std::nullopt, &reader.client());
+    PasswordReveal::Options o;
+    o.busName = name;
+    o.manualTicks = true;
+    PasswordReveal reveal(o);
+    struct Case {
+        const char* ssid;
+        QString want;
+    };
+    const Case cases[] = {{"Home Net", "green-kite-muffin-47"}, {"Old Router", "a1b2c3d4e5"}, {"Work", ""}};
+    for (const Case& c : cases) {
+        const std::optional<SavedNetwork> n = find(list, c.ssid);
+        ASSERT_TRUE(n) << c.ssid;
+        reveal.start(n->ssid, false, n->connections);
+        ASSERT_TRUE(spinUntil([&] { return reveal.phase() != PasswordReveal::Waiting; }, 10000)) << c.ssid;
+        EXPECT_EQ(reveal.phase(), c.want.isEmpty() ? PasswordReveal::Failed : PasswordReveal::Shown)
+            << c.ssid;
+        EXPECT_EQ(reveal.password(), c.want) << c.ssid;
+    }
+}

@@ -34,6 +34,8 @@ Popup {
         sheet.reveal.hide()
         sheet.page.closeReveal()
     }
+    // The page going away takes the sheet with it: the password goes too.
+    Component.onDestruction: sheet.reveal.hide()
     background: Rectangle {
         radius: 12
         color: Theme.windowBackground

@@ -2,6 +2,7 @@
 
 #include "Core/Base/Fmt.h"
 #include "Core/WiFi/ChannelAdvice.h"
+#include "Core/WiFi/WiFiQR.h"
 #include "Core/WiFi/WiFiReader.h"
 #include "Core/WiFi/WiFiSavedList.h"
 #include "Core/WiFi/WiFiScan.h"
@@ -80,14 +81,18 @@ QString WiFiDebug::dump(const Sources& src) {
                  " suggestion=" + (a.suggestion ? QString::number(*a.suggestion) : QStringLiteral("-"));
 
     auto payload = [&](const QString& ssid, const QString& password) {
-        return src.qrPayload ? src.qrPayload(ssid, password, QStringLiteral("WPA2 Personal"), false)
-                             : QString();
+        const QString security = QStringLiteral("WPA2 Personal");
+        return src.qrPayload ? src.qrPayload(ssid, password, security, false)
+                             : WiFiQR::payload(ssid, password, security, false);
     };
     const QString sample = payload(QStringLiteral("Sample Network"), QStringLiteral("green-kite-muffin-x"));
     lines << "qr sample: " + sample;
     lines << "qr escape check (want \\; \\, \\: \\\\ \\\"): " +
                  payload(QString::fromUtf8("Café;Wi-Fi"), QStringLiteral("ab:c,d\\\""));
-    lines << "qr image: " + QString(src.qrImage && src.qrImage(sample) ? "generated" : "FAILED");
+    lines << "qr image: " +
+                 QString((src.qrImage ? src.qrImage(sample) : WiFiQR::image(sample, 12, 4).has_value())
+                             ? "generated"
+                             : "FAILED");
     lines << QStringLiteral("--- end ---");
     return lines.join('\n');
 }

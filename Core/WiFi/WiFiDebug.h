@@ -11,8 +11,7 @@ namespace WiFiDebug {
 struct Sources {
     const WiFiReader* reader = nullptr; // empty: the shared reader
     const Settings* settings = nullptr; // empty: the shared settings
-    // The join-code text and whether it renders as an image; the report says "FAILED" for the
-    // image while no generator is given.
+    // The join-code text and whether it renders as an image; empty: WiFiQR's.
     std::function<QString(const QString& ssid, const QString& password, const QString& security, bool hidden)>
         qrPayload = {};
     std::function<bool(const QString& payload)> qrImage = {};

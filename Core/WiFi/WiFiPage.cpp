@@ -3,6 +3,7 @@
 #include "Core/Base/Fmt.h"
 #include "Core/Base/SerialQueue.h"
 #include "Core/Base/Settings.h"
+#include "Core/WiFi/PasswordReveal.h"
 #include "Core/WiFi/WiFiDebug.h"
 #include "Core/WiFi/WiFiPageText.h"
 #include "Core/WiFi/WiFiReader.h"
@@ -75,6 +76,11 @@ WiFiPage::WiFiPage(Options options, QObject* parent) : QObject(parent), m_option
         };
     if (!m_options.recordLastSeen)
         m_options.recordLastSeen = [](const QString& ssid) { WiFiSavedList::LastSeen::record(ssid); };
+    if (!m_options.passwordReveal) m_options.passwordReveal = &PasswordReveal::shared();
+    if (!m_options.reveal)
+        m_options.reveal = [engine = m_options.passwordReveal](const SavedNetwork& n, bool showQR) {
+            engine->start(n.ssid, showQR, n.connections);
+        };
     if (!m_options.locationStatus)
         m_options.locationStatus = [] { return WiFiReader::shared().location().authorizationStatus(); };
     if (!m_options.dump)
@@ -319,7 +325,7 @@ void WiFiPage::clearNotice() {
 void WiFiPage::reveal(const QString& ssid, bool showQR) {
     const SavedNetwork* n = find(ssid);
     if (!n) return;
-    if (m_options.reveal) m_options.reveal(ssid, showQR);
+    m_options.reveal(*n, showQR);
     m_revealTarget = *n;
     emit savedChanged();
 }

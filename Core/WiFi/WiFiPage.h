@@ -10,6 +10,7 @@
 #include <QVariantMap>
 #include <functional>
 
+class PasswordReveal;
 class WiFiSignalHistory;
 
 class WiFiPage : public QObject {
@@ -29,6 +30,8 @@ class WiFiPage : public QObject {
     Q_PROPERTY(QString notice READ notice NOTIFY noticeChanged)
     Q_PROPERTY(QVariant nearby READ nearbyMap NOTIFY nearbyChanged)
     Q_PROPERTY(bool scanning READ scanning NOTIFY nearbyChanged)
+    Q_PROPERTY(PasswordReveal* passwordReveal READ passwordReveal CONSTANT)
+    Q_MOC_INCLUDE("Core/WiFi/PasswordReveal.h")
 public:
     struct Options {
         // Defaults: the shared reader, saved list, scan and signal history.
@@ -40,7 +43,9 @@ public:
         std::function<void(const SavedNetwork&, std::function<void(bool)>)> remove;
         std::function<void(const QString& ssid)> recordLastSeen;
         std::function<int()> locationStatus;
-        std::function<void(const QString& ssid, bool showQR)> reveal;
+        // Default: `passwordReveal`'s start.
+        std::function<void(const SavedNetwork&, bool showQR)> reveal;
+        PasswordReveal* passwordReveal = nullptr; // empty: the shared one
         // The developers' dump; default: WiFiDebug::dump when `wifiDebug` is set.
         std::function<void()> dump;
         WiFiSignalHistory* history = nullptr;
@@ -67,6 +72,7 @@ public:
     QString notice() const { return m_notice; }
     QVariantMap nearbyMap() const;
     bool scanning() const { return m_scanning; }
+    PasswordReveal* passwordReveal() const { return m_options.passwordReveal; }
 
     // Appearing: a fresh reading, the saved list for it, a scan, and the dump when asked for.
     Q_INVOKABLE void start();

@@ -2,6 +2,7 @@
 // scripts/mock-wifi) on a private bus, with iw's answers taken from captured output. Nothing
 // here touches a real radio or a real bus.
 #include "Core/Base/Settings.h"
+#include "Core/WiFi/PasswordReveal.h"
 #include "Core/WiFi/WiFiDebug.h"
 #include "Core/WiFi/WiFiReader.h"
 #include "Core/WiFi/WiFiSavedList.h"
@@ -9,6 +10,7 @@
 #include "Tests/Support/Fixtures.h"
 #include "Tests/Support/PrivateBus.h"
 #include "Tests/Support/QtPrint.h"
+#include "Tests/WiFi/MockNetworkManager.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -62,17 +64,10 @@ protected:
     }
 
     void startMock(bool populate = true) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DBUS_SYSTEM_BUS_ADDRESS", bus.address);
-        mock.setProcessEnvironment(env);
-        mock.setStandardOutputFile(QProcess::nullDevice());
-        mock.start("/usr/bin/python3", {"-m", "dbusmock", "--system", "--template", "networkmanager"});
-        ASSERT_TRUE(mock.waitForStarted(5000));
-        ASSERT_TRUE(spinUntil([&] { return conn->interface()->isServiceRegistered(kNM).value(); }, 10000))
-            << "python3-dbusmock did not start (scripts/install-deps installs it)";
-        if (!populate) return;
+        startNetworkManagerMock(mock, bus, *conn);
+        if (HasFatalFailure() || !populate) return;
         QProcess fill;
-        fill.setProcessEnvironment(env);
+        fill.setProcessEnvironment(mock.processEnvironment());
         fill.start("/usr/bin/python3", {fixture("../../scripts/mock-wifi"), "--populate"});
         ASSERT_TRUE(fill.waitForFinished(30000));
         ASSERT_EQ(fill.exitCode(), 0) << fill.readAllStandardError().toStdString();
@@ -349,7 +344,8 @@ TEST_F(WiFiNetworkManager, WithoutWiFiHardwareEveryReaderGivesItsEmptyAnswer) {
     EXPECT_TRUE(dump.contains("\nNetworkManager profiles: 0\nNetworkManager preferred: 0 (status -1)\n"));
     EXPECT_TRUE(dump.contains(
         "\nscan: 0 networks namesVisible=false error=No Wi-Fi hardware was found on this computer.\n"));
-    EXPECT_TRUE(dump.contains("\nqr image: FAILED\n"));
+    EXPECT_TRUE(dump.contains("\nqr sample: WIFI:T:WPA;S:Sample Network;P:green-kite-muffin-x;;\n"));
+    EXPECT_TRUE(dump.contains("\nqr image: generated\n"));
 
     // The kernel still names a wireless interface without NetworkManager: iw alone reads it.
     sys.mkpath("class/net/wlan0/phy80211");
@@ -370,3 +366,29 @@ TEST_F(WiFiNetworkManager, WithoutWiFiHardwareEveryReaderGivesItsEmptyAnswer) {
     EXPECT_FALSE(reader.read().poweredOn);
 }
 } // namespace
+
+// The saved list's connection paths are what the reveal asks NetworkManager about.
+TEST_F(WiFiNetworkManager, TheRevealReadsTheSavedEntrysKey) {
+    startMock();
+    useIwFixtures();
+    WiFiReader reader(options);
+    const QList<SavedNetwork> list = WiFiSavedList::read("wlan0", std::nullopt, &reader.client());
+    PasswordReveal::Options o;
+    o.busName = name;
+    o.manualTicks = true;
+    PasswordReveal reveal(o);
+    struct Case {
+        const char* ssid;
+        QString want;
+    };
+    const Case cases[] = {{"Home Net", "green-kite-muffin-47"}, {"Old Router", "a1b2c3d4e5"}, {"Work", ""}};
+    for (const Case& c : cases) {
+        const std::optional<SavedNetwork> n = find(list, c.ssid);
+        ASSERT_TRUE(n) << c.ssid;
+        reveal.start(n->ssid, false, n->connections);
+        ASSERT_TRUE(spinUntil([&] { return reveal.phase() != PasswordReveal::Waiting; }, 10000)) << c.ssid;
+        EXPECT_EQ(reveal.phase(), c.want.isEmpty() ? PasswordReveal::Failed : PasswordReveal::Shown)
+            << c.ssid;
+        EXPECT_EQ(reveal.password(), c.want) << c.ssid;
+    }
+}

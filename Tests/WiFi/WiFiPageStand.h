@@ -17,6 +17,7 @@ inline SavedNetwork savedNetwork(const QString& ssid, QStringList paths = {}, co
 struct WiFiPageStand {
     WiFiSignalHistory history;
     std::atomic<int> loads{0};
+    QList<std::pair<SavedNetwork, bool>> reveals;
     QList<SavedNetwork> list = {savedNetwork("Home", {"/c/1", "/c/2"}, "WPA2 Personal"),
                                 savedNetwork("Work")};
     WiFiPage::Options options() {
@@ -36,6 +37,7 @@ struct WiFiPageStand {
         o.recordLastSeen = [](const QString&) {};
         o.locationStatus = [] { return 3; };
         o.dump = [] {};
+        o.reveal = [this](const SavedNetwork& n, bool showQR) { reveals.append({n, showQR}); };
         o.history = &history;
         return o;
     }

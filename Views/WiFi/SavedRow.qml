@@ -101,7 +101,7 @@ Item {
             text: "Show password"
             symbol: "eye"
             fontSize: 11.5
-            tip: "Ask the system for this network's saved password. The system shows its own permission prompt."
+            tip: "Ask the system for this network's saved password. The system may ask for your permission first."
             onClicked: row.page.reveal(row.network.ssid, false)
         }
         TipButton {

@@ -95,7 +95,7 @@ Card {
         PlainText {
             visible: card.newest === undefined
             text: card.running ? "Testing… this takes about 20 seconds."
-                               : "Measures download, upload and responsiveness against public speed test servers."
+                               : "Measures download, upload and responsiveness against the speed-test server set in speedtest.server."
             color: Theme.secondaryLabel
             wrapMode: Text.Wrap
             Layout.fillWidth: true
@@ -124,12 +124,11 @@ Card {
         Layout.preferredHeight: 140
     }
 
-    // The speed-test engine's rate text and verdict; it replaces these two once it exists.
     function mbps(bps: real): string {
-        return bps >= 1e9 ? (bps / 1e9).toFixed(2) + " Gbps" : (bps / 1e6).toFixed(0) + " Mbps"
+        return SpeedTest.mbps(bps)
     }
     function verdict(result: var): string {
-        return ""
+        return SpeedTest.verdictFor(result.download)
     }
 
     // Oldest first, in Mbps.

@@ -10,10 +10,10 @@ import Rurodida
 Item {
     id: view
     readonly property WiFiPage page: state
-    // The speed-test engine's figures; it publishes them here once it exists.
-    property var speedResults: []
-    property bool speedRunning: false
-    property string speedError
+    // The shared speed-test engine's figures; a run goes on when the page closes.
+    property var speedResults: SpeedTest.results
+    property bool speedRunning: SpeedTest.running
+    property string speedError: SpeedTest.error
 
     WiFiPage { id: state }
     Component.onCompleted: state.start()
@@ -66,10 +66,15 @@ Item {
             results: view.speedResults
             running: view.speedRunning
             error: view.speedError
+            onRun: SpeedTest.run(state.wifi.ssid ? state.wifi.ssid : state.wifi.interface)
         }
     }
 
     ForgetDialog {
+        page: view.page
+        anchors.centerIn: parent
+    }
+    WiFiPasswordSheet {
         page: view.page
         anchors.centerIn: parent
     }

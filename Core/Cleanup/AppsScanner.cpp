@@ -364,7 +364,9 @@ AppsScanner::RemovalPlan AppsScanner::plan(const InstalledApp& app) const {
     if (app.isPartOfMacOS()) return p;
     switch (app.owner) {
     case InstalledApp::Owner::user:
-        p.allowed = true;
+        // An entry no package manager owns is the user's only inside the home folder; one under
+        // /usr/local or /opt belongs to whoever installed it there.
+        p.allowed = isInside(app.path, m_o.home);
         return p;
     case InstalledApp::Owner::flatpak:
         p.allowed = PackageTexts::isReverseDns(app.package);
@@ -427,7 +429,7 @@ bool AppsScanner::removeOwned(const InstalledApp& app, const QStringList& confir
         return r.complete() && r.exitCode == 0;
     }
     case InstalledApp::Owner::user: {
-        if (!m_o.moveToTrash || !TrashPaths::isPlain(app.path)) return false;
+        if (!m_o.moveToTrash || !TrashPaths::isPlain(app.path) || !plan(app).allowed) return false;
         if (!Platform::existsNoFollow(native(app.path)) || !m_o.moveToTrash(app.path)) return false;
         // A program kept in the home folder goes with its entry; shared ones stay.
         struct stat st {};

@@ -193,3 +193,13 @@ TEST_F(AppsUninstallTest, FlatpakAndUserRemovals) {
     EXPECT_FALSE(scanner.plan(base).allowed);
     EXPECT_FALSE(scanner.uninstall(base, {}, {"base-files"}));
 }
+
+TEST_F(AppsUninstallTest, AnEntryOutsideHomeThatNoPackageOwnsStays) {
+    const QString file = entry(path("usr/local/share/applications/org.local.App.desktop"), "Local");
+    InstalledApp local = app("org.local.App", "Local");
+    local.path = file;
+    AppsScanner scanner(options());
+    EXPECT_FALSE(scanner.plan(local).allowed);
+    EXPECT_FALSE(scanner.uninstall(local, {}));
+    EXPECT_TRUE(trashed.isEmpty());
+}

@@ -124,6 +124,8 @@ Item {
                             visible: row.item.intelOnly
                             text: "Intel"
                             color: Theme.grey
+                            HoverHandler { id: intelHover }
+                            HelpTip { visible: intelHover.hovered; text: "Runs through Rosetta on Apple Silicon Macs" }
                         }
                         Rectangle {
                             visible: row.item.isRunning

@@ -94,3 +94,23 @@ TEST_F(AppsScreenTest, FailedRemovalKeepsTheAppAndSays) {
     EXPECT_EQ(screen.appCount(), 2);
     EXPECT_FALSE(screen.selection().isEmpty());
 }
+
+TEST_F(AppsScreenTest, LeftoversOfAnAppNoLongerSelectedAreDropped) {
+    write(home(".cache/org.user.Other/x"), "1");
+    AppsScreenModel screen(AppsScanner(options()), alert());
+    screen.load();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.loading(); }, 20000));
+    bool sawFirst = false;
+    QObject::connect(&screen, &AppsScreenModel::panelChanged, [&] {
+        for (const QVariant& v : screen.leftovers())
+            sawFirst |= v.toMap().value("path").toString().contains("org.user.Tool");
+    });
+    // Both searches are queued; the first one ends after the second app is selected.
+    screen.setSelection(home(".local/share/applications/org.user.Tool.desktop"));
+    screen.setSelection(home(".local/share/applications/org.user.Other.desktop"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.leftovers().isEmpty(); }, 20000));
+    QTest::qWait(50);
+    ASSERT_EQ(screen.leftovers().size(), 1);
+    EXPECT_EQ(screen.leftovers()[0].toMap().value("shortPath"), "~/.cache/org.user.Other");
+    EXPECT_FALSE(sawFirst);
+}

@@ -69,7 +69,7 @@ AppUpdateChecker::Options AppUpdateChecker::Options::system(QObject* owner) {
     };
     o.openURL = &Platform::openUri;
     o.launch = &Platform::launchDesktopEntry;
-    o.askFlatpakRemotes = !Platform::offline();
+    o.askRemotes = !Platform::offline();
     return o;
 }
 
@@ -98,10 +98,11 @@ void AppUpdateChecker::check() {
     const Options o = m_o;
     m_queue->async([self, o] {
         const QList<InstalledApp> apps = o.apps ? o.apps() : QList<InstalledApp>{};
-        bool anyDpkg = false, anyFlatpak = false;
+        bool anyDpkg = false, anyFlatpak = false, anySnap = false;
         for (const InstalledApp& a : apps) {
             anyDpkg |= a.owner == InstalledApp::Owner::dpkg;
             anyFlatpak |= a.owner == InstalledApp::Owner::flatpak;
+            anySnap |= a.owner == InstalledApp::Owner::snap;
         }
         const auto listed = [&](const QString& tool, const QStringList& args) {
             if (!o.runTool) return QString();
@@ -113,9 +114,13 @@ void AppUpdateChecker::check() {
             anyDpkg ? PackageTexts::aptUpgradable(listed("/usr/bin/apt", {"list", "--upgradable"}))
                     : QHash<QString, QString>{};
         const QHash<QString, QString> flatpak =
-            anyFlatpak && o.askFlatpakRemotes
+            anyFlatpak && o.askRemotes
                 ? PackageTexts::flatpakUpdates(listed("/usr/bin/flatpak", {"remote-ls", "--updates", "--app",
                                                                            "--columns=application,version"}))
+                : QHash<QString, QString>{};
+        const QHash<QString, QString> snap =
+            anySnap && o.askRemotes
+                ? PackageTexts::snapVersions(listed("/usr/bin/snap", {"refresh", "--list"}))
                 : QHash<QString, QString>{};
         QList<AppUpdate> found;
         QList<Pending> feeds;
@@ -124,7 +129,8 @@ void AppUpdateChecker::check() {
                 const QString offered =
                     a.owner == InstalledApp::Owner::dpkg
                         ? PackageTexts::withoutEpoch(apt.value(a.package.section(':', 0, 0)))
-                        : flatpak.value(a.package);
+                    : a.owner == InstalledApp::Owner::snap ? snap.value(a.package)
+                                                           : flatpak.value(a.package);
                 if (offered.isEmpty()) continue;
                 AppUpdate u{a.path, a.name, a.version, offered, AppUpdate::Source::appStore, {}, {}};
                 if (const QString link = storeLink(a); !link.isEmpty()) u.storeURL = link;

@@ -39,7 +39,7 @@ public:
         Fetch fetch; // completions on the main thread
         std::function<bool(const QString& uri)> openURL;
         std::function<bool(const QString& entry)> launch;
-        bool askFlatpakRemotes = true; // remote-ls reads the remotes over the network
+        bool askRemotes = true; // Flatpak's and snapd's lists of updates come over the network
         static Options system(QObject* owner);
     };
 

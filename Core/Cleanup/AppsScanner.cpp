@@ -28,7 +28,7 @@
 namespace {
 constexpr qint64 kEntryCap = 1 << 20;
 constexpr int kQueryMs = 30000;
-constexpr int kFlatpakRemoveMs = 600000;
+constexpr int kRemoveMs = 600000;
 
 QString xdg(const char* var, const QString& fallback) {
     const QString v = qEnvironmentVariable(var);
@@ -106,6 +106,10 @@ QString runText(const AppsScanner::Options& o, const QString& tool, const QStrin
 
 bool runsApp(const Platform::ProcessEntry& p, const InstalledApp& app, qint64 uid) {
     if (p.kernelThread || p.uid != uid) return false;
+    // A snap's processes run in its own units: snap.<name>.<app>-<uuid>.scope and the like.
+    if (app.owner == InstalledApp::Owner::snap && !app.package.isEmpty() &&
+        p.cgroup.mid(p.cgroup.lastIndexOf('/') + 1).startsWith("snap." + app.package + "."))
+        return true;
     if (!app.desktopId.isEmpty() && AppResolver::unitIds(p.cgroup).contains(app.desktopId)) return true;
     return !app.program.isEmpty() && !AppResolver::isLauncher(app.program) && p.path == app.program;
 }
@@ -220,16 +224,24 @@ QList<InstalledApp> AppsScanner::list() const {
                     a.version.clear();
                     break;
                 }
+            // Snap entries are named <snap>_<app>.desktop.
+            if (isInside(l.path, m_o.snapEntries) && PackageTexts::isSnapName(l.id.section('_', 0, 0))) {
+                a.owner = InstalledApp::Owner::snap;
+                a.package = l.id.section('_', 0, 0);
+                a.version.clear();
+            }
             apps.append(a);
         }
     }
 
     // Owners: dpkg by its file lists, one dpkg-query for versions and priorities.
     QSet<QString> wanted;
-    bool anyFlatpak = false;
+    bool anyFlatpak = false, anySnap = false;
     for (const InstalledApp& a : apps)
         if (a.owner == InstalledApp::Owner::flatpak)
             anyFlatpak = true;
+        else if (a.owner == InstalledApp::Owner::snap)
+            anySnap = true;
         else
             wanted.insert(QDir::cleanPath(a.path));
     const QHash<QString, QString> owners = dpkgOwners(m_o.dpkgInfo, wanted);
@@ -243,6 +255,9 @@ QList<InstalledApp> AppsScanner::list() const {
                               {"list", "--app", "--columns=application,version,installation"});
     const auto systemFlatpaks = PackageTexts::flatpakInstalled(flatpakList, QStringLiteral("system"));
     const auto userFlatpaks = PackageTexts::flatpakInstalled(flatpakList, QStringLiteral("user"));
+    const auto snaps =
+        anySnap ? PackageTexts::snapVersions(runText(m_o, QStringLiteral("/usr/bin/snap"), {"list"}))
+                : QHash<QString, QString>{};
 
     Platform::ProcessTable table(m_o.procRoot);
     const QList<Platform::ProcessEntry> processes = table.list().value_or(QList<Platform::ProcessEntry>{});
@@ -250,6 +265,9 @@ QList<InstalledApp> AppsScanner::list() const {
     for (InstalledApp& a : apps) {
         if (a.owner == InstalledApp::Owner::flatpak) {
             a.version = (a.systemInstall ? systemFlatpaks : userFlatpaks).value(a.package);
+            a.fromAppStore = true;
+        } else if (a.owner == InstalledApp::Owner::snap) {
+            a.version = snaps.value(a.package);
             a.fromAppStore = true;
         } else if (const QString pkg = owners.value(QDir::cleanPath(a.path)); !pkg.isEmpty()) {
             a.owner = InstalledApp::Owner::dpkg;
@@ -307,6 +325,13 @@ qint64 AppsScanner::measure(const InstalledApp& app) const {
             if (fp.system == app.systemInstall && PackageTexts::isReverseDns(app.package))
                 return sizeOf(fp.root + "/app/" + app.package);
         return 0;
+    case InstalledApp::Owner::snap: {
+        if (!PackageTexts::isSnapName(app.package)) return 0;
+        qint64 total = 0; // every kept revision of its image
+        for (const QString& f : QDir(m_o.snapFiles).entryList({app.package + "_*.snap"}, QDir::Files))
+            total += sizeOf(m_o.snapFiles + "/" + f);
+        return total;
+    }
     case InstalledApp::Owner::user: {
         qint64 total = sizeOf(app.path);
         if (isInside(app.program, m_o.home) && !AppResolver::isLauncher(app.program))
@@ -374,6 +399,13 @@ AppsScanner::RemovalPlan AppsScanner::plan(const InstalledApp& app) const {
                                   "administrator's password.")
                        .arg(app.package);
         return p;
+    case InstalledApp::Owner::snap:
+        p.allowed = PackageTexts::isSnapName(app.package);
+        p.detail =
+            QStringLiteral("The snap %1 will be removed by snapd, which may ask for the administrator's "
+                           "password.")
+                .arg(app.package);
+        return p;
     case InstalledApp::Owner::dpkg:
         break;
     }
@@ -425,7 +457,13 @@ bool AppsScanner::removeOwned(const InstalledApp& app, const QStringList& confir
         const Platform::ToolResult r = m_o.runTool(
             QStringLiteral("/usr/bin/flatpak"),
             {"uninstall", "--noninteractive", app.systemInstall ? "--system" : "--user", app.package},
-            kFlatpakRemoveMs);
+            kRemoveMs);
+        return r.complete() && r.exitCode == 0;
+    }
+    case InstalledApp::Owner::snap: {
+        if (!PackageTexts::isSnapName(app.package) || !m_o.runTool) return false;
+        const Platform::ToolResult r =
+            m_o.runTool(QStringLiteral("/usr/bin/snap"), {"remove", app.package}, kRemoveMs);
         return r.complete() && r.exitCode == 0;
     }
     case InstalledApp::Owner::user: {

@@ -20,6 +20,8 @@ public:
     struct Options {
         QStringList applicationDirs; // each $XDG_DATA_DIRS/applications in order, then $XDG_DATA_HOME's
         QList<FlatpakInstallation> flatpaks;
+        QString snapEntries = QStringLiteral("/var/lib/snapd/desktop/applications");
+        QString snapFiles = QStringLiteral("/var/lib/snapd/snaps");
         QString home, dataHome, cacheHome, configHome, stateHome;
         QString dpkgInfo = QStringLiteral("/var/lib/dpkg/info");
         QString procRoot; // empty: the process table's own root

@@ -6,7 +6,7 @@
 #include <optional>
 
 struct InstalledApp {
-    enum class Owner { user, dpkg, flatpak };
+    enum class Owner { user, dpkg, flatpak, snap };
 
     QString path;                   // the desktop entry file, as listed (links not resolved)
     QString name;                   // the entry's localized Name
@@ -20,7 +20,7 @@ struct InstalledApp {
 
     Owner owner = Owner::user;
     QString desktopId;         // org.example.App for org.example.App.desktop, also when not reverse-DNS
-    QString package;           // the dpkg package or the Flatpak id; empty for the user's own entries
+    QString package;           // the dpkg package, Flatpak id or snap name; empty for the user's own
     bool systemInstall = true; // Flatpak: the system installation rather than the user's
     bool essential = false;    // dpkg: Essential, or of priority required or important
     QString program;           // the Exec program as an absolute path; empty when not found

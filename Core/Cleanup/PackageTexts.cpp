@@ -68,6 +68,20 @@ QHash<QString, QString> PackageTexts::flatpakInstalled(const QString& text, cons
     return idColumns(text, installation);
 }
 
+QHash<QString, QString> PackageTexts::snapVersions(const QString& text) {
+    QHash<QString, QString> out;
+    for (const QString& line : text.split('\n', Qt::SkipEmptyParts)) {
+        const QStringList f = line.split(' ', Qt::SkipEmptyParts);
+        if (f.size() >= 2 && isSnapName(f[0])) out.insert(f[0], f[1]);
+    }
+    return out;
+}
+
+bool PackageTexts::isSnapName(const QString& name) {
+    static const QRegularExpression re(QStringLiteral("^[a-z0-9](-?[a-z0-9])*$"));
+    return name.size() <= 40 && re.match(name).hasMatch();
+}
+
 QString PackageTexts::withoutEpoch(const QString& version) {
     const qsizetype colon = version.indexOf(':');
     if (colon <= 0) return version;

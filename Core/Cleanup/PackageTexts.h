@@ -23,6 +23,10 @@ QHash<QString, QString> aptUpgradable(const QString& text);
 QHash<QString, QString> flatpakUpdates(const QString& text);
 // `flatpak list --app --columns=application,version,installation`: id → version, per installation.
 QHash<QString, QString> flatpakInstalled(const QString& text, const QString& installation);
+// `snap list` (installed) or `snap refresh --list` (updates): name → version, the header skipped.
+QHash<QString, QString> snapVersions(const QString& text);
+// lower-case letters, digits and inner single dashes, at most 40 characters.
+bool isSnapName(const QString& name);
 // A Debian version without its epoch ("2:9.0" → "9.0").
 QString withoutEpoch(const QString& version);
 // Debian's package-name rule with an optional ":arch".

@@ -74,10 +74,13 @@ TEST_F(AppUpdateCheckerTest, PackageManagerAndFeedUpdates) {
     answer({"/usr/bin/apt", "list", "--upgradable"}, text("apt-upgradable.txt"));
     answer({"/usr/bin/flatpak", "remote-ls", "--updates", "--app", "--columns=application,version"},
            text("flatpak-updates.txt"));
+    answer({"/usr/bin/snap", "refresh", "--list"},
+           "Name Version Rev Publisher Notes\nfirefox 122.0 3700 mozilla -\n");
     apps = {owned("Vim", InstalledApp::Owner::dpkg, "vim-common", "9.0.1378-2"),
             owned("editor", InstalledApp::Owner::dpkg, "editor", "1.4~rc1-3", "org.example.Editor"),
             owned("Quiet", InstalledApp::Owner::dpkg, "quiet", "1.0"),
             owned("Flat", InstalledApp::Owner::flatpak, "org.flat.App", "2.0", "org.flat.App"),
+            owned("Firefox", InstalledApp::Owner::snap, "firefox", "121.0-1"),
             withFeed("Tool", "1.2", "https://127.0.0.1/tool.xml"),
             withFeed("Same", "1.10", "https://127.0.0.1/same.xml"),
             withFeed("BuildOnly", "1.0", "https://127.0.0.1/build.xml"),
@@ -94,8 +97,8 @@ TEST_F(AppUpdateCheckerTest, PackageManagerAndFeedUpdates) {
     EXPECT_TRUE(c.checking());
     c.check(); // a second call while checking changes nothing
     runToEnd(c);
-    EXPECT_EQ(c.total(), 10);
-    EXPECT_EQ(c.checked(), 10);
+    EXPECT_EQ(c.total(), 11);
+    EXPECT_EQ(c.checked(), 11);
     EXPECT_TRUE(c.lastCheck().isValid());
     // An http feed is never fetched; one fetch per https feed.
     EXPECT_EQ(fetched.size(), 4);
@@ -106,6 +109,7 @@ TEST_F(AppUpdateCheckerTest, PackageManagerAndFeedUpdates) {
         lines << u.name + " " + u.installed + " -> " + u.latest + " · " + u.sourceLabel() + " " +
                      u.storeURL.value_or("-");
     EXPECT_EQ(lines, (QStringList{"editor 1.4~rc1-3 -> 1.4-4 · Package manager appstream:org.example.Editor",
+                                  "Firefox 121.0-1 -> 122.0 · Package manager -",
                                   "Flat 2.0 -> 2.1 · Package manager appstream:org.flat.App",
                                   "Tool 1.2 -> 1.10 · Developer website -",
                                   "Vim 9.0.1378-2 -> 9.0.1378-2+deb12u1 · Package manager -"}));

@@ -61,7 +61,9 @@ protected:
         o.configHome = home(".config");
         o.stateHome = home(".local/state");
         o.applicationDirs = {path("usr/share/applications"), path("flatpak/exports/share/applications"),
-                             home(".local/share/applications")};
+                             path("snapd/desktop/applications"), home(".local/share/applications")};
+        o.snapEntries = path("snapd/desktop/applications");
+        o.snapFiles = path("snapd/snaps");
         o.flatpaks = {{path("flatpak"), true}, {home(".local/share/flatpak"), false}};
         o.dpkgInfo = path("dpkg/info");
         o.procRoot = path("no-proc");

@@ -50,6 +50,8 @@ protected:
         entry(sys + "deep/er/too.desktop", "Too Deep");
         write(sys + "readme.txt", "[Desktop Entry]\nType=Application\nName=Readme\n");
         entry(path("flatpak/exports/share/applications/org.flat.App.desktop"), "Flat");
+        entry(path("snapd/desktop/applications/firefox_firefox.desktop"), "Firefox");
+        answer({"/usr/bin/snap", "list"}, text("snap-list.txt"));
         entry(home(".local/share/applications/org.user.Tool.desktop"), "tool",
               "Exec=" + home("bin/tool") +
                   "\nX-AppImage-Version=1.2\nX-SUFeedURL=https://127.0.0.1/feed.xml\n");
@@ -68,7 +70,8 @@ protected:
 
 TEST_F(AppsScannerTest, ListsShownEntriesWithOwnersVersionsAndNameOrder) {
     const QList<InstalledApp> apps = AppsScanner(options()).list();
-    EXPECT_EQ(names(apps), (QStringList{"Base Tool", "editor", "Flat", "Sub App", "tool", "Vim", "Vim"}));
+    EXPECT_EQ(names(apps),
+              (QStringList{"Base Tool", "editor", "Firefox", "Flat", "Sub App", "tool", "Vim", "Vim"}));
 
     const InstalledApp* vim = byName(apps, "Vim");
     ASSERT_TRUE(vim);
@@ -91,6 +94,11 @@ TEST_F(AppsScannerTest, ListsShownEntriesWithOwnersVersionsAndNameOrder) {
     EXPECT_EQ(flat->owner, InstalledApp::Owner::flatpak);
     EXPECT_EQ(flat->version, "2.0");
     EXPECT_TRUE(flat->systemInstall);
+
+    const InstalledApp* snap = byName(apps, "Firefox");
+    EXPECT_EQ(snap->owner, InstalledApp::Owner::snap);
+    EXPECT_EQ(snap->package, "firefox");
+    EXPECT_EQ(snap->version, "121.0-1");
 
     const InstalledApp* tool = byName(apps, "tool");
     EXPECT_EQ(tool->owner, InstalledApp::Owner::user);
@@ -163,6 +171,14 @@ TEST_F(AppsScannerTest, SizesByOwner) {
     user.path = home(".local/share/applications/org.user.Tool.desktop");
     user.program = home("bin/tool");
     EXPECT_EQ(scanner.measure(user), QFileInfo(user.path).size() + 5000);
+    write(path("snapd/snaps/firefox_3599.snap"), QByteArray(100, 's'));
+    write(path("snapd/snaps/firefox_3600.snap"), QByteArray(200, 's'));
+    write(path("snapd/snaps/firefoxes_1.snap"), QByteArray(400, 's'));
+    InstalledApp snap;
+    snap.owner = InstalledApp::Owner::snap;
+    snap.package = "firefox";
+    EXPECT_EQ(scanner.measure(snap), 300); // both kept revisions, not another snap's
+
     user.program = "/bin/true"; // outside home: not the app's own
     EXPECT_EQ(scanner.measure(user), QFileInfo(user.path).size());
 }

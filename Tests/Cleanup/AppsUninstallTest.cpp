@@ -165,6 +165,14 @@ TEST_F(AppsUninstallTest, FlatpakAndUserRemovals) {
               (QStringList{"/usr/bin/flatpak", "uninstall", "--noninteractive", "--user", "org.flat.App"}));
     answer({"/usr/bin/flatpak", "uninstall", "--noninteractive", "--user", "org.flat.App"}, {}, 1);
     EXPECT_FALSE(scanner.uninstall(flat, {}));
+    InstalledApp snap = app("", "Firefox");
+    snap.owner = InstalledApp::Owner::snap;
+    snap.package = "firefox";
+    EXPECT_TRUE(scanner.uninstall(snap, {}));
+    EXPECT_EQ(calls.last(), (QStringList{"/usr/bin/snap", "remove", "firefox"}));
+    snap.package = "--purge";
+    EXPECT_FALSE(scanner.plan(snap).allowed);
+    EXPECT_FALSE(scanner.uninstall(snap, {}));
 
     // The user's own entry goes to the real Trash with its program and the ticked leftovers.
     AppsScanner::Options o = options();

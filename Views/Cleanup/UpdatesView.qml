@@ -148,6 +148,7 @@ Item {
                                 Layout.fillWidth: true
                             }
                         }
+                        Item { Layout.fillWidth: true }
                         PushButton {
                             text: card.modelData.button
                             onClicked: screen.open(card.modelData.path)

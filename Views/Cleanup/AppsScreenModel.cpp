@@ -44,6 +44,10 @@ AppsScreenModel::AppsScreenModel(AppsScanner scanner, Alert alert, QObject* pare
     connect(&m_rowsTimer, &QTimer::timeout, this, &AppsScreenModel::refreshRows);
 }
 
+AppsScreenModel::~AppsScreenModel() {
+    *m_alive = false;
+}
+
 void AppsScreenModel::setSearch(const QString& s) {
     if (s == m_search) return;
     m_search = s;
@@ -155,7 +159,7 @@ void AppsScreenModel::load() {
     const int generation = ++m_generation;
     QPointer<AppsScreenModel> self(this);
     const AppsScanner scanner = m_scanner;
-    queue().async([self, scanner, generation] {
+    queue().async([self, scanner, generation, alive = m_alive] {
         const QList<InstalledApp> found = scanner.list();
         SerialQueue::onMain([self, found, generation] {
             if (!self || generation != self->m_generation) return;
@@ -168,6 +172,7 @@ void AppsScreenModel::load() {
         });
         // Sizes after the list is shown, one app at a time, each published on its own.
         for (const InstalledApp& a : found) {
+            if (!*alive) return;
             const qint64 size = scanner.measure(a);
             SerialQueue::onMain([self, path = a.path, size, generation] {
                 if (!self || generation != self->m_generation) return;

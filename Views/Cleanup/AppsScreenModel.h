@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
+#include <atomic>
+#include <memory>
 
 class AppsScreenModel : public QObject {
     Q_OBJECT
@@ -33,6 +35,7 @@ class AppsScreenModel : public QObject {
 public:
     using Alert = std::function<int(const StorageActions::Alert&)>;
     explicit AppsScreenModel(QObject* parent = nullptr);
+    ~AppsScreenModel() override;
     // Tests hand in a fixture scanner and an alert that answers at once.
     AppsScreenModel(AppsScanner scanner, Alert alert, QObject* parent = nullptr);
 
@@ -94,4 +97,6 @@ private:
     bool m_busy = false;
     int m_generation = 0; // a new scan drops the sizes of the last one
     QTimer m_rowsTimer;   // sizes arrive one by one; the table follows them in batches
+    // Cleared when the screen goes, so its measuring stops and the next screen's scan runs at once.
+    std::shared_ptr<std::atomic<bool>> m_alive = std::make_shared<std::atomic<bool>>(true);
 };

@@ -1,0 +1,526 @@
+#include "Core/Cleanup/AppsScanner.h"
+
+#include "Core/Base/Shell.h"
+#include "Core/Cleanup/CleanupScanner.h"
+#include "Core/Cleanup/PackageTexts.h"
+#include "Core/Processes/AppResolver.h"
+#include "Core/Storage/SpaceHogs.h"
+#include "Core/Storage/StorageActions.h"
+#include "Core/Storage/TrashPaths.h"
+#include "Platform/Desktop/DesktopEntryFile.h"
+#include "Platform/Kernel/ContentFile.h"
+#include "Platform/Kernel/FolderReader.h"
+#include "Platform/Kernel/LinuxProcesses.h"
+#include "Platform/Kernel/ProcessSignals.h"
+#include "Platform/Tools/ToolPaths.h"
+
+#include <QCollator>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QStandardPaths>
+#include <algorithm>
+#include <csignal>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+constexpr qint64 kEntryCap = 1 << 20;
+constexpr int kQueryMs = 30000;
+constexpr int kRemoveMs = 600000;
+
+QString xdg(const char* var, const QString& fallback) {
+    const QString v = qEnvironmentVariable(var);
+    return v.startsWith('/') ? QDir::cleanPath(v) : fallback;
+}
+
+std::string native(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+bool lstatOf(const QString& path, struct stat& st) {
+    return ::lstat(native(path).c_str(), &st) == 0;
+}
+
+// Below `folder` (not the folder itself), paths compared as text after cleaning.
+bool isInside(const QString& path, const QString& folder) {
+    const QString f = QDir::cleanPath(folder);
+    return !f.isEmpty() && QDir::cleanPath(path).startsWith(f + '/');
+}
+
+struct Listed {
+    QString path, id;
+};
+
+// Entries at the top of a folder and one sub-folder down, in name order.
+QList<Listed> entryFiles(const QString& dir) {
+    QList<Listed> out;
+    const QDir d(dir);
+    for (const QFileInfo& f :
+         d.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name)) {
+        if (f.isDir() && !f.isSymLink()) {
+            for (const QFileInfo& c :
+                 QDir(f.filePath()).entryInfoList({"*.desktop"}, QDir::Files | QDir::Hidden, QDir::Name))
+                out.append({dir + "/" + f.fileName() + "/" + c.fileName(),
+                            f.fileName() + "-" + c.completeBaseName()});
+        } else if (f.fileName().endsWith(QLatin1String(".desktop")) && f.isFile()) {
+            out.append({dir + "/" + f.fileName(), f.fileName().chopped(8)});
+        }
+    }
+    return out;
+}
+
+QString resolveProgram(const QString& exec) {
+    QString p = Platform::execProgram(exec);
+    if (p.isEmpty()) return {};
+    if (!p.startsWith('/')) p = QStandardPaths::findExecutable(p);
+    if (p.isEmpty() || !QFileInfo(p).isFile()) return {};
+    const QString canonical = QFileInfo(p).canonicalFilePath();
+    return canonical.isEmpty() ? p : canonical;
+}
+
+// Which package's .list names each wanted path, in one pass over dpkg's file lists.
+QHash<QString, QString> dpkgOwners(const QString& infoDir, const QSet<QString>& wanted) {
+    QHash<QString, QString> owners;
+    if (wanted.isEmpty()) return owners;
+    const QDir d(infoDir);
+    for (const QString& name : d.entryList({"*.list"}, QDir::Files, QDir::Name)) {
+        QFile f(d.filePath(name));
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        const QString pkg = name.chopped(5).section(':', 0, 0);
+        while (!f.atEnd()) {
+            const QString line = QString::fromUtf8(f.readLine()).trimmed();
+            if (wanted.contains(line) && !owners.contains(line)) owners.insert(line, pkg);
+        }
+        if (owners.size() == wanted.size()) break;
+    }
+    return owners;
+}
+
+QString runText(const AppsScanner::Options& o, const QString& tool, const QStringList& args) {
+    if (!o.runTool) return {};
+    const Platform::ToolResult r = o.runTool(tool, args, kQueryMs);
+    return r.complete() && r.exitCode == 0 ? r.output : QString();
+}
+
+bool runsApp(const Platform::ProcessEntry& p, const InstalledApp& app, qint64 uid) {
+    if (p.kernelThread || p.uid != uid) return false;
+    // A snap's processes run in its own units: snap.<name>.<app>-<uuid>.scope and the like.
+    if (app.owner == InstalledApp::Owner::snap && !app.package.isEmpty() &&
+        p.cgroup.mid(p.cgroup.lastIndexOf('/') + 1).startsWith("snap." + app.package + "."))
+        return true;
+    if (!app.desktopId.isEmpty() && AppResolver::unitIds(p.cgroup).contains(app.desktopId)) return true;
+    return !app.program.isEmpty() && !AppResolver::isLauncher(app.program) && p.path == app.program;
+}
+
+// Folders the desktop and many apps share: a name that equals one of them names no app's own.
+const QStringList& sharedFolders() {
+    static const QStringList names = {"applications",
+                                      "autostart",
+                                      "fonts",
+                                      "icons",
+                                      "themes",
+                                      "trash",
+                                      "keyrings",
+                                      "flatpak",
+                                      "systemd",
+                                      "rurodida",
+                                      "mime",
+                                      "menus",
+                                      "sounds",
+                                      "backgrounds",
+                                      "dbus-1",
+                                      "gtk-2.0",
+                                      "gtk-3.0",
+                                      "gtk-4.0",
+                                      "dconf",
+                                      "pulse",
+                                      "pipewire",
+                                      "wireplumber",
+                                      "gvfs-metadata",
+                                      "desktop-directories",
+                                      "environment.d",
+                                      "fontconfig",
+                                      "session",
+                                      "recently-used.xbel",
+                                      "user-dirs.dirs",
+                                      "xdg-desktop-portal",
+                                      "containers",
+                                      "nautilus-python",
+                                      "kxmlgui5",
+                                      "color-schemes",
+                                      "plasma",
+                                      "kservices5",
+                                      "mimeapps.list",
+                                      "app",
+                                      "bin",
+                                      "lib"};
+    return names;
+}
+} // namespace
+
+AppsScanner::Options AppsScanner::Options::system() {
+    Options o;
+    o.home = QDir::cleanPath(QDir::homePath());
+    o.dataHome = xdg("XDG_DATA_HOME", o.home + "/.local/share");
+    o.cacheHome = xdg("XDG_CACHE_HOME", o.home + "/.cache");
+    o.configHome = xdg("XDG_CONFIG_HOME", o.home + "/.config");
+    o.stateHome = xdg("XDG_STATE_HOME", o.home + "/.local/state");
+    QString data = qEnvironmentVariable("XDG_DATA_DIRS");
+    if (data.isEmpty()) data = QStringLiteral("/usr/local/share:/usr/share");
+    for (const QString& d : data.split(':', Qt::SkipEmptyParts))
+        if (d.startsWith('/')) o.applicationDirs << QDir::cleanPath(d) + "/applications";
+    o.applicationDirs << o.dataHome + "/applications";
+    o.applicationDirs.removeDuplicates();
+    o.flatpaks = {{QStringLiteral("/var/lib/flatpak"), true}, {o.dataHome + "/flatpak", false}};
+    o.uid = qint64(::getuid());
+    o.locale = Platform::messagesLocale();
+    o.runTool = [](const QString& path, const QStringList& args, int timeoutMs) {
+        return Platform::runTool(Platform::toolPath(path), args, Platform::ToolOutput::standardOutput,
+                                 timeoutMs);
+    };
+    o.runAdmin = [](const QString& script, const QStringList& params) {
+        return Shell::runAsAdminFull(script, params).exitCode;
+    };
+    o.moveToTrash = [](const QString& path) {
+        return StorageActions::moveToTrash({{path, true}}).failed.isEmpty();
+    };
+    o.terminate = [](qint32 pid, quint64 ticks) { Platform::signalProcess(pid, SIGTERM, ticks); };
+    o.sizeOf = &CleanupScanner::allocatedSize;
+    return o;
+}
+
+AppsScanner::AppsScanner(Options options) : m_o(std::move(options)) {}
+
+QList<InstalledApp> AppsScanner::list() const {
+    QList<InstalledApp> apps;
+    QSet<QString> seenDirs;
+    for (const QString& rawDir : m_o.applicationDirs) {
+        const QString dir = QDir::cleanPath(rawDir);
+        if (seenDirs.contains(dir)) continue;
+        seenDirs.insert(dir);
+        for (const Listed& l : entryFiles(dir)) {
+            QFile f(l.path);
+            if (!f.open(QIODevice::ReadOnly) || f.size() > kEntryCap) continue;
+            const auto keys = Platform::parseDesktopEntry(f.read(kEntryCap), m_o.locale);
+            if (!keys || keys->value("Type") != QLatin1String("Application") || keys->flag("Hidden") ||
+                keys->flag("NoDisplay") || keys->value("Name").isEmpty())
+                continue;
+            InstalledApp a;
+            a.path = l.path;
+            a.desktopId = l.id;
+            a.name = keys->value("Name");
+            if (PackageTexts::isReverseDns(l.id)) a.bundleID = l.id;
+            a.program = resolveProgram(keys->value("Exec"));
+            a.feed = keys->value(kFeedKey);
+            a.version = keys->value("X-AppImage-Version");
+            for (const FlatpakInstallation& fp : m_o.flatpaks)
+                if (isInside(l.path, fp.root + "/exports/share/applications") &&
+                    PackageTexts::isReverseDns(l.id)) {
+                    a.owner = InstalledApp::Owner::flatpak;
+                    a.package = l.id;
+                    a.systemInstall = fp.system;
+                    a.version.clear();
+                    break;
+                }
+            // Snap entries are named <snap>_<app>.desktop.
+            if (isInside(l.path, m_o.snapEntries) && PackageTexts::isSnapName(l.id.section('_', 0, 0))) {
+                a.owner = InstalledApp::Owner::snap;
+                a.package = l.id.section('_', 0, 0);
+                a.version.clear();
+            }
+            apps.append(a);
+        }
+    }
+
+    // Owners: dpkg by its file lists, one dpkg-query for versions and priorities.
+    QSet<QString> wanted;
+    bool anyFlatpak = false, anySnap = false;
+    for (const InstalledApp& a : apps)
+        if (a.owner == InstalledApp::Owner::flatpak)
+            anyFlatpak = true;
+        else if (a.owner == InstalledApp::Owner::snap)
+            anySnap = true;
+        else
+            wanted.insert(QDir::cleanPath(a.path));
+    const QHash<QString, QString> owners = dpkgOwners(m_o.dpkgInfo, wanted);
+    QHash<QString, PackageTexts::PackageInfo> packages;
+    if (!owners.isEmpty())
+        packages = PackageTexts::packageInfo(
+            runText(m_o, QStringLiteral("/usr/bin/dpkg-query"), PackageTexts::dpkgQueryArgs()));
+    QString flatpakList;
+    if (anyFlatpak)
+        flatpakList = runText(m_o, QStringLiteral("/usr/bin/flatpak"),
+                              {"list", "--app", "--columns=application,version,installation"});
+    const auto systemFlatpaks = PackageTexts::flatpakInstalled(flatpakList, QStringLiteral("system"));
+    const auto userFlatpaks = PackageTexts::flatpakInstalled(flatpakList, QStringLiteral("user"));
+    const auto snaps =
+        anySnap ? PackageTexts::snapVersions(runText(m_o, QStringLiteral("/usr/bin/snap"), {"list"}))
+                : QHash<QString, QString>{};
+
+    Platform::ProcessTable table(m_o.procRoot);
+    const QList<Platform::ProcessEntry> processes = table.list().value_or(QList<Platform::ProcessEntry>{});
+
+    for (InstalledApp& a : apps) {
+        if (a.owner == InstalledApp::Owner::flatpak) {
+            a.version = (a.systemInstall ? systemFlatpaks : userFlatpaks).value(a.package);
+            a.fromAppStore = true;
+        } else if (a.owner == InstalledApp::Owner::snap) {
+            a.version = snaps.value(a.package);
+            a.fromAppStore = true;
+        } else if (const QString pkg = owners.value(QDir::cleanPath(a.path)); !pkg.isEmpty()) {
+            a.owner = InstalledApp::Owner::dpkg;
+            a.package = pkg;
+            a.fromAppStore = true;
+            const PackageTexts::PackageInfo info = packages.value(pkg);
+            a.version = PackageTexts::withoutEpoch(info.version);
+            a.essential = info.essential;
+        }
+        a.intelOnly = false; // x86-64 code runs natively here
+        for (const Platform::ProcessEntry& p : processes)
+            if (runsApp(p, a, m_o.uid)) {
+                a.isRunning = true;
+                break;
+            }
+        struct stat st {};
+        if (!a.program.isEmpty() && ::stat(native(a.program).c_str(), &st) == 0 &&
+            Platform::recordsAccessTimes(native(a.program)))
+            a.lastUsed = qint64(st.st_atim.tv_sec);
+    }
+
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(apps.begin(), apps.end(), [&](const InstalledApp& x, const InstalledApp& y) {
+        return collator.compare(x.name, y.name) < 0;
+    });
+    return apps;
+}
+
+qint64 AppsScanner::measure(const InstalledApp& app) const {
+    const auto sizeOf = [&](const QString& p) { return m_o.sizeOf ? m_o.sizeOf(p) : 0; };
+    switch (app.owner) {
+    case InstalledApp::Owner::dpkg: {
+        if (!PackageTexts::isPackageName(app.package)) return 0;
+        const QDir d(m_o.dpkgInfo);
+        QStringList lists = d.entryList({app.package + ":*.list"}, QDir::Files);
+        lists.prepend(app.package + ".list");
+        qint64 total = 0;
+        QSet<QString> seen;
+        for (const QString& name : lists) {
+            QFile f(d.filePath(name));
+            if (!f.open(QIODevice::ReadOnly)) continue;
+            while (!f.atEnd()) {
+                const QString path = QString::fromUtf8(f.readLine()).trimmed();
+                if (path.isEmpty() || seen.contains(path)) continue;
+                seen.insert(path);
+                struct stat st {};
+                if (lstatOf(path, st) && S_ISREG(st.st_mode)) total += qint64(st.st_blocks) * 512;
+            }
+        }
+        return total;
+    }
+    case InstalledApp::Owner::flatpak:
+        for (const FlatpakInstallation& fp : m_o.flatpaks)
+            if (fp.system == app.systemInstall && PackageTexts::isReverseDns(app.package))
+                return sizeOf(fp.root + "/app/" + app.package);
+        return 0;
+    case InstalledApp::Owner::snap: {
+        if (!PackageTexts::isSnapName(app.package)) return 0;
+        qint64 total = 0; // every kept revision of its image
+        for (const QString& f : QDir(m_o.snapFiles).entryList({app.package + "_*.snap"}, QDir::Files))
+            total += sizeOf(m_o.snapFiles + "/" + f);
+        return total;
+    }
+    case InstalledApp::Owner::user: {
+        qint64 total = sizeOf(app.path);
+        if (isInside(app.program, m_o.home) && !AppResolver::isLauncher(app.program))
+            total += sizeOf(app.program);
+        return total;
+    }
+    }
+    return 0;
+}
+
+bool AppsScanner::isLeftoverName(const QString& name) {
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || name.startsWith('.') ||
+        name.contains('/') || name.contains(QChar(0)))
+        return false;
+    return !sharedFolders().contains(name.toLower());
+}
+
+QList<AppsScanner::Candidate> AppsScanner::leftoverPlaces(const InstalledApp& app) const {
+    QList<Candidate> out;
+    const QString id = app.bundleID;
+    if (!PackageTexts::isReverseDns(id)) return out;
+    const bool nameOk = isLeftoverName(app.name);
+    const auto add = [&](const QString& folder, const QString& child, const char* kind, bool exact) {
+        // Only folders of the user's own: an XDG folder pointed elsewhere is not searched.
+        if (child.isEmpty() || !isInside(folder, m_o.home)) return;
+        const QString path = QDir::cleanPath(folder) + "/" + child;
+        for (const Candidate& c : out)
+            if (c.path == path) return;
+        out.append({path, QString::fromLatin1(kind), exact});
+    };
+    const QString name = nameOk ? app.name : QString();
+    add(m_o.dataHome, id, "App data", true);
+    add(m_o.dataHome, name, "App data", false);
+    add(m_o.cacheHome, id, "Cache", true);
+    add(m_o.cacheHome, name, "Cache", false);
+    add(m_o.configHome, id, "Settings", true);
+    add(m_o.home + "/.var/app", id, "Sandbox container", true);
+    add(m_o.stateHome, id, "Window state", true);
+    add(m_o.stateHome, name, "Logs", false);
+    add(m_o.configHome + "/autostart", id + ".desktop", "Background item", true);
+    return out;
+}
+
+QList<Leftover> AppsScanner::leftovers(const InstalledApp& app) const {
+    QList<Leftover> out;
+    for (const Candidate& c : leftoverPlaces(app)) {
+        if (!Platform::existsNoFollow(native(c.path))) continue;
+        out.append({c.path, c.kind, m_o.sizeOf ? m_o.sizeOf(c.path) : 0, c.exact});
+    }
+    return out;
+}
+
+AppsScanner::RemovalPlan AppsScanner::plan(const InstalledApp& app) const {
+    RemovalPlan p;
+    if (app.isPartOfMacOS()) return p;
+    switch (app.owner) {
+    case InstalledApp::Owner::user:
+        // An entry no package manager owns is the user's only inside the home folder; one under
+        // /usr/local or /opt belongs to whoever installed it there.
+        p.allowed = isInside(app.path, m_o.home);
+        return p;
+    case InstalledApp::Owner::flatpak:
+        p.allowed = PackageTexts::isReverseDns(app.package);
+        p.detail = QStringLiteral("The Flatpak app %1 will be removed by Flatpak, which may ask for the "
+                                  "administrator's password.")
+                       .arg(app.package);
+        return p;
+    case InstalledApp::Owner::snap:
+        p.allowed = PackageTexts::isSnapName(app.package);
+        p.detail =
+            QStringLiteral("The snap %1 will be removed by snapd, which may ask for the administrator's "
+                           "password.")
+                .arg(app.package);
+        return p;
+    case InstalledApp::Owner::dpkg:
+        break;
+    }
+    if (!PackageTexts::isPackageName(app.package) || !m_o.runTool) return p;
+    const Platform::ToolResult sim =
+        m_o.runTool(QStringLiteral("/usr/bin/apt-get"), {"-s", "remove", app.package}, kQueryMs);
+    if (!sim.complete() || sim.exitCode != 0) return p;
+    QStringList removed = PackageTexts::simulatedRemovals(sim.output);
+    const QString bare = app.package.section(':', 0, 0);
+    const auto named = [&](const QString& r) { return r.section(':', 0, 0) == bare; };
+    if (std::none_of(removed.begin(), removed.end(), named)) return p;
+    removed.removeIf(named);
+    removed.prepend(app.package);
+    const auto info = PackageTexts::packageInfo(
+        runText(m_o, QStringLiteral("/usr/bin/dpkg-query"), PackageTexts::dpkgQueryArgs()));
+    for (const QString& r : removed) {
+        const QString pkg = r.section(':', 0, 0);
+        // A package we cannot vouch for is treated as part of the base system.
+        if (!info.contains(pkg) || info.value(pkg).essential) return p;
+    }
+    p.allowed = true;
+    p.packages = removed;
+    QString more;
+    if (removed.size() > 1)
+        more = QStringLiteral(" (and %1 more: %2)").arg(removed.size() - 1).arg(removed.mid(1).join(", "));
+    p.detail = QStringLiteral("The package %1%2 will be removed by the package manager, which asks for the "
+                              "administrator's password.")
+                   .arg(app.package, more);
+    return p;
+}
+
+void AppsScanner::terminateRunning(const InstalledApp& app) const {
+    if (!app.isRunning || !m_o.terminate) return;
+    Platform::ProcessTable table(m_o.procRoot);
+    for (const Platform::ProcessEntry& p : table.list().value_or(QList<Platform::ProcessEntry>{}))
+        if (runsApp(p, app, m_o.uid) && p.pid > 1) m_o.terminate(p.pid, p.startTicks);
+}
+
+bool AppsScanner::removeOwned(const InstalledApp& app, const QStringList& confirmed) const {
+    switch (app.owner) {
+    case InstalledApp::Owner::dpkg: {
+        // The removal runs only when it still takes exactly what the user agreed to.
+        const RemovalPlan now = plan(app);
+        if (!now.allowed || now.packages != confirmed || !m_o.runAdmin) return false;
+        return m_o.runAdmin(QString::fromLatin1(kRemoveScript), {app.package}) == 0;
+    }
+    case InstalledApp::Owner::flatpak: {
+        if (!PackageTexts::isReverseDns(app.package) || !m_o.runTool) return false;
+        const Platform::ToolResult r = m_o.runTool(
+            QStringLiteral("/usr/bin/flatpak"),
+            {"uninstall", "--noninteractive", app.systemInstall ? "--system" : "--user", app.package},
+            kRemoveMs);
+        return r.complete() && r.exitCode == 0;
+    }
+    case InstalledApp::Owner::snap: {
+        if (!PackageTexts::isSnapName(app.package) || !m_o.runTool) return false;
+        const Platform::ToolResult r =
+            m_o.runTool(QStringLiteral("/usr/bin/snap"), {"remove", app.package}, kRemoveMs);
+        return r.complete() && r.exitCode == 0;
+    }
+    case InstalledApp::Owner::user: {
+        if (!m_o.moveToTrash || !TrashPaths::isPlain(app.path) || !plan(app).allowed) return false;
+        if (!Platform::existsNoFollow(native(app.path)) || !m_o.moveToTrash(app.path)) return false;
+        // A program kept in the home folder goes with its entry; shared ones stay.
+        struct stat st {};
+        if (isInside(app.program, m_o.home) && !AppResolver::isLauncher(app.program) &&
+            lstatOf(app.program, st) && S_ISREG(st.st_mode))
+            m_o.moveToTrash(app.program);
+        return true;
+    }
+    }
+    return false;
+}
+
+bool AppsScanner::uninstall(const InstalledApp& app, const QList<Leftover>& chosen,
+                            const QStringList& confirmed) const {
+    if (app.isPartOfMacOS()) return false;
+    terminateRunning(app);
+    if (!removeOwned(app, confirmed)) return false;
+    // Leftovers go only once the app has: a cancelled password prompt keeps them.
+    QSet<QString> places;
+    for (const Candidate& c : leftoverPlaces(app))
+        places.insert(c.path);
+    for (const Leftover& l : chosen) {
+        if (!places.contains(l.path) || !TrashPaths::isPlain(l.path)) continue;
+        if (!Platform::existsNoFollow(native(l.path))) continue; // checked again just before the move
+        if (m_o.moveToTrash) m_o.moveToTrash(l.path);
+    }
+    return true;
+}
+
+bool AppsScanner::isAppleSilicon() {
+    return false;
+}
+
+bool AppsScanner::isIntelOnly(const QByteArray& head, bool appleSilicon) {
+    if (!appleSilicon || head.size() < 8) return false;
+    const auto* b = reinterpret_cast<const uchar*>(head.constData());
+    const auto be32 = [&](qsizetype at) {
+        return quint32(b[at]) << 24 | quint32(b[at + 1]) << 16 | quint32(b[at + 2]) << 8 | quint32(b[at + 3]);
+    };
+    const auto le32 = [&](qsizetype at) {
+        return quint32(b[at]) | quint32(b[at + 1]) << 8 | quint32(b[at + 2]) << 16 | quint32(b[at + 3]) << 24;
+    };
+    constexpr quint32 arm64 = 0x0100000C, x86_64 = 0x01000007;
+    if (b[0] == 0xCA && b[1] == 0xFE && b[2] == 0xBA && (b[3] == 0xBE || b[3] == 0xBF)) {
+        const qsizetype entrySize = b[3] == 0xBE ? 20 : 32;
+        const quint32 count = std::min<quint32>(be32(4), 8);
+        for (quint32 i = 0; i < count; ++i) {
+            const qsizetype at = 8 + qsizetype(i) * entrySize;
+            if (at + 4 > head.size()) break;
+            if (be32(at) == arm64) return false;
+        }
+        return true;
+    }
+    if (b[0] == 0xCF && b[1] == 0xFA && b[2] == 0xED && b[3] == 0xFE) return le32(4) == x86_64;
+    return false;
+}

@@ -232,6 +232,28 @@ TEST_F(CheckupScreen, ARunHidesTheReportUntilItsOwnArrives) {
     EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
 }
 
+TEST_F(CheckupScreen, InspectionVerdictsJoinTheShownReport) {
+    makeEngine(sampleReport());
+    QmlHarness h;
+    QQuickItem* view = load(h);
+    ASSERT_TRUE(view);
+    CheckupBridge& bridge = CheckupBridge::shared();
+    bridge.setManualTest("Keyboard", true);
+    h.settle();
+    // The engine's verdicts replace the report's as a whole.
+    EXPECT_EQ(itemsNamed(view, "testName").size(), 1);
+    EXPECT_EQ(bridge.manualTests().value("Keyboard"), true);
+    bridge.setManualTest("Keyboard", QVariant());
+    bridge.setManualTest("Camera", true);
+    h.settle();
+    EXPECT_EQ(findItem(view, "scoreRing")->property("label").toString(), "84");
+    bridge.resetManualTests();
+    h.settle();
+    EXPECT_FALSE(findItem(view, "testsCard")->isVisible());
+    EXPECT_TRUE(bridge.manualTests().isEmpty());
+    EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
+}
+
 TEST_F(CheckupScreen, ExportWritesIntoDownloadsOnly) {
     CheckupReport r = sampleReport();
     r.serial = "../x/y";

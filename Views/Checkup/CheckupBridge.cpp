@@ -82,8 +82,10 @@ void CheckupBridge::setEngine(CheckupEngine* e) {
                         &CheckupEngine::progressChanged, &CheckupEngine::includeSpeedTestChanged})
         connect(e, signal, this, &CheckupBridge::stateChanged);
     connect(e, &CheckupEngine::reportChanged, this, &CheckupBridge::rebuild);
+    connect(e, &CheckupEngine::manualTestsChanged, this, &CheckupBridge::manualTestsChanged);
     rebuild();
     emit stateChanged();
+    emit manualTestsChanged();
 }
 
 bool CheckupBridge::running() const {
@@ -106,6 +108,18 @@ void CheckupBridge::setIncludeSpeedTest(bool on) {
 }
 bool CheckupBridge::showSerialByDefault() const {
     return Settings::shared().boolean(QStringLiteral("privacy.showSerial"));
+}
+
+QVariantMap CheckupBridge::manualTests() const {
+    return engine().manualTestsValue();
+}
+
+void CheckupBridge::setManualTest(const QString& name, const QVariant& passed) {
+    engine().setManualTestValue(name, passed);
+}
+
+void CheckupBridge::resetManualTests() {
+    engine().resetManualTests();
 }
 
 void CheckupBridge::run() {

@@ -26,6 +26,8 @@ class CheckupBridge : public QObject {
     Q_PROPERTY(QVariantMap report READ report NOTIFY reportChanged)
     Q_PROPERTY(bool includeSpeedTest READ includeSpeedTest WRITE setIncludeSpeedTest NOTIFY stateChanged)
     Q_PROPERTY(bool showSerialByDefault READ showSerialByDefault NOTIFY privacyChanged)
+    // The hands-on verdicts by test name, for the inspection screen.
+    Q_PROPERTY(QVariantMap manualTests READ manualTests NOTIFY manualTestsChanged)
 
 public:
     static CheckupBridge& shared();
@@ -44,8 +46,13 @@ public:
     void setIncludeSpeedTest(bool on);
     bool showSerialByDefault() const;
 
+    QVariantMap manualTests() const;
+
     Q_INVOKABLE void run();
     Q_INVOKABLE void exportReport();
+    // true: works, false: a problem, undefined or null: no verdict.
+    Q_INVOKABLE void setManualTest(const QString& name, const QVariant& passed);
+    Q_INVOKABLE void resetManualTests();
 
     // The hero's headline and its line below, from the counts alone.
     static QString verdict(const CheckupReport& report);
@@ -57,6 +64,7 @@ signals:
     void stateChanged();
     void reportChanged();
     void privacyChanged();
+    void manualTestsChanged();
 
 private:
     explicit CheckupBridge(QObject* parent = nullptr);

@@ -224,6 +224,7 @@ TEST_F(CheckupScreen, ARunHidesTheReportUntilItsOwnArrives) {
     EXPECT_FALSE(findItem(view, "reportCards"));
     EXPECT_EQ(findItem(view, "stepText")->property("text").toString(),
               "Measuring disk speed (about 10 seconds)…");
+    h.grab().save(qEnvironmentVariable("RURODIDA_BUILD", QDir::currentPath()) + "/checkup-running.png");
     pending(std::nullopt);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !engine->running(); }, 10000));
     h.settle(100);

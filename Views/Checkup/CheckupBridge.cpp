@@ -81,9 +81,9 @@ void CheckupBridge::setEngine(CheckupEngine* e) {
     for (auto signal : {&CheckupEngine::runningChanged, &CheckupEngine::stepChanged,
                         &CheckupEngine::progressChanged, &CheckupEngine::includeSpeedTestChanged})
         connect(e, signal, this, &CheckupBridge::stateChanged);
-    connect(e, &CheckupEngine::reportChanged, this, &CheckupBridge::rebuild);
+    connect(e, &CheckupEngine::reportChanged, this, &CheckupBridge::reportChanged);
     connect(e, &CheckupEngine::manualTestsChanged, this, &CheckupBridge::manualTestsChanged);
-    rebuild();
+    emit reportChanged();
     emit stateChanged();
     emit manualTestsChanged();
 }
@@ -133,10 +133,10 @@ void CheckupBridge::exportReport() {
         *r, m_open ? m_open : [](const QUrl& url) { QDesktopServices::openUrl(url); });
 }
 
-void CheckupBridge::rebuild() {
+QVariantMap CheckupBridge::report() const {
+    // Built at every read, so a screen opened later says how long ago the report was made.
     const auto& r = engine().report();
-    m_report = r ? rows(*r, QDateTime::currentDateTime()) : QVariantMap();
-    emit reportChanged();
+    return r ? rows(*r, QDateTime::currentDateTime()) : QVariantMap();
 }
 
 QString CheckupBridge::verdict(const CheckupReport& r) {

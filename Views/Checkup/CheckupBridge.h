@@ -41,7 +41,7 @@ public:
     QString step() const;
     double progress() const;
     bool hasReport() const;
-    QVariantMap report() const { return m_report; }
+    QVariantMap report() const;
     bool includeSpeedTest() const;
     void setIncludeSpeedTest(bool on);
     bool showSerialByDefault() const;
@@ -69,9 +69,7 @@ signals:
 private:
     explicit CheckupBridge(QObject* parent = nullptr);
     CheckupEngine& engine() const;
-    void rebuild();
 
     QPointer<CheckupEngine> m_engine;
-    QVariantMap m_report;
     std::function<void(const QUrl&)> m_open;
 };

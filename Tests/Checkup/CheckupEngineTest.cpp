@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -68,6 +69,14 @@ protected:
 
 TEST_F(Engine, RunPublishesEveryStepThenTheReport) {
     firstReading();
+    // The reader is made on the main thread when the run is accepted, and read on the queue.
+    bool madeOnMain = false;
+    options.specs = [&] {
+        madeOnMain = QThread::currentThread() == qApp->thread();
+        return []() -> std::optional<Checkup::MacSpecs> {
+            return Checkup::MacSpecs{"Box Pro", "", "", "", "SER"};
+        };
+    };
     CheckupEngine engine(options);
     QList<QPair<QString, double>> seen;
     QObject::connect(&engine, &CheckupEngine::progressChanged,
@@ -105,6 +114,10 @@ TEST_F(Engine, RunPublishesEveryStepThenTheReport) {
     EXPECT_EQ(speed.value, "Read 1400 MB/s · Write 900 MB/s");
     EXPECT_EQ(speed.detail, "Fast enough.");
     EXPECT_EQ(engine.report()->macName, "Computer");
+    EXPECT_TRUE(madeOnMain);
+    // Without a model identifier the model is the name alone.
+    EXPECT_EQ(engine.report()->model, "Box Pro");
+    EXPECT_EQ(engine.report()->serial, "SER");
 
     QFile saved(options.file);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));

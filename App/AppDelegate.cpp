@@ -11,6 +11,7 @@
 #include "Core/Base/SerialQueue.h"
 #include "Core/Base/Settings.h"
 #include "Core/Bluetooth/BluetoothBatteryLog.h"
+#include "Core/Checkup/CheckupEngine.h"
 #include "Core/Displays/DisplayController.h"
 #include "Core/Fans/FanControl.h"
 #include "Core/History/HistoryStore.h"
@@ -49,11 +50,12 @@ void fanControlResyncIfControlling() {
 void fanControlReleaseNow() {
     FanControl::shared().releaseNow();
 }
-// CheckupEngine.run(); a checkup already under way is not restarted.
-void checkupEngineRun() {}
-// Whether CheckupEngine holds a report.
+// A checkup already under way is not restarted.
+void checkupEngineRun() {
+    CheckupEngine::shared().run();
+}
 bool checkupEngineHasReport() {
-    return false;
+    return CheckupEngine::shared().hasReport();
 }
 
 void applyAppearance() {

@@ -136,7 +136,7 @@ TEST(MainView, OnlyTheCurrentScreenExists) {
     settle();
     QPointer<QQuickItem> first = currentScreen();
     ASSERT_TRUE(first);
-    EXPECT_EQ(first->property("section").toString(), "checkup");
+    EXPECT_EQ(first->objectName(), "checkupView");
 
     d.nav().setSection(Section::checkup); // the same section again keeps the screen and its state
     settle();

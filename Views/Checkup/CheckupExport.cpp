@@ -1,0 +1,34 @@
+#include "CheckupExport.h"
+
+#include "Core/Checkup/CheckupReportExporter.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace CheckupExport {
+
+QString write(const CheckupReport& report, const QString& folder) {
+    if (folder.isEmpty() || !QDir().mkpath(folder)) return {};
+    const QString path = QDir(folder).filePath(CheckupReportExporter::fileName(report));
+    // The name is cleaned of separators already; a page anywhere but right in the folder is refused.
+    if (QFileInfo(path).absoluteDir().canonicalPath() != QDir(folder).canonicalPath()) return {};
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return {};
+    const QByteArray bytes = CheckupReportExporter::html(report).toUtf8();
+    if (file.write(bytes) != bytes.size() || !file.commit()) return {};
+    return path;
+}
+
+void run(const CheckupReport& report, const std::function<void(const QUrl&)>& open) {
+    const QString path = write(report, QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
+    if (path.isEmpty()) {
+        QApplication::beep();
+        return;
+    }
+    open(QUrl::fromLocalFile(path));
+}
+
+} // namespace CheckupExport

@@ -168,4 +168,47 @@ TEST(ThreatScreenTest, PromptBeforeTheFirstScanAndAutoRun) {
     }
     Settings::shared().setArguments({"app"});
 }
+TEST(ThreatScreenTest, TheScreenAsksInItsOwnDialogAndMovesToTheTrash) {
+    const QString folder = home(".config/genieo");
+    QDir().mkpath(folder);
+    Settings::shared().setArguments({"app", "-autoRun", "YES"});
+    QmlHarness qml;
+    QQuickItem* root = qml.loadUrl(ModuleFiles::url("Security/ThreatView"), {900, 900});
+    ASSERT_NE(root, nullptr) << qml.warnings().join('\n').toStdString();
+    auto visibleTrashButtons = [&] {
+        QList<QQuickItem*> out;
+        for (QQuickItem* b : itemsNamed(root, "trashButton"))
+            if (b->isVisible()) out << b;
+        return out;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !visibleTrashButtons().isEmpty(); }, 30000));
+    auto* confirm = root->findChild<QObject*>("confirmDialog");
+    ASSERT_NE(confirm, nullptr);
+    clickItem(qml, visibleTrashButtons().first());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return confirm->property("visible").toBool(); }));
+    EXPECT_EQ(confirm->property("heading").toString(), "Move \u201cgenieo\u201d to the Trash?");
+    auto button = [&](const char* name) {
+        for (QQuickItem* b : itemsNamed(qml.window()->contentItem(), name))
+            if (b->isVisible()) return b;
+        return static_cast<QQuickItem*>(nullptr);
+    };
+    ASSERT_NE(button("dialogButton1"), nullptr);
+    clickItem(qml, button("dialogButton1")); // Cancel
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !confirm->property("visible").toBool(); }));
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_FALSE(visibleTrashButtons().isEmpty());
+
+    clickItem(qml, visibleTrashButtons().first());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return confirm->property("visible").toBool(); }));
+    clickItem(qml, button("dialogButton0")); // Move to Trash
+    auto* notice = root->findChild<QObject*>("messageDialog");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notice->property("visible").toBool(); }));
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    EXPECT_TRUE(QFileInfo(trashed("genieo")).isDir());
+    EXPECT_TRUE(visibleTrashButtons().isEmpty());
+    clickItem(qml, button("dialogButton0")); // OK
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !notice->property("visible").toBool(); }));
+    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join('\n').toStdString();
+    Settings::shared().setArguments({"app"});
+}
 } // namespace

@@ -107,3 +107,9 @@ void BackupScreenModel::openBackups() const {
     if (!m_backupsProgram.isEmpty())
         QProcess::startDetached(m_backupsProgram.first(), m_backupsProgram.mid(1));
 }
+
+QString BackupScreenModel::speedLine(const QString&) const {
+    return {};
+}
+
+void BackupScreenModel::runSpeedTest(const QString&) {}

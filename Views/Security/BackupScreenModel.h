@@ -20,8 +20,12 @@ class BackupScreenModel : public QObject {
     Q_PROPERTY(QVariantList folders READ folders NOTIFY foldersChanged)
     // The desktop's backup program is installed (its settings can be opened).
     Q_PROPERTY(bool backupsApp READ backupsApp NOTIFY statusChanged)
-    // The disk benchmark for the drives' speed tests; absent until the benchmark joins.
+    // The disk benchmark behind the drives' speed tests; until it is part of the build there is
+    // none, and the rows offer no test.
     Q_PROPERTY(bool benchAvailable READ benchAvailable CONSTANT)
+    Q_PROPERTY(bool benchRunning READ benchRunning NOTIFY benchChanged)
+    // Changes whenever the benchmark's results do, so the speed lines are read again.
+    Q_PROPERTY(int benchRevision READ benchRevision NOTIFY benchChanged)
 public:
     struct Sources {
         std::function<BackupStatus()> status;
@@ -40,6 +44,12 @@ public:
     QVariantList folders() const;
     bool backupsApp() const { return !m_backupsProgram.isEmpty(); }
     bool benchAvailable() const { return false; }
+    bool benchRunning() const { return false; }
+    int benchRevision() const { return 0; }
+    // "Speed: read … MB/s · write … MB/s — verdict" of the newest result for that volume path.
+    Q_INVOKABLE QString speedLine(const QString& volumePath) const;
+    // Starts the benchmark on the volume with 512 MB.
+    Q_INVOKABLE void runSpeedTest(const QString& volumePath);
 
     Q_INVOKABLE void load();
     Q_INVOKABLE void openBackups() const;
@@ -53,6 +63,7 @@ public:
 signals:
     void statusChanged();
     void foldersChanged();
+    void benchChanged();
 
 private:
     Sources m_sources;

@@ -225,10 +225,23 @@ ScrollPage {
                         font.pixelSize: 12
                         color: Theme.secondaryLabel
                     }
+                    PlainText {
+                        readonly property string line: screen.benchRevision >= 0 ? screen.speedLine(driveRow.modelData.id) : ""
+                        visible: line.length > 0
+                        text: line
+                        font.pixelSize: 12
+                        color: Theme.secondaryLabel
+                    }
                 }
                 Pill {
                     text: driveRow.enough ? "Big enough for backups" : "Too small for full backups"
                     color: driveRow.enough ? Theme.good : Theme.warn
+                }
+                PushButton {
+                    visible: screen.benchAvailable
+                    enabled: !screen.benchRunning
+                    text: screen.benchRunning ? "Testing\u2026" : "Speed Test"
+                    onClicked: screen.runSpeedTest(driveRow.modelData.id)
                 }
             }
         }

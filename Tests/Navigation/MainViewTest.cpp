@@ -225,7 +225,7 @@ TEST(MainView, HiddenSectionCanStillBeShown) {
     Settings::shared().set("sidebar.hidden", "Backup");
     d.showMain(Section::backup);
     settle();
-    EXPECT_EQ(currentScreen()->property("section").toString(), "backup");
+    EXPECT_EQ(screenFile(), "BackupView.qml");
     EXPECT_EQ(sidebarItem("SidebarRow", "name", "backup"), nullptr);
     EXPECT_FALSE(
         SidebarList::read(Settings::shared().string("sidebar.collapsed")).contains("Checkup & Tools"));

@@ -1,0 +1,115 @@
+#include "BackupScreenModel.h"
+
+#include "Core/Base/Fmt.h"
+#include "Core/Base/SerialQueue.h"
+#include "Core/Storage/SpaceHogs.h"
+#include "Platform/Desktop/DesktopEntries.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QProcess>
+#include <QThreadPool>
+#include <dirent.h>
+
+namespace {
+qint64 folderSize(const QString& path) {
+    if (!QFileInfo::exists(path)) return 0; // nothing there to lose
+    DIR* dir = ::opendir(QFile::encodeName(path).constData());
+    if (!dir) return -1;
+    ::closedir(dir);
+    return SpaceHogs::size(path);
+}
+
+QStringList dejaDupProgram() {
+    for (const Platform::DesktopEntry& e : Platform::desktopEntries())
+        if (e.id == QLatin1String("org.gnome.DejaDup") && !e.program.isEmpty())
+            return QStringList{e.program} + e.fixedArgs;
+    return {};
+}
+} // namespace
+
+BackupScreenModel::BackupScreenModel(QObject* parent)
+    : BackupScreenModel(
+          {[] { return BackupInspector::status(); }, &BackupInspector::folders, &folderSize, &dejaDupProgram},
+          parent) {}
+
+BackupScreenModel::BackupScreenModel(Sources sources, QObject* parent)
+    : QObject(parent), m_sources(std::move(sources)), m_folders(m_sources.folders()) {}
+
+QString BackupScreenModel::judgement() const {
+    switch (BackupInspector::judge(m_status, QDateTime::currentDateTime())) {
+    case BackupInspector::Judgement::loading:
+        return QStringLiteral("loading");
+    case BackupInspector::Judgement::none:
+        return QStringLiteral("none");
+    case BackupInspector::Judgement::good:
+        return QStringLiteral("good");
+    case BackupInspector::Judgement::stale:
+        return QStringLiteral("stale");
+    }
+    return {};
+}
+
+QString BackupScreenModel::destinationLine() const {
+    return m_status ? BackupInspector::destinationLine(*m_status, QDateTime::currentDateTime()) : QString();
+}
+
+QString BackupScreenModel::sizeText(std::optional<qint64> size) {
+    if (!size) return QStringLiteral("\u2026");
+    if (*size < 0) return QStringLiteral("needs access");
+    return Fmt::bytes(double(*size), 1);
+}
+
+QVariantList BackupScreenModel::folders() const {
+    qint64 largest = 1;
+    for (qint64 s : m_sizes)
+        largest = std::max(largest, s);
+    QVariantList out;
+    for (const BackupInspector::Folder& f : m_folders) {
+        const auto it = m_sizes.constFind(f.path);
+        const std::optional<qint64> size =
+            it == m_sizes.constEnd() ? std::nullopt : std::optional<qint64>(*it);
+        out.append(QVariantMap{{"name", f.name},
+                               {"symbol", f.symbol},
+                               {"path", f.path},
+                               {"sizeText", sizeText(size)},
+                               {"fraction", size && *size > 0 ? double(*size) / double(largest) : 0.0}});
+    }
+    return out;
+}
+
+void BackupScreenModel::load() {
+    const quint64 generation = ++m_generation;
+    QPointer<BackupScreenModel> self(this);
+    auto current = [self, generation] { return self && generation == self->m_generation; };
+    QThreadPool::globalInstance()->start([self, current, sources = m_sources, folders = m_folders] {
+        BackupStatus status = sources.status();
+        QStringList program = sources.backupsProgram();
+        SerialQueue::onMain([self, current, status, program] {
+            if (!current()) return;
+            self->m_status = status;
+            self->m_backupsProgram = program;
+            emit self->statusChanged();
+        });
+        for (const BackupInspector::Folder& f : folders) {
+            const qint64 size = sources.size(f.path);
+            SerialQueue::onMain([self, current, path = f.path, size] {
+                if (!current()) return;
+                self->m_sizes.insert(path, size);
+                emit self->foldersChanged();
+            });
+        }
+    });
+}
+
+void BackupScreenModel::openBackups() const {
+    if (!m_backupsProgram.isEmpty())
+        QProcess::startDetached(m_backupsProgram.first(), m_backupsProgram.mid(1));
+}
+
+QString BackupScreenModel::speedLine(const QString&) const {
+    return {};
+}
+
+void BackupScreenModel::runSpeedTest(const QString&) {}

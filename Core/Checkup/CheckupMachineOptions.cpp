@@ -1,6 +1,6 @@
-// The shared engine's sources: the readers of this computer. The computer information reader,
-// the startup items, the security, malware and backup checks and the disk benchmark join here as
-// their engines arrive; until then their items read "Not checked".
+// The shared engine's sources: the readers of this computer and the engines of the other screens
+// (computer information, startup items, the security, malware and backup checks, the disk
+// benchmark), each through the few fields the checkup reads.
 #include "Core/Base/Shell.h"
 #include "Core/Bluetooth/BluetoothReader.h"
 #include "Core/Checkup/CheckupEngine.h"
@@ -8,15 +8,25 @@
 #include "Core/Checkup/CheckupSteps.h"
 #include "Core/Fans/SSDInfo.h"
 #include "Core/Monitor/SystemInfo.h"
+#include "Core/Security/BackupInspector.h"
+#include "Core/Security/Security.h"
+#include "Core/Security/ThreatCheck.h"
+#include "Core/StressTest/DiskBenchmark.h"
+#include "Core/SystemTools/HardwareProfile.h"
+#include "Core/SystemTools/MacInfoReader.h"
+#include "Core/SystemTools/StartupItems.h"
 #include "Core/WiFi/WiFiReader.h"
 
 #include <unistd.h>
 
 CheckupEngine::Options CheckupEngine::machineOptions() {
     Options o;
-    o.hardwareProfile = [] {
-        return Shell::run(QStringLiteral("/usr/sbin/system_profiler"), {"SPHardwareDataType", "-json"})
-            .toUtf8();
+    o.hardwareProfile = [] { return HardwareProfile::json().toUtf8(); };
+    o.specs = [] {
+        return []() -> std::optional<Checkup::MacSpecs> {
+            const MacSpecs s = MacInfoReader::read();
+            return Checkup::MacSpecs{s.marketingName, s.modelID, s.chip, s.memory, s.serial};
+        };
     };
     o.enrollment = []() -> std::optional<QString> {
         const QString out =
@@ -43,6 +53,45 @@ CheckupEngine::Options CheckupEngine::machineOptions() {
     };
     o.stability = [] {
         return CheckupMachine::stability({}, getuid(), QDateTime::currentDateTime(), SystemInfo::uptime());
+    };
+    o.startupItems = []() -> std::optional<QList<Checkup::StartupItem>> {
+        QList<Checkup::StartupItem> out;
+        for (const StartupItem& i : StartupItems::load())
+            out << Checkup::StartupItem{i.systemOwned, i.disabled};
+        return out;
+    };
+    o.security = []() -> std::optional<QList<Checkup::SecurityCheck>> {
+        QList<Checkup::SecurityCheck> out;
+        for (const SecurityCheck& c : Security::run())
+            out << Checkup::SecurityCheck{c.title, Checkup::SecurityCheck::Status(int(c.status)), c.value,
+                                          c.explanation};
+        return out;
+    };
+    o.threats = []() -> std::optional<QList<Checkup::ThreatFinding>> {
+        QList<Checkup::ThreatFinding> out;
+        for (const ThreatFinding& f : ThreatCheck::run())
+            out << Checkup::ThreatFinding{Checkup::ThreatFinding::Severity(int(f.severity))};
+        return out;
+    };
+    o.backup = []() -> std::optional<Checkup::BackupStatus> {
+        const BackupStatus b = BackupInspector::status();
+        return Checkup::BackupStatus{b.configured, b.lastBackup};
+    };
+    o.benchmark.running = [] { return DiskBenchmark::shared().running(); };
+    o.benchmark.run = [](const QString& volume, int sizeMB,
+                         std::function<void(std::optional<Checkup::DiskSpeed>)> done) {
+        DiskBenchmark::shared().run(volume, qint64(sizeMB), [done](std::optional<DiskBenchmark::Result> r) {
+            if (r)
+                done(Checkup::DiskSpeed{r->writeMBps, r->readMBps});
+            else
+                done(std::nullopt);
+        });
+    };
+    o.benchmark.verdictDetail = [](const Checkup::DiskSpeed& s) {
+        DiskBenchmark::Result r;
+        r.writeMBps = s.writeMBps;
+        r.readMBps = s.readMBps;
+        return DiskBenchmark::verdict(r).detail;
     };
     o.wifi = []() -> std::optional<WiFiInfo> { return WiFiReader::shared().read(); };
     o.bluetooth = []() -> std::optional<BluetoothReading> { return BluetoothReader::read(); };

@@ -1,5 +1,6 @@
 #include "Core/Security/LaunchItems.h"
 
+#include "Core/SystemTools/ExecLine.h"
 #include "Platform/Kernel/Roots.h"
 
 #include <QDir>
@@ -7,28 +8,6 @@
 #include <QRegularExpression>
 
 namespace {
-// The value-level escapes of a desktop entry file.
-QString unescapeValue(const QString& v) {
-    QString out;
-    for (int i = 0; i < v.size(); ++i) {
-        if (v[i] != '\\' || i + 1 >= v.size()) {
-            out += v[i];
-            continue;
-        }
-        const QChar c = v[i + 1];
-        if (!QStringLiteral("sntr\\").contains(c)) {
-            out += v[i]; // not a value escape: the command line's own quoting reads it
-            continue;
-        }
-        ++i;
-        out += c == 's'   ? QChar(' ')
-               : c == 'n' ? QChar('\n')
-               : c == 't' ? QChar('\t')
-               : c == 'r' ? QChar('\r')
-                          : c;
-    }
-    return out;
-}
 
 // key → value of one group of an ini-style file; localized keys are left out.
 QHash<QString, QString> group(const QString& file, const QString& name) {
@@ -82,88 +61,18 @@ QString LaunchItems::resolve(const QString& program) {
 }
 
 QStringList LaunchItems::splitExec(const QString& exec) {
-    const QString text = unescapeValue(exec);
-    QStringList out;
-    QString current;
-    bool inWord = false, quoted = false, hadCode = false;
-    auto finish = [&] {
-        if (inWord && !(hadCode && current.isEmpty())) out << current;
-        current.clear();
-        inWord = quoted = hadCode = false;
-    };
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (quoted) {
-            if (c == '"')
-                quoted = false;
-            else if (c == '\\' && i + 1 < text.size() && QStringLiteral("\"`$\\").contains(text[i + 1]))
-                current += text[++i];
-            else
-                current += c;
-        } else if (c == ' ' || c == '\t' || c == '\n') {
-            finish();
-        } else if (c == '"') {
-            inWord = quoted = true;
-        } else if (c == '%' && i + 1 < text.size()) {
-            inWord = true;
-            if (text[++i] == '%')
-                current += '%';
-            else
-                hadCode = true; // a field code the launcher would fill in
-        } else {
-            inWord = true;
-            current += c;
-        }
-    }
-    finish();
-    return out;
+    return ExecLine::splitDesktopExec(exec);
 }
 
 QStringList LaunchItems::splitExecStart(const QString& value) {
-    QString text = value.trimmed();
-    int p = 0;
-    bool argv0 = false;
-    while (p < text.size() && QStringLiteral("-@:+!").contains(text[p]))
-        argv0 = argv0 || text[p++] == '@';
-    text = text.mid(p);
-    QStringList out;
-    QString current;
-    bool inWord = false;
-    QChar quote;
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == '\\' && i + 1 < text.size()) {
-            const QChar n = text[++i];
-            current += n == 'n' ? QChar('\n') : n == 't' ? QChar('\t') : n;
-            inWord = true;
-        } else if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-            else
-                current += c;
-        } else if (c == '"' || c == '\'') {
-            quote = c;
-            inWord = true;
-        } else if (c.isSpace()) {
-            if (inWord) out << current;
-            current.clear();
-            inWord = false;
-        } else {
-            current += c;
-            inWord = true;
-        }
-    }
-    if (inWord) out << current;
-    // With "@" the second word is only the name the program is shown under.
-    if (argv0 && out.size() > 1) out.removeAt(1);
-    return out;
+    return ExecLine::splitSystemdExec(value);
 }
 
 QList<LaunchItem> LaunchItems::autostart(const QString& dir, LaunchItem::Scope scope) {
     QList<LaunchItem> out;
     for (const QString& file : filesIn(dir, "*.desktop")) {
         const QHash<QString, QString> entry = group(file, "Desktop Entry");
-        QString label = unescapeValue(entry.value("Name"));
+        QString label = ExecLine::unescapeDesktopValue(entry.value("Name"));
         if (label.isEmpty()) label = QFileInfo(file).completeBaseName();
         out << item(label, file, splitExec(entry.value("Exec")), scope);
     }

@@ -1,6 +1,6 @@
 #include "Core/Security/ThreatCheck.h"
 
-#include "Platform/Desktop/DesktopEntries.h"
+#include "Core/Cleanup/AppsScanner.h"
 #include "Platform/Kernel/Roots.h"
 #include "Platform/Tools/ToolPaths.h"
 
@@ -33,8 +33,8 @@ ThreatCheck::Options withDefaults(ThreatCheck::Options o) {
     if (!o.apps)
         o.apps = [] {
             QList<ThreatCheck::App> out;
-            for (const Platform::DesktopEntry& e : Platform::desktopEntries())
-                out.append({e.file, e.name, e.id});
+            for (const InstalledApp& a : AppsScanner().list())
+                out.append({a.path, a.name, a.bundleID});
             return out;
         };
     return o;

@@ -129,8 +129,9 @@ QStringList ExecLine::splitSystemdExec(const QString& execStart) {
     QString line = execStart.trimmed();
     // "-", "@", ":", "+", "!" (and "!!") change how systemd starts the program, not which.
     qsizetype start = 0;
+    bool argv0 = false;
     while (start < line.size() && QStringLiteral("-@:+!").contains(line.at(start)))
-        ++start;
+        argv0 = line.at(start++) == '@' || argv0;
     line = line.mid(start);
     QStringList args;
     QString current;
@@ -163,5 +164,7 @@ QStringList ExecLine::splitSystemdExec(const QString& execStart) {
         }
     }
     if (inWord) args << current;
+    // With "@" the second word is only the name the program is shown under.
+    if (argv0 && args.size() > 1) args.removeAt(1);
     return args;
 }

@@ -84,7 +84,7 @@ TEST(ExecLine, SplitsBothQuotingStyles) {
         {true, "app --file=%f", {"app", "--file="}},
         {true, "", {}},
         {false, "-/usr/bin/daemon --opt 'a b' \"c\\\"d\"", {"/usr/bin/daemon", "--opt", "a b", "c\"d"}},
-        {false, "!!@/usr/lib/x/helper helper-name", {"/usr/lib/x/helper", "helper-name"}},
+        {false, "!!@/usr/lib/x/helper helper-name --x", {"/usr/lib/x/helper", "--x"}},
         {false, "+/bin/sh -c \"echo \\x41\"", {"/bin/sh", "-c", "echo A"}},
     };
     for (const Case& c : cases) {

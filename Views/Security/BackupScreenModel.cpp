@@ -3,6 +3,7 @@
 #include "Core/Base/Fmt.h"
 #include "Core/Base/SerialQueue.h"
 #include "Core/Storage/SpaceHogs.h"
+#include "Core/StressTest/DiskBenchmark.h"
 #include "Platform/Desktop/DesktopEntries.h"
 
 #include <QFile>
@@ -35,7 +36,18 @@ BackupScreenModel::BackupScreenModel(QObject* parent)
           parent) {}
 
 BackupScreenModel::BackupScreenModel(Sources sources, QObject* parent)
-    : QObject(parent), m_sources(std::move(sources)), m_folders(m_sources.folders()) {}
+    : QObject(parent), m_sources(std::move(sources)), m_folders(m_sources.folders()) {
+    DiskBenchmark& bench = DiskBenchmark::shared();
+    for (auto signal : {&DiskBenchmark::runningChanged, &DiskBenchmark::resultsChanged})
+        connect(&bench, signal, this, [this] {
+            ++m_benchRevision;
+            emit benchChanged();
+        });
+}
+
+bool BackupScreenModel::benchRunning() const {
+    return DiskBenchmark::shared().running();
+}
 
 QString BackupScreenModel::judgement() const {
     switch (BackupInspector::judge(m_status, QDateTime::currentDateTime())) {
@@ -108,8 +120,15 @@ void BackupScreenModel::openBackups() const {
         QProcess::startDetached(m_backupsProgram.first(), m_backupsProgram.mid(1));
 }
 
-QString BackupScreenModel::speedLine(const QString&) const {
+QString BackupScreenModel::speedLine(const QString& volumePath) const {
+    for (const DiskBenchmark::Result& r : DiskBenchmark::shared().results()) {
+        if (r.volume != volumePath) continue;
+        return "Speed: read " + QString::number(qint64(r.readMBps)) + " MB/s · write " +
+               QString::number(qint64(r.writeMBps)) + " MB/s — " + DiskBenchmark::verdict(r).label;
+    }
     return {};
 }
 
-void BackupScreenModel::runSpeedTest(const QString&) {}
+void BackupScreenModel::runSpeedTest(const QString& volumePath) {
+    DiskBenchmark::shared().run(volumePath, qint64(512));
+}

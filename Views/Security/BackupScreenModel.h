@@ -20,8 +20,7 @@ class BackupScreenModel : public QObject {
     Q_PROPERTY(QVariantList folders READ folders NOTIFY foldersChanged)
     // The desktop's backup program is installed (its settings can be opened).
     Q_PROPERTY(bool backupsApp READ backupsApp NOTIFY statusChanged)
-    // The disk benchmark behind the drives' speed tests; until it is part of the build there is
-    // none, and the rows offer no test.
+    // The shared disk benchmark behind the drives' speed tests.
     Q_PROPERTY(bool benchAvailable READ benchAvailable CONSTANT)
     Q_PROPERTY(bool benchRunning READ benchRunning NOTIFY benchChanged)
     // Changes whenever the benchmark's results do, so the speed lines are read again.
@@ -43,9 +42,9 @@ public:
     bool autoBackupOff() const { return m_status && !m_status->autoBackup; }
     QVariantList folders() const;
     bool backupsApp() const { return !m_backupsProgram.isEmpty(); }
-    bool benchAvailable() const { return false; }
-    bool benchRunning() const { return false; }
-    int benchRevision() const { return 0; }
+    bool benchAvailable() const { return true; }
+    bool benchRunning() const;
+    int benchRevision() const { return m_benchRevision; }
     // "Speed: read … MB/s · write … MB/s — verdict" of the newest result for that volume path.
     Q_INVOKABLE QString speedLine(const QString& volumePath) const;
     // Starts the benchmark on the volume with 512 MB.
@@ -67,6 +66,7 @@ signals:
 
 private:
     Sources m_sources;
+    int m_benchRevision = 0;
     std::optional<BackupStatus> m_status;
     QList<BackupInspector::Folder> m_folders;
     QHash<QString, qint64> m_sizes;

@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <linux/inet_diag.h>
 #include <linux/netlink.h>
 #include <linux/sock_diag.h>
@@ -92,7 +93,7 @@ QString addressText(int family, const void* bytes) {
 
 // The kernel's socket-diagnostics answer for listening TCP sockets of one family; none when the
 // interface is missing. Far cheaper than the text tables, which walk every bucket of the hash.
-std::optional<QList<std::pair<QString, Socket>>> diagnosed(int family) {
+std::optional<QList<std::pair<quint64, Socket>>> diagnosed(int family) {
     const int fd = ::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG);
     if (fd < 0) return std::nullopt;
     struct {
@@ -111,7 +112,7 @@ std::optional<QList<std::pair<QString, Socket>>> diagnosed(int family) {
         ::close(fd);
         return std::nullopt;
     }
-    QList<std::pair<QString, Socket>> out;
+    QList<std::pair<quint64, Socket>> out;
     alignas(nlmsghdr) char buffer[32768];
     bool done = false, failed = false;
     while (!done && !failed) {
@@ -131,7 +132,7 @@ std::optional<QList<std::pair<QString, Socket>>> diagnosed(int family) {
             }
             const auto* d = static_cast<const inet_diag_msg*>(NLMSG_DATA(h));
             if (d->idiag_inode == 0) continue;
-            out.append({QString::number(d->idiag_inode),
+            out.append({quint64(d->idiag_inode),
                         Socket{qint64(ntohs(d->id.idiag_sport)), addressText(family, d->id.idiag_src)}});
         }
     }
@@ -141,19 +142,20 @@ std::optional<QList<std::pair<QString, Socket>>> diagnosed(int family) {
 }
 
 // Listening sockets by inode, in the tables' order (IPv4 first).
-QList<std::pair<QString, Socket>> listening(const QString& proc) {
+QList<std::pair<quint64, Socket>> listening(const QString& proc) {
     if (proc == QLatin1String("/proc")) {
         const auto v4 = diagnosed(AF_INET), v6 = diagnosed(AF_INET6);
         if (v4 && v6) return *v4 + *v6;
     }
-    QList<std::pair<QString, Socket>> out;
+    QList<std::pair<quint64, Socket>> out;
     for (const char* table : {"net/tcp", "net/tcp6"}) {
         const QList<QByteArray> lines = Platform::readFile(proc + '/' + table, 16 << 20).split('\n');
         for (qsizetype i = 1; i < lines.size(); ++i) {
             const QList<QByteArray> cols = lines[i].simplified().split(' ');
             if (cols.size() < 10 || cols[3] != "0A") continue;
             const std::optional<Socket> s = decode(QString::fromLatin1(cols[1]));
-            if (s && cols[9] != "0") out.append({QString::fromLatin1(cols[9]), *s});
+            const quint64 inode = cols[9].toULongLong();
+            if (s && inode != 0) out.append({inode, *s});
         }
     }
     return out;
@@ -166,9 +168,24 @@ struct Stat {
     double rssPages = 0;
 };
 
-Stat readStat(const QString& dir) {
+// A small file of a process folder, read relative to the open folder.
+QByteArray readAt(int dir, const char* name) {
+    const int fd = ::openat(dir, name, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    char buffer[4096];
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    ::close(fd);
+    return n > 0 ? QByteArray(buffer, int(n)) : QByteArray();
+}
+
+QString linkAt(int dir, const char* name) {
+    char buffer[4096];
+    const ssize_t n = ::readlinkat(dir, name, buffer, sizeof buffer);
+    return n > 0 ? QFile::decodeName(QByteArray(buffer, int(n))) : QString();
+}
+
+Stat parseStat(const QByteArray& text) {
     Stat s;
-    const QByteArray text = Platform::readFile(dir + "/stat", 8192);
     const qsizetype close = text.lastIndexOf(')');
     if (close < 0) return s;
     const QList<QByteArray> f = text.mid(close + 2).trimmed().split(' ');
@@ -180,24 +197,21 @@ Stat readStat(const QString& dir) {
     return s;
 }
 
-// The link's own text ("socket:[4242]" for a socket descriptor), not a path resolved from it.
-QByteArray linkBytes(const QByteArray& path) {
-    char buffer[4096];
-    const ssize_t n = ::readlink(path.constData(), buffer, sizeof buffer);
-    return n > 0 ? QByteArray(buffer, int(n)) : QByteArray();
-}
-
-QString link(const QString& path) {
-    return QFile::decodeName(linkBytes(QFile::encodeName(path)));
+Stat readStat(const QString& dir) {
+    return parseStat(Platform::readFile(dir + "/stat", 8192));
 }
 
 // The listed sockets a process holds, by their place in `byInode`; false when the process is not
 // the user's or its descriptors cannot be read. Links are read relative to the open folder, so
 // the kernel walks no path per descriptor.
-bool socketsHeld(const QString& fdDir, uint uid, const QHash<QString, qsizetype>& byInode,
-                 QList<qsizetype>& held) {
-    DIR* d = ::opendir(QFile::encodeName(fdDir).constData());
-    if (!d) return false;
+bool socketsHeld(int pidDir, uint uid, const QHash<quint64, qsizetype>& byInode, QList<qsizetype>& held) {
+    const int fds = ::openat(pidDir, "fd", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fds < 0) return false;
+    DIR* d = ::fdopendir(fds);
+    if (!d) {
+        ::close(fds);
+        return false;
+    }
     struct stat st {};
     if (::fstat(::dirfd(d), &st) != 0 || st.st_uid != uid) {
         ::closedir(d);
@@ -208,7 +222,7 @@ bool socketsHeld(const QString& fdDir, uint uid, const QHash<QString, qsizetype>
         if (e->d_name[0] == '.') continue;
         const ssize_t n = ::readlinkat(::dirfd(d), e->d_name, buffer, sizeof buffer);
         if (n <= 9 || std::memcmp(buffer, "socket:[", 8) != 0) continue;
-        const auto it = byInode.constFind(QString::fromLatin1(buffer + 8, int(n) - 9));
+        const auto it = byInode.constFind(QByteArray::fromRawData(buffer + 8, int(n) - 9).toULongLong());
         if (it != byInode.constEnd() && !held.contains(*it)) held << *it;
     }
     ::closedir(d);
@@ -310,14 +324,16 @@ QList<ListeningPort> Ports::load(const Options& options) {
     const QString home = options.home.isEmpty() ? QDir::homePath() : options.home;
     const uint uid = options.uid == uint(-1) ? uint(::getuid()) : options.uid;
     CpuReadings& readings = options.readings ? *options.readings : sharedReadings();
-    const QList<std::pair<QString, Socket>> sockets = listening(proc);
+    const QList<std::pair<quint64, Socket>> sockets = listening(proc);
     if (sockets.isEmpty()) return {};
-    QHash<QString, qsizetype> byInode;
+    QHash<quint64, qsizetype> byInode;
     for (qsizetype i = 0; i < sockets.size(); ++i)
         byInode.insert(sockets[i].first, i);
 
     // Which of the user's processes hold which of those sockets. Plain directory reads: a stat of
     // every descriptor would cost more than the whole rest of the load.
+    const int procFd = ::open(QFile::encodeName(proc).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (procFd < 0) return {};
     QList<int> pids;
     for (const QByteArray& name : entryNames(proc)) {
         bool ok = false;
@@ -331,10 +347,14 @@ QList<ListeningPort> Ports::load(const Options& options) {
 
     QList<ListeningPort> rows;
     for (int pid : pids) {
-        const QString dir = proc + '/' + QString::number(pid);
+        const int dir =
+            ::openat(procFd, QByteArray::number(pid).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir < 0) continue;
         QList<qsizetype> held;
-        if (!socketsHeld(dir + "/fd", uid, byInode, held)) continue;
-        if (held.isEmpty()) continue;
+        if (!socketsHeld(dir, uid, byInode, held) || held.isEmpty()) {
+            ::close(dir);
+            continue;
+        }
         std::sort(held.begin(), held.end()); // first address met in the tables' order
         QList<Socket> ports;
         for (qsizetype i : held) {
@@ -347,10 +367,10 @@ QList<ListeningPort> Ports::load(const Options& options) {
 
         ListeningPort base;
         base.pid = pid;
-        base.command = QString::fromUtf8(Platform::readFile(dir + "/comm", 256)).trimmed();
-        const QString exe = link(dir + "/exe");
+        base.command = QString::fromUtf8(readAt(dir, "comm")).trimmed();
+        const QString exe = linkAt(dir, "exe");
         base.path = exe.isEmpty() ? base.command : exe;
-        const Stat stat = readStat(dir);
+        const Stat stat = parseStat(readAt(dir, "stat"));
         QString etime;
         if (stat.read) {
             etime = etimeText(uptime - double(stat.startTicks) / clockTicks());
@@ -358,7 +378,8 @@ QList<ListeningPort> Ports::load(const Options& options) {
             base.memory = stat.rssPages * double(pageSize);
             base.startTicks = stat.startTicks;
         }
-        const QString cwd = link(dir + "/cwd");
+        const QString cwd = linkAt(dir, "cwd");
+        ::close(dir);
         if (!cwd.isEmpty()) {
             base.projectPath = cwd;
             if (cwd != "/" && cwd != home) base.project = cwd.section('/', -1);
@@ -375,6 +396,7 @@ QList<ListeningPort> Ports::load(const Options& options) {
             rows << row;
         }
     }
+    ::close(procFd);
     std::stable_sort(rows.begin(), rows.end(), [](const ListeningPort& a, const ListeningPort& b) {
         if (a.isDevServer != b.isDevServer) return a.isDevServer;
         return a.port < b.port;

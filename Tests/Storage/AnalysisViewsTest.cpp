@@ -6,6 +6,7 @@
 #include "Core/Storage/AnalysisLists.h"
 #include "StorageFixture.h"
 #include "Tests/Support/QmlHarness.h"
+#include "Views/Storage/FileRowsModel.h"
 #include "Views/Storage/SpaceHogsMeasure.h"
 #include "Views/Storage/StorageAnalysisBridge.h"
 #include "Views/Storage/StorageTypes.h"
@@ -211,6 +212,46 @@ TEST(AnalysisViews, KindsAndTypesSearch) {
                               Q_ARG(double, plot.top() + 45));
     EXPECT_EQ(lastSearch()->kind, AnalysisFilter::ext);
     EXPECT_EQ(lastSearch()->text, "jpg");
+
+    // A label that names no kind any more does nothing.
+    const int before = kinds.browser->historyCount();
+    StorageAnalysisBridge().searchCategory("Nothing like it", &scene.s.scanner, kinds.browser);
+    EXPECT_EQ(kinds.browser->historyCount(), before);
+
+    // The full list: ranks 0 and 10 share a colour, "(none)" reads "no extension".
+    ScanStats many;
+    for (int i = 0; i < 26; ++i)
+        many.extensions.insert(i == 3 ? QString("(none)") : QString("e%1").arg(i), {1000 - i, 1});
+    TypeRowsModel rows;
+    rows.setStats(many);
+    ASSERT_EQ(rows.rowCount(), 26);
+    EXPECT_EQ(rows.data(rows.index(0), TypeRowsModel::ColorRole),
+              rows.data(rows.index(10), TypeRowsModel::ColorRole));
+    EXPECT_NE(rows.data(rows.index(0), TypeRowsModel::ColorRole),
+              rows.data(rows.index(1), TypeRowsModel::ColorRole));
+    EXPECT_EQ(rows.data(rows.index(3), TypeRowsModel::LabelRole).toString(), "no extension");
+    EXPECT_EQ(rows.data(rows.index(3), TypeRowsModel::HelpRole).toString(),
+              "See all files with no extension, biggest first");
+}
+
+TEST(AnalysisViews, TheFiftySeventhRowOpensTheWholeList) {
+    StorageFixture f;
+    for (int i = 0; i < 60; ++i)
+        f.file(QString("big/f%1.bin").arg(i, 2, 10, QChar('0')), 300'000 + i * 4096);
+    ScannerRun s;
+    s.run(f.path());
+    StorageQml::scannerOverride() = &s.scanner;
+    Loaded list("FileListView",
+                "title: \"Largest files\"; subtitle: \"s\"; files: StorageScreen.largest(StorageScanner)");
+    ASSERT_TRUE(list.view);
+    const QList<FileNode>& largest = s.scanner.stats().largest;
+    ASSERT_EQ(largest.size(), 60);
+    QMetaObject::invokeMethod(list.view, "open", Q_ARG(FileNode, largest[56]));
+    EXPECT_EQ(list.browser->location().title, "Largest files");
+    EXPECT_EQ(list.browser->location().paths.size(), 60);
+    EXPECT_EQ(list.browser->location().highlight, largest[56].path());
+    EXPECT_EQ(list.browser->location().root, s.scanner.displayRoot());
+    StorageQml::scannerOverride() = nullptr;
 }
 
 TEST(AnalysisViews, LargestFilesOpenTheirResults) {

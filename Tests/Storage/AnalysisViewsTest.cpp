@@ -236,8 +236,13 @@ TEST(AnalysisViews, KindsAndTypesSearch) {
 
 TEST(AnalysisViews, TheFiftySeventhRowOpensTheWholeList) {
     StorageFixture f;
-    for (int i = 0; i < 60; ++i)
-        f.file(QString("big/f%1.bin").arg(i, 2, 10, QChar('0')), 300'000 + i * 4096);
+    // Written without a sync per file: only the order of the sizes matters here.
+    f.folder("big");
+    for (int i = 0; i < 60; ++i) {
+        QFile out(f.path(QString("big/f%1.bin").arg(i, 2, 10, QChar('0'))));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(QByteArray(300'000 + i * 8192, 'x'));
+    }
     ScannerRun s;
     s.run(f.path());
     StorageQml::scannerOverride() = &s.scanner;

@@ -36,7 +36,6 @@ Item {
                 height: 17
                 sourceSize.width: 34
                 sourceSize.height: 34
-                asynchronous: true
                 source: "image://appicon/" + encodeURIComponent(row.path)
             }
         }

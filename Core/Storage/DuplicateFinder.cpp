@@ -278,6 +278,12 @@ void DuplicateFinder::setProgress(double p) {
     emit progressChanged();
 }
 
+void DuplicateFinder::setGroups(const QList<DuplicateGroup>& groups) {
+    if (groups == m_groups) return;
+    m_groups = groups;
+    emit groupsChanged();
+}
+
 void DuplicateFinder::run(const DuplicateSearch::Candidates& candidates) {
     m_running = true;
     emit runningChanged();

@@ -64,6 +64,8 @@ public:
     void run(const DuplicateSearch::Candidates& candidates);
 
     const QList<DuplicateGroup>& groups() const { return m_groups; }
+    // The list after copies left it (moved to the Trash here, or gone elsewhere).
+    void setGroups(const QList<DuplicateGroup>& groups);
     bool running() const { return m_running; }
     double progress() const { return m_progress; }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Loads QML for the view tests in an offscreen window, collects every QML warning, and grabs
 // the rendered picture.
+#include "Views/Processes/IconCache.h"
 #include "Views/Style/ModuleFiles.h"
 #include "Views/Style/SymbolImages.h"
 
@@ -35,7 +36,9 @@ public:
         current() = this;
         m_previous = qInstallMessageHandler(&QmlHarness::handler);
         if (m_previous == &QmlHarness::handler) m_previous = m_outer ? m_outer->m_previous : nullptr;
+        // The image providers the application installs.
         SymbolImages::install(m_engine);
+        IconCache::install(m_engine);
     }
     ~QmlHarness() {
         m_root.reset();

@@ -1,0 +1,86 @@
+#include "SpaceHogsMeasure.h"
+
+#include "Core/Base/SerialQueue.h"
+#include "Core/Storage/AnalysisLists.h"
+
+#include <QPointer>
+#include <QThreadPool>
+
+namespace {
+SpaceHogsMeasure::Measure& measurer() {
+    static SpaceHogsMeasure::Measure m;
+    return m;
+}
+} // namespace
+
+SpaceHogsMeasure::SpaceHogsMeasure(QObject* parent)
+    : QObject(parent), m_alive(std::make_shared<std::atomic<bool>>(true)) {}
+
+SpaceHogsMeasure::~SpaceHogsMeasure() {
+    m_alive->store(false);
+}
+
+void SpaceHogsMeasure::setMeasure(Measure m) {
+    measurer() = std::move(m);
+}
+
+QVariantList SpaceHogsMeasure::hogs() const {
+    QVariantList out;
+    for (const SpaceHog& h : m_hogs)
+        out.append(QVariant::fromValue(h));
+    return out;
+}
+
+void SpaceHogsMeasure::setHogs(const QVariantList& hogs) {
+    m_hogs.clear();
+    for (const QVariant& v : hogs)
+        if (v.canConvert<SpaceHog>()) m_hogs.append(v.value<SpaceHog>());
+    emit hogsChanged();
+}
+
+void SpaceHogsMeasure::setLoading(bool l) {
+    m_loading = l;
+    emit hogsChanged();
+}
+
+QVariantList SpaceHogsMeasure::rows() const {
+    const double top = AnalysisLists::hogTop(m_hogs);
+    QVariantList out;
+    for (const SpaceHog& h : m_hogs)
+        out.append(QVariantMap{{"title", h.title},
+                               {"detail", h.detail},
+                               {"path", h.path},
+                               {"sizeText", AnalysisLists::hogSize(h.size, m_loading)},
+                               {"fraction", double(h.size) / top},
+                               {"safeToClean", h.safeToClean}});
+    return out;
+}
+
+void SpaceHogsMeasure::measure() {
+    setLoading(true);
+    QStringList paths;
+    for (const SpaceHog& h : m_hogs)
+        paths.append(h.path);
+    const Measure size =
+        measurer() ? measurer() : Measure([](const QString& p) { return SpaceHogs::size(p); });
+    // The guard is made and read on the main thread; the flag lets the pass stop early.
+    QPointer<SpaceHogsMeasure> guard(this);
+    std::shared_ptr<std::atomic<bool>> alive = m_alive;
+    QThreadPool::globalInstance()->start([guard, alive, paths, size] {
+        for (const QString& p : paths) {
+            if (!alive->load()) return;
+            const qint64 bytes = size(p);
+            SerialQueue::onMain([guard, p, bytes] {
+                if (guard) guard->take(p, bytes);
+            });
+        }
+        SerialQueue::onMain([guard] {
+            if (guard) guard->setLoading(false);
+        });
+    });
+}
+
+void SpaceHogsMeasure::take(const QString& path, qint64 size) {
+    AnalysisLists::placeMeasured(m_hogs, path, size);
+    emit hogsChanged();
+}

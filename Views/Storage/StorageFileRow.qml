@@ -1,0 +1,126 @@
+import QtQuick
+import QtQuick.Controls
+import Rurodida
+
+// One file of a scan file list: icon, name, size, date, folder and chevron. A click opens it in
+// the browser; the context menu opens, reveals or trashes it.
+Item {
+    id: row
+    required property fileNode node
+    required property string name
+    required property string sizeText
+    required property string dateText
+    required property string dateTip
+    required property string location
+    required property string path
+    required property double bytes
+    signal open()
+
+    implicitHeight: 28
+
+    HoverHighlight {
+        id: highlight
+        anchors.fill: parent
+        radius: 6
+    }
+    Row {
+        x: 14
+        width: row.width - 28
+        height: row.height
+        Item {
+            width: 26
+            height: parent.height
+            Image {
+                anchors.centerIn: parent
+                width: 17
+                height: 17
+                sourceSize.width: 34
+                sourceSize.height: 34
+                source: "image://appicon/" + encodeURIComponent(row.path)
+            }
+        }
+        PlainText {
+            width: parent.width - 26 - 90 - 100 - 210 - 18
+            anchors.verticalCenter: parent.verticalCenter
+            text: row.name
+            elide: Text.ElideMiddle
+            font.pixelSize: 12
+        }
+        PlainText {
+            width: 90
+            anchors.verticalCenter: parent.verticalCenter
+            horizontalAlignment: Text.AlignRight
+            text: row.sizeText
+            font.pixelSize: 12
+        }
+        PlainText {
+            id: date
+            width: 100
+            anchors.verticalCenter: parent.verticalCenter
+            horizontalAlignment: Text.AlignRight
+            text: row.dateText
+            font.pixelSize: 12
+            color: Theme.secondaryLabel
+            HoverHandler { id: dateHover }
+            HelpTip {
+                visible: dateHover.hovered
+                text: row.dateTip
+            }
+        }
+        PlainText {
+            width: 210
+            leftPadding: 16
+            anchors.verticalCenter: parent.verticalCenter
+            text: row.location
+            elide: Text.ElideLeft
+            font.pixelSize: 11
+            color: Theme.secondaryLabel
+        }
+        Item {
+            width: 18
+            height: parent.height
+            Symbol {
+                anchors.centerIn: parent
+                name: "chevron.right"
+                size: 9
+                bold: true
+                color: Theme.tertiaryLabel
+            }
+        }
+    }
+    Rectangle {
+        anchors.bottom: parent.bottom
+        x: 14
+        width: row.width - 28
+        height: 1
+        color: Theme.alpha(Theme.primary, 0.25 * 0.3)
+    }
+    TapHandler {
+        acceptedButtons: Qt.LeftButton
+        onTapped: row.open()
+    }
+    TapHandler {
+        acceptedButtons: Qt.RightButton
+        onTapped: menu.popup()
+    }
+    HelpTip {
+        visible: highlight.hovering && !dateHover.hovered
+        text: "Open in the Rurodida browser"
+    }
+    Menu {
+        id: menu
+        MenuItem {
+            text: "Open"
+            onTriggered: NodeActions.open(row.path)
+        }
+        MenuItem {
+            text: "Reveal in File Manager"
+            onTriggered: NodeActions.reveal(row.path)
+        }
+        MenuSeparator {}
+        MenuItem {
+            text: "Move to Trash…"
+            onTriggered: StorageActions.trashPaths([row.path], row.bytes)
+        }
+    }
+}

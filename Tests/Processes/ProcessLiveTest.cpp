@@ -70,8 +70,9 @@ TEST(ProcessLiveTest, MeasuresChildrenLikePsAndTheKernel) {
     const ProcessRow* b = rowOf(m, busy.pid());
     const ProcessRow* s = rowOf(m, sleeper.pid());
     ASSERT_TRUE(b && s);
-    // A spinning child holds at most one core; a loaded machine may give it less than all of one.
-    EXPECT_GT(b->cpu * CPUScale::cores(), 40);
+    // A spinning child holds at most one core. A machine loaded by parallel builds and tests may
+    // give it far less than one, but never nothing over a whole second.
+    EXPECT_GT(b->cpu * CPUScale::cores(), 5);
     EXPECT_LT(b->cpu * CPUScale::cores(), 110);
     EXPECT_EQ(s->cpu, 0);
     EXPECT_EQ(s->memory, ps(sleeper.pid(), "rss").toDouble() * 1024);

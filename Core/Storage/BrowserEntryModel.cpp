@@ -56,7 +56,8 @@ QVariant BrowserEntryModel::data(const QModelIndex& index, int role) const {
         return !m_browser.location().highlight.isEmpty() && m_browser.location().highlight == e.path;
     case IconNameRole:
         return BrowserEntry::iconName(e.ext, e.isDirectory);
-    case EngineRole: return QVariant::fromValue(static_cast<QObject*>(&m_browser));
+    case EngineRole:
+        return QVariant::fromValue(static_cast<QObject*>(&m_browser));
     default:
         return {};
     }

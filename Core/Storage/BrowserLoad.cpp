@@ -29,18 +29,8 @@ bool readFolder(const std::string& path, std::vector<Item>& out) {
 }
 
 BrowserEntry entryOf(const std::string& path, const char* name, const EntryStatus& st) {
-    BrowserEntry e;
-    const QByteArray bytes = QByteArray::fromRawData(path.data(), qsizetype(path.size()));
-    e.path = QFile::decodeName(bytes);
-    e.exact = QFile::encodeName(e.path) == bytes;
-    e.name = QFile::decodeName(QByteArray(name));
-    e.isDirectory = st.kind == EntryStatus::folder;
-    e.size = e.isDirectory ? 0 : st.blocks * 512;
-    e.modified = st.mtime;
-    e.accessed = st.atime;
-    e.created = st.btime > 0 ? st.btime : st.mtime;
-    e.derive();
-    return e;
+    return BrowserEntry::fromStatus(QByteArray::fromRawData(path.data(), qsizetype(path.size())),
+                                    QByteArray::fromRawData(name, qsizetype(std::strlen(name))), st);
 }
 
 // The extension straight from the name's bytes: most names are ASCII, and the walk looks at

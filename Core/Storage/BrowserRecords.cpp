@@ -95,9 +95,17 @@ std::optional<BrowserEntry> BrowserEntry::stat(const QString& path) {
     const QByteArray bytes = QFile::encodeName(path);
     Platform::EntryStatus st;
     if (!Platform::statusOf(bytes.toStdString(), false, st)) return std::nullopt;
-    BrowserEntry e;
+    BrowserEntry e = fromStatus(bytes, bytes.mid(bytes.lastIndexOf('/') + 1), st);
     e.path = path;
-    e.name = path.section(QLatin1Char('/'), -1);
+    return e;
+}
+
+BrowserEntry BrowserEntry::fromStatus(const QByteArray& path, const QByteArray& name,
+                                      const Platform::EntryStatus& st) {
+    BrowserEntry e;
+    e.path = QFile::decodeName(path);
+    e.exact = QFile::encodeName(e.path) == path;
+    e.name = QFile::decodeName(name);
     e.isDirectory = st.kind == Platform::EntryStatus::folder;
     e.size = e.isDirectory ? 0 : st.blocks * 512;
     e.modified = st.mtime;

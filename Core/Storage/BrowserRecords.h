@@ -10,6 +10,10 @@
 #include <functional>
 #include <optional>
 
+namespace Platform {
+struct EntryStatus;
+}
+
 namespace BrowserTime {
 // The value a record holds for a date the file system did not give (1 January 0001).
 constexpr qint64 kDistantPast = -62135596800;
@@ -38,6 +42,9 @@ struct BrowserEntry {
 
     // The entry of one path from its status, not following a link; absent when it cannot be read.
     static std::optional<BrowserEntry> stat(const QString& path);
+    // The entry of a path's bytes and its status (listing and search).
+    static BrowserEntry fromStatus(const QByteArray& path, const QByteArray& name,
+                                   const Platform::EntryStatus& st);
     static QString kindText(const QString& name, bool isDirectory);
     // The rule behind kindText with the type registry's description handed in.
     static QString kindTextFrom(const QString& ext, const std::optional<QString>& description);

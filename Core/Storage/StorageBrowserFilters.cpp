@@ -222,7 +222,7 @@ QVariantList StorageBrowser::chips() const {
     QVariantList out;
     QObject* self = const_cast<StorageBrowser*>(this);
     auto chip = [&out, self](const QString& group, const QString& key, const QString& label, int count,
-                       const QString& help, bool selected) {
+                             const QString& help, bool selected) {
         out.append(QVariantMap{{"group", group},
                                {"key", key},
                                {"label", label},

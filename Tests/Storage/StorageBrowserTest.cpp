@@ -3,6 +3,7 @@
 #include "Core/Storage/StorageBrowser.h"
 #include "Core/Base/Fmt.h"
 #include "Core/Storage/TrashPaths.h"
+#include "Platform/Desktop/FileManager.h"
 #include "StorageFixture.h"
 
 #include <gtest/gtest.h>
@@ -350,4 +351,31 @@ TEST(StorageBrowserEngine, LaunchKeys) {
     }
     EXPECT_FALSE(there(t.path("f/a.txt")));
     EXPECT_TRUE(there(t.path("f/b.txt")));
+}
+
+TEST(StorageBrowserEngine, RevealWithoutAFileManagerOpensEachFolderOnce) {
+    // No session bus at all: the folders are handed to the opener, one call per distinct parent.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/rurodida-bus");
+    Tree t;
+    const QString log = t.path("opened.log");
+    const QString opener = t.path("opener.sh");
+    {
+        QFile s(opener);
+        ASSERT_TRUE(s.open(QIODevice::WriteOnly));
+        s.write("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + log.toUtf8() + "'\n");
+    }
+    QFile::setPermissions(opener, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    Platform::revealInFileManager({t.path("a/x.txt"), t.path("a/y.txt"), t.path("b/z.txt")}, opener);
+    QStringList lines;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QFile f(log);
+            if (!f.open(QIODevice::ReadOnly)) return false;
+            lines = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+            return lines.size() >= 2;
+        },
+        5000));
+    QTest::qWait(200);
+    lines.sort();
+    EXPECT_EQ(lines, (QStringList{t.path("a"), t.path("b")}));
 }

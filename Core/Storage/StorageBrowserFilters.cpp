@@ -355,7 +355,7 @@ void StorageBrowser::selectAll() {
 QString StorageBrowser::hint() const {
     if (m_location.kind == BrowserLocation::search)
         return QStringLiteral(
-            "Click a file to select it · space or the eye previews it · ⌘-click to pick several");
+            "Click a file to select it · space or the eye previews it · Ctrl-click to pick several");
     return QStringLiteral(
         "Click a folder to open it · tick a box to select files · double-click a file to preview");
 }

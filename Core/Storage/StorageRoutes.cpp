@@ -12,15 +12,10 @@ BrowserLocation folderOf(const QString& path, const QString& highlight = {}) {
 }
 } // namespace
 
-void StorageRoutes::search(const BrowserLocation& query, const std::optional<QUrl>& root,
+void StorageRoutes::search(const StorageFilterSpec& spec, const std::optional<QUrl>& root,
                            StorageBrowser& browser) {
     if (!root) return;
-    BrowserLocation l = query;
-    l.root = *root;
-    l.kind = BrowserLocation::search;
-    l.paths.clear();
-    l.highlight.clear();
-    browser.show(l);
+    browser.show(BrowserLocation::ofSearch(*root, spec));
 }
 
 void StorageRoutes::open(const FileNode& node, StorageBrowser& browser, const std::optional<QUrl>&) {

@@ -7,12 +7,12 @@
 #include <optional>
 
 class StorageBrowser;
-class BrowserLocation;
+class StorageFilterSpec;
 
 namespace StorageRoutes {
-// `query` carries the search's filter; the route roots it at `root`. Without a root nothing is
-// shown and the browser's history stays as it was.
-void search(const BrowserLocation& query, const std::optional<QUrl>& root, StorageBrowser& browser);
+// The filtered search under `root`. Without a root nothing is shown and the browser's history
+// stays as it was.
+void search(const StorageFilterSpec& spec, const std::optional<QUrl>& root, StorageBrowser& browser);
 // A folder opens as itself, a small-files bucket as its folder (nothing when that is gone), a
 // file as its folder with the file marked, under the title "Largest files". The root does not
 // enter the location: a folder location is rooted at the folder it lists.

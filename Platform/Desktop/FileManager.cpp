@@ -3,7 +3,10 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
+#include <QProcess>
 #include <QUrl>
+
+#include "Platform/Tools/ToolPaths.h"
 
 void Platform::showInFileManager(const QStringList& paths, std::function<void()> unavailable) {
     QStringList uris;
@@ -25,4 +28,18 @@ void Platform::showInFileManager(const QStringList& paths, std::function<void()>
                          if (watcher->isError() && unavailable) unavailable();
                          watcher->deleteLater();
                      });
+}
+
+void Platform::revealInFileManager(const QStringList& paths, const QString& opener) {
+    QStringList folders;
+    for (const QString& p : paths) {
+        QString folder = p.section(QLatin1Char('/'), 0, -2);
+        if (folder.isEmpty()) folder = QStringLiteral("/");
+        if (!folders.contains(folder)) folders << folder;
+    }
+    const QString program = opener.isEmpty() ? toolPath(QStringLiteral("/usr/bin/xdg-open")) : opener;
+    showInFileManager(paths, [folders, program] {
+        for (const QString& f : folders)
+            QProcess::startDetached(program, {f});
+    });
 }

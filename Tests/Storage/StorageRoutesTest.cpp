@@ -53,9 +53,7 @@ TEST_F(Routes, BucketOfARemovedFolderDoesNothing) {
 }
 
 TEST_F(Routes, Search) {
-    BrowserLocation query;
-    query.paths = {"/stray"};
-    query.highlight = "/stray";
+    const StorageFilterSpec query = StorageFilterSpec::ofExt("mov");
     StorageRoutes::search(query, std::nullopt, browser);
     EXPECT_FALSE(browser.isActive());
     EXPECT_EQ(browser.historyCount(), 0);
@@ -66,6 +64,7 @@ TEST_F(Routes, Search) {
     EXPECT_EQ(browser.historyCount(), 2);
     EXPECT_EQ(browser.location().kind, BrowserLocation::search);
     EXPECT_EQ(browser.location().root, scanned);
+    EXPECT_EQ(browser.location().spec, query);
     EXPECT_TRUE(browser.location().paths.isEmpty());
     EXPECT_TRUE(browser.location().highlight.isEmpty());
     EXPECT_TRUE(browser.originLabel().isEmpty());

@@ -5,6 +5,7 @@
 #include "Core/Storage/StorageScanner.h"
 #include "StorageFixture.h"
 #include "Tests/Support/QmlHarness.h"
+#include "Views/Processes/IconCache.h"
 #include "Views/Storage/StorageTypes.h"
 #include "Views/Storage/SystemDataMeasure.h"
 
@@ -27,6 +28,7 @@ protected:
     }
     QQuickItem* build() {
         h = std::make_unique<QmlHarness>();
+        IconCache::install(h->engine());
         root = h->loadUrl(ModuleFiles::url("Storage/StorageView"), {1100, 760});
         EXPECT_TRUE(root) << h->warnings().join('\n').toStdString();
         return root;

@@ -42,6 +42,17 @@ IconCache::IconCache() {
 }
 
 QImage IconCache::resolve(const QString& path) const {
+    // "icon:NAME|FALLBACK": a theme icon by name, shared by every row of that type.
+    if (path.startsWith(QLatin1String("icon:"))) {
+        const QStringList names = path.mid(5).split(QLatin1Char('|'), Qt::SkipEmptyParts);
+        for (const QString& n : names) {
+            const QIcon icon = QIcon::fromTheme(n);
+            if (!icon.isNull()) return sized(icon);
+        }
+        static QFileIconProvider provider;
+        return sized(provider.icon(names.value(0) == QLatin1String("folder") ? QFileIconProvider::Folder
+                                                                             : QFileIconProvider::File));
+    }
     if (path.endsWith(QLatin1String(".desktop"))) {
         if (const auto entry = Platform::desktopEntry(path); entry && !entry->icon.isEmpty()) {
             const QIcon icon =

@@ -1,7 +1,8 @@
 #pragma once
 // App and file icons for list rows, resolved once and kept: an app's icon from its desktop
 // entry's Icon in the icon theme, a file's as the file manager would show it. QML reaches them
-// as image://appicon/<path> (an empty path: the generic program icon).
+// as image://appicon/<path> (an empty path: the generic program icon), or a theme icon shared by
+// name as image://appicon/icon:NAME|FALLBACK.
 #include <QHash>
 #include <QImage>
 #include <QQuickImageProvider>

@@ -20,9 +20,22 @@ void StorageRoutesBridge::open(const FileNode& node, StorageBrowser* browser, co
     if (browser) StorageRoutes::open(node, *browser, given(root));
 }
 
-void StorageRoutesBridge::search(const BrowserLocation& query, const QUrl& root,
+void StorageRoutesBridge::search(const StorageFilterSpec& spec, const QUrl& root,
                                  StorageBrowser* browser) const {
-    if (browser) StorageRoutes::search(query, given(root), *browser);
+    if (browser) StorageRoutes::search(spec, given(root), *browser);
+}
+
+StorageFilterSpec StorageRoutesBridge::filter(const QString& kind, const QVariant& payload) const {
+    if (kind == QLatin1String("ext")) return StorageFilterSpec::ofExt(payload.toString());
+    if (kind == QLatin1String("category"))
+        return StorageFilterSpec::ofCategory(
+            FileCategories::fromRawValue(payload.toString()).value_or(FileCategory::other));
+    if (kind == QLatin1String("age")) return StorageFilterSpec::ofAge(payload.toInt());
+    if (kind == QLatin1String("accessed")) return StorageFilterSpec::ofAccessed(payload.toInt());
+    if (kind == QLatin1String("size")) return StorageFilterSpec::ofSize(payload.toInt());
+    if (kind == QLatin1String("month"))
+        return StorageFilterSpec::ofMonth(payload.toDateTime().toSecsSinceEpoch());
+    return StorageFilterSpec::ofForgotten();
 }
 
 QVariantList StorageRoutesBridge::folderBars(const FileNode& shown, QObject* host) const {

@@ -17,7 +17,11 @@ public:
     using QObject::QObject;
     // An empty root counts as none.
     Q_INVOKABLE void open(const FileNode& node, StorageBrowser* browser, const QUrl& root = {}) const;
-    Q_INVOKABLE void search(const BrowserLocation& query, const QUrl& root, StorageBrowser* browser) const;
+    Q_INVOKABLE void search(const StorageFilterSpec& spec, const QUrl& root, StorageBrowser* browser) const;
+    // A search filter by case name ("ext", "category", "age", "accessed", "size", "month",
+    // "forgotten") and payload: the extension, the category's title, the bucket index, or the
+    // month as a date.
+    Q_INVOKABLE StorageFilterSpec filter(const QString& kind, const QVariant& payload = {}) const;
     // {node, index, share, fraction, symbol, isFolder, host}, at most 300; `host` is the list's
     // view, which a row's delegate cannot name.
     Q_INVOKABLE QVariantList folderBars(const FileNode& shown, QObject* host = nullptr) const;

@@ -64,6 +64,18 @@ struct FileNodeForeign {
     QML_VALUE_TYPE(fileNode)
 };
 
+struct StorageFilterSpecForeign {
+    Q_GADGET
+    QML_FOREIGN(StorageFilterSpec)
+    QML_VALUE_TYPE(storageFilterSpec)
+};
+
+struct BrowserLocationForeign {
+    Q_GADGET
+    QML_FOREIGN(BrowserLocation)
+    QML_VALUE_TYPE(browserLocation)
+};
+
 struct StorageActionsSingleton {
     Q_GADGET
     QML_FOREIGN(StorageActions)

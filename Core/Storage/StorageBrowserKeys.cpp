@@ -1,0 +1,211 @@
+// The browser's start-up keys: open a folder or a search, sort, switch chips on, select, then
+// preview, open or trash, and the back-and-forward check that reports on standard output.
+#include "Core/Base/Settings.h"
+#include "Core/Storage/ScanStats.h"
+#include "Core/Storage/StorageBrowser.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QLocale>
+#include <QPointer>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+QString expandHome(QString path, const QString& home) {
+    if (path == QLatin1String("~")) return home;
+    if (path.startsWith(QLatin1String("~/"))) return home + path.mid(1);
+    return path;
+}
+
+std::optional<int> integer(const QString& text) {
+    bool ok = false;
+    const int n = text.trimmed().toInt(&ok);
+    return ok ? std::optional<int>(n) : std::nullopt;
+}
+
+std::optional<QString> text(const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return std::nullopt;
+    return Settings::toText(v);
+}
+
+void printLine(const std::function<void(const QString&)>& print, const QString& line) {
+    if (print) {
+        print(line);
+        return;
+    }
+    std::fputs(line.toUtf8().constData(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+QString boolText(bool b) {
+    return b ? QStringLiteral("true") : QStringLiteral("false");
+}
+} // namespace
+
+std::optional<StorageFilterSpec> StorageBrowser::parseSpec(const QString& text) {
+    const qsizetype eq = text.indexOf(QLatin1Char('='));
+    QStringList pieces;
+    if (eq < 0) {
+        pieces << text;
+    } else {
+        pieces << text.left(eq) << text.mid(eq + 1);
+    }
+    pieces.removeAll(QString());
+    if (pieces.size() == 2) {
+        const QString field = pieces[0].toLower();
+        const QString value = pieces[1];
+        if (field == QLatin1String("ext")) return StorageFilterSpec::ofExt(value.toLower());
+        if (field == QLatin1String("cat")) {
+            for (FileCategory c : FileCategories::allCases())
+                if (FileCategories::rawValue(c).compare(value, Qt::CaseInsensitive) == 0)
+                    return StorageFilterSpec::ofCategory(c);
+            return std::nullopt;
+        }
+        if (field == QLatin1String("month")) {
+            const QDate d = QLocale().toDate(value, QStringLiteral("yyyy-MM"));
+            if (!d.isValid()) return std::nullopt;
+            return StorageFilterSpec::ofMonth(d.startOfDay().toSecsSinceEpoch());
+        }
+        bool ok = false;
+        const int n = value.toInt(&ok);
+        if (!ok) return std::nullopt;
+        if (field == QLatin1String("age")) return StorageFilterSpec::ofAge(n);
+        if (field == QLatin1String("access")) return StorageFilterSpec::ofAccessed(n);
+        if (field == QLatin1String("size")) return StorageFilterSpec::ofSize(n);
+        return std::nullopt;
+    }
+    if (pieces.size() == 1 && eq < 0 && text == QLatin1String("forgotten"))
+        return StorageFilterSpec::ofForgotten();
+    return std::nullopt;
+}
+
+bool StorageBrowser::applyDebugFlags() {
+    const auto folder = text(argument(QStringLiteral("browserFolder")));
+    const auto search = text(argument(QStringLiteral("browserSearch")));
+    const auto root = text(argument(QStringLiteral("browserRoot")));
+    const auto sort = text(argument(QStringLiteral("browserSort")));
+    const auto chips = text(argument(QStringLiteral("browserChip")));
+    const auto selectText = text(argument(QStringLiteral("browserSelect")));
+    const auto select = selectText ? integer(*selectText) : std::nullopt;
+    const auto action = text(argument(QStringLiteral("browserAction")));
+
+    bool shown = false;
+    if (folder) {
+        show(BrowserLocation::ofFolder(expandHome(*folder, home())));
+        shown = true;
+    } else if (search) {
+        if (auto spec = parseSpec(*search)) {
+            show(BrowserLocation::ofSearch(QUrl::fromLocalFile(expandHome(root.value_or(home()), home())),
+                                           *spec));
+            shown = true;
+        }
+    }
+    if (sort) {
+        for (BrowserSort k : {BrowserSort::name, BrowserSort::kind, BrowserSort::size, BrowserSort::modified,
+                              BrowserSort::accessed})
+            if (BrowserSorts::rawValue(k).compare(*sort, Qt::CaseInsensitive) == 0)
+                setSort(k, BrowserSorts::defaultAscending(k));
+    }
+    if (chips) {
+        for (QString piece : chips->split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            piece = piece.trimmed();
+            if (piece.isEmpty()) continue;
+            if (piece.startsWith(QLatin1Char('.'))) {
+                setExtFilter(QSet<QString>(m_extFilter) << piece.mid(1).toLower());
+                continue;
+            }
+            bool used = false;
+            for (FileCategory c : FileCategories::allCases())
+                if (!used && FileCategories::rawValue(c).compare(piece, Qt::CaseInsensitive) == 0) {
+                    setTypeFilter(QSet<FileCategory>(m_typeFilter) << c);
+                    used = true;
+                }
+            for (int i = 0; !used && i < ScanStats::kBuckets; ++i)
+                if (ScanStats::ageLabels().at(i) == piece) {
+                    setAgeFilter(QSet<int>(m_ageFilter) << i);
+                    used = true;
+                }
+            for (int i = 0; !used && i < ScanStats::kBuckets; ++i)
+                if (ScanStats::sizeLabels().at(i) == piece) {
+                    setSizeFilter(QSet<int>(m_sizeFilter) << i);
+                    used = true;
+                }
+        }
+    }
+    const bool navTest = Settings::toBool(argument(QStringLiteral("browserNavTest")));
+    if (!shown && !sort && !chips && !select && !action && !navTest) return false;
+
+    m_keySelect = select;
+    m_keyAction = action;
+    if (!m_loading) {
+        QTimer::singleShot(0, this, [this] { runDelayedWork(); });
+    } else {
+        auto polls = std::make_shared<int>(0);
+        auto* timer = new QTimer(this);
+        timer->setInterval(400);
+        connect(timer, &QTimer::timeout, this, [this, timer, polls] {
+            ++*polls;
+            if (m_loading && *polls < 30) return;
+            timer->deleteLater();
+            timer->stop();
+            runDelayedWork();
+        });
+        timer->start();
+    }
+    return true;
+}
+
+void StorageBrowser::runDelayedWork() {
+    const auto print = m_options.print;
+    if (Settings::toBool(argument(QStringLiteral("browserNavTest")))) {
+        printLine(print, QStringLiteral("nav: start=") + locationTitle() + QStringLiteral(" entries=") +
+                             QString::number(m_entries.size()) + QStringLiteral(" back=") +
+                             boolText(canGoBack()));
+        for (const BrowserEntry& e : m_entries) {
+            if (!e.isDirectory) continue;
+            show(BrowserLocation::ofFolder(e.path));
+            printLine(print, QStringLiteral("nav: opened=") + locationTitle() + QStringLiteral(" back=") +
+                                 boolText(canGoBack()));
+            break;
+        }
+        goBack();
+        printLine(print, QStringLiteral("nav: after back=") + locationTitle() + QStringLiteral(" forward=") +
+                             boolText(canGoForward()));
+        goForward();
+        printLine(print, QStringLiteral("nav: after forward=") + locationTitle());
+    }
+    if (m_keySelect) {
+        QSet<QString> s;
+        const std::vector<int>& v = visibleIndexes();
+        for (int k = 0; k < *m_keySelect && k < int(v.size()); ++k)
+            s.insert(m_entries.at(v[size_t(k)]).path);
+        setSelection(s);
+    }
+    if (!m_keyAction) return;
+    QStringList targets = selectionList();
+    if (targets.isEmpty() && !visibleIndexes().empty())
+        targets << m_entries.at(visibleIndexes().front()).path;
+    const QString action = *m_keyAction;
+    if (action == QLatin1String("quicklook")) {
+        const bool ready = !targets.isEmpty() && m_options.quickLook && m_options.quickLook(targets);
+        printLine(print, QStringLiteral("browserAction: quick look panel=") + boolText(ready) +
+                             QStringLiteral(" items=") + QString::number(targets.size()));
+    } else if (action == QLatin1String("trash")) {
+        // Moving files away is never a side effect of a start-up key alone: it needs a folder or
+        // search given with it and an explicit selection, and it asks like the button does.
+        const bool gated = (argument(QStringLiteral("browserFolder")).isValid() ||
+                            argument(QStringLiteral("browserRoot")).isValid()) &&
+                           m_keySelect && *m_keySelect >= 1;
+        if (!gated) targets.clear();
+        const int count = int(targets.size());
+        moveToTrash(targets, gated, [print, count](const QStringList& moved) {
+            printLine(print, QStringLiteral("browserAction: trashed ") + QString::number(moved.size()) +
+                                 QStringLiteral(" of ") + QString::number(count) + QStringLiteral(" → ") +
+                                 moved.join(QStringLiteral(", ")));
+        });
+    } else if (action == QLatin1String("open")) {
+        openPaths(targets);
+    }
+}

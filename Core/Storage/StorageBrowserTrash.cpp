@@ -1,0 +1,192 @@
+// The browser's own move to the Trash (its texts, its checks, one step for the list) and the
+// requests it hands to the desktop: reveal, open and preview.
+#include "Core/Base/Fmt.h"
+#include "Core/Base/SerialQueue.h"
+#include "Core/Storage/SpaceHogs.h"
+#include "Core/Storage/StorageActions.h"
+#include "Core/Storage/StorageBrowser.h"
+#include "Core/Storage/TrashPaths.h"
+#include "Platform/Desktop/FileManager.h"
+#include "Platform/Kernel/FolderReader.h"
+
+#include <QFile>
+#include <QHash>
+#include <QPointer>
+#include <QThreadPool>
+
+namespace {
+// The entries' kinds as listed, to check that nothing was swapped in under a path before it goes.
+struct Listed {
+    bool isDirectory = false;
+    bool exact = true;
+};
+
+bool stillAsListed(const QString& path, const std::optional<Listed>& listed) {
+    if (!TrashPaths::isPlain(path)) return false;
+    const QByteArray bytes = QFile::encodeName(path);
+    if (QFile::decodeName(bytes) != path) return false;
+    if (!listed) return true;
+    if (!listed->exact) return false;
+    Platform::EntryStatus st;
+    if (!Platform::statusOf(bytes.toStdString(), false, st)) return false;
+    const bool isFolder = st.kind == Platform::EntryStatus::folder;
+    const bool isFile = st.kind == Platform::EntryStatus::file;
+    return listed->isDirectory ? isFolder : isFile;
+}
+} // namespace
+
+QString StorageBrowser::trashPromptText() const {
+    if (!m_prompt) return {};
+    return QStringLiteral("This frees about ") +
+           (m_prompt->measuring > 0 ? QStringLiteral("…") : Fmt::bytes(double(m_prompt->total), 1)) +
+           QStringLiteral(" once you empty the Trash. You can put them back from the Trash until then.");
+}
+
+void StorageBrowser::moveToTrash(const QStringList& paths, bool confirm,
+                                 std::function<void(const QStringList&)> done) {
+    if (paths.isEmpty()) {
+        if (done) done({});
+        return;
+    }
+    if (!confirm) {
+        runTrash(paths, std::move(done));
+        return;
+    }
+    auto p = std::make_unique<Prompt>();
+    p->serial = ++m_promptSerial;
+    p->paths = paths;
+    p->title = paths.size() == 1 ? QStringLiteral("Move “") + paths.first().section(QLatin1Char('/'), -1) +
+                                       QStringLiteral("” to the Trash?")
+                                 : QStringLiteral("Move ") + QString::number(paths.size()) +
+                                       QStringLiteral(" items to the Trash?");
+    const QSet<QString> wanted(paths.begin(), paths.end());
+    QStringList folders;
+    for (const BrowserEntry& e : m_entries) {
+        if (!wanted.contains(e.path)) continue;
+        if (e.isDirectory)
+            folders << e.path;
+        else
+            p->total += e.size;
+    }
+    p->measuring = int(folders.size());
+    const int serial = p->serial;
+    m_prompt = std::move(p);
+    m_pendingDone = std::move(done);
+    emit trashPromptChanged();
+    // Folders are listed with size 0; what they free is measured the way the space hogs are.
+    QPointer<StorageBrowser> self(this);
+    for (const QString& f : folders) {
+        QThreadPool::globalInstance()->start([self, serial, f] {
+            const qint64 size = SpaceHogs::size(f);
+            SerialQueue::onMain([self, serial, size] {
+                if (!self || !self->m_prompt || self->m_prompt->serial != serial) return;
+                self->m_prompt->total += size;
+                --self->m_prompt->measuring;
+                emit self->trashPromptChanged();
+            });
+        });
+    }
+}
+
+void StorageBrowser::answerTrash(bool accepted) {
+    if (!m_prompt) return;
+    const QStringList paths = m_prompt->paths;
+    m_prompt.reset();
+    auto done = std::move(m_pendingDone);
+    m_pendingDone = {};
+    emit trashPromptChanged();
+    if (accepted)
+        runTrash(paths, std::move(done));
+    else if (done)
+        done({});
+}
+
+void StorageBrowser::runTrash(const QStringList& paths, std::function<void(const QStringList&)> done) {
+    QHash<QString, Listed> listed;
+    for (const BrowserEntry& e : m_entries)
+        listed.insert(e.path, {e.isDirectory, e.exact});
+    QList<std::pair<QString, std::optional<Listed>>> items;
+    for (const QString& p : paths) {
+        auto it = listed.constFind(p);
+        items.append({p, it == listed.constEnd() ? std::nullopt : std::optional<Listed>(*it)});
+    }
+    QPointer<StorageBrowser> self(this);
+    QThreadPool::globalInstance()->start([self, items = std::move(items), done = std::move(done)]() mutable {
+        QStringList moved;
+        int failures = 0;
+        for (const auto& [path, kind] : items) {
+            if (!stillAsListed(path, kind)) {
+                ++failures;
+                continue;
+            }
+            const StorageActions::Result r = StorageActions::moveToTrash({{path, true}});
+            if (r.moved.isEmpty())
+                ++failures;
+            else
+                moved << path;
+        }
+        SerialQueue::onMain([self, moved, failures, done = std::move(done)] {
+            if (self)
+                self->finishTrash(moved, failures, done);
+            else if (done)
+                done(moved);
+        });
+    });
+}
+
+void StorageBrowser::finishTrash(const QStringList& moved, int failures,
+                                 const std::function<void(const QStringList&)>& done) {
+    if (failures > 0) {
+        m_failureTitle = failures == 1 ? QStringLiteral("One item couldn't be moved to the Trash.")
+                                       : QString::number(failures) +
+                                             QStringLiteral(" items couldn't be moved to the Trash.");
+        m_failureText =
+            QStringLiteral("They may be in use, on a read-only volume, or protected by the system.");
+        emit failureChanged();
+    }
+    if (!moved.isEmpty()) {
+        const QSet<QString> gone(moved.begin(), moved.end());
+        QList<BrowserEntry> kept;
+        kept.reserve(m_entries.size());
+        for (BrowserEntry& e : m_entries)
+            if (!gone.contains(e.path)) kept.append(std::move(e));
+        if (!m_selection.isEmpty()) {
+            for (const QString& p : moved)
+                m_selection.remove(p);
+        }
+        setEntries(std::move(kept));
+        emit countsChanged();
+    }
+    if (done) done(moved);
+}
+
+void StorageBrowser::dismissFailure() {
+    m_failureTitle.clear();
+    m_failureText.clear();
+    emit failureChanged();
+}
+
+void StorageBrowser::reveal(const QStringList& paths) const {
+    if (m_options.reveal)
+        m_options.reveal(paths);
+    else
+        Platform::revealInFileManager(paths);
+}
+
+void StorageBrowser::openPaths(const QStringList& paths) const {
+    if (!m_options.open) return;
+    for (const QString& p : paths)
+        m_options.open(p);
+}
+
+bool StorageBrowser::quickLookSelected() const {
+    QStringList files;
+    for (const BrowserEntry& e : selectedEntries())
+        if (!e.isDirectory) files << e.path;
+    if (files.isEmpty() || !m_options.quickLook) return false;
+    return m_options.quickLook(files);
+}
+
+bool StorageBrowser::quickLookPath(const QString& path) const {
+    return m_options.quickLook && m_options.quickLook({path});
+}

@@ -1,0 +1,81 @@
+import QtQuick
+import Rurodida
+
+// Where the browser is: a search's filter and root, a result list's title and count, or the
+// folders from the volume down to the one shown, each a button that shows it.
+Item {
+    id: crumbs
+    required property StorageBrowser browser
+    implicitHeight: 22
+    clip: true
+
+    Row {
+        visible: !crumbs.browser.isFolder
+        anchors.verticalCenter: parent.verticalCenter
+        width: parent.width
+        spacing: 6
+        Symbol {
+            anchors.verticalCenter: parent.verticalCenter
+            name: crumbs.browser.isSearch ? "line.3.horizontal.decrease.circle.fill" : "list.bullet.rectangle.fill"
+            size: 12
+            color: Theme.accent
+        }
+        PlainText {
+            anchors.verticalCenter: parent.verticalCenter
+            text: crumbs.browser.locationTitle
+            font.pixelSize: 12
+            font.weight: Font.DemiBold
+            elide: Text.ElideRight
+        }
+        PlainText {
+            anchors.verticalCenter: parent.verticalCenter
+            text: crumbs.browser.isSearch ? "in " + BrowserDesk.abbrev(crumbs.browser.rootPath)
+                                          : crumbs.browser.locationSubtitle
+            font.pixelSize: 11
+            color: Theme.secondaryLabel
+            elide: Text.ElideRight
+        }
+    }
+
+    Flickable {
+        visible: crumbs.browser.isFolder
+        anchors.fill: parent
+        contentWidth: folders.implicitWidth
+        contentX: Math.max(0, contentWidth - width)
+        flickableDirection: Flickable.HorizontalFlick
+        boundsBehavior: Flickable.StopAtBounds
+        Row {
+            id: folders
+            height: parent.height
+            spacing: 3
+            Repeater {
+                model: BrowserDesk.crumbs(crumbs.browser.rootPath, crumbs.browser)
+                delegate: Row {
+                    id: crumb
+                    required property var modelData
+                    required property int index
+                    readonly property bool last: crumb.modelData.last
+                    anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+                    spacing: 3
+                    Symbol {
+                        visible: crumb.index > 0
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: "chevron.right"
+                        size: 8
+                        color: Theme.tertiaryLabel
+                    }
+                    StorageButton {
+                        anchors.verticalCenter: parent.verticalCenter
+                        kind: "plain"
+                        title: crumb.modelData.name
+                        tooltip: crumb.modelData.path
+                        fontSize: 12
+                        bold: crumb.last
+                        textColor: crumb.last ? Theme.label : Theme.secondaryLabel
+                        onClicked: crumb.modelData.host.showFolderPath(crumb.modelData.path)
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,80 @@
+#include "BrowserDesk.h"
+
+#include "Core/Monitor/SystemMonitor.h"
+#include "Core/Storage/StorageBrowser.h"
+#include "HandCursor.h"
+#include "QuickLook.h"
+
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QUrl>
+#include <QVariantMap>
+
+namespace {
+// The window layer's part of every browser made from now on: the preview and the opener.
+const bool installed = [] {
+    StorageBrowser::Options& o = StorageBrowser::defaultOptions();
+    o.quickLook = [](const QStringList& paths) { return QuickLook::shared().show(paths, 0); };
+    o.open = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+    return true;
+}();
+
+QString volumeName() {
+    static QString name;
+    if (name.isEmpty()) {
+        if (const auto root = SystemMonitor::shared().rootVolume(); root && !root->name.isEmpty())
+            name = root->name;
+    }
+    return name.isEmpty() ? QStringLiteral("/") : name;
+}
+} // namespace
+
+QString BrowserDesk::abbrev(const QString& path) const {
+    return StorageBrowser::abbrev(path);
+}
+
+QVariantList BrowserDesk::crumbsFor(const QString& path, const QString& volume) {
+    QVariantList out{QVariantMap{{"name", volume}, {"path", QStringLiteral("/")}}};
+    QString so;
+    for (const QString& piece : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        so += QLatin1Char('/') + piece;
+        out.append(QVariantMap{{"name", piece}, {"path", so}});
+    }
+    return out;
+}
+
+QVariantList BrowserDesk::crumbs(const QString& path, StorageBrowser* host) const {
+    (void)installed;
+    QVariantList out = crumbsFor(path, volumeName());
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        QVariantMap m = out[i].toMap();
+        m.insert("last", i == out.size() - 1);
+        m.insert("host", QVariant::fromValue(host));
+        out[i] = m;
+    }
+    return out;
+}
+
+int BrowserDesk::rowOf(StorageBrowser* browser, const QString& path) const {
+    if (!browser) return -1;
+    const std::vector<int>& v = browser->visibleIndexes();
+    for (size_t k = 0; k < v.size(); ++k)
+        if (browser->entries().at(v[k]).path == path) return int(k);
+    return -1;
+}
+
+void BrowserDesk::open(const QStringList& paths) const {
+    for (const QString& p : paths)
+        QDesktopServices::openUrl(QUrl::fromLocalFile(p));
+}
+
+void BrowserDesk::copyPaths(const QStringList& paths) const {
+    QClipboard* c = QGuiApplication::clipboard();
+    c->clear();
+    c->setText(paths.join(QLatin1Char('\n')));
+}
+
+void BrowserDesk::leaveScreen() const {
+    HandCursor::pop(nullptr);
+}

@@ -1,0 +1,102 @@
+#include "QuickLook.h"
+
+#include "Core/Base/Fmt.h"
+#include "Core/Storage/BrowserRecords.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QImageReader>
+#include <QJSEngine>
+#include <QMimeDatabase>
+
+QuickLook& QuickLook::shared() {
+    static QuickLook* q = new QuickLook;
+    return *q;
+}
+
+QuickLook* QuickLookSingleton::create(QQmlEngine*, QJSEngine*) {
+    QJSEngine::setObjectOwnership(&QuickLook::shared(), QJSEngine::CppOwnership);
+    return &QuickLook::shared();
+}
+
+QuickLook::Preview QuickLook::preview(const QString& path) {
+    Preview p{QStringLiteral("facts"), {}, false};
+    static const QMimeDatabase db;
+    const QMimeType type = db.mimeTypeForFile(path);
+    if (QImageReader(path).canRead()) {
+        p.mode = QStringLiteral("image");
+        return p;
+    }
+    if (type.inherits(QStringLiteral("text/plain"))) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) return p;
+        const QByteArray bytes = f.read(kTextLimit);
+        p.mode = QStringLiteral("text");
+        p.text = QString::fromUtf8(bytes);
+        p.cut = !f.atEnd();
+    }
+    return p;
+}
+
+QVariantMap QuickLook::factsOf(const QString& path) {
+    const auto e = BrowserEntry::stat(path);
+    QVariantMap m{{"name", path.section(QLatin1Char('/'), -1)}, {"path", path}};
+    if (!e) return m;
+    auto date = [](qint64 s) {
+        return s == BrowserTime::kDistantPast ? QStringLiteral("Unknown")
+                                              : Fmt::clockFull(QDateTime::fromSecsSinceEpoch(s));
+    };
+    m.insert("kind", e->kind);
+    m.insert("size", e->isDirectory ? QStringLiteral("—") : Fmt::bytes(double(e->size), 1));
+    m.insert("modified", date(e->modified));
+    m.insert("created", date(e->created));
+    m.insert("accessed", date(e->accessed));
+    m.insert("icon", BrowserEntry::iconName(e->ext, e->isDirectory));
+    return m;
+}
+
+bool QuickLook::show(const QStringList& paths, int start) {
+    if (paths.isEmpty() || m_windows == 0) {
+        m_ready = false;
+        emit changed();
+        return false;
+    }
+    m_paths = paths;
+    m_index = std::max(0, std::min(start, int(paths.size()) - 1));
+    m_open = true;
+    m_ready = true;
+    load();
+    return true;
+}
+
+void QuickLook::step(int delta) {
+    if (m_paths.isEmpty()) return;
+    m_index = std::clamp(m_index + delta, 0, int(m_paths.size()) - 1);
+    load();
+}
+
+void QuickLook::close() {
+    m_open = false;
+    emit changed();
+}
+
+void QuickLook::imageFailed() {
+    m_preview = {QStringLiteral("facts"), {}, false};
+    emit changed();
+}
+
+void QuickLook::setWindowPresent(bool present) {
+    m_windows += present ? 1 : -1;
+    if (m_windows <= 0) {
+        m_windows = 0;
+        m_open = false;
+    }
+    emit changed();
+}
+
+void QuickLook::load() {
+    const QString path = currentPath();
+    m_preview = preview(path);
+    m_facts = factsOf(path);
+    emit changed();
+}

@@ -1,0 +1,98 @@
+import QtQuick
+import QtQuick.Controls
+import Rurodida
+
+// The preview window: a picture at the window's size, the start of a text, or a card with the
+// file's facts and "Open". Arrows step through the items; Space or Escape closes it.
+Window {
+    id: win
+    objectName: "quickLookWindow"
+    title: QuickLook.name
+    width: 760
+    height: 560
+    visible: QuickLook.open
+    color: Theme.windowBackground
+    onClosing: QuickLook.close()
+    Component.onCompleted: QuickLook.setWindowPresent(true)
+    Component.onDestruction: QuickLook.setWindowPresent(false)
+
+    Item {
+        anchors.fill: parent
+        focus: true
+        Keys.onPressed: (event) => {
+            if (event.key === Qt.Key_Space || event.key === Qt.Key_Escape) {
+                QuickLook.close()
+                event.accepted = true
+            } else if (event.key === Qt.Key_Left || event.key === Qt.Key_Up) {
+                QuickLook.step(-1)
+                event.accepted = true
+            } else if (event.key === Qt.Key_Right || event.key === Qt.Key_Down) {
+                QuickLook.step(1)
+                event.accepted = true
+            }
+        }
+
+        Image {
+            visible: QuickLook.mode === "image"
+            anchors.fill: parent
+            anchors.margins: 12
+            fillMode: Image.PreserveAspectFit
+            asynchronous: true
+            sourceSize.width: win.width
+            sourceSize.height: win.height
+            source: QuickLook.mode === "image" ? "file://" + encodeURI(QuickLook.path) : ""
+            onStatusChanged: if (status === Image.Error) QuickLook.imageFailed()
+        }
+
+        ScrollView {
+            visible: QuickLook.mode === "text"
+            anchors.fill: parent
+            anchors.margins: 12
+            TextArea {
+                readOnly: true
+                textFormat: TextEdit.PlainText
+                wrapMode: TextEdit.Wrap
+                font.family: "monospace"
+                font.pixelSize: 12
+                color: Theme.label
+                text: QuickLook.text + (QuickLook.textCut ? "\n\n…" : "")
+            }
+        }
+
+        Column {
+            visible: QuickLook.mode === "facts"
+            anchors.centerIn: parent
+            spacing: 8
+            Image {
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: 64
+                height: 64
+                sourceSize.width: 128
+                sourceSize.height: 128
+                source: QuickLook.iconName.length > 0 ? "image://appicon/" + QuickLook.iconName : ""
+            }
+            PlainText {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: QuickLook.name
+                font.pixelSize: 15
+                font.weight: Font.DemiBold
+            }
+            Repeater {
+                model: [["Kind", "kind"], ["Size", "size"], ["Created", "created"], ["Modified", "modified"],
+                        ["Last opened", "accessed"], ["Where", "path"]]
+                delegate: PlainText {
+                    required property var modelData
+                    anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined
+                    text: modelData[0] + ": " + (QuickLook.facts[modelData[1]] !== undefined ? QuickLook.facts[modelData[1]] : "—")
+                    font.pixelSize: 12
+                    color: Theme.secondaryLabel
+                }
+            }
+            StorageButton {
+                anchors.horizontalCenter: parent.horizontalCenter
+                title: "Open"
+                onClicked: BrowserDesk.open([QuickLook.path])
+            }
+        }
+    }
+}

@@ -177,13 +177,8 @@ QString forgottenCount(qsizetype n) {
 }
 
 QString shortDate(qint64 modified, qint64 now) {
-    if (modified <= 0) return QStringLiteral("—");
-    const qint64 s = now - modified;
-    if (s < 60) return QStringLiteral("just now");
-    if (s < 3600) return QString::number(s / 60) + QStringLiteral(" min ago");
-    if (s < 86400) return QString::number(s / 3600) + QStringLiteral(" h ago");
-    if (s < 604800) return QString::number(s / 86400) + QStringLiteral(" d ago");
-    return QLocale().toString(QDateTime::fromSecsSinceEpoch(modified).date(), QStringLiteral("d MMM yyyy"));
+    // A file without a date reads like one the browser never saw opened.
+    return modified <= 0 ? QStringLiteral("—") : BDate::shortText(modified, now);
 }
 
 QString dateTip(qint64 modified) {
@@ -203,34 +198,28 @@ QString location(const QString& path, const QString& home) {
 
 } // namespace AnalysisLists
 
-namespace {
-QString clampedLabel(const QStringList& labels, int i) {
-    return labels.at(std::clamp(i, 0, int(labels.size()) - 1));
-}
-} // namespace
-
-QString AnalysisFilter::title() const {
+StorageFilterSpec AnalysisFilter::spec() const {
     switch (kind) {
     case ext:
-        return text.isEmpty() || text == QLatin1String("(none)")
-                   ? QStringLiteral("Files with no extension")
-                   : QStringLiteral("All .") + text + QStringLiteral(" files");
+        return StorageFilterSpec::ofExt(text);
     case category:
-        return QStringLiteral("All ") + FileCategories::rawValue(fileCategory);
+        return StorageFilterSpec::ofCategory(fileCategory);
     case age:
-        return QStringLiteral("Changed: ") + clampedLabel(ScanStats::ageLabels(), index);
+        return StorageFilterSpec::ofAge(index);
     case accessed:
-        return QStringLiteral("Last opened: ") + clampedLabel(ScanStats::ageLabels(), index);
+        return StorageFilterSpec::ofAccessed(index);
     case size:
-        return QStringLiteral("Size: ") + clampedLabel(ScanStats::sizeLabels(), index);
+        return StorageFilterSpec::ofSize(index);
     case month:
-        return QStringLiteral("Created in ") +
-               QLocale().toString(QDateTime::fromSecsSinceEpoch(monthStart).date(),
-                                  QStringLiteral("MMMM yyyy"));
+        return StorageFilterSpec::ofMonth(monthStart);
     case forgotten:
-        return QStringLiteral("Not opened in over a year");
+        break;
     }
-    return {};
+    return StorageFilterSpec::ofForgotten();
+}
+
+QString AnalysisFilter::title() const {
+    return spec().title();
 }
 
 namespace AnalysisRoutes {
@@ -243,29 +232,12 @@ std::optional<AnalysisFilter>& lastFilter() {
 void search(const AnalysisFilter& filter, const std::optional<QUrl>& root, StorageBrowser& browser) {
     if (!root) return;
     lastFilter() = filter;
-    // The search location names its filter by the filter's title.
-    BrowserLocation query;
-    query.title = filter.title();
-    StorageRoutes::search(query, root, browser);
+    StorageRoutes::search(filter.spec(), root, browser);
 }
 
 void openResults(const QStringList& paths, const QString& title, const QString& highlight,
                  const std::optional<QUrl>& root, StorageBrowser& browser) {
-    BrowserLocation l;
-    l.kind = BrowserLocation::results;
-    l.title = title;
-    l.paths = paths;
-    l.highlight = highlight;
-    if (root) {
-        l.root = *root;
-    } else if (!paths.isEmpty()) {
-        const QString& first = paths.first();
-        const qsizetype slash = first.lastIndexOf(QLatin1Char('/'));
-        l.root = QUrl::fromLocalFile(slash <= 0 ? QStringLiteral("/") : first.left(slash));
-    } else {
-        l.root = browser.location().root;
-    }
-    browser.show(l);
+    browser.openResults(paths, title, highlight, root.value_or(QUrl()));
 }
 
 } // namespace AnalysisRoutes

@@ -2,6 +2,7 @@
 // What the analysis views of a scan list, recomputed from its statistics on every redraw: the
 // ranked kinds and extensions, the timeline's window of months, the drives' figures, the
 // duplicate sets after a copy leaves, and the texts these lists show.
+#include "Core/Storage/BrowserRecords.h"
 #include "Core/Storage/DuplicateFinder.h"
 #include "Core/Storage/FileCategory.h"
 #include "Core/Storage/ScanStats.h"
@@ -88,6 +89,8 @@ struct AnalysisFilter {
     FileCategory fileCategory = FileCategory::other;
     int index = 0;
     qint64 monthStart = 0; // s since 1970
+    // The browser's filter of the same files, whose title this is.
+    StorageFilterSpec spec() const;
     QString title() const;
     bool operator==(const AnalysisFilter&) const = default;
 };

@@ -324,7 +324,8 @@ TEST(AnalysisRoutes, SearchesAndResults) {
     const QUrl root = QUrl::fromLocalFile("/data");
     AnalysisRoutes::search({AnalysisFilter::age, {}, FileCategory::other, 4}, root, browser);
     EXPECT_EQ(browser.location().kind, BrowserLocation::search);
-    EXPECT_EQ(browser.location().title, "Changed: 1–2 years");
+    EXPECT_EQ(browser.location().heading(), "Changed: 1–2 years");
+    EXPECT_EQ(browser.location().spec, StorageFilterSpec::ofAge(4)) << "the browser gets the filter itself";
     EXPECT_EQ(AnalysisRoutes::lastFilter()->index, 4);
 
     AnalysisRoutes::openResults({"/x/a", "/x/b"}, "Largest files", "/x/b", std::nullopt, browser);

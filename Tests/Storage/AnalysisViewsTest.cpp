@@ -153,7 +153,7 @@ TEST(AnalysisViews, BucketViewsRouteTheirFilters) {
         ASSERT_TRUE(lastSearch());
         EXPECT_EQ(lastSearch()->kind, AnalysisFilter::age);
         EXPECT_EQ(lastSearch()->index, 4);
-        EXPECT_EQ(age.browser->location().title, "Changed: 1–2 years");
+        EXPECT_EQ(age.browser->location().heading(), "Changed: 1–2 years");
         // The table's fourth row.
         QQuickItem* table = age.item("bucketTable");
         ASSERT_TRUE(table);
@@ -201,7 +201,7 @@ TEST(AnalysisViews, KindsAndTypesSearch) {
     const QString first = donut->property("hovered").toString();
     EXPECT_EQ(first, "Archives & Disk Images");
     QMetaObject::invokeMethod(donut, "clickAt", Q_ARG(double, 0), Q_ARG(double, 0));
-    EXPECT_EQ(kinds.browser->location().title, "All Archives & Disk Images");
+    EXPECT_EQ(kinds.browser->location().heading(), "All Archives & Disk Images");
 
     Loaded types("FileTypesView");
     QQuickItem* chart = types.item("typesChart");

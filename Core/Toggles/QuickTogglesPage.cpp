@@ -13,7 +13,8 @@ QuickTogglesPage::QuickTogglesPage(Options options, QObject* parent)
     if (!m_options.ejectAll)
         m_options.ejectAll = [] { return DiskEject::ejectAll(QDBusConnection::systemBus()); };
     if (!m_options.runAway)
-        m_options.runAway = [this](std::function<QList<EjectResult>()> work, std::function<void(QList<EjectResult>)> done) {
+        m_options.runAway = [this](std::function<QList<EjectResult>()> work,
+                                   std::function<void(QList<EjectResult>)> done) {
             runOffThread<QList<EjectResult>>(this, std::move(work), std::move(done));
         };
 }

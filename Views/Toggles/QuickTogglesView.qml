@@ -12,7 +12,10 @@ Item {
     property QuickTogglesPage page: QuickTogglesPage {}
     // Bumped by sound change notices and a slow timer: the mute state is read again.
     property int revision: 0
-    readonly property real outputId: AudioDevices.defaultOutput
+    readonly property real outputId: {
+        const id = AudioDevices.defaultOutput;
+        return id;
+    }
     readonly property var muted: view.revision >= 0 && view.outputId > 0 ? AudioDevices.mutedOf(view.outputId, true) : undefined
     readonly property var nightShift: Displays.nightShiftEnabled
     property list<QtObject> cleaners

@@ -62,6 +62,9 @@ public:
     bool appleHardware() const;
     QVariantList statusRows() const;
     bool copied() const { return m_copied; }
+    // The specs once read, and the monitor's facts now (the share card builds on both).
+    const std::optional<MacSpecs>& specs() const { return m_specs; }
+    Facts facts() const { return m_options.facts(); }
 
     Q_INVOKABLE void start();
     Q_INVOKABLE void copySpecs();

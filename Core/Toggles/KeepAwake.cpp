@@ -2,6 +2,7 @@
 
 #include "Core/Base/Settings.h"
 #include "Core/Monitor/SystemMonitor.h"
+#include "Platform/Desktop/DesktopEntries.h"
 #include "Platform/Desktop/IdleInhibitor.h"
 #include "Platform/Kernel/Roots.h"
 
@@ -121,18 +122,24 @@ int KeepAwake::logindInhibitor() {
                                     QStringLiteral("Keep Awake is on"), QStringLiteral("block"), 5000);
 }
 
-bool KeepAwake::processRunning(const QString&, const QString& name) {
-    if (name.isEmpty()) return false;
-    // The kernel keeps at most 15 bytes of a command name.
-    const QString comm = name.left(15);
+bool KeepAwake::processRunning(const QString& bundleID, const QString& name) {
     const QDir proc(Platform::procRoot());
+    // An app without a desktop entry is known by its main process.
+    if (bundleID.startsWith(QLatin1String("pid:"))) return proc.exists(bundleID.mid(4));
+    QStringList names;
+    if (!name.isEmpty()) names << name;
+    if (bundleID.endsWith(QLatin1String(".desktop")))
+        if (const auto entry = Platform::desktopEntry(bundleID); entry && !entry->program.isEmpty())
+            names << QFileInfo(entry->program).fileName();
+    if (names.isEmpty()) return false;
     for (const QString& pid : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         if (pid.isEmpty() || !pid.at(0).isDigit()) continue;
-        if (Platform::readLine(proc.filePath(pid + "/comm")) == comm) return true;
+        const QString comm = Platform::readLine(proc.filePath(pid + "/comm"));
         const QByteArray cmd = Platform::readFile(proc.filePath(pid + "/cmdline"), 4096);
-        if (!cmd.isEmpty() &&
-            QFileInfo(QString::fromLocal8Bit(cmd.left(cmd.indexOf('\0')))).fileName() == name)
-            return true;
+        const QString program = QFileInfo(QString::fromLocal8Bit(cmd.left(cmd.indexOf('\0')))).fileName();
+        for (const QString& n : names)
+            // The kernel keeps at most 15 bytes of a command name.
+            if (comm == n.left(15) || (!cmd.isEmpty() && program == n)) return true;
     }
     return false;
 }

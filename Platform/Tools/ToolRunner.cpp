@@ -16,8 +16,19 @@ void stop(QProcess& p) {
 
 Platform::ToolResult Platform::runTool(const QString& path, const QStringList& args, ToolOutput output,
                                        int timeoutMs) {
+    return runTool(path, args, output, timeoutMs, {});
+}
+
+Platform::ToolResult Platform::runTool(const QString& path, const QStringList& args, ToolOutput output,
+                                       int timeoutMs, const QStringList& environment) {
     ToolResult r;
     QProcess p;
+    if (!environment.isEmpty()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const QString& kv : environment)
+            env.insert(kv.section('=', 0, 0), kv.section('=', 1));
+        p.setProcessEnvironment(env);
+    }
     p.setProgram(path);
     p.setArguments(args);
     p.setStandardInputFile(QProcess::nullDevice());

@@ -21,6 +21,9 @@ enum class ToolOutput {
 
 // A limit of 0 or less stops the tool at once if it has not finished by the time it started.
 ToolResult runTool(const QString& path, const QStringList& args, ToolOutput output, int timeoutMs);
+// The same with some variables of the environment set ("LC_ALL=C" for output that is parsed).
+ToolResult runTool(const QString& path, const QStringList& args, ToolOutput output, int timeoutMs,
+                   const QStringList& environment);
 
 // How long a tool that ignores the termination signal gets before it is killed.
 constexpr int kToolTerminateGraceMs = 1000;

@@ -1,0 +1,170 @@
+#include "Core/Toggles/Troubleshooter.h"
+
+#include "Platform/Desktop/DesktopEntries.h"
+#include "Platform/Kernel/LinuxProcesses.h"
+#include "Platform/Kernel/ProcessSignals.h"
+#include "Platform/Kernel/Roots.h"
+#include "Platform/Tools/ToolPaths.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QThread>
+#include <csignal>
+#include <unistd.h>
+
+namespace {
+Troubleshooter::Runner orDefault(const Troubleshooter::Runner& run) {
+    if (run) return run;
+    // Untranslated, so that gio's "Default application for" line can be read.
+    return [](const QString& path, const QStringList& args, int timeoutMs) {
+        return Platform::runTool(path, args, Platform::ToolOutput::merged, timeoutMs,
+                                 {QStringLiteral("LC_ALL=C")});
+    };
+}
+
+FixOutcome failedTool(const Platform::ToolResult& r, const QString& what) {
+    if (!r.started) return {false, what + QStringLiteral(" isn't installed.")};
+    if (r.timedOut) return {false, what + QStringLiteral(" didn't finish in time.")};
+    const QString said = r.output.trimmed().section('\n', 0, 0);
+    return {false, QStringLiteral("%1 failed (exit code %2)%3")
+                       .arg(what)
+                       .arg(r.exitCode)
+                       .arg(said.isEmpty() ? "." : ": " + said)};
+}
+
+// Gone, replaced by another process, or ended and only waiting for its parent to collect it.
+bool gone(const ProcessStamp& p, const QString& root) {
+    const QString proc = root.isEmpty() ? Platform::procRoot() : root;
+    const auto start = Platform::processStart(proc, p.pid);
+    if (!start || start->ticks != p.ticks) return true;
+    const QByteArray stat = Platform::readFile(proc + "/" + QString::number(p.pid) + "/stat", 4096);
+    const qsizetype close = stat.lastIndexOf(')');
+    return close >= 0 && stat.size() > close + 2 && (stat.at(close + 2) == 'Z' || stat.at(close + 2) == 'X');
+}
+} // namespace
+
+std::optional<Troubleshooter::Command> Troubleshooter::panelCommand(const QString& currentDesktop) {
+    for (const QString& d : currentDesktop.split(':', Qt::SkipEmptyParts)) {
+        const QString name = d.trimmed().toUpper();
+        if (name == "KDE")
+            return Command{Platform::toolPath("/usr/bin/systemctl"),
+                           {"--user", "restart", "plasma-plasmashell.service"}};
+        if (name == "XFCE") return Command{Platform::toolPath("/usr/bin/xfce4-panel"), {"--restart"}};
+        if (name == "MATE") return Command{Platform::toolPath("/usr/bin/mate-panel"), {"--replace"}};
+    }
+    return std::nullopt;
+}
+
+FixOutcome Troubleshooter::restartPanel(const QString& currentDesktop, const Runner& run) {
+    const auto cmd = panelCommand(currentDesktop);
+    if (!cmd)
+        return {false,
+                QStringLiteral("Not available on this desktop: the top bar is part of the desktop shell.")};
+    const Platform::ToolResult r = orDefault(run)(cmd->path, cmd->args, 15000);
+    // `mate-panel --replace` keeps running as the new panel: having started it is the success.
+    if (cmd->args == QStringList{"--replace"} && r.started && r.timedOut)
+        return {true, QStringLiteral("The panel was restarted.")};
+    if (r.complete() && r.exitCode == 0) return {true, QStringLiteral("The panel was restarted.")};
+    return failedTool(r, QFileInfo(cmd->path).fileName());
+}
+
+FixOutcome Troubleshooter::clearDnsCache(const QDBusConnection& bus) {
+    const QString service = QStringLiteral("org.freedesktop.resolve1");
+    if (!bus.isConnected() || !bus.interface() || !bus.interface()->isServiceRegistered(service))
+        return {false, QStringLiteral("This system keeps no DNS cache, so there is nothing to clear.")};
+    QDBusMessage call = QDBusMessage::createMethodCall(service, QStringLiteral("/org/freedesktop/resolve1"),
+                                                       QStringLiteral("org.freedesktop.resolve1.Manager"),
+                                                       QStringLiteral("FlushCaches"));
+    // The service's policy may ask for an administrator password.
+    call.setInteractiveAuthorizationAllowed(true);
+    const QDBusMessage reply = QDBusConnection(bus).call(call, QDBus::Block, 60000);
+    if (reply.type() == QDBusMessage::ErrorMessage)
+        return {false, QStringLiteral("The DNS cache couldn't be cleared: %1")
+                           .arg(reply.errorMessage().isEmpty() ? reply.errorName() : reply.errorMessage())};
+    return {true, QStringLiteral("The DNS cache was cleared.")};
+}
+
+QList<ProcessStamp> Troubleshooter::endProcesses(const QList<ProcessStamp>& targets, int graceMs,
+                                                 const QString& procRoot) {
+    QList<ProcessStamp> signalled;
+    for (const ProcessStamp& p : targets)
+        if (Platform::signalProcess(p.pid, SIGTERM, p.ticks, procRoot) == 0) signalled << p;
+    QElapsedTimer t;
+    t.start();
+    auto remaining = [&] {
+        QList<ProcessStamp> out;
+        for (const ProcessStamp& p : signalled)
+            if (!gone(p, procRoot)) out << p;
+        return out;
+    };
+    QList<ProcessStamp> left = remaining();
+    while (!left.isEmpty() && t.elapsed() < graceMs) {
+        QThread::msleep(50);
+        left = remaining();
+    }
+    for (const ProcessStamp& p : left)
+        Platform::signalProcess(p.pid, SIGKILL, p.ticks, procRoot);
+    if (!left.isEmpty()) QThread::msleep(200);
+    return remaining();
+}
+
+QString Troubleshooter::defaultHandler(const QString& gioMimeOutput) {
+    static const QRegularExpression line(
+        QStringLiteral("^Default application for [^:]*:\\s*(\\S+\\.desktop)\\s*$"),
+        QRegularExpression::MultilineOption);
+    const auto m = line.match(gioMimeOutput);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+QList<ProcessStamp> Troubleshooter::userProcessesOf(const QString& program, const QString& procRoot) {
+    QList<ProcessStamp> out;
+    const QString name = QFileInfo(program).fileName();
+    if (name.isEmpty()) return out;
+    Platform::ProcessTable table(procRoot);
+    const auto list = table.list();
+    if (!list) return out;
+    const qint64 me = qint64(::getuid());
+    for (const Platform::ProcessEntry& e : *list) {
+        if (e.kernelThread || e.uid != me || e.pid == ::getpid()) continue;
+        if (e.path == program || QFileInfo(e.path).fileName() == name || e.comm == name.left(15))
+            out << ProcessStamp{e.pid, e.startTicks};
+    }
+    return out;
+}
+
+FixOutcome Troubleshooter::restartFileManager(const FileManagerOptions& options) {
+    const Runner run = orDefault(options.run);
+    const QString gio = Platform::toolPath(QStringLiteral("/usr/bin/gio"));
+    const Platform::ToolResult mime = run(gio, {"mime", "inode/directory"}, 5000);
+    if (!mime.complete() || mime.exitCode != 0) return failedTool(mime, QStringLiteral("gio"));
+    const QString id = defaultHandler(mime.output);
+    if (id.isEmpty()) return {false, QStringLiteral("No file manager is set as the default for folders.")};
+    const QStringList dirs =
+        options.applicationDirs.isEmpty() ? Platform::applicationDirs() : options.applicationDirs;
+    std::optional<Platform::DesktopEntry> entry;
+    for (const QString& d : dirs) {
+        const QString file = QDir(d).filePath(id);
+        if (QFileInfo::exists(file) && (entry = Platform::desktopEntry(file))) break;
+    }
+    if (!entry || entry->program.isEmpty())
+        return {false, QStringLiteral("The file manager's program (%1) couldn't be found.").arg(id)};
+    const QList<ProcessStamp> running =
+        options.find ? options.find(entry->program) : userProcessesOf(entry->program, options.procRoot);
+    if (running.isEmpty()) return {false, QStringLiteral("The file manager isn't running.")};
+    const QList<ProcessStamp> stuck = endProcesses(running, options.graceMs, options.procRoot);
+    if (!stuck.isEmpty())
+        return {false,
+                QStringLiteral("%1 wouldn't quit (process %2).").arg(entry->name).arg(stuck.first().pid)};
+    const Platform::ToolResult launch = run(gio, {"launch", entry->file}, 10000);
+    if (!launch.complete() || launch.exitCode != 0) {
+        FixOutcome f = failedTool(launch, QStringLiteral("gio launch"));
+        f.text = entry->name + QStringLiteral(" quit but didn't start again: ") + f.text;
+        return f;
+    }
+    return {true, entry->name + QStringLiteral(" was restarted.")};
+}

@@ -1,0 +1,62 @@
+#pragma once
+// The three fixes: restart the file manager, restart the panel, clear the DNS cache. Each
+// reports what really happened: a non-zero exit, a bus error or a process that would not end
+// is a failure.
+#include "Platform/Tools/ToolRunner.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+class QDBusConnection;
+
+struct FixOutcome {
+    bool ok = false;
+    QString text;
+};
+
+// One process as found: its pid and its start time in ticks after boot, so that a pid reused
+// since is never signalled.
+struct ProcessStamp {
+    qint32 pid = 0;
+    quint64 ticks = 0;
+};
+
+namespace Troubleshooter {
+using Runner =
+    std::function<Platform::ToolResult(const QString& path, const QStringList& args, int timeoutMs)>;
+
+struct Command {
+    QString path;
+    QStringList args;
+    bool operator==(const Command&) const = default;
+};
+
+// The panel's restart command for this desktop (XDG_CURRENT_DESKTOP, colon-separated); none
+// where the panel is part of the shell itself (GNOME) or the desktop is unknown.
+std::optional<Command> panelCommand(const QString& currentDesktop);
+FixOutcome restartPanel(const QString& currentDesktop, const Runner& run = {});
+
+// systemd-resolved's FlushCaches on the given (system) bus.
+FixOutcome clearDnsCache(const QDBusConnection& bus);
+
+// Ends the given processes: SIGTERM to each whose start time still matches, SIGKILL to those
+// still there after `graceMs`. Returns the ones that would not end.
+QList<ProcessStamp> endProcesses(const QList<ProcessStamp>& targets, int graceMs,
+                                 const QString& procRoot = {});
+
+struct FileManagerOptions {
+    Runner run;                  // gio mime / gio launch; empty: the real tools
+    QStringList applicationDirs; // where desktop entries live; empty: the usual ones
+    std::function<QList<ProcessStamp>(const QString& program)> find; // empty: this user's in /proc
+    QString procRoot;
+    int graceMs = 3000;
+};
+// "Default application for "inode/directory": org.example.Files.desktop" → the entry's id.
+QString defaultHandler(const QString& gioMimeOutput);
+// This user's processes whose program (or command name) is `program`.
+QList<ProcessStamp> userProcessesOf(const QString& program, const QString& procRoot = {});
+FixOutcome restartFileManager(const FileManagerOptions& options = {});
+} // namespace Troubleshooter

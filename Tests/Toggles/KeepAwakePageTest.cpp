@@ -1,0 +1,158 @@
+// The Keep Awake screen: each start's condition, the condition in words, the app picker holding
+// the process sampler only while it is open, the battery floor's setting, and the screen's
+// buttons.
+#include "Core/Toggles/KeepAwakePage.h"
+#include "Core/Toggles/KeepAwakeText.h"
+#include "Tests/Support/QmlHarness.h"
+
+#include <QQmlContext>
+#include <gtest/gtest.h>
+
+namespace {
+const QDateTime kNow(QDate(2026, 3, 4), QTime(15, 15));
+
+struct Fixture {
+    KeepAwake awake{[] {
+        KeepAwake::Options o;
+        o.takeInhibitor = [] { return -1; };
+        o.now = [] { return kNow; };
+        o.appRunning = [](const QString&, const QString&) { return true; };
+        o.downloadRate = [] { return 1e6; };
+        o.battery = [] { return BatteryInfo{}; };
+        o.batteryFloorPercent = [] { return 10.0; };
+        return o;
+    }()};
+    int holds = 0, releases = 0, floor = 10;
+    std::function<void()> groupsChanged;
+    QList<KeepAwakePage::App> groups{{"/usr/share/applications/org.example.Player.desktop", "Player"},
+                                     {"pid:4242", "render"}};
+
+    KeepAwakePage::Options options() {
+        KeepAwakePage::Options o;
+        o.awake = &awake;
+        o.now = [] { return kNow; };
+        o.holdSampler = [this] { ++holds; };
+        o.releaseSampler = [this] { ++releases; };
+        o.groups = [this] { return groups; };
+        o.onGroupsChanged = [this](QObject*, std::function<void()> f) { groupsChanged = f; };
+        o.readFloor = [this] { return floor; };
+        o.writeFloor = [this](int v) { floor = v; };
+        return o;
+    }
+};
+} // namespace
+
+TEST(KeepAwakePage, EachStartStoresItsCondition) {
+    using C = KeepAwakeCondition;
+    struct Case {
+        std::function<void(KeepAwakePage&)> press;
+        C expected;
+    };
+    const Case cases[] = {
+        {[](KeepAwakePage& p) { p.startFor(900); }, C::until(kNow.addSecs(900))},
+        {[](KeepAwakePage& p) { p.startFor(3600); }, C::until(kNow.addSecs(3600))},
+        {[](KeepAwakePage& p) { p.startFor(7200); }, C::until(kNow.addSecs(7200))},
+        {[](KeepAwakePage& p) { p.startUntilStopped(); }, C::untilStopped()},
+        {[](KeepAwakePage& p) { p.startWhileDownloading(); }, C::whileDownloading()},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        KeepAwakePage page(f.options(), nullptr);
+        EXPECT_FALSE(page.active());
+        c.press(page);
+        EXPECT_TRUE(f.awake.active());
+        EXPECT_EQ(f.awake.condition(), c.expected);
+        page.stop();
+        EXPECT_FALSE(f.awake.active());
+    }
+}
+
+TEST(KeepAwakePage, ConditionInWords) {
+    using C = KeepAwakeCondition;
+    const std::pair<C, QString> cases[] = {
+        {C::until(kNow.addSecs(900)), "Until 15:30"},
+        {C::until(QDateTime(QDate(2026, 3, 5), QTime(1, 5))), "Until Thu 5 Mar, 01:05"},
+        {C::whileAppRuns("pid:1", "Player"), "While Player runs"},
+        {C::untilStopped(), "Until you turn it off"},
+        {C::whileDownloading(), "While downloading"},
+    };
+    for (const auto& [c, text] : cases)
+        EXPECT_EQ(keepAwakeConditionText(c, kNow), text);
+    Fixture f;
+    KeepAwakePage page(f.options(), nullptr);
+    EXPECT_EQ(page.conditionText(), "Your computer can sleep as usual.");
+    page.startFor(900);
+    EXPECT_EQ(page.conditionText(), "Until 15:30");
+}
+
+TEST(KeepAwakePage, PickerHoldsTheSamplerOnlyWhileOpen) {
+    Fixture f;
+    {
+        KeepAwakePage page(f.options(), nullptr);
+        EXPECT_EQ(page.appChoice(), "");
+        EXPECT_TRUE(page.apps().isEmpty());
+        page.openPicker();
+        page.openPicker();
+        EXPECT_EQ(f.holds, 1);
+        ASSERT_EQ(page.apps().size(), 2);
+        EXPECT_EQ(page.apps().first().toMap().value("name"), "Player");
+        // No choice yet: nothing starts.
+        page.startWhileAppRuns();
+        EXPECT_FALSE(f.awake.active());
+        page.closePicker();
+        EXPECT_EQ(f.releases, 1);
+
+        // Choosing and starting closes the picker and lets go of the sampler.
+        page.openPicker();
+        f.groups.append(KeepAwakePage::App{"pid:7", "Encoder"});
+        f.groupsChanged();
+        EXPECT_EQ(page.apps().size(), 3);
+        page.setAppChoice("pid:7");
+        page.startWhileAppRuns();
+        EXPECT_EQ(f.awake.condition(), KeepAwakeCondition::whileAppRuns("pid:7", "Encoder"));
+        EXPECT_EQ(page.conditionText(), "While Encoder runs");
+        EXPECT_FALSE(page.pickerOpen());
+        EXPECT_EQ(f.releases, 2);
+        // Leaving the screen with the picker open lets go too.
+        page.openPicker();
+    }
+    EXPECT_EQ(f.holds, 3);
+    EXPECT_EQ(f.releases, 3);
+}
+
+TEST(KeepAwakePage, BatteryFloorIsTheStoredSetting) {
+    Fixture f;
+    KeepAwakePage page(f.options(), nullptr);
+    EXPECT_EQ(page.batteryFloor(), 10);
+    page.setBatteryFloor(25);
+    EXPECT_EQ(f.floor, 25);
+    page.setBatteryFloor(200);
+    EXPECT_EQ(f.floor, 90);
+    page.setBatteryFloor(-5);
+    EXPECT_EQ(f.floor, 0);
+}
+
+TEST(KeepAwakeView, ButtonsStartAndStop) {
+    Fixture f;
+    KeepAwakePage page(f.options(), nullptr);
+    QmlHarness h;
+    h.engine().rootContext()->setContextProperty("testPage", &page);
+    QQuickItem* root =
+        h.load("import QtQuick\nimport Rurodida\nKeepAwakeView { page: testPage }", {800, 900});
+    ASSERT_NE(root, nullptr) << h.warnings().join(QChar(10)).toStdString();
+    h.settle();
+    EXPECT_EQ(findItem(root, "stateText")->property("text").toString(), "Off");
+    EXPECT_FALSE(findItem(root, "turnOff")->isVisible());
+    clickItem(h, findItem(root, "start15"));
+    EXPECT_EQ(f.awake.condition(), KeepAwakeCondition::until(kNow.addSecs(900)));
+    EXPECT_EQ(findItem(root, "stateText")->property("text").toString(), "On");
+    EXPECT_EQ(findItem(root, "conditionText")->property("text").toString(), "Until 15:30");
+    clickItem(h, findItem(root, "openPicker"));
+    EXPECT_TRUE(findItem(root, "picker")->isVisible());
+    EXPECT_EQ(f.holds, 1);
+    clickItem(h, findItem(root, "cancelPicker"));
+    EXPECT_EQ(f.releases, 1);
+    clickItem(h, findItem(root, "turnOff"));
+    EXPECT_FALSE(f.awake.active());
+    EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
+}

@@ -1,0 +1,18 @@
+#pragma once
+// Puts a grabbed picture of the share card on the clipboard, or saves it as PNG.
+#include <QObject>
+#include <QVariant>
+#include <QtQml/qqml.h>
+
+class CardImage : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+public:
+    using QObject::QObject;
+    // `image` is an ItemGrabResult's image.
+    Q_INVOKABLE bool copy(const QVariant& image) const;
+    Q_INVOKABLE bool save(const QVariant& image, const QString& path) const;
+    // Asks where to save, in a save dialog; empty when cancelled.
+    Q_INVOKABLE QString askSavePath() const;
+};

@@ -1,0 +1,33 @@
+#pragma once
+// The Keep Awake, Quick Toggles, Troubleshooter and Share Card screens' state objects as QML
+// types.
+#include "Core/Toggles/KeepAwakePage.h"
+#include "Core/Toggles/QuickTogglesPage.h"
+#include "Core/Toggles/ShareCardPage.h"
+#include "Core/Toggles/TroubleshooterPage.h"
+
+#include <QtQml/qqml.h>
+
+struct KeepAwakePageForeign {
+    Q_GADGET
+    QML_FOREIGN(KeepAwakePage)
+    QML_NAMED_ELEMENT(KeepAwakePage)
+};
+
+struct QuickTogglesPageForeign {
+    Q_GADGET
+    QML_FOREIGN(QuickTogglesPage)
+    QML_NAMED_ELEMENT(QuickTogglesPage)
+};
+
+struct TroubleshooterPageForeign {
+    Q_GADGET
+    QML_FOREIGN(TroubleshooterPage)
+    QML_NAMED_ELEMENT(TroubleshooterPage)
+};
+
+struct ShareCardPageForeign {
+    Q_GADGET
+    QML_FOREIGN(ShareCardPage)
+    QML_NAMED_ELEMENT(ShareCardPage)
+};

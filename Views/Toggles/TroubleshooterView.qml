@@ -1,0 +1,102 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Rurodida
+
+// Troubleshooter: three fixes, each said in full before it runs, run only after a confirmation,
+// and followed by what really happened.
+Item {
+    id: view
+    // The screen's own state; view tests hand in one of theirs.
+    property TroubleshooterPage page: TroubleshooterPage {}
+    property var asking: null
+
+    component FixRow: Card {
+        id: row
+        required property var modelData
+        readonly property var fix: modelData
+        Layout.fillWidth: true
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 14
+            ColumnLayout {
+                spacing: 4
+                Layout.fillWidth: true
+                PlainText {
+                    text: row.fix.title
+                    font.pixelSize: 14
+                    font.weight: Font.DemiBold
+                }
+                PlainText {
+                    text: row.fix.detail
+                    font.pixelSize: 12
+                    color: Theme.secondaryLabel
+                    wrapMode: Text.Wrap
+                    Layout.fillWidth: true
+                }
+                RowLayout {
+                    visible: row.fix.hasOutcome || row.fix.running
+                    spacing: 6
+                    Layout.fillWidth: true
+                    Symbol {
+                        visible: row.fix.hasOutcome
+                        name: row.fix.ok ? "checkmark.circle.fill" : "exclamationmark.triangle.fill"
+                        size: 13
+                        color: row.fix.ok ? Theme.good : Theme.bad
+                    }
+                    PlainText {
+                        objectName: "outcome"
+                        text: row.fix.running ? "Running…" : row.fix.outcome
+                        font.pixelSize: 12
+                        color: row.fix.running ? Theme.secondaryLabel : (row.fix.ok ? Theme.good : Theme.bad)
+                        wrapMode: Text.Wrap
+                        Layout.fillWidth: true
+                    }
+                }
+            }
+            PushButton {
+                objectName: "run_" + row.fix.id
+                text: "Run…"
+                visible: row.fix.available
+                enabled: !row.fix.running
+                Layout.alignment: Qt.AlignTop
+                onClicked: {
+                    view.asking = row.fix;
+                    confirm.open();
+                }
+            }
+        }
+    }
+
+    ScrollPage {
+        anchors.fill: parent
+
+        PageHeader {
+            title: "Troubleshooter"
+            subtitle: "Safe fixes for the small things that go wrong"
+        }
+
+        Repeater {
+            model: view.page.fixes
+            delegate: FixRow {}
+        }
+    }
+
+    Dialog {
+        id: confirm
+        objectName: "confirm"
+        anchors.centerIn: parent
+        modal: true
+        title: view.asking ? view.asking.title + "?" : ""
+        standardButtons: Dialog.Cancel | Dialog.Ok
+        width: Math.min(420, view.width - 48)
+        contentItem: PlainText {
+            text: view.asking ? view.asking.detail : ""
+            font.pixelSize: 13
+            wrapMode: Text.Wrap
+        }
+        onAccepted: if (view.asking) view.page.run(view.asking.id)
+    }
+}

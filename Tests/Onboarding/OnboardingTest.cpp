@@ -37,9 +37,17 @@ TEST(Onboarding, ShownOnAFreshStoreUntilFinishedAndItsLinkClosesItFirst) {
     EXPECT_TRUE(sheet()->isVisible());
     EXPECT_EQ(sheet()->transientParent(), d.windows().window());
 
-    // Its link: the sheet is gone by the time the section changes.
     QQuickItem* view = sheet()->contentItem()->childItems().value(0);
     ASSERT_TRUE(view);
+    // The menu-bar page shows a label drawn from sample readings.
+    view->setProperty("page", 1);
+    settle();
+    QQuickItem* preview = findItem(view, "onboardingPreview");
+    ASSERT_TRUE(preview);
+    EXPECT_GT(preview->implicitWidth(), 40);
+    view->setProperty("page", 0);
+
+    // Its link: the sheet is gone by the time the section changes.
     bool hiddenFirst = false;
     QObject::connect(&AppNavigation::shared(), &AppNavigation::sectionChanged, view,
                      [&] { hiddenFirst = !sheet()->isVisible(); });

@@ -57,7 +57,7 @@ Rectangle {
             PlainText {
                 Layout.fillWidth: true
                 wrapMode: Text.WordWrap
-                text: "The readings you choose sit in the menu bar. Click them for a summary, or open the menu from anywhere with " + SettingsActions.shortcutText() + "."
+                text: "The readings you choose sit in the menu bar, like this. Click them for a summary, or open the menu from anywhere with " + SettingsActions.shortcutText() + "."
             }
             Rectangle {
                 Layout.alignment: Qt.AlignHCenter
@@ -67,11 +67,13 @@ Rectangle {
                 color: Theme.alpha(Theme.primary, 0.06)
                 MenuBarPreview {
                     id: preview
+                    objectName: "onboardingPreview"
                     x: 8
                     y: 4
                     width: implicitWidth
                     height: implicitHeight
                     tint: Theme.label
+                    sample: true
                 }
             }
         }

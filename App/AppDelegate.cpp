@@ -29,6 +29,7 @@
 #include "Views/Alerts/AlertsBridge.h"
 #include "Views/Battery/BatterySources.h"
 #include "Views/MenuBar/MenuBarBridge.h"
+#include "Views/Onboarding/ShortcutKeys.h"
 #include "Views/Processes/IconCache.h"
 #include "Views/Storage/TrashAlert.h"
 #include "Views/Style/SymbolImages.h"
@@ -204,6 +205,13 @@ void AppDelegate::applicationDidFinishLaunching() {
         if (status) status->togglePopover();
     };
     if (!Settings::shared().holdsFalse("hotkey.enabled")) HotKey::shared().registerSaved();
+    ShortcutKeys::setGrab({[] { HotKey::shared().registerSaved(); }, [] { HotKey::shared().unregister(); },
+                           [] { return HotKey::shared().hasDisplay(); }});
+    // The sampling rate follows its setting, whether the tab, an import or a reset changed it.
+    connect(&Settings::shared(), &Settings::changed, this, [](const QString& key) {
+        if (key == QLatin1String("refresh.interval"))
+            SystemMonitor::shared().setInterval(Settings::shared().number("refresh.interval"));
+    });
 
     applyAppearance();
 

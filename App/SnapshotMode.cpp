@@ -8,6 +8,7 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QQuickWindow>
 #include <QTimer>
 #include <cmath>
@@ -92,6 +93,11 @@ void SnapshotMode::start(const QString& path) {
 
 std::optional<QImage> SnapshotMode::windowSnapshot() const {
     QQuickWindow* w = m_windows.window();
+    // A sheet shown over the main window is what the user sees, so it is what is captured.
+    for (QWindow* top : QGuiApplication::topLevelWindows())
+        if (auto* sheet = qobject_cast<QQuickWindow*>(top);
+            sheet && w && sheet->transientParent() == w && sheet->isVisible())
+            w = sheet;
     if (!w || !w->isVisible() || !w->isExposed()) return std::nullopt;
     QImage image = w->grabWindow();
     if (image.isNull()) return std::nullopt;

@@ -38,3 +38,12 @@ const QStringList& Prefs::menuItems() {
                                       "menubar.gpu",     "menubar.cputemp"};
     return items;
 }
+
+const QList<Prefs::Accent>& Prefs::accents() {
+    static const QList<Accent> list = {
+        {"blue", 0x007aff, 0x0a84ff},  {"purple", 0xaf52de, 0xbf5af2}, {"pink", 0xff2d55, 0xff375f},
+        {"red", 0xff3b30, 0xff453a},   {"orange", 0xff9500, 0xff9f0a}, {"yellow", 0xffcc00, 0xffd60a},
+        {"green", 0x34c759, 0x30d158}, {"teal", 0x30b0c7, 0x40c8e0},   {"graphite", 0x8e8e93, 0x98989d},
+    };
+    return list;
+}

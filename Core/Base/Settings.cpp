@@ -218,6 +218,35 @@ void Settings::remove(const QString& key) {
     emit changed(key);
 }
 
+bool Settings::apply(const QVariantMap& values, const QStringList& removed) {
+    QStringList moved;
+    QVariantMap before;
+    {
+        QMutexLocker l(&m_lock);
+        before = m_stored;
+        for (const QString& key : removed)
+            if (m_stored.remove(key)) moved << key;
+        for (auto it = values.begin(); it != values.end(); ++it) {
+            QVariant v = it.value();
+            if (!v.isValid()) continue;
+            if (v.typeId() == QMetaType::QStringList) v = QVariant(v.toList());
+            auto old = before.constFind(it.key());
+            if (old == before.constEnd() || *old != v || old->typeId() != v.typeId()) moved << it.key();
+            m_stored.insert(it.key(), v);
+        }
+    }
+    moved.removeDuplicates();
+    if (moved.isEmpty()) return true;
+    if (!save()) {
+        QMutexLocker l(&m_lock);
+        m_stored = before;
+        return false;
+    }
+    for (const QString& key : moved)
+        emit changed(key);
+    return true;
+}
+
 QStringList Settings::storedKeys() const {
     QMutexLocker l(&m_lock);
     return m_stored.keys();

@@ -39,6 +39,9 @@ public:
 
     void set(const QString& key, const QVariant& value);
     void remove(const QString& key);
+    // Stores `values` and removes `removed` in one atomic write, then says `changed` for each
+    // key whose value moved. When the write fails nothing changes and it returns false.
+    bool apply(const QVariantMap& values, const QStringList& removed = {});
     QStringList storedKeys() const;
     QString filePath() const { return m_file.path(); }
 

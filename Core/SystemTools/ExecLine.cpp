@@ -55,6 +55,8 @@ QStringList ExecLine::splitDesktopExec(const QString& exec) {
             } else if (c == '\\' && i + 1 < line.size() &&
                        QStringLiteral("\"`$\\").contains(line.at(i + 1))) {
                 current += line.at(++i);
+            } else if (c == '%' && i + 1 < line.size() && line.at(i + 1) == '%') {
+                current += line.at(++i); // a literal "%" is written doubled, quoted or not
             } else {
                 current += c;
             }

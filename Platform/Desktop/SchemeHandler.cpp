@@ -9,11 +9,10 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-namespace {
 // The desktop entry rules for an argument of Exec: quoted, with ", `, $ and \ escaped; then the
 // string-level escaping of the file format doubles every backslash. A literal "%" is written
 // "%%", or a folder named like "%u" would be taken for the link the desktop passes in.
-QString execArgument(const QString& arg) {
+QString SchemeHandler::execArgument(const QString& arg) {
     QString quoted;
     for (QChar c : arg) {
         if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
@@ -22,7 +21,6 @@ QString execArgument(const QString& arg) {
     quoted = "\"" + quoted.replace('%', "%%") + "\"";
     return quoted.replace("\\", "\\\\");
 }
-} // namespace
 
 QString SchemeHandler::desktopEntry(const QString& executable) {
     QString exe = executable;

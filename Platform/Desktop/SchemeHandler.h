@@ -4,6 +4,8 @@
 #include <QString>
 
 namespace SchemeHandler {
+// One argument of an entry's Exec line, quoted and escaped so it reads back as the same text.
+QString execArgument(const QString& arg);
 // The desktop entry for a program at `executable`.
 QString desktopEntry(const QString& executable);
 // $XDG_DATA_HOME/applications/rurodida.desktop

@@ -16,6 +16,7 @@ namespace {
 AppDelegate& shell() {
     static AppDelegate* d = [] {
         Settings::shared().set("refresh.interval", 3600);
+        Settings::shared().set("onboarded", true); // the first-run sheet has its own test
         auto* d = new AppDelegate;
         d->applicationDidFinishLaunching();
         return d;

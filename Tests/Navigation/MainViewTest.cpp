@@ -26,6 +26,7 @@ namespace {
 // One application shell for the whole process, launched as a plain start would.
 AppDelegate& shell() {
     static AppDelegate* d = [] {
+        Settings::shared().set("onboarded", true); // the first-run sheet has its own test
         auto* d = new AppDelegate;
         d->applicationDidFinishLaunching();
         return d;

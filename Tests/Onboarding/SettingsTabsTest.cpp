@@ -50,3 +50,42 @@ TEST(SettingsTabs, TheAlertsAndPrivacySwitchesWriteTheirSettings) {
         EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
     }
 }
+
+TEST(SettingsTabs, AnUnknownTabShowsGeneralAndResetAsksFirst) {
+    Prefs::registerDefaults();
+    Settings& s = Settings::shared();
+    s.set("settings.tab", "Updates");
+    {
+        QmlHarness h;
+        QQuickItem* root = h.load(settingsScreen(), QSize(900, 700));
+        ASSERT_TRUE(root) << h.warnings().join('\n').toStdString();
+        h.settle(100);
+        EXPECT_TRUE(findItem(root, "hotKeySwitch"));
+        EXPECT_TRUE(findItem(root, "loginSwitch"));
+    }
+
+    s.set("settings.tab", "Advanced");
+    s.set("appearance.theme", "dark");
+    s.set("onboarded", true);
+    QmlHarness h;
+    QQuickItem* root = h.load(settingsScreen(), QSize(900, 700));
+    ASSERT_TRUE(root) << h.warnings().join('\n').toStdString();
+    h.settle(100);
+    QQuickItem* reset = findItem(root, "resetAll");
+    ASSERT_TRUE(reset);
+    clickItem(h, reset, QPointF(reset->width() / 2, reset->height() / 2));
+    h.settle(100);
+    EXPECT_EQ(s.string("appearance.theme"), "dark"); // only asked so far
+    QQuickItem* confirm = findItem(root, "resetConfirm");
+    ASSERT_TRUE(confirm && confirm->isVisible());
+    clickItem(h, confirm, QPointF(confirm->width() / 2, confirm->height() / 2));
+    h.settle(100);
+    EXPECT_EQ(s.string("appearance.theme"), "system");
+    EXPECT_EQ(s.storedObject("onboarded"), QVariant(true));
+    EXPECT_EQ(s.string("settings.tab"), "Advanced");
+    QQuickItem* line = findItem(root, "settingsResult");
+    ASSERT_TRUE(line);
+    EXPECT_TRUE(line->property("text").toString().startsWith("Reset "))
+        << line->property("text").toString().toStdString();
+    EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
+}

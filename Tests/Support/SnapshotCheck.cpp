@@ -68,6 +68,11 @@ int main(int argc, char** argv) {
     QStringList appArgs = {"-snapshot", png, "-snapshotDelay", strict ? args[4] : "1", "-section", section};
     // Further arguments go to the application as they are (a scan and a chart mode).
     appArgs += args.mid(strict ? 5 : 3);
+    // The first-run sheet would cover every screen; only the run that checks the sheet shows it.
+    const bool firstRun = appArgs.removeAll("--first-run") > 0;
+    if (!firstRun)
+        appArgs << "-onboarded"
+                << "true";
     p.start(exe, appArgs);
     if (!p.waitForFinished(60000)) {
         p.kill();
@@ -103,6 +108,13 @@ int main(int argc, char** argv) {
         return fail("last line of standard output is not \"snapshot: " + png + "\"");
     QImage img(png);
     if (img.isNull()) return fail("no PNG at " + png);
+    // The first-run sheet is captured alone, at its own size, and must show its text.
+    if (firstRun) {
+        if (img.size() != QSize(560, 420) && img.size() != QSize(1120, 840))
+            return fail(QString("sheet image is %1x%2").arg(img.width()).arg(img.height()));
+        if (colours(img, img.rect()) < 3) return fail("the sheet is blank");
+        return 0;
+    }
     const bool standard = img.size() == QSize(1120, 760) || img.size() == QSize(2240, 1520);
     if (!standard) return fail(QString("image is %1x%2").arg(img.width()).arg(img.height()));
     const int k = img.width() / 1120;

@@ -28,7 +28,30 @@ QList<LabelModel> models(const Rgb& tint) {
                 out << MetricMenuLabel::from(metric, *r, d, tint).model();
     return out;
 }
+MenuBarLabel sampleLabel(const Rgb& tint) {
+    MenuBarLabel l;
+    l.cpu = 0.23;
+    l.cpuHistory = {0.32, 0.45, 0.38, 0.62, 0.51, 0.78, 0.55, 0.41, 0.36, 0.48, 0.66, 0.52, 0.3, 0.23};
+    l.memory = 0.61;
+    l.down = 1.2e6;
+    l.up = 240e3;
+    l.tint = tint;
+    return l;
+}
 } // namespace
+
+QList<LabelModel> MenuBarPreview::labels() const {
+    const Rgb tint = rgbOf(m_tint);
+    if (!m_sample) return models(tint);
+    return {sampleLabel(tint).model(Settings::shared())};
+}
+
+void MenuBarPreview::setSample(bool on) {
+    if (on == m_sample) return;
+    m_sample = on;
+    emit sampleChanged();
+    rebuild();
+}
 
 MenuBarPreview::MenuBarPreview(QQuickItem* parent) : QQuickPaintedItem(parent) {
     setAntialiasing(true);
@@ -45,7 +68,7 @@ void MenuBarPreview::setTint(const QColor& c) {
 
 void MenuBarPreview::rebuild() {
     double w = 0, h = 22;
-    const QList<LabelModel> all = models(rgbOf(m_tint));
+    const QList<LabelModel> all = labels();
     for (int i = 0; i < all.size(); ++i)
         w += LabelPainter::size(all[i]).width() + (i ? kGap : 0);
     setImplicitSize(std::max(w, 1.0), h);
@@ -54,7 +77,7 @@ void MenuBarPreview::rebuild() {
 
 void MenuBarPreview::paint(QPainter* p) {
     double x = 0;
-    for (const LabelModel& m : models(rgbOf(m_tint))) {
+    for (const LabelModel& m : labels()) {
         LabelPainter::paint(*p, m, QPointF(x, (height() - m.height) / 2));
         x += LabelPainter::size(m).width() + kGap;
     }

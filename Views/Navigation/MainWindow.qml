@@ -14,8 +14,38 @@ Window {
     visible: false
     color: Theme.windowBackground
 
+    // Until the first-run sheet has been finished once, it comes up each time the window does.
+    property bool showOnboarding: false
+    onVisibleChanged: if (visible && !SettingsTabs.flag("onboarded")) showOnboarding = true
+
     MainView {
         anchors.fill: parent
+    }
+
+    Window {
+        id: onboarding
+        objectName: "onboardingSheet"
+        title: "Welcome to Rurodida"
+        transientParent: window
+        modality: Qt.WindowModal
+        flags: Qt.Dialog
+        width: 560
+        height: 420
+        minimumWidth: 560
+        minimumHeight: 420
+        color: Theme.windowBackground
+        visible: window.visible && window.showOnboarding
+        // Only its own buttons end it.
+        onClosing: close => close.accepted = false
+
+        OnboardingView {
+            anchors.fill: parent
+            onFinished: window.showOnboarding = false
+            onOpen: section => {
+                window.showOnboarding = false;
+                Nav.section = section;
+            }
+        }
     }
 
     Shortcut {

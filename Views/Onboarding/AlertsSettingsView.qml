@@ -56,4 +56,22 @@ ColumnLayout {
             text: "Alerts that fire in these hours are still listed on the Alerts screen."
         }
     }
+
+    FormSection {
+        title: "Rules"
+        RowLayout {
+            spacing: 10
+            PlainText {
+                Layout.fillWidth: true
+                wrapMode: Text.WordWrap
+                text: "Which alerts are on, and their thresholds, are set on the Alerts screen."
+            }
+            PushButton {
+                objectName: "alertsLink"
+                text: "Open Alerts"
+                symbol: "bell"
+                onClicked: Nav.section = "alerts"
+            }
+        }
+    }
 }

@@ -26,4 +26,21 @@ ColumnLayout {
             text: "Used to tell you when your public address changes. When off, nothing is asked of any server."
         }
     }
+
+    FormSection {
+        title: "Serial numbers"
+        Toggle {
+            objectName: "showSerialSwitch"
+            text: "Always show serial numbers"
+            checked: SettingsTabs.revision >= 0 && SettingsTabs.flag("privacy.showSerial")
+            onToggled: on => SettingsTabs.set("privacy.showSerial", on)
+        }
+        PlainText {
+            Layout.fillWidth: true
+            wrapMode: Text.WordWrap
+            color: Theme.secondaryLabel
+            font.pixelSize: 12
+            text: "When off, serial numbers are masked until you reveal them, so a screenshot does not give them away."
+        }
+    }
 }

@@ -41,3 +41,15 @@ double SettingsTabs::number(const QString& key) const {
 void SettingsTabs::set(const QString& key, const QVariant& value) {
     Settings::shared().set(key, value);
 }
+
+QString SettingsTabs::text(const QString& key) const {
+    return Settings::shared().string(key);
+}
+
+QStringList SettingsTabs::texts(const QString& key) const {
+    return Settings::shared().stringList(key);
+}
+
+bool SettingsTabs::isOff(const QString& key) const {
+    return Settings::shared().holdsFalse(key);
+}

@@ -3,6 +3,7 @@
 // "settings.tab" ("General" while nothing is stored), and typed reads and writes of the settings
 // the simpler tabs edit, with a revision that moves on every change so bindings read again.
 #include <QObject>
+#include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
 class QQmlEngine;
@@ -22,6 +23,10 @@ public:
 
     Q_INVOKABLE bool flag(const QString& key) const;
     Q_INVOKABLE double number(const QString& key) const;
+    Q_INVOKABLE QString text(const QString& key) const;
+    Q_INVOKABLE QStringList texts(const QString& key) const;
+    // Only the Boolean false: switches whose default is on.
+    Q_INVOKABLE bool isOff(const QString& key) const;
     Q_INVOKABLE void set(const QString& key, const QVariant& value);
 
 signals:

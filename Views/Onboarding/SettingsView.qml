@@ -2,12 +2,12 @@ import QtQuick
 import QtQuick.Layouts
 import Rurodida
 
-// The Settings screen: the tab bar over the selected tab's grouped form. Tabs not part of this
-// build are not offered; a stored tab that is not offered shows the first one.
+// The Settings screen: the tab bar over the selected tab's grouped form; a stored tab that names
+// no tab shows General.
 Item {
     id: screen
 
-    readonly property var tabs: ["Menu Bar", "Alerts", "Privacy"]
+    readonly property var tabs: ["General", "Appearance", "Menu Bar", "Sidebar", "Monitoring", "Alerts", "Storage", "Privacy", "Advanced"]
     readonly property string shown: tabs.indexOf(SettingsTabs.tab) >= 0 ? SettingsTabs.tab : tabs[0]
 
     PageHeader {
@@ -43,10 +43,44 @@ Item {
             id: form
             x: Math.max(24, (screen.width - 640) / 2)
             width: Math.min(640, screen.width - 48)
-            sourceComponent: screen.shown === "Alerts" ? alertsTab : screen.shown === "Privacy" ? privacyTab : menuBarTab
+            sourceComponent: ({
+                    "General": generalTab,
+                    "Appearance": appearanceTab,
+                    "Menu Bar": menuBarTab,
+                    "Sidebar": sidebarTab,
+                    "Monitoring": monitoringTab,
+                    "Alerts": alertsTab,
+                    "Storage": storageTab,
+                    "Privacy": privacyTab,
+                    "Advanced": advancedTab
+                })[screen.shown] ?? generalTab
         }
     }
 
+    Component {
+        id: generalTab
+        GeneralSettingsView {}
+    }
+    Component {
+        id: appearanceTab
+        AppearanceSettingsView {}
+    }
+    Component {
+        id: sidebarTab
+        SidebarSettingsView {}
+    }
+    Component {
+        id: monitoringTab
+        MonitoringSettingsView {}
+    }
+    Component {
+        id: storageTab
+        StorageSettingsView {}
+    }
+    Component {
+        id: advancedTab
+        AdvancedSettingsView {}
+    }
     Component {
         id: menuBarTab
         MenuBarSettingsView {}

@@ -1,5 +1,6 @@
 #include "Views/Style/Theme.h"
 
+#include "Core/Base/Prefs.h"
 #include "Core/Base/Settings.h"
 
 #include <QFontDatabase>
@@ -81,26 +82,12 @@ QColor Theme::controlBackground() const {
 }
 
 QColor Theme::accent() const {
-    // The named accents of the appearance settings; anything else is the platform's blue.
-    struct Named {
-        const char* name;
-        QColor light, dark;
-    };
-    static const Named named[] = {
-        {"blue", QColor(0, 122, 255), QColor(10, 132, 255)},
-        {"purple", QColor(175, 82, 222), QColor(191, 90, 242)},
-        {"pink", QColor(255, 45, 85), QColor(255, 55, 95)},
-        {"red", QColor(255, 59, 48), QColor(255, 69, 58)},
-        {"orange", QColor(255, 149, 0), QColor(255, 159, 10)},
-        {"yellow", QColor(255, 204, 0), QColor(255, 214, 10)},
-        {"green", QColor(52, 199, 89), QColor(48, 209, 88)},
-        {"teal", QColor(48, 176, 199), QColor(64, 200, 224)},
-        {"graphite", QColor(142, 142, 147), QColor(152, 152, 157)},
-    };
     const QString want = Settings::shared().string("appearance.accent");
-    for (const Named& n : named)
-        if (want == QLatin1String(n.name)) return m_dark ? n.dark : n.light;
-    return m_dark ? named[0].dark : named[0].light;
+    const QList<Prefs::Accent>& accents = Prefs::accents();
+    const Prefs::Accent* chosen = &accents.first();
+    for (const Prefs::Accent& a : accents)
+        if (want == QLatin1String(a.name)) chosen = &a;
+    return QColor::fromRgb(m_dark ? chosen->dark : chosen->light);
 }
 
 QColor Theme::yellow() const {

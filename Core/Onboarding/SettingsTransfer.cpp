@@ -1,0 +1,100 @@
+#include "Core/Onboarding/SettingsTransfer.h"
+
+#include "Core/Base/Settings.h"
+#include "Platform/Kernel/SafeFile.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+
+namespace {
+QString keysText(int n) {
+    return n == 1 ? QStringLiteral("1 setting") : QStringLiteral("%1 settings").arg(n);
+}
+
+SettingsTransfer::Result failed(const QString& message) {
+    SettingsTransfer::Result r;
+    r.message = message;
+    return r;
+}
+} // namespace
+
+const QStringList& SettingsTransfer::ownedPrefixes() {
+    static const QStringList prefixes = {"refresh.", "appearance.", "units.",  "menubar.",
+                                         "popover.", "sidebar.",    "hotkey.", "launch.",
+                                         "history.", "alerts.",     "alert.",  "privacy.",
+                                         "storage.", "stressTest.", "bt.low.", "rurodida.appVolume."};
+    return prefixes;
+}
+
+bool SettingsTransfer::isOwned(const QString& key) {
+    if (Settings::isLaunchOnly(key)) return false;
+    for (const QString& p : ownedPrefixes())
+        if (key.startsWith(p) && key.size() > p.size()) return true;
+    return false;
+}
+
+SettingsTransfer::Result SettingsTransfer::exportTo(const Settings& settings, const QString& path) {
+    QJsonObject out;
+    for (const QString& key : settings.storedKeys())
+        if (isOwned(key)) out.insert(key, QJsonValue::fromVariant(settings.storedObject(key)));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(QJsonDocument(out).toJson(QJsonDocument::Indented)) < 0 || !file.commit())
+        return failed(QStringLiteral("The settings could not be exported: %1").arg(file.errorString()));
+    Result r;
+    r.ok = true;
+    r.count = int(out.size());
+    r.message = QStringLiteral("Exported %1.").arg(keysText(r.count));
+    return r;
+}
+
+SettingsTransfer::Result SettingsTransfer::importFrom(Settings& settings, const QString& path) {
+    const Platform::FileRead read = Platform::readRegularFile(path, kMaxImportBytes);
+    switch (read.status) {
+    case Platform::FileRead::missing:
+        return failed(QStringLiteral("The settings file was not found."));
+    case Platform::FileRead::tooLarge:
+        return failed(QStringLiteral("The file is too large to be a settings file."));
+    case Platform::FileRead::unreadable:
+        return failed(QStringLiteral("The settings file could not be read: %1").arg(read.error));
+    case Platform::FileRead::read:
+        break;
+    }
+    QJsonParseError err{};
+    const QJsonDocument doc = QJsonDocument::fromJson(read.bytes, &err);
+    if (err.error != QJsonParseError::NoError)
+        return failed(QStringLiteral("The file is not a settings file."));
+    if (!doc.isObject()) return failed(QStringLiteral("The file is not a settings file."));
+
+    QVariantMap values;
+    int skipped = 0;
+    const QJsonObject o = doc.object();
+    for (auto it = o.begin(); it != o.end(); ++it) {
+        if (isOwned(it.key()) && !it.value().isNull())
+            values.insert(it.key(), it.value().toVariant());
+        else
+            ++skipped;
+    }
+    if (!settings.apply(values)) return failed(QStringLiteral("The settings could not be saved."));
+    Result r;
+    r.ok = true;
+    r.count = int(values.size());
+    r.skipped = skipped;
+    r.message =
+        skipped ? QStringLiteral("Imported %1, skipped %2.").arg(keysText(r.count), QString::number(skipped))
+                : QStringLiteral("Imported %1.").arg(keysText(r.count));
+    return r;
+}
+
+SettingsTransfer::Result SettingsTransfer::resetAll(Settings& settings) {
+    QStringList keys;
+    for (const QString& key : settings.storedKeys())
+        if (isOwned(key)) keys << key;
+    if (!settings.apply({}, keys)) return failed(QStringLiteral("The settings could not be saved."));
+    Result r;
+    r.ok = true;
+    r.count = int(keys.size());
+    r.message = QStringLiteral("Reset %1.").arg(keysText(r.count));
+    return r;
+}

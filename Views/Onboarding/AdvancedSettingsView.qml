@@ -1,0 +1,82 @@
+import QtQuick
+import QtQuick.Layouts
+import Rurodida
+
+// The "Advanced" settings tab: the fan control helper, and the whole set of settings moved to a
+// file, read back from one, or reset.
+ColumnLayout {
+    id: tab
+    spacing: 18
+
+    property string result: ""
+    property bool confirming: false
+
+    FormSection {
+        title: "Fan control helper"
+        FanHelperSettingsRow {
+            Layout.fillWidth: true
+        }
+    }
+
+    FormSection {
+        title: "Settings"
+        RowLayout {
+            spacing: 10
+            PushButton {
+                objectName: "exportSettings"
+                text: "Export…"
+                onClicked: {
+                    const line = SettingsActions.exportSettings();
+                    if (line !== "") tab.result = line;
+                }
+            }
+            PushButton {
+                objectName: "importSettings"
+                text: "Import…"
+                onClicked: {
+                    const line = SettingsActions.importSettings();
+                    if (line !== "") tab.result = line;
+                }
+            }
+            Item { Layout.fillWidth: true }
+            PushButton {
+                objectName: "resetAll"
+                text: "Reset All Settings…"
+                onClicked: tab.confirming = true
+            }
+        }
+        RowLayout {
+            visible: tab.confirming
+            spacing: 10
+            PlainText {
+                Layout.fillWidth: true
+                wrapMode: Text.WordWrap
+                text: "Reset every setting to its default? Fan speeds and test records are kept."
+            }
+            PushButton {
+                objectName: "resetCancel"
+                text: "Cancel"
+                onClicked: tab.confirming = false
+            }
+            PushButton {
+                objectName: "resetConfirm"
+                text: "Reset"
+                tinted: true
+                tint: Theme.bad
+                onClicked: {
+                    tab.confirming = false;
+                    tab.result = SettingsActions.resetAll();
+                }
+            }
+        }
+        PlainText {
+            objectName: "settingsResult"
+            visible: tab.result !== ""
+            Layout.fillWidth: true
+            wrapMode: Text.WordWrap
+            color: Theme.secondaryLabel
+            font.pixelSize: 12
+            text: tab.result
+        }
+    }
+}

@@ -1,0 +1,87 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Rurodida
+
+// The "Monitoring" settings tab: how often the machine is read, how long history is kept, and
+// the units numbers are shown in.
+ColumnLayout {
+    id: tab
+    spacing: 18
+
+    readonly property real interval: SettingsTabs.revision >= 0 ? SettingsTabs.number("refresh.interval") : 2
+    readonly property int retention: SettingsTabs.revision >= 0 ? SettingsTabs.number("history.retentionDays") : 30
+    readonly property var retentions: [7, 14, 30, 60, 90, 365]
+
+    component UnitRow: RowLayout {
+        id: unitRow
+        required property string label
+        required property string key
+        required property var options
+        spacing: 10
+        PlainText { text: unitRow.label; Layout.preferredWidth: 110 }
+        Segmented {
+            objectName: unitRow.key
+            current: SettingsTabs.revision >= 0 ? SettingsTabs.text(unitRow.key) : ""
+            options: unitRow.options
+            onChosen: value => SettingsTabs.set(unitRow.key, value)
+        }
+        Item { Layout.fillWidth: true }
+    }
+
+    FormSection {
+        title: "Sampling"
+        RowLayout {
+            spacing: 10
+            PlainText { text: "Refresh every"; Layout.preferredWidth: 110 }
+            Slider {
+                id: slider
+                objectName: "intervalSlider"
+                Layout.preferredWidth: 260
+                from: 1
+                to: 10
+                stepSize: 1
+                snapMode: Slider.SnapAlways
+                value: Math.max(1, Math.min(10, Math.round(tab.interval)))
+                onMoved: SettingsTabs.set("refresh.interval", value)
+            }
+            PlainText {
+                text: Math.round(slider.value) + (Math.round(slider.value) === 1 ? " second" : " seconds")
+            }
+            Item { Layout.fillWidth: true }
+        }
+        RowLayout {
+            spacing: 10
+            PlainText { text: "Keep history for"; Layout.preferredWidth: 110 }
+            ComboBox {
+                objectName: "retentionDays"
+                Layout.preferredWidth: 140
+                model: tab.retentions.map(d => d + " days")
+                currentIndex: Math.max(0, tab.retentions.indexOf(tab.retention))
+                onActivated: index => SettingsTabs.set("history.retentionDays", tab.retentions[index])
+            }
+            Item { Layout.fillWidth: true }
+        }
+    }
+
+    FormSection {
+        title: "Units"
+        UnitRow {
+            label: "Temperature"
+            key: "units.temperature"
+            options: [{ label: "Celsius", value: "C" }, { label: "Fahrenheit", value: "F" }]
+        }
+        UnitRow {
+            label: "Sizes"
+            key: "units.storage"
+            options: [{ label: "Decimal (1 KB = 1000 B)", value: "decimal" }, { label: "Binary (1 KB = 1024 B)", value: "binary" }]
+        }
+        UnitRow {
+            label: "Network rates"
+            key: "units.network"
+            options: [{ label: "Bytes per second", value: "bytes" }, { label: "Bits per second", value: "bits" }]
+        }
+    }
+}

@@ -1,0 +1,25 @@
+#include "Views/Onboarding/OnboardingActions.h"
+
+#include "Core/Alerts/AlertEngine.h"
+#include "Core/Checkup/CheckupEngine.h"
+#include "Platform/Desktop/Notifier.h"
+
+#include <QJSEngine>
+
+OnboardingActions* OnboardingActions::create(QQmlEngine*, QJSEngine*) {
+    static OnboardingActions* actions = new OnboardingActions;
+    QJSEngine::setObjectOwnership(actions, QJSEngine::CppOwnership);
+    return actions;
+}
+
+void OnboardingActions::requestPermission() {
+    AlertEngine::shared().requestPermission();
+}
+
+bool OnboardingActions::notificationsAnswer() const {
+    return Notifier::shared().available();
+}
+
+void OnboardingActions::runCheckup() {
+    CheckupEngine::shared().run();
+}

@@ -1,0 +1,80 @@
+#include "Views/Onboarding/ShortcutKeys.h"
+
+#include "Core/Base/Settings.h"
+#include "Core/Navigation/HotKeyMap.h"
+
+#include <QApplication>
+#include <QJSEngine>
+#include <QKeySequence>
+
+namespace {
+ShortcutKeys::Grab& grab() {
+    static ShortcutKeys::Grab g;
+    return g;
+}
+} // namespace
+
+ShortcutKeys& ShortcutKeys::shared() {
+    static ShortcutKeys* keys = new ShortcutKeys;
+    return *keys;
+}
+
+ShortcutKeys* ShortcutKeys::create(QQmlEngine*, QJSEngine*) {
+    QJSEngine::setObjectOwnership(&shared(), QJSEngine::CppOwnership);
+    return &shared();
+}
+
+ShortcutKeys::ShortcutKeys(QObject* parent) : QObject(parent) {}
+
+void ShortcutKeys::setGrab(Grab g) {
+    grab() = std::move(g);
+}
+
+bool ShortcutKeys::available() const {
+    return grab().hasDisplay && grab().hasDisplay();
+}
+
+void ShortcutKeys::start() {
+    if (m_recording) return;
+    m_recording = true;
+    if (grab().unregister) grab().unregister();
+    emit recordingChanged();
+}
+
+void ShortcutKeys::stop() {
+    if (!m_recording) return;
+    m_recording = false;
+    emit recordingChanged();
+    applySaved();
+}
+
+void ShortcutKeys::applySaved() {
+    if (Settings::shared().holdsFalse("hotkey.enabled")) {
+        if (grab().unregister) grab().unregister();
+    } else if (grab().registerSaved) {
+        grab().registerSaved();
+    }
+}
+
+bool ShortcutKeys::press(int qtKey, int qtModifiers, const QString& text) {
+    if (!m_recording) return false;
+    if (qtKey == Qt::Key_Escape) {
+        stop();
+        return true;
+    }
+    const auto code = HotKeyMap::keyCodeForQtKey(qtKey);
+    const bool held = qtModifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (!held || !code) {
+        QApplication::beep();
+        return true;
+    }
+    // The key's own character, not what the modifiers make of it (Ctrl+K types a control code).
+    QString label = QKeySequence(qtKey).toString(QKeySequence::PortableText);
+    if (label.size() != 1) label = text.size() == 1 && text[0].isPrint() ? text : QString();
+    label = label.toUpper();
+    Settings::shared().apply({{"hotkey.keyCode", qint64(*code)},
+                              {"hotkey.modifiers", qint64(HotKeyMap::carbonModifiersFromQt(qtModifiers))},
+                              {"hotkey.keyLabel", label.isEmpty() ? QStringLiteral("?") : label}});
+    stop();
+    return true;
+}

@@ -1,0 +1,96 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Rurodida
+
+// The "Storage" settings tab: what a storage scan starts on, how small a file is folded away,
+// and the folders every scan skips.
+ColumnLayout {
+    id: tab
+    spacing: 18
+
+    readonly property string location: SettingsTabs.revision >= 0 ? SettingsTabs.text("storage.defaultLocation") : ""
+    readonly property bool chosenFolder: location !== "" && location !== "home" && location !== "disk"
+    readonly property int minKB: SettingsTabs.revision >= 0 ? SettingsTabs.number("storage.minFileKB") : 256
+    readonly property var excluded: SettingsTabs.revision >= 0 ? SettingsTabs.texts("storage.excluded") : []
+    readonly property var sizes: [16, 64, 256, 1024, 4096]
+
+    FormSection {
+        title: "Scanning"
+        RowLayout {
+            spacing: 10
+            PlainText { text: "Scan by default"; Layout.preferredWidth: 120 }
+            Segmented {
+                objectName: "defaultLocation"
+                current: tab.chosenFolder ? "folder" : tab.location === "disk" ? "disk" : "home"
+                options: [{ label: "Home folder", value: "home" }, { label: "Entire disk", value: "disk" }, { label: "A folder…", value: "folder" }]
+                onChosen: value => {
+                    if (value !== "folder") {
+                        SettingsTabs.set("storage.defaultLocation", value);
+                        return;
+                    }
+                    const path = SettingsActions.chooseFolder();
+                    if (path !== "") SettingsTabs.set("storage.defaultLocation", path);
+                }
+            }
+            Item { Layout.fillWidth: true }
+        }
+        PlainText {
+            visible: tab.chosenFolder
+            Layout.fillWidth: true
+            Layout.leftMargin: 130
+            elide: Text.ElideMiddle
+            color: Theme.secondaryLabel
+            font.pixelSize: 12
+            text: tab.location
+        }
+        RowLayout {
+            spacing: 10
+            PlainText { text: "Group files under"; Layout.preferredWidth: 120 }
+            ComboBox {
+                objectName: "minFileKB"
+                Layout.preferredWidth: 140
+                model: tab.sizes.map(k => k < 1024 ? k + " KB" : (k / 1024) + " MB")
+                currentIndex: Math.max(0, tab.sizes.indexOf(tab.minKB))
+                onActivated: index => SettingsTabs.set("storage.minFileKB", tab.sizes[index])
+            }
+            Item { Layout.fillWidth: true }
+        }
+    }
+
+    FormSection {
+        title: "Skipped folders"
+        PlainText {
+            visible: tab.excluded.length === 0
+            color: Theme.secondaryLabel
+            text: "Every folder is scanned."
+        }
+        Repeater {
+            model: tab.excluded
+            delegate: RowLayout {
+                id: folder
+                required property string modelData
+                Layout.fillWidth: true
+                Symbol { name: "folder"; color: Theme.secondaryLabel }
+                PlainText {
+                    Layout.fillWidth: true
+                    elide: Text.ElideMiddle
+                    text: folder.modelData
+                }
+                PushButton {
+                    symbol: "xmark.circle.fill"
+                    bordered: false
+                    onClicked: SettingsActions.removeExcluded(folder.modelData)
+                }
+            }
+        }
+        PushButton {
+            objectName: "addExcluded"
+            text: "Add Folder…"
+            symbol: "plus.circle"
+            onClicked: SettingsActions.addExcluded(SettingsActions.chooseFolder())
+        }
+    }
+}

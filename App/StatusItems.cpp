@@ -94,10 +94,15 @@ qreal StatusItems::scale() const {
     return s ? s->devicePixelRatio() : 2.0;
 }
 
-void StatusItems::setImage(Item& item, const QImage& image, const QString& tooltip) {
+void StatusItems::setLabel(Item& item, const LabelModel& label, qreal scale, const QString& tooltip) {
     if (item.icon->toolTip() != tooltip) item.icon->setToolTip(tooltip);
-    // A still machine draws the same picture: the tray is left alone then.
-    if (image.isNull() || image == item.image) return;
+    // A still machine brings the same label: it is neither drawn again nor handed to the tray.
+    if (item.drawn == label && item.drawnScale == scale) return;
+    const QImage image = LabelPainter::render(label, scale);
+    if (image.isNull()) return;
+    item.drawn = label;
+    item.drawnScale = scale;
+    if (image == item.image) return;
     item.image = image;
     item.icon->setIcon(QIcon(QPixmap::fromImage(image)));
 }
@@ -145,8 +150,8 @@ void StatusItems::syncMetricItems() {
         if (found == m_metricItems.end()) continue;
         const auto reading = MetricReading::of(*it, monitor);
         if (!reading) continue; // the item keeps its image
-        const QImage img = LabelPainter::render(MetricMenuLabel::from(*it, *reading, d, t).model(), scale());
-        setImage(*found, img, MenuMetrics::title(*it) + ": " + reading->value);
+        setLabel(*found, MetricMenuLabel::from(*it, *reading, d, t).model(), scale(),
+                 MenuMetrics::title(*it) + ": " + reading->value);
         if (!found->icon->isVisible()) found->icon->show();
     }
 }
@@ -159,9 +164,9 @@ void StatusItems::updateStatusImage() {
     const MenuBarLabel label =
         MenuBarLabel::from(SystemMonitor::shared(), d, Rgb{c.redF(), c.greenF(), c.blueF()},
                            !MenuBarBridge::shared().strained().isEmpty(), KeepAwake::shared().active());
-    const QImage img = LabelPainter::render(label.model(d), scale());
     const QString summary = label.summary(d);
-    setImage(m_combined, img, summary.isEmpty() ? QStringLiteral("Rurodida") : "Rurodida\n" + summary);
+    setLabel(m_combined, label.model(d), scale(),
+             summary.isEmpty() ? QStringLiteral("Rurodida") : "Rurodida\n" + summary);
 }
 
 QQuickWindow* StatusItems::makePopover(const QString& file, const QVariantMap& props) {

@@ -2,6 +2,7 @@
 // The application's face in the tray: one combined item, or one item per shown metric, each with
 // its rendered label as the icon and its title and value as the tooltip; the main popover and the
 // one per-metric popover that open beside them.
+#include "Core/MenuBar/LabelModel.h"
 #include "Core/MenuBar/MenuMetric.h"
 
 #include <QImage>
@@ -45,13 +46,16 @@ private:
     struct Item {
         QSystemTrayIcon* icon = nullptr;
         QImage image;
+        // What the image was drawn from: the same label at the same scale is not drawn again.
+        std::optional<LabelModel> drawn;
+        qreal drawnScale = 0;
     };
     void syncMetricItems();
     // White on a dark panel, black on a light one.
     QColor tint() const;
     qreal scale() const;
     QSystemTrayIcon* makeIcon();
-    static void setImage(Item& item, const QImage& image, const QString& tooltip);
+    static void setLabel(Item& item, const LabelModel& label, qreal scale, const QString& tooltip);
     QQuickWindow* makePopover(const QString& file, const QVariantMap& props);
     void place(QQuickWindow* w, QSystemTrayIcon* anchor);
 

@@ -1,14 +1,15 @@
 // Program entry of the Rurodida application.
 #include "App/AppDelegate.h"
+#include "App/QuickRenderer.h"
 #include "Core/Base/Settings.h"
 #include "Core/Fans/FanControl.h"
 #include "Platform/Desktop/SingleInstance.h"
 
 #include <QApplication>
-#include <QQuickWindow>
 #include <QSocketNotifier>
 #include <QtQml/qqmlextensionplugin.h>
 #include <csignal>
+#include <cstring>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -45,14 +46,14 @@ void quitOnSignals(QApplication& app) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], QuickRenderer::kProbeArgument) == 0)
+        return QuickRenderer::probeMain(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName("Rurodida");
     QApplication::setApplicationVersion(QStringLiteral("0.1"));
     QApplication::setDesktopFileName("rurodida");
     QApplication::setQuitOnLastWindowClosed(false);
-    // Without a display there is no GPU context to draw with; the software renderer draws the same.
-    if (QGuiApplication::platformName() == "offscreen" || QGuiApplication::platformName() == "minimal")
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    QuickRenderer::applyAtStart();
     Settings::shared().setArguments(app.arguments());
     FanControl::setBuildDigest(QString::fromLatin1(kFanHelperDigest));
 

@@ -297,8 +297,7 @@ void ChartItem::setUnit(const QString& u) {
 }
 
 void ChartItem::setFormat(const QJSValue& f) {
-    m_format = f;
-    inputsUpdated();
+    if (store(m_format, f)) inputsUpdated();
 }
 
 QString ChartItem::formatValue(double v, std::optional<int> decimals) const {

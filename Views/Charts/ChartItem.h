@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QQuickPaintedItem>
 #include <QUrl>
+#include <concepts>
 
 namespace ChartInputs {
 // Accepts a QList<LineSample>, or a list of LineSample values or of {date, value, note} objects.
@@ -100,6 +101,17 @@ protected:
 
     // Call after every change of the inputs.
     void inputsUpdated();
+    // Stores an input; false when it equals the one held, so a tick that brings the same
+    // readings lays out and repaints nothing.
+    template <class T, class V> static bool store(T& field, V&& value) {
+        if constexpr (std::is_same_v<T, QJSValue>) {
+            if (field.strictlyEquals(value)) return false;
+        } else if constexpr (std::equality_comparable<T>) {
+            if (field == value) return false;
+        }
+        field = std::forward<V>(value);
+        return true;
+    }
     QString formatValue(double v, std::optional<int> decimals) const;
     const QRectF& plot() const { return m_plot; }
     QColor primary() const;
@@ -159,8 +171,7 @@ protected:
 
     // Every input setter: store the value, then let the chart derive what it keeps from it.
     template <class T, class V> void assign(T& field, V&& value) {
-        field = std::forward<V>(value);
-        inputsAssigned();
+        if (store(field, std::forward<V>(value))) inputsAssigned();
     }
     virtual void inputsAssigned() { inputsUpdated(); }
 

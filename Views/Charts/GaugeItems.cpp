@@ -17,11 +17,13 @@ void RingArc::setValue(double v) {
     emit changed();
 }
 void RingArc::setColor(const QColor& c) {
+    if (m_color == c) return;
     m_color = c;
     update();
     emit changed();
 }
 void RingArc::setLineWidth(double w) {
+    if (m_lineWidth == w) return;
     m_lineWidth = w;
     update();
     emit changed();
@@ -57,16 +59,19 @@ UsageBarShape::UsageBarShape(QQuickItem* parent) : QQuickPaintedItem(parent) {
     setAntialiasing(true);
 }
 void UsageBarShape::setSegments(const QVariantList& s) {
+    if (m_segments == s) return;
     m_segments = s;
     update();
     emit changed();
 }
 void UsageBarShape::setTotal(double t) {
+    if (m_total == t) return;
     m_total = t;
     update();
     emit changed();
 }
 void UsageBarShape::setTrackColor(const QColor& c) {
+    if (m_track == c) return;
     m_track = c;
     update();
     emit changed();

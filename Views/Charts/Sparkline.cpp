@@ -43,20 +43,16 @@ Sparkline::Sparkline(QQuickItem* parent) : ChartItem(parent) {
 }
 
 void Sparkline::setValues(const QVariant& v) {
-    m_values = ChartInputs::numbers(v);
-    inputsUpdated();
+    if (store(m_values, ChartInputs::numbers(v))) inputsUpdated();
 }
 void Sparkline::setColor(const QColor& c) {
-    m_color = c;
-    inputsUpdated();
+    if (store(m_color, c)) inputsUpdated();
 }
 void Sparkline::setMaxValue(const QVariant& v) {
-    m_max = ChartInputs::optionalNumber(v);
-    inputsUpdated();
+    if (store(m_max, ChartInputs::optionalNumber(v))) inputsUpdated();
 }
 void Sparkline::setTimes(const QVariant& v) {
-    m_times = ChartInputs::dates(v);
-    inputsUpdated();
+    if (store(m_times, ChartInputs::dates(v))) inputsUpdated();
 }
 
 ChartHover::Scale Sparkline::hoverScale() const {
@@ -102,24 +98,19 @@ DualSparkline::DualSparkline(QQuickItem* parent) : ChartItem(parent) {
 }
 
 void DualSparkline::setA(const QVariant& v) {
-    m_a = ChartInputs::numbers(v);
-    inputsUpdated();
+    if (store(m_a, ChartInputs::numbers(v))) inputsUpdated();
 }
 void DualSparkline::setB(const QVariant& v) {
-    m_b = ChartInputs::numbers(v);
-    inputsUpdated();
+    if (store(m_b, ChartInputs::numbers(v))) inputsUpdated();
 }
 void DualSparkline::setColorA(const QColor& c) {
-    m_colorA = c;
-    inputsUpdated();
+    if (store(m_colorA, c)) inputsUpdated();
 }
 void DualSparkline::setColorB(const QColor& c) {
-    m_colorB = c;
-    inputsUpdated();
+    if (store(m_colorB, c)) inputsUpdated();
 }
 void DualSparkline::setTimes(const QVariant& v) {
-    m_times = ChartInputs::dates(v);
-    inputsUpdated();
+    if (store(m_times, ChartInputs::dates(v))) inputsUpdated();
 }
 
 ChartHover::Scale DualSparkline::hoverScale() const {

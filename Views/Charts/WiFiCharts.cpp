@@ -23,7 +23,7 @@ SignalHistoryChart::SignalHistoryChart(QQuickItem* parent) : TimeChartItem(paren
 }
 
 void SignalHistoryChart::setSamples(const QVariantList& v) {
-    m_input = v;
+    if (!store(m_input, v)) return;
     m_samples.clear();
     m_dates.clear();
     for (const QVariant& item : v) {

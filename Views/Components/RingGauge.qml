@@ -21,7 +21,12 @@ Item {
         color: gauge.color
         lineWidth: gauge.lineWidth
         value: gauge.value
-        Behavior on value { NumberAnimation { duration: 600; easing.type: Easing.OutCubic } }
+        // Every tick moves the reading; where the processor rasterises the scene, each tween frame
+        // costs more than the reading, so the arc steps there instead.
+        Behavior on value {
+            enabled: gauge.GraphicsInfo.api !== GraphicsInfo.Software
+            NumberAnimation { duration: 600; easing.type: Easing.OutCubic }
+        }
     }
     Column {
         anchors.centerIn: parent

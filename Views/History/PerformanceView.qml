@@ -111,7 +111,11 @@ ScrollView {
                                     GradientStop { position: 0; color: Qt.lighter(Theme.cpu, 1.25) }
                                     GradientStop { position: 1; color: Theme.cpu }
                                 }
-                                Behavior on height { NumberAnimation { duration: 400; easing.type: Easing.OutCubic } }
+                                // Stepped where the processor rasterises the scene (see RingGauge).
+                                Behavior on height {
+                                    enabled: cell.GraphicsInfo.api !== GraphicsInfo.Software
+                                    NumberAnimation { duration: 400; easing.type: Easing.OutCubic }
+                                }
                             }
                         }
                         PlainText {

@@ -1,0 +1,77 @@
+#include "App/QuickRenderer.h"
+
+#include <QGuiApplication>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QProcess>
+#include <QQuickWindow>
+#include <cstdio>
+
+bool QuickRenderer::isSoftwareGL(const QString& glRenderer) {
+    const QString r = glRenderer.toLower();
+    for (const char* word : {"llvmpipe", "softpipe", "swrast", "software rasterizer", "lavapipe"})
+        if (r.contains(QLatin1String(word))) return true;
+    return false;
+}
+
+bool QuickRenderer::isHeadless(const QString& platform) {
+    return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
+}
+
+QuickRenderer::Choice QuickRenderer::choose(const QString& quickBackend, const QString& rhiBackend,
+                                            const QString& platform,
+                                            const std::optional<QString>& glRenderer) {
+    if (!quickBackend.trimmed().isEmpty() || !rhiBackend.trimmed().isEmpty()) return Choice::AsSet;
+    if (isHeadless(platform)) return Choice::Software;
+    // No context at all: the OpenGL renderer could not draw either.
+    if (!glRenderer || glRenderer->isEmpty()) return Choice::Software;
+    return isSoftwareGL(*glRenderer) ? Choice::Software : Choice::OpenGL;
+}
+
+int QuickRenderer::probeMain(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    QOpenGLContext context;
+    if (!context.create()) return 1;
+    QOffscreenSurface surface;
+    surface.setFormat(context.format());
+    surface.create();
+    if (!context.makeCurrent(&surface)) return 1;
+    const auto* s = reinterpret_cast<const char*>(context.functions()->glGetString(GL_RENDERER));
+    if (s) std::fputs(s, stdout);
+    context.doneCurrent();
+    return 0;
+}
+
+namespace {
+std::optional<QString> probeGLRenderer(const QString& platform) {
+    QProcess probe;
+    // The same display the windows will open on.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    probe.setProcessEnvironment(env);
+    probe.setProcessChannelMode(QProcess::SeparateChannels);
+    probe.setStandardErrorFile(QProcess::nullDevice());
+    probe.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(QuickRenderer::kProbeArgument)});
+    if (!probe.waitForFinished(5000)) {
+        probe.kill();
+        probe.waitForFinished(1000);
+        return std::nullopt;
+    }
+    if (probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0) return std::nullopt;
+    return QString::fromUtf8(probe.readAllStandardOutput()).trimmed();
+}
+} // namespace
+
+QuickRenderer::Choice QuickRenderer::applyAtStart() {
+    const QString quick = qEnvironmentVariable("QT_QUICK_BACKEND");
+    const QString rhi = qEnvironmentVariable("QSG_RHI_BACKEND");
+    const QString platform = QGuiApplication::platformName();
+    // The probe costs a start of this program, so it runs only when its answer decides.
+    const bool decided = !quick.trimmed().isEmpty() || !rhi.trimmed().isEmpty() || isHeadless(platform);
+    const Choice c =
+        choose(quick, rhi, platform, decided ? std::optional<QString>(QString()) : probeGLRenderer(platform));
+    if (c == Choice::Software) QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    if (c == Choice::OpenGL) QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    return c;
+}

@@ -10,11 +10,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QTest>
 #include <algorithm>
 #include <cstdio>
 
 int main(int argc, char** argv) {
+    // The folder setting goes to a settings file of the benchmark's own, never the user's.
+    if (argc > 1) qputenv("XDG_CONFIG_HOME", QByteArray(argv[1]) + "/.config");
     QApplication app(argc, argv);
     if (argc < 2) {
         std::fprintf(stderr, "usage: %s FOLDER [COUNT GROUPS]\n", argv[0]);

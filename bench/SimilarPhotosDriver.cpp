@@ -62,7 +62,11 @@ int main(int argc, char** argv) {
             for (const QVariant& p : g.toList())
                 names << QFileInfo(p.toMap()["path"].toString()).fileName().left(5);
             names.removeDuplicates();
-            if (names.size() == 1 && names[0].startsWith('g') && g.toList().size() == 4) ++whole;
+            if (names.size() == 1 && names[0].startsWith('g') && g.toList().size() == 4)
+                ++whole;
+            else if (run == 2)
+                std::printf("not a planted group: %s (%d photos)\n", qPrintable(names.join(' ')),
+                            int(g.toList().size()));
         }
     }
     std::sort(times.begin(), times.end());

@@ -8,8 +8,9 @@
 namespace PhotoHash {
 constexpr int side = 32;
 // Resized, recompressed at quality 40 and brightened copies of one photo land within 6 bits of
-// it on the test pictures; unrelated photos sit 20 and more apart. 10 keeps room for both.
-constexpr int similarDistance = 10;
+// it on the test pictures; among a thousand unrelated ones a pair now and then comes within 10.
+// 8 keeps every copy and none of those.
+constexpr int similarDistance = 8;
 
 // `grey` holds side × side bytes, row by row.
 quint64 dct(const uchar* grey);

@@ -78,7 +78,7 @@ TEST_F(FinderTest, CopiesGroupAndNothingElseJoins) {
     const quint64 base = SimilarPhotoFinder::read(file("base.jpg"))->hash;
     for (const char* name : {"small.png", "q40.jpg", "bright.jpg"})
         EXPECT_LE(PhotoHash::distance(base, SimilarPhotoFinder::read(file(name))->hash),
-                  PhotoHash::similarDistance - 3)
+                  PhotoHash::similarDistance - 1)
             << name;
     EXPECT_GT(PhotoHash::distance(base, SimilarPhotoFinder::read(file("other.jpg"))->hash),
               PhotoHash::similarDistance + 5);

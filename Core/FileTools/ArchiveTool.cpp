@@ -1,0 +1,235 @@
+#include "Core/FileTools/ArchiveTool.h"
+
+#include "Core/FileTools/OutputName.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <archive.h>
+#include <archive_entry.h>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+namespace {
+using Reader = std::unique_ptr<archive, decltype(&archive_read_free)>;
+using Writer = std::unique_ptr<archive, decltype(&archive_write_free)>;
+
+// Room left on the disk after every file extracted, so the system keeps working when an archive
+// is larger than the space.
+constexpr qint64 reserveBytes = 64ll << 20;
+
+QByteArray local(const QString& path) {
+    return QFile::encodeName(path);
+}
+
+// Moves `from` to `to` only if nothing is at `to` yet.
+bool renameNew(const QString& from, const QString& to) {
+    return ::renameat2(AT_FDCWD, local(from).constData(), AT_FDCWD, local(to).constData(),
+                       RENAME_NOREPLACE) == 0;
+}
+
+bool addFile(archive* a, const QString& path, const QString& name, QString& error) {
+    struct stat st {};
+    if (::lstat(local(path).constData(), &st) != 0) {
+        error = QStringLiteral("“%1” could not be read.").arg(path);
+        return false;
+    }
+    std::unique_ptr<archive_entry, decltype(&archive_entry_free)> e(archive_entry_new(), archive_entry_free);
+    archive_entry_copy_stat(e.get(), &st);
+    archive_entry_update_pathname_utf8(e.get(), name.toUtf8().constData());
+    archive_entry_set_uid(e.get(), 0);
+    archive_entry_set_gid(e.get(), 0);
+    int fd = -1;
+    if (S_ISLNK(st.st_mode)) {
+        char target[4096];
+        const ssize_t n = ::readlink(local(path).constData(), target, sizeof target - 1);
+        if (n < 0) return true;
+        target[n] = 0;
+        archive_entry_set_symlink(e.get(), target);
+    } else if (S_ISREG(st.st_mode)) {
+        fd = ::open(local(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) {
+            error = QStringLiteral("“%1” could not be read.").arg(path);
+            return false;
+        }
+    } else if (!S_ISDIR(st.st_mode)) {
+        return true; // devices, FIFOs and sockets have no content worth keeping
+    }
+    bool ok = archive_write_header(a, e.get()) == ARCHIVE_OK;
+    char buf[64 * 1024];
+    for (ssize_t n; ok && fd >= 0 && (n = ::read(fd, buf, sizeof buf)) != 0;) {
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0 && archive_write_data(a, buf, size_t(n)) == n;
+    }
+    if (fd >= 0) ::close(fd);
+    if (!ok) error = QStringLiteral("“%1” could not be added to the archive.").arg(path);
+    return ok;
+}
+
+// An entry name safe to place under the new folder: relative, no "..", no empty name.
+QStringList safeParts(const char* utf8) {
+    if (!utf8) return {};
+    const QString name = QString::fromUtf8(utf8);
+    if (name.startsWith('/')) return {};
+    QStringList parts;
+    for (const QString& p : name.split('/', Qt::SkipEmptyParts)) {
+        if (p == "..") return {};
+        if (p != ".") parts.append(p);
+    }
+    return parts;
+}
+
+// Opens (making it if needed) the folder `parts` names under `root`, never through a link.
+int openFolder(int root, const QStringList& parts) {
+    int fd = ::dup(root);
+    for (const QString& p : parts) {
+        const QByteArray n = local(p);
+        ::mkdirat(fd, n.constData(), 0755);
+        const int next = ::openat(fd, n.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        ::close(fd);
+        if (next < 0) return -1;
+        fd = next;
+    }
+    return fd;
+}
+
+enum class Step { written, refused, failed, full };
+
+Step writeEntry(archive* a, archive_entry* e, int root) {
+    QStringList parts = safeParts(archive_entry_pathname_utf8(e));
+    if (parts.isEmpty()) return Step::refused;
+    const mode_t type = archive_entry_filetype(e);
+    if (type != AE_IFREG && type != AE_IFDIR && type != AE_IFLNK) return Step::refused;
+    if (archive_entry_hardlink(e)) return Step::refused;
+    const QString leaf = type == AE_IFDIR ? QString() : parts.takeLast();
+    const int dir = openFolder(root, parts);
+    if (dir < 0) return Step::refused; // a folder in the way is a link or a file
+    Step step = Step::written;
+    if (type == AE_IFLNK) {
+        const char* target = archive_entry_symlink(e);
+        if (!target || ::symlinkat(target, dir, local(leaf).constData()) != 0) step = Step::refused;
+    } else if (type == AE_IFREG) {
+        struct statvfs vfs {};
+        const qint64 size = archive_entry_size_is_set(e) ? archive_entry_size(e) : 0;
+        if (::fstatvfs(dir, &vfs) == 0 && size + reserveBytes > qint64(vfs.f_bavail) * qint64(vfs.f_frsize)) {
+            ::close(dir);
+            return Step::full;
+        }
+        // Executable bits survive; set-id bits and owners never do.
+        const mode_t mode = (archive_entry_perm(e) & 0111) ? 0755 : 0644;
+        const int fd = ::openat(dir, local(leaf).constData(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd < 0) {
+            ::close(dir);
+            return Step::refused; // a name given twice, or through a link
+        }
+        const void* buf;
+        size_t len;
+        la_int64_t offset;
+        int r;
+        while ((r = archive_read_data_block(a, &buf, &len, &offset)) == ARCHIVE_OK) {
+            if (::pwrite(fd, buf, len, offset) != ssize_t(len)) {
+                step = errno == ENOSPC ? Step::full : Step::failed;
+                break;
+            }
+        }
+        if (step == Step::written && r != ARCHIVE_EOF) step = Step::failed;
+        ::close(fd);
+    }
+    ::close(dir);
+    return step;
+}
+} // namespace
+
+ArchiveTool::Result ArchiveTool::compress(const QStringList& inputs, const QString& zipPath) {
+    const QFileInfo out(zipPath);
+    const QString temp = OutputName::free(out.absolutePath(), "." + out.fileName() + ".part", {});
+    Writer w(archive_write_new(), archive_write_free);
+    archive_write_set_format_zip(w.get());
+    archive_write_set_options(w.get(), "zip:hdrcharset=UTF-8");
+    QString error;
+    if (archive_write_open_filename(w.get(), local(temp).constData()) != ARCHIVE_OK)
+        return {{}, QStringLiteral("“%1” could not be written.").arg(zipPath)};
+    bool ok = true;
+    for (const QString& input : inputs) {
+        const QFileInfo info(input);
+        const QDir base = info.absoluteDir();
+        ok = addFile(w.get(), info.absoluteFilePath(), info.fileName(), error);
+        if (ok && info.isDir() && !info.isSymLink()) {
+            QDirIterator it(info.absoluteFilePath(),
+                            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                            QDirIterator::Subdirectories);
+            while (ok && it.hasNext()) {
+                const QString path = it.next();
+                ok = addFile(w.get(), path, base.relativeFilePath(path), error);
+            }
+        }
+        if (!ok) break;
+    }
+    ok = archive_write_close(w.get()) == ARCHIVE_OK && ok;
+    if (ok && !renameNew(temp, zipPath)) {
+        ok = false;
+        error = QStringLiteral("“%1” could not be written.").arg(zipPath);
+    }
+    if (!ok) {
+        QFile::remove(temp);
+        return {{}, error.isEmpty() ? QStringLiteral("“%1” could not be written.").arg(zipPath) : error};
+    }
+    return {zipPath, {}};
+}
+
+ArchiveTool::Result ArchiveTool::extract(const QString& archivePath, const QString& outFolder) {
+    const QFileInfo in(archivePath);
+    const QString folder = outFolder.isEmpty() ? in.absolutePath() : outFolder;
+    QString base = OutputName::baseOf(archivePath);
+    if (base.endsWith(".tar")) base.chop(4);
+    const QString target = OutputName::free(folder, base, {});
+    const QString temp = OutputName::free(folder, "." + base + ".part", {});
+    const auto failed = [&](const QString& why) {
+        QDir(temp).removeRecursively();
+        return Result{{}, why};
+    };
+    if (::mkdir(local(temp).constData(), 0755) != 0)
+        return {{}, QStringLiteral("No folder could be made in “%1”.").arg(folder)};
+    const int root = ::open(local(temp).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (root < 0) return failed(QStringLiteral("No folder could be made in “%1”.").arg(folder));
+
+    Reader r(archive_read_new(), archive_read_free);
+    archive_read_support_format_zip(r.get());
+    archive_read_support_format_tar(r.get());
+    archive_read_support_format_gnutar(r.get());
+    archive_read_support_filter_all(r.get());
+    QString error;
+    if (archive_read_open_filename(r.get(), local(archivePath).constData(), 64 * 1024) != ARCHIVE_OK) {
+        error = QStringLiteral("“%1” is not a zip or tar archive.").arg(in.fileName());
+    } else {
+        archive_entry* e = nullptr;
+        int h;
+        while (error.isEmpty() && (h = archive_read_next_header(r.get(), &e)) != ARCHIVE_EOF) {
+            if (h < ARCHIVE_WARN) {
+                error = QStringLiteral("“%1” is damaged.").arg(in.fileName());
+                break;
+            }
+            switch (writeEntry(r.get(), e, root)) {
+            case Step::written:
+            case Step::refused:
+                break;
+            case Step::failed:
+                error = QStringLiteral("“%1” could not be extracted.").arg(in.fileName());
+                break;
+            case Step::full:
+                error = QStringLiteral("“%1” was not extracted: the disk would fill.").arg(in.fileName());
+                break;
+            }
+        }
+    }
+    ::close(root);
+    if (!error.isEmpty()) return failed(error);
+    if (!renameNew(temp, target)) return failed(QStringLiteral("“%1” could not be made.").arg(target));
+    return {target, {}};
+}

@@ -1,0 +1,119 @@
+#include "FileToolActions.h"
+
+#include "Core/FileTools/ArchiveTool.h"
+#include "ImageTools.h"
+#include "Platform/Desktop/FileManager.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QStandardPaths>
+
+FileToolActions::FileToolActions(QObject* parent) : QObject(parent) {}
+
+QVariantList FileToolActions::formatOptions() const {
+    QVariantList out;
+    for (const QString& f : ImageTools::writableFormats())
+        out.append(QVariantMap{{"label", f == "jpg" ? "JPEG" : f == "webp" ? "WebP" : "PNG"}, {"value", f}});
+    return out;
+}
+
+QStringList FileToolActions::chooseFiles(const QString& kind, bool many) {
+    const QString filter = kind == "images" ? "Images (*.png *.jpg *.jpeg *.webp *.gif *.bmp *.tif *.tiff)"
+                           : kind == "documents" ? "Documents (*.txt *.md *.markdown *.html *.htm)"
+                           : kind == "archives"  ? "Archives (*.zip *.tar *.tar.gz *.tgz *.tar.bz2 *.tar.xz)"
+                                                 : "All files (*)";
+    if (many) return QFileDialog::getOpenFileNames(nullptr, "Choose Files", QString(), filter);
+    const QString one = QFileDialog::getOpenFileName(nullptr, "Choose File", QString(), filter);
+    return one.isEmpty() ? QStringList() : QStringList{one};
+}
+
+QString FileToolActions::chooseFolder() {
+    return QFileDialog::getExistingDirectory(nullptr, "Choose Folder");
+}
+
+void FileToolActions::chooseOutFolder() {
+    const QString f = QFileDialog::getExistingDirectory(nullptr, "Choose Folder", m_outFolder);
+    if (f.isEmpty()) return;
+    m_outFolder = f;
+    emit outFolderChanged();
+}
+
+QString FileToolActions::folderFor(const QString& input) const {
+    return m_outFolder.isEmpty() ? QFileInfo(input).absolutePath() : m_outFolder;
+}
+
+void FileToolActions::report(const ToolResult& r, const QString& made) {
+    m_failed = !r.error.isEmpty();
+    m_output = r.path;
+    m_message = m_failed ? r.error : QStringLiteral("%1 “%2”.").arg(made, QFileInfo(r.path).fileName());
+    emit finished();
+}
+
+void FileToolActions::convert(const QStringList& paths, const QString& format, int longestSide) {
+    ToolResult last;
+    for (const QString& p : paths) {
+        last = ImageTools::convert(p, format, longestSide, folderFor(p));
+        if (!last.error.isEmpty()) break;
+    }
+    report(last, paths.size() > 1 ? QStringLiteral("Converted %1 images; the last is").arg(paths.size())
+                                  : QStringLiteral("Saved"));
+}
+
+void FileToolActions::imagesToPdf(const QStringList& paths) {
+    if (paths.isEmpty()) return;
+    const QString out = OutputName::free(folderFor(paths.first()), OutputName::baseOf(paths.first()), "pdf");
+    report(ImageTools::imagesToPdf(paths, out), "Saved");
+}
+
+void FileToolActions::documentToPdf(const QString& path) {
+    const QString out = OutputName::free(folderFor(path), OutputName::baseOf(path), "pdf");
+    report(ImageTools::documentToPdf(path, out), "Saved");
+}
+
+void FileToolActions::compress(const QStringList& paths) {
+    if (paths.isEmpty()) return;
+    const QString base = paths.size() == 1 ? QFileInfo(paths.first()).fileName() : QStringLiteral("Archive");
+    report(ArchiveTool::compress(paths, OutputName::free(folderFor(paths.first()), base, "zip")),
+           "Compressed into");
+}
+
+void FileToolActions::extract(const QString& path) {
+    report(ArchiveTool::extract(path, folderFor(path)), "Extracted into");
+}
+
+void FileToolActions::makeQR(const QString& text) {
+    const QString folder = m_outFolder.isEmpty()
+                               ? QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)
+                               : m_outFolder;
+    QDir().mkpath(folder);
+    report(ImageTools::makeQR(text, OutputName::free(folder, "QR Code", "png")), "Saved");
+}
+
+void FileToolActions::readQR(const QString& path) {
+    const std::optional<QString> text = ImageTools::readQR(path);
+    m_qrText = text.value_or(QString());
+    m_failed = !text;
+    m_output.clear();
+    m_message =
+        text ? QString() : QStringLiteral("No QR code was found in “%1”.").arg(QFileInfo(path).fileName());
+    emit finished();
+}
+
+void FileToolActions::copyText(const QString& text) {
+    QGuiApplication::clipboard()->setText(text);
+}
+
+void FileToolActions::showOutput() {
+    if (!m_output.isEmpty()) Platform::showInFileManager({m_output}, [] {});
+}
+
+void FileToolActions::clear() {
+    m_message.clear();
+    m_output.clear();
+    m_qrText.clear();
+    m_failed = false;
+    emit finished();
+}

@@ -1,0 +1,141 @@
+#include "ImageTools.h"
+
+#include "Core/WiFi/WiFiQR.h"
+
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QTextDocument>
+#include <ZXing/ReadBarcode.h>
+
+namespace {
+QString cannotRead(const QString& path) {
+    return QStringLiteral("“%1” could not be read.").arg(QFileInfo(path).fileName());
+}
+QString cannotWrite(const QString& path) {
+    return QStringLiteral("“%1” could not be written.").arg(path);
+}
+
+QImage load(const QString& path) {
+    // The allocation limit stays at Qt's default: a declared giant size fails cleanly.
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    return reader.read();
+}
+
+ToolResult saveImage(const QImage& image, const QString& path, const char* format) {
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || !image.save(&out, format) || !out.commit())
+        return {{}, cannotWrite(path)};
+    return {path, {}};
+}
+
+// Opens the PDF on a QSaveFile; `paint` draws the pages and says whether it managed.
+template <class Paint> ToolResult writePdf(const QString& path, Paint paint) {
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly)) return {{}, cannotWrite(path)};
+    bool ok;
+    {
+        QPdfWriter pdf(&out);
+        pdf.setPageSize(QPageSize(QPageSize::A4));
+        pdf.setResolution(150);
+        pdf.setCreator("Rurodida");
+        ok = paint(pdf);
+    }
+    if (!ok) {
+        out.cancelWriting();
+        return {{}, cannotWrite(path)};
+    }
+    if (!out.commit()) return {{}, cannotWrite(path)};
+    return {path, {}};
+}
+} // namespace
+
+QStringList ImageTools::writableFormats() {
+    QStringList out;
+    const QList<QByteArray> supported = QImageWriter::supportedImageFormats();
+    for (const char* f : {"png", "jpg", "webp"})
+        if (supported.contains(f)) out.append(QString::fromLatin1(f));
+    return out;
+}
+
+ToolResult ImageTools::convert(const QString& path, const QString& format, int longestSide,
+                               const QString& outFolder) {
+    if (!writableFormats().contains(format))
+        return {{}, QStringLiteral("%1 cannot be written here.").arg(format.toUpper())};
+    QImage image = load(path);
+    if (image.isNull()) return {{}, cannotRead(path)};
+    if (longestSide > 0 && std::max(image.width(), image.height()) != longestSide)
+        image = image.width() >= image.height() ? image.scaledToWidth(longestSide, Qt::SmoothTransformation)
+                                                : image.scaledToHeight(longestSide, Qt::SmoothTransformation);
+    if (format == "jpg") image = image.convertToFormat(QImage::Format_RGB32); // no alpha in JPEG
+    const QString folder = outFolder.isEmpty() ? QFileInfo(path).absolutePath() : outFolder;
+    return saveImage(image, OutputName::free(folder, OutputName::baseOf(path), format),
+                     format.toLatin1().constData());
+}
+
+ToolResult ImageTools::imagesToPdf(const QStringList& paths, const QString& pdfPath) {
+    QList<QImage> images;
+    for (const QString& p : paths) {
+        images.append(load(p));
+        if (images.last().isNull()) return {{}, cannotRead(p)};
+    }
+    if (images.isEmpty()) return {{}, QStringLiteral("No images were chosen.")};
+    return writePdf(pdfPath, [&](QPdfWriter& pdf) {
+        QPainter painter(&pdf);
+        if (!painter.isActive()) return false;
+        for (int i = 0; i < images.size(); ++i) {
+            if (i > 0) pdf.newPage();
+            const QSize page(pdf.width(), pdf.height());
+            const QSize fit = images[i].size().scaled(page, Qt::KeepAspectRatio);
+            const QRect target(QPoint((page.width() - fit.width()) / 2, (page.height() - fit.height()) / 2),
+                               fit);
+            painter.drawImage(target, images[i]);
+        }
+        return painter.end();
+    });
+}
+
+ToolResult ImageTools::documentToPdf(const QString& path, const QString& pdfPath) {
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly)) return {{}, cannotRead(path)};
+    const QString text = QString::fromUtf8(in.readAll());
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    QTextDocument doc;
+    // Images and links named by the document are not fetched: only its own text is printed.
+    doc.setBaseUrl(QUrl());
+    if (suffix == "md" || suffix == "markdown")
+        doc.setMarkdown(text);
+    else if (suffix == "html" || suffix == "htm")
+        doc.setHtml(text);
+    else
+        doc.setPlainText(text);
+    return writePdf(pdfPath, [&](QPdfWriter& pdf) {
+        doc.print(&pdf);
+        return true;
+    });
+}
+
+ToolResult ImageTools::makeQR(const QString& text, const QString& pngPath) {
+    const std::optional<WiFiQR::Bitmap> b = WiFiQR::image(text, 8, 4);
+    if (!b) return {{}, QStringLiteral("The text is too long for a QR code.")};
+    QImage image(reinterpret_cast<const uchar*>(b->pixels.constData()), b->width, b->height, b->width,
+                 QImage::Format_Grayscale8);
+    return saveImage(image, pngPath, "png");
+}
+
+std::optional<QString> ImageTools::readQR(const QString& imagePath) {
+    const QImage image = load(imagePath).convertToFormat(QImage::Format_Grayscale8);
+    if (image.isNull()) return std::nullopt;
+    const ZXing::ImageView view(image.constBits(), image.width(), image.height(), ZXing::ImageFormat::Lum,
+                                int(image.bytesPerLine()));
+    const ZXing::Result r = ZXing::ReadBarcode(
+        view, ZXing::DecodeHints().setFormats(ZXing::BarcodeFormat::QRCode).setTryHarder(true));
+    if (!r.isValid()) return std::nullopt;
+    return QString::fromUtf8(reinterpret_cast<const char*>(r.bytes().data()), qsizetype(r.bytes().size()));
+}

@@ -1,0 +1,72 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Rurodida
+
+// One group of similar photos: a thumbnail of each, decoded at thumbnail size, with its name,
+// pixel size, file size and date, and a tick box for the ones that go.
+Card {
+    id: card
+    property var photos: []
+    property var selected: []
+    signal toggled(string path, bool on)
+
+    objectName: "photoGroup"
+    title: card.photos.length + " similar photos"
+    symbol: "photo.stack"
+    Layout.fillHeight: false
+
+    Flow {
+        Layout.fillWidth: true
+        spacing: 14
+        Repeater {
+            model: card.photos
+            ColumnLayout {
+                id: tile
+                required property var modelData
+                readonly property bool ticked: card.selected.indexOf(tile.modelData.path) >= 0
+                width: 168
+                spacing: 3
+                Rectangle {
+                    Layout.preferredWidth: 168
+                    Layout.preferredHeight: 126
+                    radius: 8
+                    color: Theme.windowBackground
+                    border.width: tile.ticked ? 2 : 0
+                    border.color: Theme.bad
+                    Image {
+                        anchors.fill: parent
+                        anchors.margins: 4
+                        source: "file://" + tile.modelData.path
+                        sourceSize.width: 320
+                        sourceSize.height: 240
+                        fillMode: Image.PreserveAspectFit
+                        asynchronous: true
+                    }
+                }
+                CheckBox {
+                    objectName: "photoCheck"
+                    Layout.fillWidth: true
+                    text: tile.modelData.name
+                    checked: tile.ticked
+                    onClicked: card.toggled(tile.modelData.path, checked)
+                }
+                PlainText {
+                    Layout.fillWidth: true
+                    text: tile.modelData.width + " \u00d7 " + tile.modelData.height + "  \u00b7  " + Fmt.bytes(tile.modelData.size)
+                    font.pixelSize: 11
+                    color: Theme.secondaryLabel
+                    elide: Text.ElideRight
+                }
+                PlainText {
+                    Layout.fillWidth: true
+                    text: Fmt.relativeDate(tile.modelData.date)
+                    font.pixelSize: 11
+                    color: Theme.secondaryLabel
+                }
+            }
+        }
+    }
+}

@@ -1,6 +1,7 @@
 #include "Core/Checkup/HardwareTests.h"
 
 #include "Core/Base/Fmt.h"
+#include "Platform/Kernel/Roots.h"
 
 #include <QDir>
 #include <QFile>
@@ -255,11 +256,7 @@ QStringList sortedUnique(QStringList names) {
     return names;
 }
 
-QString readLine(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return QString::fromUtf8(f.read(4096)).trimmed();
-}
+QString readLine(const QString& path) { return Platform::readLine(path).trimmed(); }
 } // namespace
 
 QStringList profilerDevices(const QByteArray& json) {

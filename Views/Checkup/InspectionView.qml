@@ -238,6 +238,10 @@ Item {
                                     color: keyCap.lit ? Theme.alpha(Theme.good, 0.8) : Theme.alpha(Theme.primary, 0.07)
                                     PlainText {
                                         anchors.centerIn: parent
+                                        width: parent.width - 4
+                                        horizontalAlignment: Text.AlignHCenter
+                                        fontSizeMode: Text.HorizontalFit
+                                        minimumPixelSize: 7
                                         text: String(keyCap.modelData.label)
                                         font.pixelSize: 10
                                         font.weight: Font.Medium

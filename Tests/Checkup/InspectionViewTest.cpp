@@ -1,0 +1,252 @@
+// The inspection screen over an engine of its own: the header's progress and verdict buttons,
+// the keyboard and trackpad tests completing themselves from synthesized input, the colour
+// pages ending on Escape, and the camera's answers from a fake device.
+#include "Tests/Support/QmlHarness.h"
+#include "Views/Style/ModuleFiles.h"
+
+#include "Core/Base/Settings.h"
+#include "Core/Checkup/CheckupEngine.h"
+#include "Core/Checkup/HardwareTests.h"
+#include "Core/Monitor/SystemMonitor.h"
+#include "Views/Checkup/CameraPreviewModel.h"
+#include "Views/Checkup/CheckupBridge.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+class InspectionScreen : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    SystemMonitor monitor;
+    std::unique_ptr<Settings> settings;
+    std::unique_ptr<CheckupEngine> engine;
+    QmlHarness h;
+    QQuickItem* view = nullptr;
+
+    void SetUp() override {
+        settings = std::make_unique<Settings>(dir.filePath("settings.json"));
+        CheckupEngine::Options o;
+        o.file = dir.filePath("last-checkup.json");
+        o.settings = settings.get();
+        o.monitor = &monitor;
+        engine = std::make_unique<CheckupEngine>(o);
+        CheckupBridge::shared().setEngine(engine.get());
+        view = h.loadUrl(ModuleFiles::url("Checkup/InspectionView"), QSize(900, 2600));
+        ASSERT_TRUE(view) << h.warnings().join('\n').toStdString();
+    }
+    void TearDown() override {
+        view = nullptr;
+        CheckupBridge::shared().setEngine(&CheckupEngine::shared());
+    }
+    std::optional<bool> verdict(const QString& name) const {
+        const auto& m = engine->manualTests();
+        return m.contains(name) ? std::optional<bool>(m.value(name)) : std::nullopt;
+    }
+    QString text(const char* name) const { return findItem(view, name)->property("text").toString(); }
+    void key(quint32 xKeycode, int qtKey = Qt::Key_A) {
+        QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier, xKeycode, 0, 0, "a");
+        QKeyEvent release(QEvent::KeyRelease, qtKey, Qt::NoModifier, xKeycode, 0, 0, "a");
+        QCoreApplication::sendEvent(h.window(), &press);
+        QCoreApplication::sendEvent(h.window(), &release);
+    }
+    // The X keycode of each key on the drawing.
+    static QList<quint32> layoutKeycodes() {
+        QList<quint32> out;
+        for (quint32 x = 0; x < 600; ++x)
+            if (HardwareTests::codeForKeycode(x)) out << x;
+        return out;
+    }
+};
+} // namespace
+
+TEST_F(InspectionScreen, HeaderCountsVerdictsAndButtonsToggleThem) {
+    QQuickItem* ring = findItem(view, "progressRing");
+    EXPECT_EQ(ring->property("label").toString(), "0/8");
+    EXPECT_FALSE(findItem(view, "failedLine")->isVisible());
+    clickItem(h, findItem(view, "problemCamera"));
+    clickItem(h, findItem(view, "problemKeyboard"));
+    clickItem(h, findItem(view, "worksDisplay"));
+    EXPECT_EQ(ring->property("label").toString(), "3/8");
+    EXPECT_EQ(text("failedLine"), "Failed: Keyboard, Camera");
+    // The same verdict again clears it; the other one replaces it.
+    clickItem(h, findItem(view, "worksDisplay"));
+    EXPECT_EQ(verdict("Display"), std::nullopt);
+    clickItem(h, findItem(view, "worksCamera"));
+    EXPECT_EQ(verdict("Camera"), true);
+    EXPECT_EQ(ring->property("label").toString(), "2/8");
+    EXPECT_EQ(text("failedLine"), "Failed: Keyboard");
+    clickItem(h, findItem(view, "resetTests"));
+    EXPECT_TRUE(engine->manualTests().isEmpty());
+    EXPECT_EQ(ring->property("label").toString(), "0/8");
+}
+
+TEST_F(InspectionScreen, KeyboardTestCompletesFromKeysAndKeepsAProblem) {
+    clickItem(h, findItem(view, "keyboardButton"));
+    ASSERT_EQ(findItem(view, "keyboardButton")->property("text").toString(), "Stop");
+    EXPECT_EQ(text("keyCount"), "No keys pressed yet");
+    key(38);
+    key(38);
+    EXPECT_EQ(text("keyCount"), "1 of 77 keys work");
+    key(400); // not on the drawing
+    EXPECT_EQ(text("keyCount"), "1 of 77 keys work");
+    engine->setManualTest("Keyboard", false);
+    const quint32 fn = 464 + 8;
+    for (quint32 x : layoutKeycodes())
+        if (x != fn) key(x);
+    EXPECT_EQ(text("keyCount"), "76 of 77 keys work");
+    EXPECT_EQ(verdict("Keyboard"), false) << "a Problem is not overwritten";
+    // Cleared, the next key earns Works again, without fn.
+    engine->setManualTest("Keyboard", std::nullopt);
+    key(38);
+    EXPECT_EQ(verdict("Keyboard"), true);
+    // Stopped, keys reach the application again and light nothing more.
+    QMetaObject::invokeMethod(findItem(view, "keyboardButton"), "clicked");
+    ASSERT_EQ(findItem(view, "keyboardButton")->property("text").toString(), "Start Keyboard Test");
+    key(fn);
+    EXPECT_EQ(text("keyCount"), "76 of 77 keys work");
+}
+
+TEST_F(InspectionScreen, KeyboardTestSwallowsKeysButNotModifiers) {
+    QObject* keys = nullptr;
+    for (QObject* o : view->children())
+        if (QString(o->metaObject()->className()).startsWith("KeyboardTest")) keys = o;
+    ASSERT_TRUE(keys);
+    QMetaObject::invokeMethod(keys, "start");
+    // What gets past the watch reaches the window's own filters.
+    struct Counter : QObject {
+        int presses = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::KeyPress) ++presses;
+            return false;
+        }
+    } counter;
+    h.window()->installEventFilter(&counter);
+    QKeyEvent over(QEvent::ShortcutOverride, Qt::Key_Q, Qt::ControlModifier, 24 + 8, 0, 0, "q");
+    QCoreApplication::sendEvent(h.window(), &over);
+    EXPECT_TRUE(over.isAccepted()) << "claimed, so no shortcut fires";
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Q, Qt::ControlModifier, 24 + 8, 0, 0, "q");
+    QCoreApplication::sendEvent(h.window(), &press);
+    EXPECT_EQ(counter.presses, 0);
+    QKeyEvent shift(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier, 42 + 8, 0, 0);
+    QCoreApplication::sendEvent(h.window(), &shift);
+    EXPECT_EQ(counter.presses, 1);
+    EXPECT_TRUE(keys->property("pressed").toList().contains(56));
+    QMetaObject::invokeMethod(keys, "stop");
+    EXPECT_EQ(text("keyCount"), "2 of 77 keys work");
+}
+
+TEST_F(InspectionScreen, TrackpadTestCompletesOnTheSevenTargets) {
+    QQuickItem* pad = findItem(view, "trackpadArea");
+    const QPoint at = pad->mapToScene(QPointF(40, 30)).toPoint();
+    QTest::mouseClick(h.window(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(h.window(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseClick(h.window(), Qt::RightButton, Qt::NoModifier, at);
+    QTest::mousePress(h.window(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseMove(h.window(), at + QPoint(30, 10));
+    QTest::mouseRelease(h.window(), Qt::LeftButton, Qt::NoModifier, at + QPoint(30, 10));
+    const auto wheel = [&](QPoint angle) {
+        QWheelEvent e(at, h.window()->mapToGlobal(at), QPoint(), angle, Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(h.window(), &e);
+    };
+    wheel({120, 120});
+    wheel({0, 120});
+    h.settle();
+    QStringList seen = view->property("padEvents").toStringList();
+    EXPECT_TRUE(seen.contains("Scroll sideways"));
+    EXPECT_TRUE(seen.contains("Double-click"));
+    EXPECT_TRUE(seen.contains("Drag"));
+    wheel({0, -120});
+    h.settle();
+    EXPECT_EQ(verdict("Trackpad"), std::nullopt) << "no pinch yet";
+    QMetaObject::invokeMethod(view, "padEvent", Q_ARG(QString, "Pinch"));
+    EXPECT_EQ(verdict("Trackpad"), true);
+}
+
+TEST_F(InspectionScreen, ColourPagesEndOnEscapeOrAfterTheLastPage) {
+    const auto testWindow = [] {
+        for (QWindow* w : QGuiApplication::topLevelWindows())
+            if (w->isVisible() && w->findChild<QObject*>("displayTestHint"))
+                return qobject_cast<QQuickWindow*>(w);
+        return static_cast<QQuickWindow*>(nullptr);
+    };
+    clickItem(h, findItem(view, "startScreenTest"));
+    QQuickWindow* w = testWindow();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->findChild<QObject*>("displayTestHint")->property("text").toString(),
+              QStringLiteral("Click or press Space for the next color · Esc to finish · 1/6"));
+    QTest::keyClick(w, Qt::Key_Space);
+    QTest::keyClick(w, Qt::Key_Right);
+    QTest::keyClick(w, Qt::Key_A);
+    EXPECT_EQ(w->property("index").toInt(), 2);
+    QTest::keyClick(w, Qt::Key_Escape);
+    h.settle(100);
+    EXPECT_FALSE(testWindow());
+    // Six advances end a fresh run; the next start begins on page 1.
+    clickItem(h, findItem(view, "startScreenTest"));
+    w = testWindow();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->property("index").toInt(), 0);
+    for (int i = 0; i < 5; ++i)
+        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    EXPECT_EQ(w->property("index").toInt(), 5);
+    QTest::keyClick(w, Qt::Key_Space);
+    h.settle(100);
+    EXPECT_FALSE(testWindow());
+}
+
+TEST(CameraModel, AnswersFromTheDevice) {
+    using Opened = CameraPreviewModel::Opened;
+    int closed = 0;
+    const auto with = [&](Opened answer) {
+        CameraPreviewModel::setDefaultOptions({[answer] { return answer; }, [&](int) { ++closed; }});
+    };
+    const auto settle = [](CameraPreviewModel& m, QSignalSpy& spy) {
+        for (int i = 0; i < 50 && spy.isEmpty(); ++i)
+            QTest::qWait(10);
+        Q_UNUSED(m);
+    };
+    with({Opened::none});
+    {
+        CameraPreviewModel m;
+        QSignalSpy spy(&m, &CameraPreviewModel::stateChanged);
+        m.start();
+        settle(m, spy);
+        EXPECT_FALSE(m.running());
+        EXPECT_EQ(m.message(), "No camera found. The built-in camera may be broken or disabled.");
+    }
+    with({Opened::refused});
+    {
+        CameraPreviewModel m;
+        QSignalSpy spy(&m, &CameraPreviewModel::stateChanged);
+        m.start();
+        settle(m, spy);
+        EXPECT_EQ(m.message(), "Camera access was denied.");
+    }
+    with({Opened::opened, "<b>Cam</b>", 7});
+    {
+        CameraPreviewModel m;
+        QSignalSpy spy(&m, &CameraPreviewModel::stateChanged);
+        m.start();
+        settle(m, spy);
+        EXPECT_TRUE(m.running());
+        EXPECT_EQ(m.message(), "Camera: <b>Cam</b>");
+        m.stop();
+        EXPECT_FALSE(m.running());
+        EXPECT_EQ(closed, 1);
+        // A start overtaken by a stop opens nothing that stays open.
+        m.start();
+        m.stop();
+        QTest::qWait(200);
+        EXPECT_FALSE(m.running());
+        EXPECT_EQ(closed, 2);
+    }
+    CameraPreviewModel::setDefaultOptions(
+        {[] { return CameraPreviewModel::openVideoDevice("/dev"); }, [](int) {}});
+    QTemporaryDir empty;
+    EXPECT_EQ(CameraPreviewModel::openVideoDevice(empty.path()).result, Opened::none);
+}

@@ -69,7 +69,10 @@ protected:
         entry(a + "booster.desktop", "Smart Mac Booster (macbooster)", "/usr/bin/true");
         write(home(".local/bin/tool"), "#!/bin/sh\n");
         entry(a + "localtool.desktop", "Local Tool", "\"" + home(".local/bin/tool") + "\" --start");
-        entry(a + "mytool.desktop", "My Tool", QCoreApplication::applicationFilePath());
+        // A program of the user's own settings folder: where the tree is checked out (perhaps
+        // under /tmp) must not decide what the check says of it.
+        write(home(".config/mytool/mytool"), "#!/bin/sh\n");
+        entry(a + "mytool.desktop", "My Tool", home(".config/mytool/mytool"));
         const QString u = home(".config/systemd/user/");
         write(home(".x/run.sh"), "#!/bin/sh\n");
         unit(u + "runner.service", "/bin/sh -c \"" + home(".x/run.sh") + " --quiet\"");

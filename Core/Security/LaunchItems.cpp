@@ -1,6 +1,7 @@
 #include "Core/Security/LaunchItems.h"
 
 #include "Core/SystemTools/ExecLine.h"
+#include "Platform/Desktop/DesktopEntryFile.h"
 #include "Platform/Kernel/Roots.h"
 
 #include <QDir>
@@ -72,7 +73,7 @@ QList<LaunchItem> LaunchItems::autostart(const QString& dir, LaunchItem::Scope s
     QList<LaunchItem> out;
     for (const QString& file : filesIn(dir, "*.desktop")) {
         const QHash<QString, QString> entry = group(file, "Desktop Entry");
-        QString label = ExecLine::unescapeDesktopValue(entry.value("Name"));
+        QString label = Platform::unescapeDesktopValue(entry.value("Name"));
         if (label.isEmpty()) label = QFileInfo(file).completeBaseName();
         out << item(label, file, splitExec(entry.value("Exec")), scope);
     }

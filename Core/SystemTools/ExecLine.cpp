@@ -1,41 +1,9 @@
 #include "Core/SystemTools/ExecLine.h"
 
-QString ExecLine::unescapeDesktopValue(const QString& value) {
-    QString out;
-    out.reserve(value.size());
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        const QChar c = value.at(i);
-        if (c != '\\' || i + 1 == value.size()) {
-            out += c;
-            continue;
-        }
-        const QChar n = value.at(++i);
-        switch (n.unicode()) {
-        case 's':
-            out += ' ';
-            break;
-        case 'n':
-            out += '\n';
-            break;
-        case 't':
-            out += '\t';
-            break;
-        case 'r':
-            out += '\r';
-            break;
-        case '\\':
-            out += '\\';
-            break;
-        default:
-            out += c, out += n;
-            break;
-        }
-    }
-    return out;
-}
+#include "Platform/Desktop/DesktopEntryFile.h"
 
 QStringList ExecLine::splitDesktopExec(const QString& exec) {
-    const QString line = unescapeDesktopValue(exec);
+    const QString line = Platform::unescapeDesktopValue(exec);
     QStringList args;
     QString current;
     bool inWord = false, quoted = false, onlyCodes = true;

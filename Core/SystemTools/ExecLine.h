@@ -9,6 +9,4 @@ namespace ExecLine {
 // The Exec value as it stands in the file (before the string-level unescaping of "\\s" etc.).
 QStringList splitDesktopExec(const QString& exec);
 QStringList splitSystemdExec(const QString& execStart);
-// The string-level escapes of a desktop entry value: \s \n \t \r and \\.
-QString unescapeDesktopValue(const QString& value);
 } // namespace ExecLine

@@ -16,6 +16,7 @@ if [ "${1:-}" = --window ]; then
 fi
 app=${1:-build/Rurodida}
 seconds=${2:-60}
+settle=${SETTLE:-10}
 shift $(($# > 2 ? 2 : $#))
 sections=("$@")
 [ ${#sections[@]} -gt 0 ] || sections=(overview performance processes sensors)
@@ -40,62 +41,69 @@ fresh_home() {
 }
 unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
 
-# Each program runs under a shell that waits for it and then reads its children's processor
-# time from its own /proc entry, so nothing is lost between the last sample and the exit.
-measured() {
-  local out=$1; shift
-  bash -c '"$@" >/dev/null 2>&1 & echo $! > "'"$out"'.pid"; wait $!
-           read -r -a f < /proc/$$/stat; echo "${f[15]} ${f[16]}" > "'"$out"'.cpu"' _ "$@"
+# Processor seconds of a process and of the children it has reaped, from its /proc entry.
+cpu_of() {
+  local f
+  read -r -a f < /proc/"$1"/stat 2>/dev/null || { echo 0; return; }
+  echo $((f[13] + f[14] + f[15] + f[16]))
 }
-
 hwm_of() { awk '/^VmHWM:/ {print $2}' /proc/"$1"/status 2>/dev/null || echo 0; }
 
-# One run: the application (with the given arguments) and top side by side; prints a table row.
+# One run: the application (with the given arguments) settles for $settle seconds (loading, the
+# first frames), then top runs beside it for the measured stretch. Prints a table row: what the
+# start cost, both programs' processor time over the same stretch, their ratio and the
+# application's peak resident memory over the whole run.
 run_one() {
   local label=$1; shift
   fresh_home
-  rm -f "$work"/app.* "$work"/top.*
-  measured "$work/app" "$app" "$@" &
-  local app_shell=$!
-  for _ in $(seq 50); do [ -s "$work/app.pid" ] && break; sleep 0.1; done
-  local app_pid
-  app_pid=$(cat "$work/app.pid")
-  # The window's start (QML compile, first frames) is part of the cost: top starts with it.
-  measured "$work/top" top -b -d 2 -n $((seconds / 2)) &
-  local top_shell=$!
-
-  local peak=0 hwm end=$((SECONDS + seconds))
-  while [ $SECONDS -lt $end ] && kill -0 "$app_pid" 2>/dev/null; do
-    hwm=$(hwm_of "$app_pid")
-    [ "${hwm:-0}" -gt "$peak" ] && peak=$hwm
-    sleep 1
-  done
+  "$app" "$@" >/dev/null 2>&1 &
+  local app_pid=$!
+  pids+=("$app_pid")
+  local peak=0 hwm
+  watch_for() {
+    local end=$((SECONDS + $1))
+    while [ $SECONDS -lt $end ] && kill -0 "$app_pid" 2>/dev/null; do
+      hwm=$(hwm_of "$app_pid")
+      [ "${hwm:-0}" -gt "$peak" ] && peak=$hwm
+      sleep 1
+    done
+  }
+  watch_for "$settle"
+  local start_ticks
+  start_ticks=$(cpu_of "$app_pid")
+  # top runs under a shell that waits for it and then reads its children's processor time from
+  # its own /proc entry, so top's own start and last sample are counted and nothing else is.
+  rm -f "$work/top.cpu"
+  bash -c 'top -b -d 2 -n "$1" >/dev/null 2>&1; read -r -a f < /proc/$$/stat
+           echo $((f[15] + f[16])) > "$2"' _ $((seconds / 2 + 1)) "$work/top.cpu" &
+  local top_pid=$!
+  watch_for "$seconds"
+  local app_ticks
+  app_ticks=$(( $(cpu_of "$app_pid") - start_ticks ))
   hwm=$(hwm_of "$app_pid")
   [ "${hwm:-0}" -gt "$peak" ] && peak=$hwm
+  wait "$top_pid" || true
+  local top_ticks
+  top_ticks=$(cat "$work/top.cpu")
   kill -TERM "$app_pid" 2>/dev/null || true
-  wait "$app_shell" || true
-  wait "$top_shell" || true
+  wait "$app_pid" 2>/dev/null || true
 
-  local au as tu ts
-  read -r au as < "$work/app.cpu"
-  read -r tu ts < "$work/top.cpu"
-  awk -v l="$label" -v au="$au" -v as="$as" -v tu="$tu" -v ts="$ts" -v hz="$tick" -v peak="$peak" 'BEGIN {
-    a = (au + as) / hz; t = (tu + ts) / hz
+  awk -v l="$label" -v st="$start_ticks" -v a="$app_ticks" -v t="$top_ticks" -v hz="$tick" -v peak="$peak" 'BEGIN {
     r = t > 0 ? sprintf("%.2f", a / t) : "n/a"
-    printf "%-12s %9.2f %9.2f %7s %9.1f\n", l, a, t, r, peak / 1024
+    printf "%-12s %9.2f %9.2f %9.2f %7s %9.1f\n", l, st / hz, a / hz, t / hz, r, peak / 1024
   }'
 }
 
 header() {
-  echo "over $seconds s each${QT_QUICK_BACKEND:+, QT_QUICK_BACKEND=$QT_QUICK_BACKEND}"
-  printf "%-12s %9s %9s %7s %9s\n" "run" "app CPU s" "top CPU s" "ratio" "peak MB"
+  echo "start: the first $settle s; then $seconds s beside top${QT_QUICK_BACKEND:+; QT_QUICK_BACKEND=$QT_QUICK_BACKEND}"
+  printf "%-12s %9s %9s %9s %7s %9s\n" "run" "start s" "app CPU s" "top CPU s" "ratio" "peak MB"
 }
 
 if [ $windowed = 0 ]; then
   export QT_QPA_PLATFORM=offscreen
   unset DISPLAY
   header
-  run_one "tray only"
+  run_one "tray only" -trayOnly true
   exit 0
 fi
 

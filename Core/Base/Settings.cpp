@@ -65,8 +65,8 @@ void Settings::setArguments(const QStringList& argv) {
 }
 
 bool Settings::isLaunchOnly(const QString& key) {
-    static const QStringList exact = {"snapshot",    "scan",          "runCheckup",
-                                      "openPopover", "selectProcess", "autoRun"};
+    static const QStringList exact = {"snapshot",      "scan",    "runCheckup", "openPopover",
+                                      "selectProcess", "autoRun", "trayOnly"};
     return exact.contains(key) || key.startsWith("browser");
 }
 

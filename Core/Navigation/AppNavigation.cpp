@@ -74,7 +74,7 @@ void LaunchRouting::handleArguments(const Settings& st, ShellActions& shell) {
         shell.startSnapshot(st.string("snapshot"));
     else if (st.boolean("openPopover"))
         shell.openPopoverLater();
-    else
+    else if (!st.boolean("trayOnly")) // a start in the tray alone leaves the window for a click
         shell.showMain(std::nullopt);
 }
 

@@ -167,6 +167,8 @@ ProcessesPage::ProcessesPage(Options options, QObject* parent)
                                {"user", e.user}};
         });
 
+    connect(this, &ProcessesPage::stateChanged, this, &ProcessesPage::updateLists);
+    updateLists();
     ProcessMonitor* procs = m_options.processes;
     connect(procs, &ProcessMonitor::lastUpdateChanged, this, &ProcessesPage::sampled);
     connect(procs, &ProcessMonitor::recentlyEndedChanged, this, &ProcessesPage::refresh);
@@ -334,7 +336,7 @@ QVariantMap ProcessesPage::shownColumns() const {
     return out;
 }
 
-QVariantList ProcessesPage::columnMenu() const {
+QVariantList ProcessesPage::builtColumnMenu() const {
     const auto set = ProcessColumns::read(columns());
     const bool watts = m_options.processes->energyInWatts();
     QVariantList out;
@@ -344,7 +346,7 @@ QVariantList ProcessesPage::columnMenu() const {
     return out;
 }
 
-QVariantList ProcessesPage::gpuCards() const {
+QVariantList ProcessesPage::builtGPUCards() const {
     QVariantList out;
     int position = 0;
     for (const GPUInfo& g : m_options.gpu->gpus()) {
@@ -423,7 +425,19 @@ void ProcessesPage::refresh() {
     QList<EndedProcess> ended(procs->recentlyEnded().crbegin(), procs->recentlyEnded().crend());
     m_ended->update(ended);
     emit derivedChanged();
+    updateLists();
     refreshPanels();
+}
+
+void ProcessesPage::updateLists() {
+    if (QVariantList menu = builtColumnMenu(); menu != m_columnMenu) {
+        m_columnMenu = std::move(menu);
+        emit columnMenuChanged();
+    }
+    if (QVariantList cards = builtGPUCards(); cards != m_gpuCards) {
+        m_gpuCards = std::move(cards);
+        emit gpuCardsChanged();
+    }
 }
 
 void ProcessesPage::refreshPanels() {

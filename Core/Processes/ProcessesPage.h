@@ -46,9 +46,9 @@ class ProcessesPage : public QObject {
     Q_PROPERTY(bool loading READ loading NOTIFY derivedChanged)
     Q_PROPERTY(int tableMinWidth READ tableMinWidth NOTIFY stateChanged)
     Q_PROPERTY(QVariant shownColumns READ shownColumnsValue NOTIFY stateChanged)
-    Q_PROPERTY(QVariantList columnMenu READ columnMenu NOTIFY derivedChanged)
+    Q_PROPERTY(QVariantList columnMenu READ columnMenu NOTIFY columnMenuChanged)
     Q_PROPERTY(QString treeCount READ treeCount NOTIFY derivedChanged)
-    Q_PROPERTY(QVariantList gpuCards READ gpuCards NOTIFY derivedChanged)
+    Q_PROPERTY(QVariantList gpuCards READ gpuCards NOTIFY gpuCardsChanged)
     Q_PROPERTY(bool gpuReports READ gpuReports NOTIFY derivedChanged)
     Q_PROPERTY(QString gpuEmptyText READ gpuEmptyText NOTIFY derivedChanged)
     Q_PROPERTY(QString gpuFootnote READ gpuFootnote NOTIFY derivedChanged)
@@ -110,11 +110,11 @@ public:
     QString energyTitle() const;
     bool loading() const;
     int tableMinWidth() const;
-    QVariantList columnMenu() const;
+    QVariantList columnMenu() const { return m_columnMenu; }
     QVariantMap shownColumns() const; // key → whether it is in the chosen set
     QVariant shownColumnsValue() const { return shownColumns(); }
     QString treeCount() const { return m_treeCount; }
-    QVariantList gpuCards() const;
+    QVariantList gpuCards() const { return m_gpuCards; }
     bool gpuReports() const;
     QString gpuEmptyText() const;
     QString gpuFootnote() const;
@@ -156,6 +156,8 @@ signals:
     void messageChanged();
     void confirmationChanged();
     void derivedChanged();
+    void columnMenuChanged();
+    void gpuCardsChanged();
     void panelChanged();
 
 private:
@@ -195,5 +197,10 @@ private:
     bool m_gpuRetained = false;
     History m_cpuHistory{90};
     QString m_treeCount;
+    // Kept so that a tick with the same menu or cards hands the views nothing new to rebuild.
+    QVariantList m_columnMenu, m_gpuCards;
+    QVariantList builtColumnMenu() const;
+    QVariantList builtGPUCards() const;
+    void updateLists();
     QVariantMap m_processPanel, m_groupPanel;
 };

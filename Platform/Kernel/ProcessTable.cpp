@@ -1,8 +1,9 @@
 // The process table, listed every two seconds while a view shows processes. The kernel's cost
 // of opening a per-process file dominates a listing, so each process costs the least the kernel
-// allows: its directory's owner (the effective uid), stat and statm. What cannot change while a
-// process runs the same program is remembered per pid and start: the executable, and the cgroup
-// between occasional re-reads.
+// allows: stat and statm, read again through descriptors held open from one listing to the next
+// (the kernel writes a fresh copy at every read from the start). What cannot change while a
+// process runs the same program is remembered per pid and start: the executable; the owner (its
+// directory's effective uid) and the cgroup are read again between occasional re-reads.
 #include "Platform/Kernel/LinuxProcesses.h"
 
 #include "Platform/Kernel/ProcFiles.h"
@@ -18,6 +19,7 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/resource.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 #include <vector>
@@ -28,10 +30,40 @@ constexpr long kProcMagic = 0x9fa0;             // PROC_SUPER_MAGIC
 // Launchers move a new process into its app's unit in its first moments; until then its cgroup
 // is read on every listing.
 constexpr double kYoungSeconds = 10;
-// Later moves between units are rare; a remembered cgroup is read again after this long, spread
-// by pid so that the re-reads do not all fall on one listing.
+// Later moves between units (and changes of owner) are rare; both are read again after this
+// long, spread by pid so that the re-reads do not all fall on one listing.
 constexpr double kCgroupRefresh = 30;
 constexpr int kCgroupSpread = 32;
+// Descriptors left free for the rest of the program when some are held for the listing.
+constexpr rlim_t kDescriptorsSpared = 512;
+constexpr int kMaxHeld = 8192;
+
+// How many descriptors the listing may hold open: what the soft limit leaves after the spared ones.
+int heldBudget() {
+    rlimit lim{};
+    if (::getrlimit(RLIMIT_NOFILE, &lim) != 0 || lim.rlim_cur == RLIM_INFINITY) return kMaxHeld;
+    return lim.rlim_cur > kDescriptorsSpared ? int(std::min<rlim_t>(lim.rlim_cur - kDescriptorsSpared, kMaxHeld))
+                                             : 0;
+}
+
+// A kernel file's fresh contents through a descriptor already open on it; -1 when the process it
+// belonged to has ended (the descriptor is closed then).
+qsizetype rereadHeld(int& fd, char* buf, size_t cap) {
+    size_t n = 0;
+    while (n < cap) {
+        const ssize_t r = ::pread(fd, buf + n, cap - n, off_t(n));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) break;
+        n += size_t(r);
+        if (n < cap) break; // the kernel hands a small file over in one read
+    }
+    if (n == 0) {
+        ::close(fd);
+        fd = -1;
+        return -1;
+    }
+    return qsizetype(n);
+}
 
 double monotonicSeconds() {
     timespec ts{};
@@ -66,8 +98,14 @@ struct Platform::ProcessTable::State {
         quint64 startCode = 0, endCode = 0; // move on exec
         QString path;                       // the executable, or empty when unreadable
         QString cgroup;
-        double cgroupAt = 0; // monotonic seconds
-        quint64 pass = 0;    // the listing that last saw the process
+        double checkedAt = 0; // monotonic seconds of the last owner and cgroup read
+        qint64 uid = -1;
+        quint64 pass = 0; // the listing that last saw the process
+    };
+    // The descriptors held open on one pid's stat and statm.
+    struct Held {
+        int stat = -1, statm = -1;
+        quint64 pass = 0;
     };
     // One listing's context: the root opened once, the times every process is measured against.
     struct Pass {
@@ -83,11 +121,52 @@ struct Platform::ProcessTable::State {
     QString userName(qint64 uid);
     static bool open(const QString& root, Pass& pass);
 
+    // The file's contents: through the held descriptor when there is one, else opened by path
+    // (and then held while the budget allows).
+    qsizetype readKernelFile(const Pass& pass, int& fd, const char* rel, char* out, size_t cap);
+    void closeHeld(Held& h);
+
     QHash<QPair<qint32, quint64>, Known> known;
+    QHash<qint32, Held> held;
+    int heldCount = 0;
+    const int budget = heldBudget();
     QHash<qint64, QString> users;
     quint64 passes = 0;
     std::vector<char> buf = std::vector<char>(8192);
+
+    State() = default;
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+    ~State() {
+        for (Held& h : held)
+            closeHeld(h);
+    }
 };
+
+qsizetype Platform::ProcessTable::State::readKernelFile(const Pass& pass, int& fd, const char* rel, char* out,
+                                                        size_t cap) {
+    if (fd >= 0) {
+        const qsizetype n = rereadHeld(fd, out, cap);
+        if (n >= 0) return n;
+        --heldCount; // that process ended; the pid may be another one's now
+    }
+    if (!pass.procfs || heldCount >= budget) return ProcFiles::readAt(pass.dir, rel, out, cap);
+    fd = ::openat(pass.dir, rel, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    ++heldCount;
+    const qsizetype n = rereadHeld(fd, out, cap);
+    if (n < 0) --heldCount;
+    return n;
+}
+
+void Platform::ProcessTable::State::closeHeld(Held& h) {
+    for (int* fd : {&h.stat, &h.statm})
+        if (*fd >= 0) {
+            ::close(*fd);
+            *fd = -1;
+            --heldCount;
+        }
+}
 
 bool Platform::ProcessTable::State::open(const QString& root, Pass& pass) {
     pass.dir = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -135,6 +214,14 @@ std::optional<QList<Platform::ProcessEntry>> Platform::ProcessTable::list() {
     // Processes gone since the last listing take what was known of them along.
     for (auto it = m_state->known.begin(); it != m_state->known.end();)
         it = it->pass == pass.number ? std::next(it) : m_state->known.erase(it);
+    for (auto it = m_state->held.begin(); it != m_state->held.end();) {
+        if (it->pass == pass.number) {
+            ++it;
+            continue;
+        }
+        m_state->closeHeld(*it);
+        it = m_state->held.erase(it);
+    }
     return out;
 }
 
@@ -155,11 +242,15 @@ std::optional<Platform::ProcessEntry> Platform::ProcessTable::State::read(const 
         return rel;
     };
     char* const buffer = buf.data();
-    struct stat owner {};
-    if (pass.procfs && ::fstatat(pass.dir, rel, &owner, 0) != 0) return std::nullopt;
+    // A single lookup reads by path and holds nothing; a listing keeps its descriptors.
+    Held once;
+    Held& h = remember ? held[pid] : once;
+    h.pass = pass.number;
     ProcFiles::StatNumbers stat;
-    if (!ProcFiles::parseStat(view(buffer, ProcFiles::readAt(pass.dir, file("stat"), buffer, 4096)), stat))
+    if (!ProcFiles::parseStat(view(buffer, readKernelFile(pass, h.stat, file("stat"), buffer, 4096)), stat)) {
+        closeHeld(h);
         return std::nullopt;
+    }
 
     ProcessEntry e;
     e.pid = pid;
@@ -196,12 +287,27 @@ std::optional<Platform::ProcessEntry> Platform::ProcessTable::State::read(const 
     // statm's resident count is the exact one; stat's may lag behind it.
     char* const line = buffer; // stat is parsed: the buffer is free again
     quint64 pages = 0;
-    if (ProcFiles::numberAfter(view(line, ProcFiles::readAt(pass.dir, file("statm"), line, 256)), "", 1,
-                               pages))
+    if (ProcFiles::numberAfter(view(line, readKernelFile(pass, h.statm, file("statm"), line, 256)), "", 1, pages))
         e.resident = double(pages) * ProcFiles::pageSize();
+    if (!remember) closeHeld(h);
+    const bool young = e.startedAt && pass.wallNow - *e.startedAt < kYoungSeconds;
+    const double due = kCgroupRefresh + double(pid % kCgroupSpread);
+    const bool recheck = exec || young || pass.mono - k->checkedAt >= due;
+    if (recheck) k->checkedAt = pass.mono;
     if (pass.procfs) {
         // The kernel owns each process's directory by its effective uid, whatever else it hides.
-        e.uid = qint64(owner.st_uid);
+        // A process changes it by itself rarely, mostly in its first moments: it is read again
+        // with the cgroup.
+        if (recheck || k->uid < 0) {
+            struct stat owner {};
+            rel[len] = '\0'; // the process's directory itself
+            if (::fstatat(pass.dir, rel, &owner, 0) != 0) {
+                if (remember) closeHeld(h);
+                return std::nullopt;
+            }
+            k->uid = qint64(owner.st_uid);
+        }
+        e.uid = k->uid;
     } else {
         const std::string_view status =
             view(buffer, ProcFiles::readAt(pass.dir, file("status"), buffer, 8192));
@@ -226,12 +332,9 @@ std::optional<Platform::ProcessEntry> Platform::ProcessTable::State::read(const 
             }
         }
         e.path = k->path;
-        const bool young = e.startedAt && pass.wallNow - *e.startedAt < kYoungSeconds;
-        const double due = kCgroupRefresh + double(pid % kCgroupSpread);
-        if (exec || young || pass.mono - k->cgroupAt >= due) {
+        if (recheck) {
             k->cgroup =
                 unifiedCgroup(view(buffer, ProcFiles::readAt(pass.dir, file("cgroup"), buffer, buf.size())));
-            k->cgroupAt = pass.mono;
         }
         e.cgroup = k->cgroup;
     }

@@ -75,10 +75,12 @@ TEST(LaunchRouting, Arguments) {
         {{"-runCheckup", "NO"}, {}, {"showMain -"}},
         {{"-openPopover", "1"}, {}, {"popover"}},
         {{"-snapshot", "/tmp/a.png", "-openPopover", "1"}, {}, {"snapshot /tmp/a.png"}},
+        {{"-trayOnly", "YES", "-section", "storage"}, {}, {"section storage"}},
+        {{"-openPopover", "1", "-trayOnly", "1"}, {}, {"popover"}},
         {{"-section", "storage", "-snapshot", "s.png"}, {}, {"section storage", "snapshot s.png"}},
         // Keys that act at launch never come from stored settings.
         {{},
-         {{"snapshot", "/tmp/x.png"}, {"openPopover", true}, {"scan", "/"}, {"runCheckup", true}},
+         {{"snapshot", "/tmp/x.png"}, {"openPopover", true}, {"scan", "/"}, {"runCheckup", true}, {"trayOnly", true}},
          {"showMain -"}},
     };
     for (const auto& c : cases)

@@ -17,7 +17,9 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <memory>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -51,6 +53,14 @@ const ProcessRow* rowOf(const ProcessMonitor& m, qint32 pid) {
     for (const auto& r : m.rows())
         if (r.pid == pid) return &r;
     return nullptr;
+}
+
+int openDescriptors() {
+    return int(QDir("/proc/self/fd").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size());
+}
+
+bool listed(const QList<Platform::ProcessEntry>& entries, qint32 pid) {
+    return std::any_of(entries.cbegin(), entries.cend(), [pid](const auto& e) { return e.pid == pid; });
 }
 
 void sampleTwice(ProcessMonitor& m, int gapMs) {
@@ -88,6 +98,43 @@ TEST(ProcessLiveTest, MeasuresChildrenLikePsAndTheKernel) {
     EXPECT_EQ(s->name, "sleep");
     EXPECT_EQ(s->kind, ProcessKind::system); // a program of /usr/bin
     EXPECT_GE(m.rows().size(), 3);
+}
+
+// The listing keeps two descriptors per process between listings and lets them go with the process
+// and with the table.
+TEST(ProcessLiveTest, HoldsDescriptorsOnlyForLiveProcesses) {
+    // Room to hold every process of a busy machine: the table takes what the soft limit allows.
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+    if (saved.rlim_max != RLIM_INFINITY && saved.rlim_max < 16384) GTEST_SKIP() << "descriptor limit too low";
+    rlimit roomy = saved;
+    roomy.rlim_cur = 16384;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &roomy), 0);
+    struct Restore {
+        rlimit limit;
+        ~Restore() { setrlimit(RLIMIT_NOFILE, &limit); }
+    } restore{saved};
+    const int before = openDescriptors();
+    {
+        Platform::ProcessTable table;
+        ASSERT_TRUE(table.list());
+        Child child("/usr/bin/sleep", {"600"});
+        const int withChild = openDescriptors();
+        const auto first = table.list();
+        ASSERT_TRUE(first && listed(*first, child.pid()));
+        EXPECT_EQ(openDescriptors(), withChild + 2);
+        const auto again = table.list(); // read again through the same descriptors
+        ASSERT_TRUE(again && listed(*again, child.pid()));
+        EXPECT_EQ(openDescriptors(), withChild + 2);
+        child.end();
+        const int ended = openDescriptors();
+        const auto after = table.list();
+        ASSERT_TRUE(after);
+        EXPECT_FALSE(listed(*after, child.pid()));
+        EXPECT_EQ(openDescriptors(), ended - 2);
+        EXPECT_GT(openDescriptors(), before); // the other processes stay held
+    }
+    EXPECT_EQ(openDescriptors(), before);
 }
 
 TEST(ProcessLiveTest, RemembersChildrenThatRanLongEnough) {

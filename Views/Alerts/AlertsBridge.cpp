@@ -150,8 +150,10 @@ void OverviewBridge::refreshApps() {
                                 {"iconPath", g.iconPath.value_or(QString())},
                                 {"load", OverviewCards::loadText(g.cpu)},
                                 {"memory", Fmt::mem(g.memory)}});
+    const bool sampled = m_appsSampled || !groups.isEmpty();
+    if (rows == m_topApps && sampled == m_appsSampled) return;
     m_topApps = rows;
-    m_appsSampled = m_appsSampled || !groups.isEmpty();
+    m_appsSampled = sampled;
     emit appsChanged();
 }
 

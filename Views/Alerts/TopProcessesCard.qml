@@ -24,11 +24,13 @@ Card {
         BusyIndicator { implicitWidth: 18; implicitHeight: 18; running: visible }
         PlainText { text: "Sampling processes…"; color: Theme.secondaryLabel }
     }
+    // Counted rather than handed the list, so a tick keeps the rows and only changed texts redraw.
     Repeater {
-        model: Overview.topApps
+        model: Overview.topApps.length
         delegate: Item {
             id: row
-            required property var modelData
+            required property int index
+            readonly property var modelData: Overview.topApps[index] ?? ({})
             Layout.fillWidth: true
             implicitHeight: line.implicitHeight + 4
             HoverHighlight { anchors.fill: parent; radius: 10 }

@@ -98,6 +98,9 @@ void StatusItems::setLabel(Item& item, const LabelModel& label, qreal scale, con
     if (item.icon->toolTip() != tooltip) item.icon->setToolTip(tooltip);
     // A still machine brings the same label: it is neither drawn again nor handed to the tray.
     if (item.drawn == label && item.drawnScale == scale) return;
+    // No tray to show it (a desktop without one, or before the panel starts): the icon keeps its
+    // first image and is drawn afresh at the first tick after a tray appears.
+    if (!item.image.isNull() && !QSystemTrayIcon::isSystemTrayAvailable()) return;
     const QImage image = LabelPainter::render(label, scale);
     if (image.isNull()) return;
     item.drawn = label;

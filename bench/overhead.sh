@@ -122,5 +122,6 @@ pids+=($!)
 
 header
 for s in "${sections[@]}"; do
-  run_one "$s" -section "$s"
+  # A returning user's window: the first-run sheet is not over the section.
+  run_one "$s" -section "$s" -onboarded true
 done

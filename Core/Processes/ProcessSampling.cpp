@@ -75,7 +75,11 @@ void ProcessMonitor::sample() {
             row.power = m_sawBilledEnergy ? -1 : cpuPercent;
         }
         row.threads = e.threads;
-        if (e.startedAt)
+        // A start never changes; made once per process, since each local time costs a time-zone
+        // lookup.
+        if (const auto live = m_liveInfo.constFind(key); live != m_liveInfo.constEnd() && live->started)
+            row.startedAt = live->started;
+        else if (e.startedAt)
             row.startedAt = QDateTime::fromMSecsSinceEpoch(qint64(std::llround(*e.startedAt * 1000)));
         row.path = e.path;
         const auto claim = claims.value(e.pid);

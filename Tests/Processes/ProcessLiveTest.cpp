@@ -12,7 +12,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -55,8 +58,14 @@ const ProcessRow* rowOf(const ProcessMonitor& m, qint32 pid) {
     return nullptr;
 }
 
-int openDescriptors() {
-    return int(QDir("/proc/self/fd").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size());
+// This process's descriptors open on a process's stat or statm, by the pid they belong to.
+QMap<qint32, int> heldProcessFiles() {
+    QMap<qint32, int> out;
+    static const QRegularExpression file("^/proc/(\\d+)/statm?$");
+    for (const QFileInfo& fd :
+         QDir("/proc/self/fd").entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System))
+        if (const auto m = file.match(fd.symLinkTarget()); m.hasMatch()) ++out[m.captured(1).toInt()];
+    return out;
 }
 
 bool listed(const QList<Platform::ProcessEntry>& entries, qint32 pid) {
@@ -114,27 +123,24 @@ TEST(ProcessLiveTest, HoldsDescriptorsOnlyForLiveProcesses) {
         rlimit limit;
         ~Restore() { setrlimit(RLIMIT_NOFILE, &limit); }
     } restore{saved};
-    const int before = openDescriptors();
     {
         Platform::ProcessTable table;
-        ASSERT_TRUE(table.list());
         Child child("/usr/bin/sleep", {"600"});
-        const int withChild = openDescriptors();
         const auto first = table.list();
         ASSERT_TRUE(first && listed(*first, child.pid()));
-        EXPECT_EQ(openDescriptors(), withChild + 2);
+        EXPECT_EQ(heldProcessFiles().value(child.pid()), 2);
         const auto again = table.list(); // read again through the same descriptors
         ASSERT_TRUE(again && listed(*again, child.pid()));
-        EXPECT_EQ(openDescriptors(), withChild + 2);
+        EXPECT_EQ(heldProcessFiles().value(child.pid()), 2);
+        EXPECT_GT(heldProcessFiles().size(), 1); // the other processes are held too
+        const qint32 pid = child.pid();
         child.end();
-        const int ended = openDescriptors();
         const auto after = table.list();
         ASSERT_TRUE(after);
-        EXPECT_FALSE(listed(*after, child.pid()));
-        EXPECT_EQ(openDescriptors(), ended - 2);
-        EXPECT_GT(openDescriptors(), before); // the other processes stay held
+        EXPECT_FALSE(listed(*after, pid));
+        EXPECT_EQ(heldProcessFiles().value(pid), 0);
     }
-    EXPECT_EQ(openDescriptors(), before);
+    EXPECT_TRUE(heldProcessFiles().isEmpty());
 }
 
 TEST(ProcessLiveTest, RemembersChildrenThatRanLongEnough) {

@@ -37,6 +37,10 @@ ColumnLayout {
         Layout.fillHeight: true
         clip: true
         model: tab.page.apps
+        // Rows that the sort moves out of sight and back come from a pool, not from the compiler;
+        // none are kept laid out beyond the view, where each tick would move them unseen.
+        reuseItems: true
+        cacheBuffer: 0
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
         delegate: Item {
             id: row
@@ -45,7 +49,8 @@ ColumnLayout {
             height: 30
             Rectangle {
                 anchors.fill: parent
-                color: tab.page.groupSelection === row.item.id ? Theme.alpha(Theme.accent, 0.14) : "transparent"
+                visible: tab.page.groupSelection === row.item.id
+                color: Theme.alpha(Theme.accent, 0.14)
             }
             HoverHighlight { anchors.fill: parent; radius: 6 }
             TapHandler { onTapped: tab.page.selectGroup(row.item.id) }

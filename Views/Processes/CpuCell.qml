@@ -17,10 +17,9 @@ RowLayout {
         text: cell.text
         font.pixelSize: 12
     }
-    Rectangle {
+    Item {
         Layout.preferredWidth: 40
         Layout.preferredHeight: 4
-        color: "transparent"
         Rectangle {
             width: cell.bar
             height: 4

@@ -11,8 +11,12 @@ PlainText {
     color: level === 0 ? Theme.tertiaryLabel : level === 3 ? Theme.bad : level === 2 ? Theme.warn : Theme.label
 
     HoverHandler { id: hover }
-    HelpTip {
-        visible: hover.hovered && cell.level === 0
-        text: "The system doesn't share energy data for system processes"
+    // Made only while wanted: a list holds one cell per row.
+    Loader {
+        active: hover.hovered && cell.level === 0
+        sourceComponent: HelpTip {
+            visible: true
+            text: "The system doesn't share energy data for system processes"
+        }
     }
 }

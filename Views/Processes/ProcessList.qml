@@ -56,6 +56,8 @@ Item {
                 Layout.fillHeight: true
                 clip: true
                 model: tab.page.rows
+                reuseItems: true
+                cacheBuffer: 0
                 ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
                 delegate: Item {
                     id: row
@@ -64,7 +66,8 @@ Item {
                     height: 28
                     Rectangle {
                         anchors.fill: parent
-                        color: tab.page.selection === row.item.pid ? Theme.alpha(Theme.accent, 0.14) : "transparent"
+                        visible: tab.page.selection === row.item.pid
+                        color: Theme.alpha(Theme.accent, 0.14)
                     }
                     HoverHighlight { anchors.fill: parent; radius: 6 }
                     TapHandler { onTapped: tab.page.selectProcess(row.item.pid) }

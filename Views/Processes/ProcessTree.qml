@@ -32,6 +32,8 @@ ColumnLayout {
         topMargin: 4
         bottomMargin: 4
         model: tab.page.tree
+        reuseItems: true
+        cacheBuffer: 0
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
         delegate: Item {
             id: row
@@ -40,7 +42,8 @@ ColumnLayout {
             height: 26
             Rectangle {
                 anchors.fill: parent
-                color: tab.page.selection === row.item.pid ? Theme.alpha(Theme.accent, 0.14) : "transparent"
+                visible: tab.page.selection === row.item.pid
+                color: Theme.alpha(Theme.accent, 0.14)
             }
             HoverHighlight { anchors.fill: parent; radius: 6 }
             TapHandler { onTapped: tab.page.selectProcess(row.item.pid) }

@@ -162,6 +162,8 @@ void StatusItems::syncMetricItems() {
 void StatusItems::updateStatusImage() {
     syncMetricItems();
     if (!m_combined.icon || !m_combined.icon->isVisible()) return;
+    // Without a tray the label is not even worked out (see setLabel).
+    if (!m_combined.image.isNull() && !QSystemTrayIcon::isSystemTrayAvailable()) return;
     const Settings& d = Settings::shared();
     const QColor c = tint();
     const MenuBarLabel label =

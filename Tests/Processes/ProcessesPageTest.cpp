@@ -382,3 +382,26 @@ TEST(ProcessesPage, AChildWhoseStartChangedIsNotSignalled) {
     EXPECT_TRUE(page.message().isEmpty());
     endChild(child);
 }
+
+// A tick hands the views a new column menu or GPU cards only when they read differently, so the
+// menu's items are not rebuilt every two seconds.
+TEST(ProcessesPage, ColumnMenuIsHandedOnOnlyWhenItChanges) {
+    Rig rig;
+    ProcessesPage& page = *rig.page;
+    rig.show();
+    page.setTab("All processes");
+    rig.sample();
+    QSignalSpy menu(&page, &ProcessesPage::columnMenuChanged);
+    QSignalSpy cards(&page, &ProcessesPage::gpuCardsChanged);
+    const QVariantList before = page.columnMenu();
+    rig.listing[1].cpuSeconds += 1;
+    rig.sample();
+    rig.sample();
+    EXPECT_EQ(menu.count(), 0);
+    EXPECT_EQ(cards.count(), 0);
+    EXPECT_EQ(page.columnMenu(), before);
+
+    page.toggleColumn("threads");
+    EXPECT_EQ(menu.count(), 1);
+    EXPECT_NE(page.columnMenu(), before);
+}

@@ -12,21 +12,9 @@ namespace {
 
 // key → value of one group of an ini-style file; localized keys are left out.
 QHash<QString, QString> group(const QString& file, const QString& name) {
-    QHash<QString, QString> out;
-    bool inside = false;
-    for (const QByteArray& raw : Platform::readFile(file).split('\n')) {
-        const QString line = QString::fromUtf8(raw).trimmed();
-        if (line.isEmpty() || line.startsWith('#')) continue;
-        if (line.startsWith('[')) {
-            inside = line == '[' + name + ']';
-            continue;
-        }
-        const int eq = line.indexOf('=');
-        if (!inside || eq <= 0) continue;
-        const QString key = line.left(eq).trimmed();
-        if (key.contains('[') || out.contains(key)) continue;
-        out.insert(key, line.mid(eq + 1).trimmed());
-    }
+    QHash<QString, QString> out =
+        Platform::parseIni(QString::fromUtf8(Platform::readFile(file))).groups.value(name);
+    out.removeIf([](const auto& kv) { return kv.key().contains('['); });
     return out;
 }
 

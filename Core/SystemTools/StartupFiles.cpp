@@ -1,6 +1,7 @@
 #include "Core/SystemTools/StartupFiles.h"
 
 #include "Core/SystemTools/ExecLine.h"
+#include "Platform/Desktop/DesktopEntryFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,37 +14,13 @@ namespace {
 constexpr qint64 kMaxFile = 1 << 20;
 constexpr auto kEntryGroup = "Desktop Entry";
 
-struct Ini {
-    // group → key → value; the first of a repeated key wins, as both file kinds read them.
-    QHash<QString, QHash<QString, QString>> groups;
-    QHash<QString, QStringList> repeated; // "group/key" → every value, in order
-};
+// The first of a repeated key wins, as both file kinds read them.
+using Ini = Platform::IniText;
 
 std::optional<QString> readText(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly) || f.size() > kMaxFile) return std::nullopt;
     return QString::fromUtf8(f.read(kMaxFile));
-}
-
-Ini parse(const QString& text) {
-    Ini ini;
-    QString group;
-    for (const QString& raw : text.split('\n')) {
-        const QString line = raw.trimmed();
-        if (line.isEmpty() || line.startsWith('#') || line.startsWith(';')) continue;
-        if (line.startsWith('[') && line.endsWith(']')) {
-            group = line.mid(1, line.size() - 2);
-            ini.groups[group];
-            continue;
-        }
-        const qsizetype eq = line.indexOf('=');
-        if (eq <= 0 || group.isEmpty()) continue;
-        const QString key = line.left(eq).trimmed(), value = line.mid(eq + 1).trimmed();
-        QHash<QString, QString>& g = ini.groups[group];
-        if (!g.contains(key)) g.insert(key, value);
-        ini.repeated[group + '/' + key] << value;
-    }
-    return ini;
 }
 
 bool isTrue(const QString& v) {
@@ -128,7 +105,7 @@ bool write(const QString& path, const QString& text) {
 std::optional<StartupFiles::Job> StartupFiles::read(const QString& path) {
     const std::optional<QString> text = readText(path);
     if (!text) return std::nullopt;
-    const Ini ini = parse(*text);
+    const Ini ini = Platform::parseIni(*text);
     if (path.endsWith(".desktop")) return desktopJob(ini);
     if (path.endsWith(".service") && !ini.groups.isEmpty()) return unitJob(ini);
     return std::nullopt;
@@ -147,7 +124,7 @@ bool StartupFiles::setAutostartHidden(const QString& userDir, const QString& ent
         const std::optional<QString> current = readText(target);
         if (!current) return false;
         text = *current;
-        const Ini ini = parse(text);
+        const Ini ini = Platform::parseIni(text);
         if (!hidden && !ownEntry && isTrue(ini.groups.value(kEntryGroup).value(kOverrideKey))) {
             // Our own override goes; the entry underneath decides again, unless it hides itself.
             const std::optional<Job> below = read(entryPath);
@@ -157,12 +134,13 @@ bool StartupFiles::setAutostartHidden(const QString& userDir, const QString& ent
         if (ownEntry) return false;
         if (!hidden) return true; // nothing overrides the entry: it is on already
         const std::optional<QString> source = readText(entryPath);
-        if (!source || !parse(*source).groups.contains(kEntryGroup)) return false;
+        if (!source || !Platform::parseIni(*source).groups.contains(kEntryGroup)) return false;
         if (!QDir().mkpath(userDir)) return false;
         text = withKey(*source, kOverrideKey, "true");
     }
     text = withKey(text, "Hidden", hidden ? "true" : "false");
-    if (!hidden && isFalse(parse(text).groups.value(kEntryGroup).value("X-GNOME-Autostart-enabled")))
+    if (!hidden &&
+        isFalse(Platform::parseIni(text).groups.value(kEntryGroup).value("X-GNOME-Autostart-enabled")))
         text = withKey(text, "X-GNOME-Autostart-enabled", "true");
     return write(target, text);
 }

@@ -62,28 +62,41 @@ QString Platform::unescapeDesktopValue(const QString& raw) {
     return out;
 }
 
+Platform::IniText Platform::parseIni(const QString& text) {
+    IniText ini;
+    QString group;
+    for (const QString& raw : text.split('\n')) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith('#') || line.startsWith(';')) continue;
+        if (line.startsWith('[') && line.endsWith(']')) {
+            group = line.mid(1, line.size() - 2);
+            ini.groups[group];
+            continue;
+        }
+        const qsizetype eq = line.indexOf('=');
+        if (eq <= 0 || group.isEmpty()) continue;
+        const QString key = line.left(eq).trimmed(), value = line.mid(eq + 1).trimmed();
+        QHash<QString, QString>& g = ini.groups[group];
+        if (!g.contains(key)) g.insert(key, value);
+        ini.repeated[group + '/' + key] << value;
+    }
+    return ini;
+}
+
 std::optional<Platform::DesktopEntryKeys> Platform::parseDesktopEntry(const QByteArray& text,
                                                                       const QString& locale) {
+    const IniText ini = parseIni(QString::fromUtf8(text));
+    const auto entry = ini.groups.constFind(QStringLiteral("Desktop Entry"));
+    if (entry == ini.groups.constEnd()) return std::nullopt;
     const QStringList wanted = localeKeys(locale);
     QHash<QString, QString> plain;
     QHash<QString, std::pair<int, QString>> localized; // key → (rank, value), lower rank wins
-    bool inGroup = false, found = false;
-    for (const QByteArray& rawLine : text.split('\n')) {
-        const QString line = QString::fromUtf8(rawLine).trimmed();
-        if (line.isEmpty() || line.startsWith('#')) continue;
-        if (line.startsWith('[')) {
-            inGroup = line == QLatin1String("[Desktop Entry]");
-            found = found || inGroup;
-            continue;
-        }
-        if (!inGroup) continue;
-        const qsizetype eq = line.indexOf('=');
-        if (eq <= 0) continue;
-        const QString key = line.left(eq).trimmed();
-        const QString value = unescapeDesktopValue(line.mid(eq + 1).trimmed());
+    for (auto kv = entry->cbegin(); kv != entry->cend(); ++kv) {
+        const QString& key = kv.key();
+        const QString value = unescapeDesktopValue(kv.value());
         const qsizetype open = key.indexOf('[');
         if (open < 0) {
-            if (!plain.contains(key)) plain.insert(key, value);
+            plain.insert(key, value);
             continue;
         }
         if (!key.endsWith(']')) continue;
@@ -93,7 +106,6 @@ std::optional<Platform::DesktopEntryKeys> Platform::parseDesktopEntry(const QByt
         auto it = localized.find(base);
         if (it == localized.end() || rank < it->first) localized.insert(base, {rank, value});
     }
-    if (!found) return std::nullopt;
     for (auto it = localized.cbegin(); it != localized.cend(); ++it)
         plain.insert(it.key(), it->second);
     return DesktopEntryKeys{plain};

@@ -5,9 +5,18 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace Platform {
+// An ini-style text as desktop entries and systemd units write it: [group] lines, key=value lines,
+// '#' and ';' comments. The first of a repeated key wins in `groups`; `repeated` keeps them all.
+struct IniText {
+    QHash<QString, QHash<QString, QString>> groups; // group → key → value
+    QHash<QString, QStringList> repeated;           // "group/key" → every value, in order
+};
+IniText parseIni(const QString& text);
+
 struct DesktopEntryKeys {
     QHash<QString, QString> values; // key → value, localized keys already resolved
     QString value(const QString& key) const { return values.value(key); }

@@ -171,16 +171,15 @@ TEST(LatencyMonitor, LoopPingsRouterAndResolverAndKeepsTheLast100) {
     EXPECT_EQ(mon.observers(), 0);
     // The loop ends with its token: once its last cycle is through, the count stays put. A loaded
     // machine may take a while to run that last cycle.
-    int done = -1;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            const int now = cycles;
-            const bool still = now == done;
-            done = now;
-            return still;
-        },
-        5000));
-    QTest::qWait(200);
+    // The count must hold over a quarter second, longer than a busy machine stalls a thread.
+    int done = cycles;
+    for (int i = 0; i < 40; ++i) {
+        QTest::qWait(250);
+        const int now = cycles;
+        if (now == done) break;
+        done = now;
+    }
+    QTest::qWait(250);
     EXPECT_EQ(cycles, done);
     EXPECT_EQ(mon.internet().size(), 100);
     EXPECT_EQ(mon.gateway().size(), 100);

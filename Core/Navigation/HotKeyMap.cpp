@@ -92,11 +92,12 @@ HotKeyMap::Shortcut HotKeyMap::saved(const Settings& st) {
 
 QString HotKeyMap::displayString(const Settings& st) {
     const quint32 m = storedInteger(st, "hotkey.modifiers").value_or(defaultModifiers);
+    // The keys by the names this keyboard prints on them, in the stored order.
     QString s;
-    if (m & control) s += QStringLiteral("⌃");
-    if (m & option) s += QStringLiteral("⌥");
-    if (m & shift) s += QStringLiteral("⇧");
-    if (m & command) s += QStringLiteral("⌘");
+    if (m & control) s += QStringLiteral("Ctrl+");
+    if (m & option) s += QStringLiteral("Alt+");
+    if (m & shift) s += QStringLiteral("Shift+");
+    if (m & command) s += QStringLiteral("Super+");
     QVariant label = st.object("hotkey.keyLabel");
     return s + (label.isValid() ? Settings::toText(label) : QStringLiteral("A"));
 }

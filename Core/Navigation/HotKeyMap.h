@@ -27,7 +27,8 @@ struct Shortcut {
     bool operator==(const Shortcut&) const = default;
 };
 Shortcut saved(const Settings& settings);
-// "⌃⌥⇧⌘" in that order for the stored mask, then the stored label ("A" when absent).
+// "Ctrl+", "Alt+", "Shift+", "Super+" in that order for the stored mask, then the stored label
+// ("A" when absent).
 QString displayString(const Settings& settings);
 
 // X11 key symbol of a stored key code; nothing for codes the table does not know.

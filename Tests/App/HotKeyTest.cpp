@@ -63,7 +63,7 @@ TEST(HotKey, GrabsTheSavedShortcutOnce) {
     key.registerSaved();
     key.registerSaved();
     EXPECT_TRUE(key.isRegistered());
-    EXPECT_FALSE(other.canGrab(a, ctrlAltSuper)) << "the default ⌃⌥⌘A is held";
+    EXPECT_FALSE(other.canGrab(a, ctrlAltSuper)) << "the default Ctrl+Alt+Super+A is held";
     EXPECT_FALSE(other.canGrab(a, ctrlAltSuper | XCB_MOD_MASK_2)) << "Num Lock does not break it";
     EXPECT_TRUE(other.canGrab(a, XCB_MOD_MASK_CONTROL)) << "other combinations stay free";
 
@@ -71,7 +71,7 @@ TEST(HotKey, GrabsTheSavedShortcutOnce) {
     key.unregister();
     EXPECT_TRUE(other.canGrab(a, ctrlAltSuper)) << "one unregister released every grab";
 
-    // A stored shortcut: ⇧⌘K.
+    // A stored shortcut: Shift+Super+K.
     Settings::shared().set("hotkey.keyCode", 0x28);
     Settings::shared().set("hotkey.modifiers", 0x300);
     key.registerSaved();

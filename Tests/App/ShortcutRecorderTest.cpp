@@ -57,7 +57,7 @@ TEST_F(ShortcutRecorder, TakesAModifiedKeyAndRefusesTheRest) {
     EXPECT_EQ(s.integer("hotkey.keyCode"), qint64(*HotKeyMap::keyCodeForQtKey(Qt::Key_K)));
     EXPECT_EQ(s.integer("hotkey.modifiers"), qint64(HotKeyMap::control | HotKeyMap::option));
     EXPECT_EQ(s.string("hotkey.keyLabel"), "K");
-    EXPECT_EQ(HotKey::displayString(), "⌃⌥K");
+    EXPECT_EQ(HotKey::displayString(), "Ctrl+Alt+K");
     EXPECT_TRUE(key.isRegistered());
 
     // Escape ends recording and keeps the shortcut as it was.
@@ -73,7 +73,7 @@ TEST_F(ShortcutRecorder, TakesAModifiedKeyAndRefusesTheRest) {
     EXPECT_FALSE(key.isRegistered());
     rec.start();
     rec.press(Qt::Key_J, Qt::MetaModifier | Qt::ShiftModifier, "J");
-    EXPECT_EQ(HotKey::displayString(), "⇧⌘J");
+    EXPECT_EQ(HotKey::displayString(), "Shift+Super+J");
     EXPECT_FALSE(key.isRegistered());
 }
 
@@ -91,7 +91,7 @@ TEST_F(ShortcutRecorder, AnImportPutsTheImportedShortcutInForceOrSwitchesItOff) 
     Settings::shared().set("hotkey.enabled", true);
     EXPECT_EQ(importing(R"({"hotkey.keyCode": 40, "hotkey.modifiers": 768, "hotkey.keyLabel": "K"})"),
               "Imported 3 settings.");
-    EXPECT_EQ(HotKey::displayString(), "⇧⌘K");
+    EXPECT_EQ(HotKey::displayString(), "Shift+Super+K");
     EXPECT_TRUE(key.isRegistered());
     importing(R"({"hotkey.enabled": false})");
     EXPECT_FALSE(key.isRegistered());

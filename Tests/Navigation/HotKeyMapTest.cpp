@@ -27,16 +27,16 @@ TEST(HotKeyMap, SavedShortcutNeedsBothIntegers) {
 TEST(HotKeyMap, DisplayString) {
     QTemporaryDir dir;
     Settings st(dir.filePath("s.json"));
-    EXPECT_EQ(HotKeyMap::displayString(st), QString::fromUtf8("⌃⌥⌘A"));
+    EXPECT_EQ(HotKeyMap::displayString(st), QString("Ctrl+Alt+Super+A"));
     st.set("hotkey.modifiers", 0x1100);
     st.set("hotkey.keyLabel", "B");
     st.set("hotkey.keyCode", 40); // not read
-    EXPECT_EQ(HotKeyMap::displayString(st), QString::fromUtf8("⌃⌘B"));
+    EXPECT_EQ(HotKeyMap::displayString(st), QString("Ctrl+Super+B"));
     st.set("hotkey.modifiers", 0x300);
     st.set("hotkey.keyLabel", "K");
-    EXPECT_EQ(HotKeyMap::displayString(st), QString::fromUtf8("⇧⌘K"));
+    EXPECT_EQ(HotKeyMap::displayString(st), QString("Shift+Super+K"));
     st.set("hotkey.modifiers", 0x1A00);
-    EXPECT_EQ(HotKeyMap::displayString(st), QString::fromUtf8("⌃⌥⇧K"));
+    EXPECT_EQ(HotKeyMap::displayString(st), QString("Ctrl+Alt+Shift+K"));
 }
 
 TEST(HotKeyMap, Modifiers) {

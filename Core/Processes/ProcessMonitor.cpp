@@ -23,6 +23,7 @@ ProcessMonitor::Options withDefaults(ProcessMonitor::Options o) {
     if (!o.list) {
         auto table = std::make_shared<Platform::ProcessTable>();
         o.list = [table] { return table->list(); };
+        if (!o.idle) o.idle = [table] { table->releaseHeld(); };
     }
     if (!o.resources) {
         auto counters = std::make_shared<Platform::DiskCounters>(Platform::procRoot());
@@ -89,7 +90,10 @@ void ProcessMonitor::start() {
 
 void ProcessMonitor::backgroundSample() {
     if (m_run->observers() != 0) return;
-    m_run->queue().async([this] { sample(); });
+    m_run->queue().async([this] {
+        sample();
+        if (m_options.idle) m_options.idle();
+    });
 }
 
 void ProcessMonitor::loop(int token) {
@@ -102,6 +106,7 @@ void ProcessMonitor::loop(int token) {
         }
     }
     m_lastTime.reset();
+    if (m_options.idle) m_options.idle();
 }
 
 void ProcessMonitor::publish(const Publication& p) {

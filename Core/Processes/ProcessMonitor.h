@@ -49,7 +49,10 @@ public:
         std::function<QDateTime()> clock;  // the sample's time (lastUpdate, ended records)
         std::function<double()> monotonic; // the spans rates are computed over
         std::function<void(double)> sleep; // replaces the pause between samples
-        std::optional<qint64> ownUid;      // default: this program's user
+        // On the sampling queue when no run follows a sample (a run ended, a background
+        // sample): the listing lets go of what it keeps between listings.
+        std::function<void()> idle;
+        std::optional<qint64> ownUid; // default: this program's user
     };
     // The engines each published sample feeds on the main thread, in this order.
     struct Consumers {

@@ -36,6 +36,8 @@ public:
     // Every numeric entry that could be read; none when the table itself cannot be opened.
     std::optional<QList<ProcessEntry>> list();
     std::optional<ProcessEntry> entry(qint32 pid);
+    // Closes the descriptors held for the next listing; that listing opens them again.
+    void releaseHeld();
     QString root() const;
 
 private:

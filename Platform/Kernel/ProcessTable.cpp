@@ -18,8 +18,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
-#include <sys/stat.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 #include <vector>
@@ -42,8 +42,9 @@ constexpr int kMaxHeld = 8192;
 int heldBudget() {
     rlimit lim{};
     if (::getrlimit(RLIMIT_NOFILE, &lim) != 0 || lim.rlim_cur == RLIM_INFINITY) return kMaxHeld;
-    return lim.rlim_cur > kDescriptorsSpared ? int(std::min<rlim_t>(lim.rlim_cur - kDescriptorsSpared, kMaxHeld))
-                                             : 0;
+    return lim.rlim_cur > kDescriptorsSpared
+               ? int(std::min<rlim_t>(lim.rlim_cur - kDescriptorsSpared, kMaxHeld))
+               : 0;
 }
 
 // A kernel file's fresh contents through a descriptor already open on it; -1 when the process it
@@ -225,6 +226,12 @@ std::optional<QList<Platform::ProcessEntry>> Platform::ProcessTable::list() {
     return out;
 }
 
+void Platform::ProcessTable::releaseHeld() {
+    for (State::Held& h : m_state->held)
+        m_state->closeHeld(h);
+    m_state->held.clear();
+}
+
 std::optional<Platform::ProcessEntry> Platform::ProcessTable::entry(qint32 pid) {
     State::Pass pass;
     if (!State::open(root(), pass)) return std::nullopt;
@@ -287,7 +294,8 @@ std::optional<Platform::ProcessEntry> Platform::ProcessTable::State::read(const 
     // statm's resident count is the exact one; stat's may lag behind it.
     char* const line = buffer; // stat is parsed: the buffer is free again
     quint64 pages = 0;
-    if (ProcFiles::numberAfter(view(line, readKernelFile(pass, h.statm, file("statm"), line, 256)), "", 1, pages))
+    if (ProcFiles::numberAfter(view(line, readKernelFile(pass, h.statm, file("statm"), line, 256)), "", 1,
+                               pages))
         e.resident = double(pages) * ProcFiles::pageSize();
     if (!remember) closeHeld(h);
     const bool young = e.startedAt && pass.wallNow - *e.startedAt < kYoungSeconds;

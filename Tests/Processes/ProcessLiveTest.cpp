@@ -133,6 +133,11 @@ TEST(ProcessLiveTest, HoldsDescriptorsOnlyForLiveProcesses) {
         ASSERT_TRUE(again && listed(*again, child.pid()));
         EXPECT_EQ(heldProcessFiles().value(child.pid()), 2);
         EXPECT_GT(heldProcessFiles().size(), 1); // the other processes are held too
+        table.releaseHeld();
+        EXPECT_TRUE(heldProcessFiles().isEmpty());
+        const auto reopened = table.list();
+        ASSERT_TRUE(reopened && listed(*reopened, child.pid()));
+        EXPECT_EQ(heldProcessFiles().value(child.pid()), 2);
         const qint32 pid = child.pid();
         child.end();
         const auto after = table.list();
@@ -141,6 +146,20 @@ TEST(ProcessLiveTest, HoldsDescriptorsOnlyForLiveProcesses) {
         EXPECT_EQ(heldProcessFiles().value(pid), 0);
     }
     EXPECT_TRUE(heldProcessFiles().isEmpty());
+}
+
+// A monitor keeps the descriptors only while a view holds it; a background sample (the alerts'
+// every half minute) lets them go at once.
+TEST(ProcessLiveTest, MonitorHoldsDescriptorsOnlyWhileRunning) {
+    ProcessMonitor m;
+    m.backgroundSample();
+    m.backgroundSample(); // the second one publishes
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m.lastUpdate().isValid(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return heldProcessFiles().isEmpty(); }, 5000));
+    m.retain();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !heldProcessFiles().isEmpty(); }, 5000));
+    m.release();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return heldProcessFiles().isEmpty(); }, 5000));
 }
 
 TEST(ProcessLiveTest, RemembersChildrenThatRanLongEnough) {

@@ -94,19 +94,41 @@ ColumnLayout {
                     }
                     Item { Layout.fillWidth: true }
                 }
-                CpuCell { Layout.preferredWidth: 90; text: row.item.cpu; bar: row.item.cpuBar }
-                PlainText { Layout.preferredWidth: 90; horizontalAlignment: Text.AlignRight; text: row.item.memory; font.pixelSize: 12 }
-                PowerCell { Layout.preferredWidth: 80; text: row.item.power; level: row.item.powerLevel }
-                PlainText {
-                    visible: tab.showDisk
-                    Layout.preferredWidth: 95
-                    horizontalAlignment: Text.AlignRight
-                    text: row.item.disk
+                // The figures are one painted item: a tick that changes them redraws the row once.
+                FigureCells {
+                    id: figures
+                    Layout.preferredWidth: implicitWidth
+                    Layout.fillHeight: true
+                    font.family: Theme.fontFamily
                     font.pixelSize: 12
-                    color: row.item.diskShown ? Theme.label : Theme.tertiaryLabel
+                    barColor: Theme.alpha(Theme.cpu, 0.8)
+                    cells: {
+                        const it = row.item
+                        const out = [{ text: it.cpu, bar: it.cpuBar, width: 90, color: Theme.label },
+                                     { text: it.memory, width: 90, color: Theme.label },
+                                     { text: it.power, width: 80, color: it.powerLevel === 0 ? Theme.tertiaryLabel : it.powerLevel === 3 ? Theme.bad : it.powerLevel === 2 ? Theme.warn : Theme.label }]
+                        if (tab.showDisk)
+                            out.push({ text: it.disk, width: 95, color: it.diskShown ? Theme.label : Theme.tertiaryLabel })
+                        out.push({ text: String(it.processes), width: 80, color: Theme.secondaryLabel })
+                        if (tab.showUser)
+                            out.push({ text: it.user, width: 90, color: Theme.secondaryLabel, left: true })
+                        return out
+                    }
+                    // The energy cell's note where the system gives no figure.
+                    Item {
+                        x: figures.cellX(2)
+                        width: 80
+                        height: parent.height
+                        HoverHandler { id: energyHover }
+                        Loader {
+                            active: energyHover.hovered && row.item.powerLevel === 0
+                            sourceComponent: HelpTip {
+                                visible: true
+                                text: "The system doesn't share energy data for system processes"
+                            }
+                        }
+                    }
                 }
-                PlainText { Layout.preferredWidth: 80; horizontalAlignment: Text.AlignRight; text: String(row.item.processes); font.pixelSize: 12; color: Theme.secondaryLabel }
-                PlainText { visible: tab.showUser; Layout.preferredWidth: 90; text: row.item.user; font.pixelSize: 12; color: Theme.secondaryLabel; elide: Text.ElideRight }
             }
         }
     }

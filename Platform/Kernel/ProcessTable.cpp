@@ -32,8 +32,8 @@ constexpr long kProcMagic = 0x9fa0;             // PROC_SUPER_MAGIC
 constexpr double kYoungSeconds = 10;
 // Later moves between units (and changes of owner) are rare; both are read again after this
 // long, spread by pid so that the re-reads do not all fall on one listing.
-constexpr double kCgroupRefresh = 30;
-constexpr int kCgroupSpread = 32;
+constexpr double kRecheckSeconds = 30;
+constexpr int kRecheckSpread = 32;
 // Descriptors left free for the rest of the program when some are held for the listing.
 constexpr rlim_t kDescriptorsSpared = 512;
 constexpr int kMaxHeld = 8192;
@@ -123,9 +123,9 @@ struct Platform::ProcessTable::State {
     static bool open(const QString& root, Pass& pass);
 
     // The file's contents: through the held descriptor when there is one, else opened by path
-    // (and then held while the budget allows).
-    qsizetype readKernelFile(const Pass& pass, int& fd, const char* rel, char* out, size_t cap);
-    void closeHeld(Held& h);
+    // (and then held while the budget allows). No descriptor slot: read by path, nothing held.
+    qsizetype readKernelFile(const Pass& pass, int* fd, const char* rel, char* out, size_t cap);
+    void closeHeld(Held* h);
 
     QHash<QPair<qint32, quint64>, Known> known;
     QHash<qint32, Held> held;
@@ -140,28 +140,29 @@ struct Platform::ProcessTable::State {
     State& operator=(const State&) = delete;
     ~State() {
         for (Held& h : held)
-            closeHeld(h);
+            closeHeld(&h);
     }
 };
 
-qsizetype Platform::ProcessTable::State::readKernelFile(const Pass& pass, int& fd, const char* rel, char* out,
+qsizetype Platform::ProcessTable::State::readKernelFile(const Pass& pass, int* fd, const char* rel, char* out,
                                                         size_t cap) {
-    if (fd >= 0) {
-        const qsizetype n = rereadHeld(fd, out, cap);
+    if (fd && *fd >= 0) {
+        const qsizetype n = rereadHeld(*fd, out, cap);
         if (n >= 0) return n;
         --heldCount; // that process ended; the pid may be another one's now
     }
-    if (!pass.procfs || heldCount >= budget) return ProcFiles::readAt(pass.dir, rel, out, cap);
-    fd = ::openat(pass.dir, rel, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return -1;
+    if (!fd || !pass.procfs || heldCount >= budget) return ProcFiles::readAt(pass.dir, rel, out, cap);
+    *fd = ::openat(pass.dir, rel, O_RDONLY | O_CLOEXEC);
+    if (*fd < 0) return -1;
     ++heldCount;
-    const qsizetype n = rereadHeld(fd, out, cap);
+    const qsizetype n = rereadHeld(*fd, out, cap);
     if (n < 0) --heldCount;
     return n;
 }
 
-void Platform::ProcessTable::State::closeHeld(Held& h) {
-    for (int* fd : {&h.stat, &h.statm})
+void Platform::ProcessTable::State::closeHeld(Held* h) {
+    if (!h) return;
+    for (int* fd : {&h->stat, &h->statm})
         if (*fd >= 0) {
             ::close(*fd);
             *fd = -1;
@@ -220,7 +221,7 @@ std::optional<QList<Platform::ProcessEntry>> Platform::ProcessTable::list() {
             ++it;
             continue;
         }
-        m_state->closeHeld(*it);
+        m_state->closeHeld(&*it);
         it = m_state->held.erase(it);
     }
     return out;
@@ -228,7 +229,7 @@ std::optional<QList<Platform::ProcessEntry>> Platform::ProcessTable::list() {
 
 void Platform::ProcessTable::releaseHeld() {
     for (State::Held& h : m_state->held)
-        m_state->closeHeld(h);
+        m_state->closeHeld(&h);
     m_state->held.clear();
 }
 
@@ -250,11 +251,11 @@ std::optional<Platform::ProcessEntry> Platform::ProcessTable::State::read(const 
     };
     char* const buffer = buf.data();
     // A single lookup reads by path and holds nothing; a listing keeps its descriptors.
-    Held once;
-    Held& h = remember ? held[pid] : once;
-    h.pass = pass.number;
+    Held* const h = remember ? &held[pid] : nullptr;
+    if (h) h->pass = pass.number;
     ProcFiles::StatNumbers stat;
-    if (!ProcFiles::parseStat(view(buffer, readKernelFile(pass, h.stat, file("stat"), buffer, 4096)), stat)) {
+    if (!ProcFiles::parseStat(
+            view(buffer, readKernelFile(pass, h ? &h->stat : nullptr, file("stat"), buffer, 4096)), stat)) {
         closeHeld(h);
         return std::nullopt;
     }
@@ -294,12 +295,12 @@ std::optional<Platform::ProcessEntry> Platform::ProcessTable::State::read(const 
     // statm's resident count is the exact one; stat's may lag behind it.
     char* const line = buffer; // stat is parsed: the buffer is free again
     quint64 pages = 0;
-    if (ProcFiles::numberAfter(view(line, readKernelFile(pass, h.statm, file("statm"), line, 256)), "", 1,
-                               pages))
+    if (ProcFiles::numberAfter(
+            view(line, readKernelFile(pass, h ? &h->statm : nullptr, file("statm"), line, 256)), "", 1,
+            pages))
         e.resident = double(pages) * ProcFiles::pageSize();
-    if (!remember) closeHeld(h);
     const bool young = e.startedAt && pass.wallNow - *e.startedAt < kYoungSeconds;
-    const double due = kCgroupRefresh + double(pid % kCgroupSpread);
+    const double due = kRecheckSeconds + double(pid % kRecheckSpread);
     const bool recheck = exec || young || pass.mono - k->checkedAt >= due;
     if (recheck) k->checkedAt = pass.mono;
     if (pass.procfs) {
@@ -310,7 +311,7 @@ std::optional<Platform::ProcessEntry> Platform::ProcessTable::State::read(const 
             struct stat owner {};
             rel[len] = '\0'; // the process's directory itself
             if (::fstatat(pass.dir, rel, &owner, 0) != 0) {
-                if (remember) closeHeld(h);
+                closeHeld(h);
                 return std::nullopt;
             }
             k->uid = qint64(owner.st_uid);

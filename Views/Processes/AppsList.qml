@@ -106,7 +106,7 @@ ColumnLayout {
                         const it = row.item
                         const out = [{ text: it.cpu, bar: it.cpuBar, width: 90, color: Theme.label },
                                      { text: it.memory, width: 90, color: Theme.label },
-                                     { text: it.power, width: 80, color: it.powerLevel === 0 ? Theme.tertiaryLabel : it.powerLevel === 3 ? Theme.bad : it.powerLevel === 2 ? Theme.warn : Theme.label }]
+                                     { text: it.power, width: 80, color: Theme.energyLevel(it.powerLevel) }]
                         if (tab.showDisk)
                             out.push({ text: it.disk, width: 95, color: it.diskShown ? Theme.label : Theme.tertiaryLabel })
                         out.push({ text: String(it.processes), width: 80, color: Theme.secondaryLabel })

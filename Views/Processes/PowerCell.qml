@@ -8,7 +8,7 @@ PlainText {
     property int level: 1
     horizontalAlignment: Text.AlignRight
     font.pixelSize: 12
-    color: level === 0 ? Theme.tertiaryLabel : level === 3 ? Theme.bad : level === 2 ? Theme.warn : Theme.label
+    color: Theme.energyLevel(level)
 
     HoverHandler { id: hover }
     // Made only while wanted: a list holds one cell per row.

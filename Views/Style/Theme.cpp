@@ -123,6 +123,19 @@ QColor Theme::alpha(const QColor& base, double opacity) const {
     return c;
 }
 
+QColor Theme::energyLevel(int level) const {
+    switch (level) {
+    case 0:
+        return tertiaryLabel();
+    case 2:
+        return warn();
+    case 3:
+        return bad();
+    default:
+        return label();
+    }
+}
+
 QColor Theme::named(const QString& name) const {
     static const QHash<QString, QColor (Theme::*)() const> table = {
         {"primary", &Theme::label},   {"secondary", &Theme::secondaryLabel},

@@ -82,6 +82,8 @@ public:
     // A colour by the name engines give it ("primary", "secondary", "network", "good", "warn",
     // "bad", "disk", …); an unknown name is the label colour.
     Q_INVOKABLE QColor named(const QString& name) const;
+    // An energy figure's colour by its level: 0 no figure, 1 fine, 2 worth a look, 3 high.
+    Q_INVOKABLE QColor energyLevel(int level) const;
 
 signals:
     void changed();

@@ -114,20 +114,7 @@ ColumnLayout {
                             out.push({ text: it.user, width: 90, color: Theme.secondaryLabel, left: true })
                         return out
                     }
-                    // The energy cell's note where the system gives no figure.
-                    Item {
-                        x: figures.cellX(2)
-                        width: 80
-                        height: parent.height
-                        HoverHandler { id: energyHover }
-                        Loader {
-                            active: energyHover.hovered && row.item.powerLevel === 0
-                            sourceComponent: HelpTip {
-                                visible: true
-                                text: "The system doesn't share energy data for system processes"
-                            }
-                        }
-                    }
+                    EnergyNote { x: figures.cellX(2); width: 80; level: row.item.powerLevel }
                 }
             }
         }

@@ -68,11 +68,17 @@ void FigureCells::paint(QPainter* p) {
                 bar.addRoundedRect(QRectF(barX, (h - 4) / 2, fill, 4), 2, 2);
                 p->fillPath(bar, m_barColor);
             }
-        } else if (c.value("left").toBool()) {
-            p->drawText(QRectF(x, 0, w, h), Qt::AlignLeft | Qt::AlignVCenter,
-                        metrics.elidedText(text, Qt::ElideRight, w));
+        } else if (c.contains("second")) {
+            const QString second = c.value("second").toString();
+            const double secondWidth = metrics.horizontalAdvance(second);
+            p->drawText(QRectF(x, 0, w - secondWidth - pairGap, h), Qt::AlignRight | Qt::AlignVCenter, text);
+            p->setPen(c.value("secondColor").value<QColor>());
+            p->drawText(QRectF(x + w - secondWidth, 0, secondWidth, h), Qt::AlignRight | Qt::AlignVCenter,
+                        second);
         } else {
-            p->drawText(QRectF(x, 0, w, h), Qt::AlignRight | Qt::AlignVCenter, text);
+            const Qt::Alignment side = c.value("left").toBool() ? Qt::AlignLeft : Qt::AlignRight;
+            p->drawText(QRectF(x, 0, w, h), side | Qt::AlignVCenter,
+                        metrics.elidedText(text, Qt::ElideRight, w));
         }
         x += w + m_spacing;
     }

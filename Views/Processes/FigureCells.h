@@ -10,14 +10,16 @@
 class FigureCells : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
-    // Each cell: {text, width, color, left (aligned left and elided; else right), bar (the
-    // load cell: the filled length in pixels of a bar of barWidth at the cell's end)}.
+    // Each cell: {text, width, color, left (aligned left; else right), bar (the load cell: the
+    // filled length in pixels of a bar of barWidth at the cell's end), second and secondColor (a
+    // second figure after the first, as a rate down and up)}. A text wider than its cell is
+    // elided.
     Q_PROPERTY(QVariantList cells READ cells WRITE setCells NOTIFY cellsChanged)
     Q_PROPERTY(double spacing READ spacing WRITE setSpacing NOTIFY cellsChanged)
     Q_PROPERTY(QFont font READ font WRITE setFont NOTIFY cellsChanged)
     Q_PROPERTY(QColor barColor READ barColor WRITE setBarColor NOTIFY cellsChanged)
 public:
-    static constexpr double barWidth = 40, barGap = 6, barTextWidth = 44;
+    static constexpr double barWidth = 40, barGap = 6, barTextWidth = 44, pairGap = 6;
 
     explicit FigureCells(QQuickItem* parent = nullptr);
     QVariantList cells() const { return m_cells; }

@@ -108,56 +108,36 @@ Item {
                             implicitHeight: badge.implicitHeight
                             KindBadge { id: badge; text: row.item.kind; kindIndex: row.item.kindIndex; tooltip: row.item.kindTooltip }
                         }
-                        CpuCell { Layout.preferredWidth: 95; text: row.item.cpu; bar: row.item.cpuBar }
-                        PlainText { Layout.preferredWidth: 85; horizontalAlignment: Text.AlignRight; text: row.item.memory; font.pixelSize: 12 }
-                        PowerCell { Layout.preferredWidth: 75; text: row.item.power; level: row.item.powerLevel }
-                        PlainText {
-                            visible: tab.cols.threads === true
-                            Layout.preferredWidth: 70
-                            horizontalAlignment: Text.AlignRight
-                            text: row.item.threads
+                        // The figures are one painted item: a tick that changes them redraws the row once.
+                        FigureCells {
+                            id: figures
+                            Layout.preferredWidth: implicitWidth
+                            Layout.fillHeight: true
+                            font.family: Theme.fontFamily
                             font.pixelSize: 12
-                            color: Theme.secondaryLabel
-                        }
-                        PlainText {
-                            visible: tab.cols.disk === true
-                            Layout.preferredWidth: 88
-                            horizontalAlignment: Text.AlignRight
-                            text: row.item.disk
-                            font.pixelSize: 12
-                            color: row.item.diskShown ? Theme.label : Theme.tertiaryLabel
-                        }
-                        NetworkCell {
-                            visible: tab.cols.network === true
-                            Layout.preferredWidth: 130
-                            shown: row.item.netShown
-                            down: row.item.down
-                            up: row.item.up
-                        }
-                        PlainText {
-                            visible: tab.cols.started === true
-                            Layout.preferredWidth: 85
-                            horizontalAlignment: Text.AlignRight
-                            text: row.item.started
-                            font.pixelSize: 12
-                            color: Theme.secondaryLabel
-                            elide: Text.ElideRight
-                        }
-                        PlainText {
-                            visible: tab.cols.pid === true
-                            Layout.preferredWidth: 60
-                            horizontalAlignment: Text.AlignRight
-                            text: String(row.item.pid)
-                            font.pixelSize: 12
-                            color: Theme.secondaryLabel
-                        }
-                        PlainText {
-                            visible: tab.cols.user === true
-                            Layout.preferredWidth: 85
-                            text: row.item.user
-                            font.pixelSize: 12
-                            color: Theme.secondaryLabel
-                            elide: Text.ElideRight
+                            barColor: Theme.alpha(Theme.cpu, 0.8)
+                            cells: {
+                                const it = row.item
+                                const c = tab.cols
+                                const out = [{ text: it.cpu, bar: it.cpuBar, width: 95, color: Theme.label },
+                                             { text: it.memory, width: 85, color: Theme.label },
+                                             { text: it.power, width: 75, color: Theme.energyLevel(it.powerLevel) }]
+                                if (c.threads === true)
+                                    out.push({ text: it.threads, width: 70, color: Theme.secondaryLabel })
+                                if (c.disk === true)
+                                    out.push({ text: it.disk, width: 88, color: it.diskShown ? Theme.label : Theme.tertiaryLabel })
+                                if (c.network === true)
+                                    out.push(it.netShown ? { text: it.down, second: it.up, width: 130, color: Theme.network, secondColor: Theme.upload }
+                                                         : { text: "—", width: 130, color: Theme.tertiaryLabel })
+                                if (c.started === true)
+                                    out.push({ text: it.started, width: 85, color: Theme.secondaryLabel })
+                                if (c.pid === true)
+                                    out.push({ text: String(it.pid), width: 60, color: Theme.secondaryLabel })
+                                if (c.user === true)
+                                    out.push({ text: it.user, width: 85, color: Theme.secondaryLabel, left: true })
+                                return out
+                            }
+                            EnergyNote { x: figures.cellX(2); width: 75; level: row.item.powerLevel }
                         }
                     }
                 }

@@ -80,9 +80,15 @@ ColumnLayout {
                 PlainText { text: row.item.name; font.pixelSize: 12 }
                 KindBadge { text: row.item.kind; kindIndex: row.item.kindIndex; tooltip: row.item.kindTooltip }
                 Item { Layout.fillWidth: true }
-                PlainText { Layout.preferredWidth: 60; horizontalAlignment: Text.AlignRight; text: row.item.cpu; font.pixelSize: 12 }
-                PlainText { Layout.preferredWidth: 80; horizontalAlignment: Text.AlignRight; text: row.item.memory; font.pixelSize: 12; color: Theme.secondaryLabel }
-                PlainText { Layout.preferredWidth: 60; horizontalAlignment: Text.AlignRight; text: String(row.item.pid); font.pixelSize: 12; color: Theme.tertiaryLabel }
+                FigureCells {
+                    Layout.preferredWidth: implicitWidth
+                    Layout.fillHeight: true
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 12
+                    cells: [{ text: row.item.cpu, width: 60, color: Theme.label },
+                            { text: row.item.memory, width: 80, color: Theme.secondaryLabel },
+                            { text: String(row.item.pid), width: 60, color: Theme.tertiaryLabel }]
+                }
             }
         }
     }

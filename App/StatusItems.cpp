@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QMenu>
 #include <QMessageBox>
@@ -22,6 +23,20 @@
 #include <QQuickWindow>
 #include <QScreen>
 #include <QSystemTrayIcon>
+
+namespace {
+// Whether a tray is there to show the labels. Asking costs a round trip to the display server, so
+// the answer is kept for a few seconds: a tray that appears gets the labels within that time.
+bool trayAvailable() {
+    static QElapsedTimer asked;
+    static bool available = false;
+    if (!asked.isValid() || asked.elapsed() >= 10000) {
+        available = QSystemTrayIcon::isSystemTrayAvailable();
+        asked.start();
+    }
+    return available;
+}
+} // namespace
 
 StatusItems::StatusItems(QQmlEngine& engine, ShellActions& shell, QObject* parent)
     : QObject(parent), m_engine(engine), m_shell(shell) {}
@@ -99,8 +114,8 @@ void StatusItems::setLabel(Item& item, const LabelModel& label, qreal scale, con
     // A still machine brings the same label: it is neither drawn again nor handed to the tray.
     if (item.drawn == label && item.drawnScale == scale) return;
     // No tray to show it (a desktop without one, or before the panel starts): the icon keeps its
-    // first image and is drawn afresh at the first tick after a tray appears.
-    if (!item.image.isNull() && !QSystemTrayIcon::isSystemTrayAvailable()) return;
+    // first image and is drawn afresh at the first tick once a tray is seen.
+    if (!item.image.isNull() && !trayAvailable()) return;
     const QImage image = LabelPainter::render(label, scale);
     if (image.isNull()) return;
     item.drawn = label;
@@ -163,7 +178,7 @@ void StatusItems::updateStatusImage() {
     syncMetricItems();
     if (!m_combined.icon || !m_combined.icon->isVisible()) return;
     // Without a tray the label is not even worked out (see setLabel).
-    if (!m_combined.image.isNull() && !QSystemTrayIcon::isSystemTrayAvailable()) return;
+    if (!m_combined.image.isNull() && !trayAvailable()) return;
     const Settings& d = Settings::shared();
     const QColor c = tint();
     const MenuBarLabel label =

@@ -120,7 +120,7 @@ struct Platform::ProcessTable::State {
 
     std::optional<ProcessEntry> read(const Pass& pass, qint32 pid, bool remember);
     QString userName(qint64 uid);
-    static bool open(const QString& root, Pass& pass);
+    bool open(const QString& root, Pass& pass);
 
     // The file's contents: through the held descriptor when there is one, else opened by path
     // (and then held while the budget allows). No descriptor slot: read by path, nothing held.
@@ -133,6 +133,10 @@ struct Platform::ProcessTable::State {
     const int budget = heldBudget();
     QHash<qint64, QString> users;
     quint64 passes = 0;
+    // The boot time, from a file whose reading costs the kernel a walk over every interrupt
+    // counter: read again only when the root moves or a minute has passed.
+    QString bootRoot;
+    double boot = 0, bootReadAt = -1;
     std::vector<char> buf = std::vector<char>(8192);
 
     State() = default;
@@ -177,9 +181,14 @@ bool Platform::ProcessTable::State::open(const QString& root, Pass& pass) {
     // disk (as tests make) carries the owner in its status files.
     struct statfs fs {};
     pass.procfs = ::fstatfs(pass.dir, &fs) == 0 && long(fs.f_type) == kProcMagic;
-    pass.boot = ProcFiles::bootTime(root);
     pass.wallNow = double(std::time(nullptr));
     pass.mono = monotonicSeconds();
+    if (root != bootRoot || bootReadAt < 0 || pass.mono - bootReadAt >= 60) {
+        boot = ProcFiles::bootTime(root);
+        bootRoot = root;
+        bootReadAt = pass.mono;
+    }
+    pass.boot = boot;
     return true;
 }
 
@@ -195,7 +204,7 @@ QString Platform::ProcessTable::root() const {
 
 std::optional<QList<Platform::ProcessEntry>> Platform::ProcessTable::list() {
     State::Pass pass;
-    if (!State::open(root(), pass)) return std::nullopt;
+    if (!m_state->open(root(), pass)) return std::nullopt;
     pass.number = ++m_state->passes;
     // readdir rather than a directory listing that looks up every entry's type.
     DIR* dir = ::fdopendir(::dup(pass.dir));
@@ -235,7 +244,7 @@ void Platform::ProcessTable::releaseHeld() {
 
 std::optional<Platform::ProcessEntry> Platform::ProcessTable::entry(qint32 pid) {
     State::Pass pass;
-    if (!State::open(root(), pass)) return std::nullopt;
+    if (!m_state->open(root(), pass)) return std::nullopt;
     auto e = m_state->read(pass, pid, false);
     ::close(pass.dir);
     return e;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -46,6 +47,21 @@ QByteArray Platform::readFile(const QString& path, qint64 maxBytes) {
         out.append(buf, n);
     }
     ::close(fd);
+    return out;
+}
+
+QStringList Platform::namesIn(const QString& dir, const QString& prefix, const QString& suffix) {
+    QStringList out;
+    DIR* d = ::opendir(QFile::encodeName(dir).constData());
+    if (!d) return out;
+    while (const dirent* e = ::readdir(d)) {
+        const QString name = QFile::decodeName(e->d_name);
+        if (name == u'.' || name == QLatin1String("..")) continue;
+        if (name.size() >= prefix.size() + suffix.size() && name.startsWith(prefix) && name.endsWith(suffix))
+            out << name;
+    }
+    ::closedir(d);
+    out.sort();
     return out;
 }
 

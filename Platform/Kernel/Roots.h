@@ -2,6 +2,7 @@
 // Roots of the kernel's file systems. Tests move them with RURODIDA_PROCFS and RURODIDA_SYSFS.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace Platform {
 QString procRoot();                   // $RURODIDA_PROCFS or /proc
@@ -12,6 +13,9 @@ QString sysPath(const QString& rel);  // sysRoot() + "/" + rel
 QByteArray readFile(const QString& path, qint64 maxBytes = 1 << 20);
 // The first line of a file without its line end, empty when it cannot be read.
 QString readLine(const QString& path);
+// The names in a folder that begin with prefix and end with suffix, sorted; empty when it
+// cannot be read. Plain system calls, for folders listed every tick.
+QStringList namesIn(const QString& dir, const QString& prefix, const QString& suffix = {});
 // A finite number that is the whole first line of a file (a sysfs attribute); false otherwise.
 bool readNumber(const QString& path, double* out);
 } // namespace Platform

@@ -1,7 +1,6 @@
 #include "Platform/Kernel/ThermalState.h"
 #include "Platform/Kernel/Roots.h"
 
-#include <QDir>
 #include <cmath>
 
 namespace {
@@ -36,8 +35,7 @@ ThermalState Platform::thermalState() {
     };
 
     const QString thermal = sysPath("class/thermal");
-    for (const QString& zone :
-         QDir(thermal).entryList({"thermal_zone*"}, QDir::Dirs | QDir::NoDotAndDotDot)) {
+    for (const QString& zone : namesIn(thermal, "thermal_zone")) {
         const QString base = thermal + "/" + zone;
         double t;
         if (!milli(base + "/temp", &t)) continue;
@@ -51,9 +49,9 @@ ThermalState Platform::thermalState() {
     }
 
     const QString hwmon = sysPath("class/hwmon");
-    for (const QString& chip : QDir(hwmon).entryList({"hwmon*"}, QDir::Dirs | QDir::NoDotAndDotDot)) {
+    for (const QString& chip : namesIn(hwmon, "hwmon")) {
         const QString base = hwmon + "/" + chip;
-        for (const QString& f : QDir(base).entryList({"temp*_crit"}, QDir::Files)) {
+        for (const QString& f : namesIn(base, "temp", "_crit")) {
             const QString stem = base + "/" + f.chopped(5);
             double t, crit;
             if (milli(stem + "_input", &t) && milli(base + "/" + f, &crit)) consider(t, crit);

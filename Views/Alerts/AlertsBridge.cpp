@@ -88,8 +88,16 @@ OverviewBridge::OverviewBridge(QObject* parent) : QObject(parent) {
     connect(&Settings::shared(), &Settings::changed, this, [this](const QString& key) {
         if (key == QLatin1String("overview.startCardDismissed")) emit startCardChanged();
     });
-    refresh();
+    build();
     refreshApps();
+}
+
+void OverviewBridge::watch() {
+    if (m_watchers++ == 0) refresh();
+}
+
+void OverviewBridge::unwatch() {
+    if (m_watchers > 0) --m_watchers;
 }
 
 bool OverviewBridge::startCardDismissed() const {
@@ -158,6 +166,16 @@ void OverviewBridge::refreshApps() {
 }
 
 void OverviewBridge::refresh() {
+    if (m_watchers == 0) return;
+    const HealthAssessment assessment = m_assessment;
+    const QVariantMap header = m_header, cards = m_cards;
+    build();
+    if (!(m_assessment == assessment)) emit assessmentChanged();
+    if (m_header != header) emit headerChanged();
+    if (m_cards != cards) emit cardsChanged();
+}
+
+void OverviewBridge::build() {
     using namespace OverviewCards;
     const SystemMonitor& m = SystemMonitor::shared();
     m_assessment = HealthAssessment::fromMonitor(m);
@@ -245,5 +263,4 @@ void OverviewBridge::refresh() {
     }
     cards["gpu"] = gpu;
     m_cards = cards;
-    emit changed();
 }

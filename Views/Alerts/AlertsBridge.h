@@ -51,9 +51,11 @@ class OverviewBridge : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(Overview)
     QML_SINGLETON
-    Q_PROPERTY(QVariant assessment READ assessment NOTIFY changed)
-    Q_PROPERTY(QVariantMap header READ header NOTIFY changed)
-    Q_PROPERTY(QVariantMap cards READ cards NOTIFY changed)
+    // Each part is handed on only when it changed: a tick with the same verdict keeps the
+    // attention card's rows as they are.
+    Q_PROPERTY(QVariant assessment READ assessment NOTIFY assessmentChanged)
+    Q_PROPERTY(QVariantMap header READ header NOTIFY headerChanged)
+    Q_PROPERTY(QVariantMap cards READ cards NOTIFY cardsChanged)
     Q_PROPERTY(QVariantList topApps READ topApps NOTIFY appsChanged)
     Q_PROPERTY(bool appsSampled READ appsSampled NOTIFY appsChanged)
     // `overview.startCardDismissed`, kept in step with the stored value.
@@ -76,21 +78,28 @@ public:
     Q_INVOKABLE QColor tone(const QString& name) const;
     Q_INVOKABLE QString pointsText(const QVariant& check) const;
     Q_INVOKABLE QVariantMap statusSymbol(const QString& status) const;
+    // The page counts itself in while it shows: nobody watching, a tick builds nothing.
+    Q_INVOKABLE void watch();
+    Q_INVOKABLE void unwatch();
     Q_INVOKABLE void holdProcesses();
     Q_INVOKABLE void releaseProcesses();
     // The start-here card's checkup: the shell runs it.
     Q_INVOKABLE void runCheckup() { emit checkupRequested(); }
 
 signals:
-    void changed();
+    void assessmentChanged();
+    void headerChanged();
+    void cardsChanged();
     void appsChanged();
     void checkupRequested();
     void startCardChanged();
 
 private:
     void refresh();
+    void build();
     void refreshApps();
 
+    int m_watchers = 0;
     HealthAssessment m_assessment;
     QVariantMap m_header;
     QVariantMap m_cards;

@@ -14,6 +14,11 @@ ScrollPage {
     readonly property var cards: Overview.cards
     readonly property color scoreColor: Overview.tone(head.scoreTone)
 
+    Observing {
+        retain: () => Overview.watch()
+        release: () => Overview.unwatch()
+    }
+
     StartHereCard {
         visible: !Overview.startCardDismissed
         onDismissed: Overview.startCardDismissed = true
@@ -265,12 +270,14 @@ ScrollPage {
                 Layout.fillWidth: true
                 Metric { visible: page.cards.thermal.gpu.length > 0; label: "GPU"; value: page.cards.thermal.gpu }
                 Item { Layout.fillWidth: true }
+                // Counted, so a tick with as many fans keeps the figures and changes their texts.
                 Repeater {
-                    model: page.cards.thermal.fans
+                    model: page.cards.thermal.fans.length
                     delegate: Metric {
-                        required property var modelData
-                        label: modelData.name
-                        value: modelData.speed
+                        required property int index
+                        readonly property var fan: page.cards.thermal.fans[index] ?? ({})
+                        label: fan.name ?? ""
+                        value: fan.speed ?? ""
                     }
                 }
             }

@@ -12,6 +12,8 @@ Card {
     symbol: "flame"
     tint: Theme.upload
     Layout.fillHeight: false
+    // Read once a tick for all the rows, rather than once a row.
+    readonly property var apps: Overview.topApps
 
     Observing {
         retain: () => Overview.holdProcesses()
@@ -26,11 +28,11 @@ Card {
     }
     // Counted rather than handed the list, so a tick keeps the rows and only changed texts redraw.
     Repeater {
-        model: Overview.topApps.length
+        model: card.apps.length
         delegate: Item {
             id: row
             required property int index
-            readonly property var modelData: Overview.topApps[index] ?? ({})
+            readonly property var modelData: card.apps[index] ?? ({})
             Layout.fillWidth: true
             implicitHeight: line.implicitHeight + 4
             HoverHighlight { anchors.fill: parent; radius: 10 }

@@ -32,6 +32,7 @@ void FigureCells::setSpacing(double s) {
 void FigureCells::setFont(const QFont& f) {
     if (f == m_font) return;
     m_font = f;
+    m_laid.clear();
     changed();
 }
 
@@ -48,20 +49,42 @@ double FigureCells::cellX(int i) const {
     return x;
 }
 
+const QStaticText& FigureCells::laid(int slot, const QString& text, double maxWidth) {
+    if (size_t(slot) >= m_laid.size()) m_laid.resize(size_t(slot) + 1);
+    Laid& l = m_laid[size_t(slot)];
+    if (l.text == text && l.maxWidth == maxWidth && !l.shown.text().isEmpty()) return l.shown;
+    l.text = text;
+    l.maxWidth = maxWidth;
+    l.shown.setTextFormat(Qt::PlainText);
+    l.shown.setText(text);
+    l.shown.prepare(QTransform(), m_font);
+    if (l.shown.size().width() > maxWidth) {
+        l.shown.setText(QFontMetricsF(m_font).elidedText(text, Qt::ElideRight, maxWidth));
+        l.shown.prepare(QTransform(), m_font);
+    }
+    return l.shown;
+}
+
 void FigureCells::paint(QPainter* p) {
     p->setFont(m_font);
-    const QFontMetricsF metrics(m_font);
     const double h = height();
+    // A text in [left, left + width): at its start or flush with its end, centred in height.
+    const auto draw = [&](int slot, const QString& text, double left, double width, bool atStart) {
+        if (text.isEmpty() || width <= 0) return 0.0;
+        const QStaticText& t = laid(slot, text, width);
+        const QSizeF size = t.size();
+        p->drawStaticText(QPointF(atStart ? left : left + width - size.width(), (h - size.height()) / 2), t);
+        return size.width();
+    };
     double x = 0;
-    for (const QVariant& v : m_cells) {
-        const QVariantMap c = v.toMap();
+    for (int i = 0; i < m_cells.size(); ++i) {
+        const QVariantMap c = m_cells[i].toMap();
         const double w = c.value("width").toDouble();
         const QString text = c.value("text").toString();
         p->setPen(c.value("color").value<QColor>());
         if (c.contains("bar")) {
             const double barX = x + w - barWidth;
-            const QRectF textRect(barX - barGap - barTextWidth, 0, barTextWidth, h);
-            p->drawText(textRect, Qt::AlignRight | Qt::AlignVCenter, text);
+            draw(2 * i, text, barX - barGap - barTextWidth, barTextWidth, false);
             const double fill = std::clamp(c.value("bar").toDouble(), 0.0, barWidth);
             if (fill > 0) {
                 QPainterPath bar;
@@ -69,16 +92,13 @@ void FigureCells::paint(QPainter* p) {
                 p->fillPath(bar, m_barColor);
             }
         } else if (c.contains("second")) {
-            const QString second = c.value("second").toString();
-            const double secondWidth = metrics.horizontalAdvance(second);
-            p->drawText(QRectF(x, 0, w - secondWidth - pairGap, h), Qt::AlignRight | Qt::AlignVCenter, text);
+            p->save();
             p->setPen(c.value("secondColor").value<QColor>());
-            p->drawText(QRectF(x + w - secondWidth, 0, secondWidth, h), Qt::AlignRight | Qt::AlignVCenter,
-                        second);
+            const double secondWidth = draw(2 * i + 1, c.value("second").toString(), x, w, false);
+            p->restore();
+            draw(2 * i, text, x, std::max(0.0, w - secondWidth - pairGap), false);
         } else {
-            const Qt::Alignment side = c.value("left").toBool() ? Qt::AlignLeft : Qt::AlignRight;
-            p->drawText(QRectF(x, 0, w, h), side | Qt::AlignVCenter,
-                        metrics.elidedText(text, Qt::ElideRight, w));
+            draw(2 * i, text, x, w, c.value("left").toBool());
         }
         x += w + m_spacing;
     }

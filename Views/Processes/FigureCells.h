@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QFont>
 #include <QQuickPaintedItem>
+#include <QStaticText>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
@@ -38,6 +39,15 @@ signals:
 
 private:
     void changed();
+    // A text laid out once and drawn from then on, while it stays the same: a tick usually
+    // changes one or two of a row's figures.
+    struct Laid {
+        QString text;
+        double maxWidth = 0;
+        QStaticText shown;
+    };
+    const QStaticText& laid(int slot, const QString& text, double maxWidth);
+    std::vector<Laid> m_laid; // two slots a cell: its text and its second figure
     QVariantList m_cells;
     double m_spacing = 8;
     QFont m_font;

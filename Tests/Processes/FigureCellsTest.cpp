@@ -1,0 +1,91 @@
+// A row's painted figures: each text stays inside its own cell (a long one is cut short), the
+// second figure of a pair sits at the cell's end with the first before it, and the same figures
+// handed again change nothing.
+#include "Views/Processes/FigureCells.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <QSignalSpy>
+
+namespace {
+
+// The columns [from, to) of an image that hold any drawn pixel.
+std::pair<int, int> inked(const QImage& image) {
+    int from = image.width(), to = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) > 0) {
+                from = std::min(from, x);
+                to = std::max(to, x + 1);
+            }
+    return {from, to};
+}
+
+QImage painted(FigureCells& cells, const QVariantList& list) {
+    cells.setCells(list);
+    cells.setSize(QSizeF(cells.implicitWidth(), 24));
+    QImage image(int(cells.implicitWidth()) + 40, 24, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    cells.paint(&p);
+    return image;
+}
+
+QVariantMap cell(const QString& text, double width, const QVariantMap& more = {}) {
+    QVariantMap c{{"text", text}, {"width", width}, {"color", QColor(Qt::black)}};
+    c.insert(more);
+    return c;
+}
+
+} // namespace
+
+TEST(FigureCells, TextsStayInTheirCells) {
+    FigureCells cells;
+    QFont font;
+    font.setPixelSize(12);
+    cells.setFont(font);
+    cells.setSpacing(8);
+
+    const QString longName = "a-user-name-far-too-long-for-its-column";
+    for (const bool left : {true, false}) {
+        const auto [from, to] = inked(painted(cells, {cell(longName, 60, {{"left", left}})}));
+        EXPECT_GE(from, 0) << left;
+        EXPECT_LE(to, 60) << "cut short, not spilling into the next cell: " << left;
+    }
+
+    // Right-aligned figures end at their cell's end; the second cell starts after the spacing.
+    const QImage two = painted(cells, {cell("12.5", 50), cell("7", 30)});
+    EXPECT_DOUBLE_EQ(cells.cellX(1), 58);
+    EXPECT_DOUBLE_EQ(cells.implicitWidth(), 88);
+    EXPECT_GT(inked(two.copy(0, 0, 50, 24)).second, 40) << "the first figure reaches its cell's end";
+    EXPECT_EQ(inked(two.copy(50, 0, 8, 24)).second, 0) << "nothing in the gap";
+
+    // A pair: the second figure at the end, the first before it, neither over the other.
+    QImage pair =
+        painted(cells, {cell("1.2 MB/s", 130, {{"second", "3 KB/s"}, {"secondColor", QColor(Qt::red)}})});
+    int lastBlack = -1, firstRed = pair.width();
+    for (int y = 0; y < pair.height(); ++y)
+        for (int x = 0; x < pair.width(); ++x) {
+            const QRgb px = pair.pixel(x, y);
+            if (qAlpha(px) < 128) continue;
+            if (qRed(px) > 128 && qGreen(px) < 100)
+                firstRed = std::min(firstRed, x);
+            else if (qRed(px) < 100)
+                lastBlack = std::max(lastBlack, x);
+        }
+    EXPECT_LT(lastBlack, firstRed);
+    EXPECT_LE(inked(pair).second, 130);
+}
+
+TEST(FigureCells, TheSameFiguresAgainChangeNothing) {
+    FigureCells cells;
+    QSignalSpy spy(&cells, &FigureCells::cellsChanged);
+    const QVariantList list{cell("1.0", 40), cell("2 MB", 60)};
+    cells.setCells(list);
+    cells.setCells(QVariantList(list));
+    EXPECT_EQ(spy.count(), 1);
+    cells.setCells({cell("1.1", 40), cell("2 MB", 60)});
+    EXPECT_EQ(spy.count(), 2);
+}

@@ -4,9 +4,11 @@
 #include "App/SnapshotMode.h"
 #include "App/StatusItems.h"
 #include "Core/Base/Settings.h"
+#include "Core/Monitor/SystemMonitor.h"
 #include "Core/Navigation/Section.h"
 #include "Platform/Desktop/Notifier.h"
 #include "Tests/Support/QmlHarness.h"
+#include "Views/Alerts/AlertsBridge.h"
 #include "Views/Style/Theme.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +17,8 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMouseEvent>
+#include <QQmlContext>
+#include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -147,6 +151,33 @@ TEST(MainView, OnlyTheCurrentScreenExists) {
     settle();
     EXPECT_TRUE(first.isNull()) << "leaving a section discards its screen";
     EXPECT_EQ(currentScreen()->objectName(), "storageView") << "the section's own screen";
+}
+
+// A tick whose readings judge the machine as before hands on no new verdict: the attention
+// card's rows and every other item of the overview stay the ones already built.
+TEST(MainView, OverviewKeepsItsItemsAcrossATickThatChangesNothing) {
+    AppDelegate& d = shell();
+    d.nav().setSection(Section::overview);
+    settle();
+    QQuickItem* screen = currentScreen();
+    ASSERT_NE(screen, nullptr);
+    const auto items = [&] {
+        const QList<QQuickItem*> all = itemsOfType(screen, "");
+        return QSet<QQuickItem*>(all.begin(), all.end());
+    };
+    // The screens' Overview is the one the shell listens to (the start card's checkup).
+    QQmlExpression overview(qmlContext(screen), screen, "Overview");
+    EXPECT_EQ(overview.evaluate().value<QObject*>(), &OverviewBridge::shared());
+
+    const QSet<QQuickItem*> before = items();
+    QSignalSpy verdict(&OverviewBridge::shared(), &OverviewBridge::assessmentChanged);
+    QSignalSpy header(&OverviewBridge::shared(), &OverviewBridge::headerChanged);
+    emit SystemMonitor::shared().published();
+    emit SystemMonitor::shared().published();
+    settle();
+    EXPECT_EQ(verdict.count(), 0);
+    EXPECT_EQ(header.count(), 0);
+    EXPECT_EQ(items(), before);
 }
 
 TEST(MainView, EnteringASectionOpensItsGroup) {

@@ -62,7 +62,6 @@ class OverviewBridge : public QObject {
     Q_PROPERTY(
         bool startCardDismissed READ startCardDismissed WRITE setStartCardDismissed NOTIFY startCardChanged)
 public:
-    explicit OverviewBridge(QObject* parent = nullptr);
     static OverviewBridge& shared();
     static OverviewBridge* create(QQmlEngine*, QJSEngine*);
     QVariant assessment() const;
@@ -95,6 +94,9 @@ signals:
     void startCardChanged();
 
 private:
+    // Made only by shared(): with a public default constructor QML makes an instance of its own
+    // rather than asking create(), and the shell would listen to the other one.
+    explicit OverviewBridge(QObject* parent = nullptr);
     void refresh();
     void build();
     void refreshApps();

@@ -8,7 +8,7 @@
 #include <QJSEngine>
 
 SecretClipboard& SecretClipboard::shared() {
-    static SecretClipboard* instance = new SecretClipboard();
+    static SecretClipboard* instance = new SecretClipboard(30000);
     return *instance;
 }
 

@@ -15,7 +15,8 @@ class SecretClipboard : public QObject {
 public:
     static SecretClipboard& shared();
     static SecretClipboard* create(QQmlEngine*, QJSEngine*);
-    explicit SecretClipboard(int clearAfterMs = 30000, QObject* parent = nullptr);
+    // No default: QML would make one of its own with it instead of asking create().
+    explicit SecretClipboard(int clearAfterMs, QObject* parent = nullptr);
     ~SecretClipboard() override;
 
     Q_INVOKABLE void copyText(const QString& text);

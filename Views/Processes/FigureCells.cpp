@@ -49,7 +49,8 @@ double FigureCells::cellX(int i) const {
     return x;
 }
 
-const QStaticText& FigureCells::laid(int slot, const QString& text, double maxWidth) {
+const QStaticText& FigureCells::laid(int slot, const QString& text, double maxWidth,
+                                     const QTransform& transform) {
     if (size_t(slot) >= m_laid.size()) m_laid.resize(size_t(slot) + 1);
     Laid& l = m_laid[size_t(slot)];
     if (l.text == text && l.maxWidth == maxWidth && !l.shown.text().isEmpty()) return l.shown;
@@ -57,10 +58,10 @@ const QStaticText& FigureCells::laid(int slot, const QString& text, double maxWi
     l.maxWidth = maxWidth;
     l.shown.setTextFormat(Qt::PlainText);
     l.shown.setText(text);
-    l.shown.prepare(QTransform(), m_font);
+    l.shown.prepare(transform, m_font);
     if (l.shown.size().width() > maxWidth) {
         l.shown.setText(QFontMetricsF(m_font).elidedText(text, Qt::ElideRight, maxWidth));
-        l.shown.prepare(QTransform(), m_font);
+        l.shown.prepare(transform, m_font);
     }
     return l.shown;
 }
@@ -71,7 +72,7 @@ void FigureCells::paint(QPainter* p) {
     // A text in [left, left + width): at its start or flush with its end, centred in height.
     const auto draw = [&](int slot, const QString& text, double left, double width, bool atStart) {
         if (text.isEmpty() || width <= 0) return 0.0;
-        const QStaticText& t = laid(slot, text, width);
+        const QStaticText& t = laid(slot, text, width, p->transform());
         const QSizeF size = t.size();
         p->drawStaticText(QPointF(atStart ? left : left + width - size.width(), (h - size.height()) / 2), t);
         return size.width();

@@ -46,7 +46,7 @@ private:
         double maxWidth = 0;
         QStaticText shown;
     };
-    const QStaticText& laid(int slot, const QString& text, double maxWidth);
+    const QStaticText& laid(int slot, const QString& text, double maxWidth, const QTransform& transform);
     std::vector<Laid> m_laid; // two slots a cell: its text and its second figure
     QVariantList m_cells;
     double m_spacing = 8;

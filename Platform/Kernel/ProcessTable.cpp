@@ -3,7 +3,10 @@
 // allows: stat and statm, read again through descriptors held open from one listing to the next
 // (the kernel writes a fresh copy at every read from the start). What cannot change while a
 // process runs the same program is remembered per pid and start: the executable; the owner (its
-// directory's effective uid) and the cgroup are read again between occasional re-reads.
+// directory's effective uid) and the cgroup are read again between occasional re-reads. Kernel
+// threads, most of a quiet machine's table, cost less still: a held schedstat gives their run
+// time, and only one that ran since the last listing is read in full (a worker renames itself
+// only when it runs).
 #include "Platform/Kernel/LinuxProcesses.h"
 
 #include "Platform/Kernel/ProcFiles.h"
@@ -12,6 +15,7 @@
 #include <QFile>
 #include <QHash>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -103,10 +107,13 @@ struct Platform::ProcessTable::State {
         qint64 uid = -1;
         quint64 pass = 0; // the listing that last saw the process
     };
-    // The descriptors held open on one pid's stat and statm.
+    // The descriptors held open on one pid's stat and statm (schedstat for a kernel thread, with
+    // its last entry and run time in nanoseconds).
     struct Held {
-        int stat = -1, statm = -1;
+        int stat = -1, statm = -1, schedstat = -1;
         quint64 pass = 0;
+        std::optional<ProcessEntry> kernel;
+        quint64 runtime = 0;
     };
     // One listing's context: the root opened once, the times every process is measured against.
     struct Pass {
@@ -119,6 +126,9 @@ struct Platform::ProcessTable::State {
     };
 
     std::optional<ProcessEntry> read(const Pass& pass, qint32 pid, bool remember);
+    // A kernel thread that has not run since the last listing: its last entry, from its held
+    // schedstat alone. Otherwise nothing, with the run time read (0 when unknown) in `runtime`.
+    std::optional<ProcessEntry> idleKernelThread(const Pass& pass, qint32 pid, Held& h, quint64& runtime);
     QString userName(qint64 uid);
     bool open(const QString& root, Pass& pass);
 
@@ -166,7 +176,8 @@ qsizetype Platform::ProcessTable::State::readKernelFile(const Pass& pass, int* f
 
 void Platform::ProcessTable::State::closeHeld(Held* h) {
     if (!h) return;
-    for (int* fd : {&h->stat, &h->statm})
+    h->kernel.reset();
+    for (int* fd : {&h->stat, &h->statm, &h->schedstat})
         if (*fd >= 0) {
             ::close(*fd);
             *fd = -1;
@@ -262,6 +273,9 @@ std::optional<Platform::ProcessEntry> Platform::ProcessTable::State::read(const 
     // A single lookup reads by path and holds nothing; a listing keeps its descriptors.
     Held* const h = remember ? &held[pid] : nullptr;
     if (h) h->pass = pass.number;
+    quint64 runtime = 0;
+    if (h && h->kernel)
+        if (auto idle = idleKernelThread(pass, pid, *h, runtime)) return idle;
     ProcFiles::StatNumbers stat;
     if (!ProcFiles::parseStat(
             view(buffer, readKernelFile(pass, h ? &h->stat : nullptr, file("stat"), buffer, 4096)), stat)) {
@@ -301,12 +315,13 @@ std::optional<Platform::ProcessEntry> Platform::ProcessTable::State::read(const 
     }
     e.comm = k->comm;
 
-    // statm's resident count is the exact one; stat's may lag behind it.
+    // statm's resident count is the exact one; stat's may lag behind it. A kernel thread has no
+    // memory of its own.
     char* const line = buffer; // stat is parsed: the buffer is free again
     quint64 pages = 0;
-    if (ProcFiles::numberAfter(
-            view(line, readKernelFile(pass, h ? &h->statm : nullptr, file("statm"), line, 256)), "", 1,
-            pages))
+    if (!e.kernelThread && ProcFiles::numberAfter(view(line, readKernelFile(pass, h ? &h->statm : nullptr,
+                                                                            file("statm"), line, 256)),
+                                                  "", 1, pages))
         e.resident = double(pages) * ProcFiles::pageSize();
     const bool young = e.startedAt && pass.wallNow - *e.startedAt < kYoungSeconds;
     const double due = kRecheckSeconds + double(pid % kRecheckSpread);
@@ -357,7 +372,46 @@ std::optional<Platform::ProcessEntry> Platform::ProcessTable::State::read(const 
         e.cgroup = k->cgroup;
     }
     if (e.path.isEmpty()) e.path = e.comm;
+    if (h && e.kernelThread && pass.procfs) {
+        // The run time, in nanoseconds, is what stat counts in ticks: a kernel thread's processor
+        // time comes from it whenever it is known, so that its series never mixes the two. It is
+        // counted in whole ticks like every other process's, so that the sub-tick runs of idle
+        // threads do not stir the list at every listing.
+        if (h->schedstat < 0) {
+            std::snprintf(rel + len, sizeof rel - size_t(len), "/schedstat");
+            runtime = 0;
+            ProcFiles::numberAfter(view(buffer, readKernelFile(pass, &h->schedstat, rel, buffer, 256)), "",
+                                   runtime);
+        }
+        if (runtime > 0) {
+            const double tps = ProcFiles::ticksPerSecond();
+            e.cpuSeconds = std::floor(double(runtime) / 1e9 * tps) / tps;
+        }
+        h->runtime = runtime;
+        h->kernel = e;
+    }
     return e;
+}
+
+std::optional<Platform::ProcessEntry>
+Platform::ProcessTable::State::idleKernelThread(const Pass& pass, qint32 pid, Held& h, quint64& runtime) {
+    runtime = 0;
+    if (h.schedstat < 0) return std::nullopt;
+    char* const buffer = buf.data();
+    const qsizetype n = rereadHeld(h.schedstat, buffer, 256);
+    if (n < 0) {
+        // The thread ended: whatever holds its pid now is read afresh.
+        --heldCount;
+        closeHeld(&h);
+        return std::nullopt;
+    }
+    ProcFiles::numberAfter(view(buffer, n), "", runtime);
+    // A schedstat of zeros is one the kernel does not keep: stat is read every time then.
+    if (runtime == 0 || runtime != h.runtime) return std::nullopt;
+    const auto it = known.find({pid, h.kernel->startTicks});
+    if (it == known.end()) return std::nullopt;
+    it->pass = pass.number;
+    return h.kernel;
 }
 
 QString Platform::ProcessTable::State::userName(qint64 uid) {

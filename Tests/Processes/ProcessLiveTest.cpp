@@ -58,10 +58,11 @@ const ProcessRow* rowOf(const ProcessMonitor& m, qint32 pid) {
     return nullptr;
 }
 
-// This process's descriptors open on a process's stat or statm, by the pid they belong to.
+// This process's descriptors open on a process's stat, statm or schedstat, by the pid they belong
+// to.
 QMap<qint32, int> heldProcessFiles() {
     QMap<qint32, int> out;
-    static const QRegularExpression file("^/proc/(\\d+)/statm?$");
+    static const QRegularExpression file("^/proc/(\\d+)/(statm?|schedstat)$");
     for (const QFileInfo& fd :
          QDir("/proc/self/fd").entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System))
         if (const auto m = file.match(fd.symLinkTarget()); m.hasMatch()) ++out[m.captured(1).toInt()];
@@ -146,6 +147,43 @@ TEST(ProcessLiveTest, HoldsDescriptorsOnlyForLiveProcesses) {
         EXPECT_EQ(heldProcessFiles().value(pid), 0);
     }
     EXPECT_TRUE(heldProcessFiles().isEmpty());
+}
+
+// A kernel thread is held by its stat and schedstat; its processor time is stat's, in finer steps,
+// and never goes back from one listing to the next.
+TEST(ProcessLiveTest, ReadsKernelThreadsThroughTheirRunTime) {
+    Platform::ProcessTable table;
+    const auto first = table.list();
+    ASSERT_TRUE(first);
+    QList<Platform::ProcessEntry> threads;
+    for (const auto& e : *first)
+        if (e.kernelThread) threads << e;
+    if (threads.isEmpty()) GTEST_SKIP() << "no kernel thread is visible here";
+    const auto held = heldProcessFiles();
+    const double tick = 1.0 / double(sysconf(_SC_CLK_TCK));
+    for (const auto& k : threads) {
+        EXPECT_EQ(held.value(k.pid), 2) << k.pid;
+        EXPECT_EQ(k.resident, 0);
+        QFile f(Platform::procPath(QString::number(k.pid) + "/stat"));
+        if (!f.open(QIODevice::ReadOnly)) continue; // ended meanwhile
+        const QList<QByteArray> fields = f.readAll().split(')').value(1).simplified().split(' ');
+        const double statSeconds = (fields.value(11).toDouble() + fields.value(12).toDouble()) * tick;
+        // Read after the listing: the thread may have run since, but not before it.
+        EXPECT_LE(statSeconds - k.cpuSeconds, 2 * tick) << k.comm.toStdString();
+        EXPECT_LE(k.cpuSeconds - statSeconds, 0.5) << k.comm.toStdString();
+    }
+    const auto second = table.list();
+    ASSERT_TRUE(second);
+    for (const auto& e : *second) {
+        if (!e.kernelThread) continue;
+        const auto before = std::find_if(threads.cbegin(), threads.cend(), [&](const auto& k) {
+            return k.pid == e.pid && k.startTicks == e.startTicks;
+        });
+        if (before == threads.cend()) continue;
+        EXPECT_GE(e.cpuSeconds, before->cpuSeconds) << e.comm.toStdString();
+        EXPECT_EQ(e.comm.isEmpty(), false);
+        EXPECT_EQ(e.ppid, before->ppid);
+    }
 }
 
 // A monitor keeps the descriptors only while a view holds it; a background sample (the alerts'

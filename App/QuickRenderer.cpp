@@ -52,7 +52,8 @@ std::optional<QString> probeGLRenderer(const QString& platform) {
     probe.setProcessEnvironment(env);
     probe.setProcessChannelMode(QProcess::SeparateChannels);
     probe.setStandardErrorFile(QProcess::nullDevice());
-    probe.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(QuickRenderer::kProbeArgument)});
+    probe.start(QCoreApplication::applicationFilePath(),
+                {QString::fromLatin1(QuickRenderer::kProbeArgument)});
     if (!probe.waitForFinished(5000)) {
         probe.kill();
         probe.waitForFinished(1000);
@@ -71,7 +72,13 @@ QuickRenderer::Choice QuickRenderer::applyAtStart() {
     const bool decided = !quick.trimmed().isEmpty() || !rhi.trimmed().isEmpty() || isHeadless(platform);
     const Choice c =
         choose(quick, rhi, platform, decided ? std::optional<QString>(QString()) : probeGLRenderer(platform));
-    if (c == Choice::Software) QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    if (c == Choice::Software) {
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+        // Frames wait for the changes that come together (a tick's readings and its processes
+        // a few milliseconds apart) for about a display refresh, rather than Qt's five
+        // milliseconds, so that the processor draws a tick once.
+        if (!qEnvironmentVariableIsSet("QT_QPA_UPDATE_IDLE_TIME")) qputenv("QT_QPA_UPDATE_IDLE_TIME", "16");
+    }
     if (c == Choice::OpenGL) QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     return c;
 }

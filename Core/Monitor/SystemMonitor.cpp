@@ -104,6 +104,7 @@ int SystemMonitor::timerPeriodMs() const {
 void SystemMonitor::sampleNow() {
     const qint64 t = m_tick;
     m_tick = t + 1;
+    m_processes->nudge();
     // The publishing step checks that the monitor still exists; the tick body needs no check, as
     // the destructor waits for a running one and drops those not yet begun.
     QPointer<SystemMonitor> self(this);

@@ -96,13 +96,19 @@ void ProcessMonitor::backgroundSample() {
     });
 }
 
+void ProcessMonitor::nudge() {
+    if (m_run->observers() > 0) m_run->nudge();
+}
+
 void ProcessMonitor::loop(int token) {
+    // The first rates come half a second after the first sample; then every interval, in step
+    // with the nudges when they come.
     if (m_run->current(token)) {
         sample();
-        double pause = 0.5;
-        while (m_run->pause(pause, token)) {
+        bool more = m_run->pause(0.5, token);
+        while (more) {
             sample();
-            pause = interval;
+            more = m_run->pauseForNudge(interval, token);
         }
     }
     m_lastTime.reset();

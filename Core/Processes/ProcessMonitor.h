@@ -71,6 +71,9 @@ public:
     void start();
     // One sample while nothing holds the sampler (the alert engine's request).
     void backgroundSample();
+    // The system monitor's tick: a run under way takes its samples in step with it, so that a
+    // window showing both redraws once per tick.
+    void nudge();
     void setConsumers(Consumers c) { m_consumers = std::move(c); }
 
     const QList<ProcessRow>& rows() const { return m_rows; }

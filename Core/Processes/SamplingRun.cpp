@@ -45,3 +45,28 @@ bool SamplingRun::pause(double seconds, int token) {
     m_wake.wait_for(lock, std::chrono::duration<double>(seconds), [&] { return !current(token); });
     return current(token);
 }
+
+bool SamplingRun::pauseForNudge(double interval, int token) {
+    if (m_sleep) return pause(interval, token);
+    using Clock = std::chrono::steady_clock;
+    const auto seconds = [](double s) {
+        return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s));
+    };
+    std::unique_lock lock(m_mutex);
+    const Clock::time_point start = Clock::now();
+    const Clock::time_point earliest = start + seconds(interval / 2);
+    // Nudged lately: the next nudge is due in about an interval, and the pause waits a little
+    // longer than that, so that a late one still sets the step.
+    const bool paced = m_nudgedAt && start - *m_nudgedAt < seconds(2 * interval);
+    m_wake.wait_until(lock, start + seconds(paced ? interval * 1.25 : interval),
+                      [&] { return !current(token) || (m_nudgedAt && *m_nudgedAt >= earliest); });
+    return current(token);
+}
+
+void SamplingRun::nudge() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_nudgedAt = std::chrono::steady_clock::now();
+    }
+    m_wake.notify_all();
+}

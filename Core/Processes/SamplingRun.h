@@ -6,9 +6,11 @@
 #include "Core/Base/SerialQueue.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <optional>
 
 class SamplingRun {
 public:
@@ -27,6 +29,12 @@ public:
     bool current(int token) const { return m_generation.load() == token; }
     // Waits the seconds, or less when the token changes; whether the run goes on.
     bool pause(double seconds, int token);
+    // The pause between two samples of a run taken every `interval` seconds: until the next nudge
+    // that comes at least half an interval on, so that the run keeps step with whatever nudges
+    // it; while no nudges come, the interval itself.
+    bool pauseForNudge(double interval, int token);
+    // Any thread: wakes a run waiting for a nudge.
+    void nudge();
 
     int observers() const { return m_observers; }
     int generation() const { return m_generation.load(); }
@@ -38,5 +46,6 @@ private:
     std::function<void(double)> m_sleep;
     std::mutex m_mutex;
     std::condition_variable m_wake;
+    std::optional<std::chrono::steady_clock::time_point> m_nudgedAt; // under the mutex
     std::unique_ptr<SerialQueue> m_queue;
 };

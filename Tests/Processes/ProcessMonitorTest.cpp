@@ -2,8 +2,13 @@
 // and releases, rates between samples, failed samples, ended processes and their limits, the
 // grouping into apps, and quitting through a stand-in signaller.
 #include "Core/Processes/ProcessMonitor.h"
+#include "Core/Processes/SamplingRun.h"
 
 #include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <chrono>
+#include <thread>
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -403,4 +408,37 @@ TEST(ProcessMonitorTest, QuitsThroughTheSignaller) {
     // The machine's own signaller refuses whole groups.
     EXPECT_EQ(ProcessMonitor::quit(0, true), R::failed);
     EXPECT_EQ(ProcessMonitor::quit(-1, true), R::failed);
+}
+
+// A run keeps step with the nudges that come at least half an interval on, waits a little longer
+// than an interval for one that is late, and stops at once when it ends.
+TEST(SamplingRunTest, KeepsStepWithNudges) {
+    SamplingRun run(QStringLiteral("test"));
+    const int token = run.advance();
+    QElapsedTimer t;
+    t.start();
+    std::thread nudger([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        run.nudge(); // too soon after the last sample: no step
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        run.nudge();
+    });
+    EXPECT_TRUE(run.pauseForNudge(1.0, token));
+    const qint64 stepped = t.elapsed();
+    nudger.join();
+    EXPECT_GE(stepped, 550);
+    EXPECT_LT(stepped, 950);
+
+    t.restart();
+    EXPECT_TRUE(run.pauseForNudge(1.0, token)); // nudged lately: waits for a late one
+    EXPECT_GE(t.elapsed(), 1200);
+
+    std::thread ender([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        run.advance();
+    });
+    t.restart();
+    EXPECT_FALSE(run.pauseForNudge(1.0, token));
+    EXPECT_LT(t.elapsed(), 900);
+    ender.join();
 }

@@ -34,6 +34,11 @@ protected:
     virtual QVariantMap itemAt(int row) const = 0;
     // The rows whose records changed, as runs of adjacent rows.
     void emitChanged(const std::vector<int>& rows);
+
+public:
+    // Which entries make up a longest strictly rising run of the numbers (not necessarily
+    // adjacent); negative numbers take no part.
+    static std::vector<bool> longestRising(const std::vector<int>& numbers);
 };
 
 template <class T, class Key> class KeyedList : public KeyedListModel {
@@ -59,42 +64,46 @@ public:
             next.append(t);
         }
         removeMissing(wanted);
-        std::vector<int> changed;
+        // Every row left is wanted. The rows whose old places rise in the new order stay where
+        // they are (as many as can); each other one moves once, to just after the row that
+        // precedes it in the new order, or is inserted there when new.
+        QHash<Key, int> was;
+        was.reserve(m_items.size());
         QList<Key> keys;
-        keys.reserve(m_items.size());
-        for (const T& t : m_items)
-            keys.append(m_keyOf(t));
+        keys.reserve(next.size());
+        for (int j = 0; j < m_items.size(); ++j) {
+            keys.append(m_keyOf(m_items[j]));
+            was.insert(keys.back(), j);
+        }
+        std::vector<int> oldAt(size_t(next.size()));
+        for (int i = 0; i < next.size(); ++i)
+            oldAt[size_t(i)] = was.value(m_keyOf(next[i]), -1);
+        const std::vector<bool> stays = KeyedListModel::longestRising(oldAt);
         for (int i = 0; i < next.size(); ++i) {
+            if (stays[size_t(i)]) continue;
             const Key k = m_keyOf(next[i]);
-            if (i < m_items.size() && keys[i] == k) {
-                if (!(m_items[i] == next[i])) {
-                    m_items[i] = next[i];
-                    changed.push_back(i);
-                }
-                continue;
-            }
-            int from = -1;
-            for (int j = i + 1; j < keys.size(); ++j)
-                if (keys[j] == k) {
-                    from = j;
-                    break;
-                }
-            if (from < 0) {
-                beginInsertRows({}, i, i);
-                m_items.insert(i, next[i]);
-                keys.insert(i, k);
+            const int dest = i == 0 ? 0 : int(keys.indexOf(m_keyOf(next[i - 1]))) + 1;
+            if (oldAt[size_t(i)] < 0) {
+                beginInsertRows({}, dest, dest);
+                m_items.insert(dest, next[i]);
+                keys.insert(dest, k);
                 endInsertRows();
                 continue;
             }
-            beginMoveRows({}, from, from, {}, i);
-            m_items.move(from, i);
-            keys.move(from, i);
+            const int from = int(keys.indexOf(k));
+            if (from == dest) continue;
+            beginMoveRows({}, from, from, {}, dest);
+            const int to = from < dest ? dest - 1 : dest;
+            m_items.move(from, to);
+            keys.move(from, to);
             endMoveRows();
+        }
+        std::vector<int> changed;
+        for (int i = 0; i < next.size(); ++i)
             if (!(m_items[i] == next[i])) {
                 m_items[i] = next[i];
                 changed.push_back(i);
             }
-        }
         emitChanged(changed);
         if (before != m_items.size()) emit countChanged();
     }

@@ -75,8 +75,12 @@ const QStringList& ProcessesPage::tabs() {
 }
 
 QString ProcessesPage::loginName() {
-    const passwd* pw = ::getpwuid(::getuid());
-    return pw && pw->pw_name ? QString::fromLocal8Bit(pw->pw_name) : QString();
+    // The account this program runs as stays the same: the user database is read once.
+    static const QString name = [] {
+        const passwd* pw = ::getpwuid(::getuid());
+        return pw && pw->pw_name ? QString::fromLocal8Bit(pw->pw_name) : QString();
+    }();
+    return name;
 }
 
 ProcessesPage::ProcessesPage(QObject* parent) : ProcessesPage(Options{}, parent) {}

@@ -89,11 +89,12 @@ OverviewBridge::OverviewBridge(QObject* parent) : QObject(parent) {
         if (key == QLatin1String("overview.startCardDismissed")) emit startCardChanged();
     });
     build();
-    refreshApps();
 }
 
 void OverviewBridge::watch() {
-    if (m_watchers++ == 0) refresh();
+    if (m_watchers++ > 0) return;
+    refresh();
+    refreshApps();
 }
 
 void OverviewBridge::unwatch() {
@@ -150,6 +151,8 @@ void OverviewBridge::releaseProcesses() {
 }
 
 void OverviewBridge::refreshApps() {
+    // Only the overview shows them: while it is away the groups are left unread.
+    if (m_watchers == 0) return;
     QVariantList rows;
     const QList<AppGroup>& groups = SystemMonitor::shared().processes()->groups();
     for (const AppGroup& g : OverviewCards::topApps(groups))

@@ -42,6 +42,7 @@ ColumnLayout {
         reuseItems: true
         cacheBuffer: 0
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+        RowHover { list: list; rowHeight: 30 }
         delegate: Item {
             id: row
             required property var item
@@ -52,7 +53,6 @@ ColumnLayout {
                 visible: tab.page.groupSelection === row.item.id
                 color: Theme.alpha(Theme.accent, 0.14)
             }
-            HoverHighlight { anchors.fill: parent; radius: 6 }
             TapHandler { onTapped: tab.page.selectGroup(row.item.id) }
             RowLayout {
                 anchors.fill: parent

@@ -59,6 +59,7 @@ Item {
                 reuseItems: true
                 cacheBuffer: 0
                 ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+                RowHover { list: list; rowHeight: 28 }
                 delegate: Item {
                     id: row
                     required property var item
@@ -69,7 +70,6 @@ Item {
                         visible: tab.page.selection === row.item.pid
                         color: Theme.alpha(Theme.accent, 0.14)
                     }
-                    HoverHighlight { anchors.fill: parent; radius: 6 }
                     TapHandler { onTapped: tab.page.selectProcess(row.item.pid) }
                     RowLayout {
                         anchors.fill: parent

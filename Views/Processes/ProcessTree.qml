@@ -35,6 +35,7 @@ ColumnLayout {
         reuseItems: true
         cacheBuffer: 0
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+        RowHover { list: list; rowHeight: 26 }
         delegate: Item {
             id: row
             required property var item
@@ -45,7 +46,6 @@ ColumnLayout {
                 visible: tab.page.selection === row.item.pid
                 color: Theme.alpha(Theme.accent, 0.14)
             }
-            HoverHighlight { anchors.fill: parent; radius: 6 }
             TapHandler { onTapped: tab.page.selectProcess(row.item.pid) }
             RowLayout {
                 anchors.fill: parent

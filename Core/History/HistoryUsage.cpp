@@ -111,8 +111,9 @@ void HistoryStore::recordApps(const QList<AppSample>& groups, double interval) {
     const double now = nowSeconds();
     const QString day = m_local.dayKey(now);
     const QString hour = m_local.hourKey(now);
-    QMap<QString, AppUsage> dayMap = m_appUsage.value(day);
-    QMap<QString, double> hourMap = m_hourlyAppUsage.value(hour);
+    // In place: a copy of the day's map would be a deep one at the first write, every tick.
+    QMap<QString, AppUsage>& dayMap = m_appUsage[day];
+    QMap<QString, double>& hourMap = m_hourlyAppUsage[hour];
     const double cores =
         m_options.cores > 0 ? m_options.cores : std::max(1, Platform::activeProcessorCount());
     for (const AppSample& g : groups) {
@@ -123,8 +124,6 @@ void HistoryStore::recordApps(const QList<AppSample>& groups, double interval) {
         u.peakMemory = std::max(u.peakMemory, g.memory);
         hourMap[g.name] += seconds;
     }
-    m_appUsage.insert(day, dayMap);
-    m_hourlyAppUsage.insert(hour, hourMap);
     if (wholeSeconds(now) % 120 < qint64(std::max(2.0, interval))) writeAppFiles();
 }
 

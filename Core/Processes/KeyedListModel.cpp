@@ -43,8 +43,9 @@ std::vector<bool> KeyedListModel::longestRising(const std::vector<int>& numbers)
     for (int i = 0; i < int(numbers.size()); ++i) {
         const int n = numbers[size_t(i)];
         if (n < 0) continue;
-        const auto at = std::lower_bound(tails.begin(), tails.end(), n,
-                                         [&](int entry, int value) { return numbers[size_t(entry)] < value; });
+        const auto at = std::lower_bound(tails.begin(), tails.end(), n, [&](int entry, int value) {
+            return numbers[size_t(entry)] < value;
+        });
         if (at != tails.begin()) before[size_t(i)] = *(at - 1);
         if (at == tails.end())
             tails.push_back(i);

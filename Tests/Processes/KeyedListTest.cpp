@@ -25,10 +25,11 @@ struct Replay {
     QList<int> rows;
     int moves = 0;
     explicit Replay(KeyedList<Rec, int>& list) : rows(keysOf(list)) {
-        QObject::connect(&list, &QAbstractItemModel::rowsInserted, [this, &list](const QModelIndex&, int a, int b) {
-            for (int i = a; i <= b; ++i)
-                rows.insert(i, list.items()[i].key);
-        });
+        QObject::connect(&list, &QAbstractItemModel::rowsInserted,
+                         [this, &list](const QModelIndex&, int a, int b) {
+                             for (int i = a; i <= b; ++i)
+                                 rows.insert(i, list.items()[i].key);
+                         });
         QObject::connect(&list, &QAbstractItemModel::rowsRemoved,
                          [this](const QModelIndex&, int a, int b) { rows.remove(a, b - a + 1); });
         QObject::connect(&list, &QAbstractItemModel::rowsMoved,

@@ -47,8 +47,9 @@ Card {
                 Image {
                     Layout.preferredWidth: 20
                     Layout.preferredHeight: 20
-                    sourceSize.width: 40
-                    sourceSize.height: 40
+                    // Drawn at its own size: a scaled icon costs a filtered draw in every frame that shows it.
+                    sourceSize.width: 20 * Screen.devicePixelRatio
+                    sourceSize.height: 20 * Screen.devicePixelRatio
                     source: "image://appicon/" + row.modelData.iconPath
                 }
                 PlainText { Layout.fillWidth: true; text: row.modelData.name; font.pixelSize: 13; elide: Text.ElideRight }

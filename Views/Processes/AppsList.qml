@@ -66,8 +66,9 @@ ColumnLayout {
                     spacing: 8
                     Image {
                         source: row.item.icon
-                        sourceSize.width: 36
-                        sourceSize.height: 36
+                        // Drawn at its own size: a scaled icon costs a filtered draw in every frame that shows it.
+                        sourceSize.width: 18 * Screen.devicePixelRatio
+                        sourceSize.height: 18 * Screen.devicePixelRatio
                         Layout.preferredWidth: 18
                         Layout.preferredHeight: 18
                     }

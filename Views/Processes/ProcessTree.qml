@@ -72,8 +72,9 @@ ColumnLayout {
                 }
                 Image {
                     source: row.item.icon
-                    sourceSize.width: 32
-                    sourceSize.height: 32
+                    // Drawn at its own size: a scaled icon costs a filtered draw in every frame that shows it.
+                    sourceSize.width: 16 * Screen.devicePixelRatio
+                    sourceSize.height: 16 * Screen.devicePixelRatio
                     Layout.preferredWidth: 16
                     Layout.preferredHeight: 16
                 }

@@ -41,6 +41,12 @@ ColumnLayout {
         // none are kept laid out beyond the view, where each tick would move them unseen.
         reuseItems: true
         cacheBuffer: 0
+        // The rows take their new places as the sample arrives, not while the frame is being
+        // laid out, where moving them would ask for a second frame.
+        Connections {
+            target: tab.page
+            function onDerivedChanged() { list.forceLayout() }
+        }
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
         RowHover { list: list; rowHeight: 30 }
         delegate: Item {
@@ -54,69 +60,78 @@ ColumnLayout {
                 color: Theme.alpha(Theme.accent, 0.14)
             }
             TapHandler { onTapped: tab.page.selectGroup(row.item.id) }
-            RowLayout {
-                anchors.fill: parent
+            // Placed by anchors rather than layouts: a row that the pool hands other data
+            // settles as the data arrives, not while the next frame is laid out, where it would
+            // ask for yet another frame.
+            Item {
+                id: nameCell
+                anchors.left: parent.left
                 anchors.leftMargin: 16
-                anchors.rightMargin: 16
-                spacing: 8
-                RowLayout {
-                    id: nameCell
-                    Layout.fillWidth: true
-                    Layout.preferredWidth: 0
-                    spacing: 8
-                    Image {
-                        source: row.item.icon
-                        // Drawn at its own size: a scaled icon costs a filtered draw in every frame that shows it.
-                        sourceSize.width: 18 * Screen.devicePixelRatio
-                        sourceSize.height: 18 * Screen.devicePixelRatio
-                        Layout.preferredWidth: 18
-                        Layout.preferredHeight: 18
-                    }
-                    PlainText {
-                        text: row.item.name
-                        font.pixelSize: 12
-                        elide: Text.ElideRight
-                        Layout.preferredWidth: Math.min(implicitWidth, Math.max(0, nameCell.width - 60))
-                    }
-                    Rectangle {
-                        visible: row.item.processes >= 2
-                        implicitWidth: badgeText.implicitWidth + 10
-                        implicitHeight: badgeText.implicitHeight + 2
-                        radius: height / 2
-                        color: Theme.alpha(Theme.primary, 0.08)
-                        PlainText {
-                            id: badgeText
-                            anchors.centerIn: parent
-                            text: String(row.item.processes)
-                            font.pixelSize: 10
-                            font.weight: Font.DemiBold
-                            color: Theme.secondaryLabel
-                        }
-                    }
-                    Item { Layout.fillWidth: true }
+                anchors.right: figures.left
+                anchors.rightMargin: 8
+                height: parent.height
+                Image {
+                    id: icon
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 18
+                    height: 18
+                    source: row.item.icon
+                    // Drawn at its own size: a scaled icon costs a filtered draw in every frame that shows it.
+                    sourceSize.width: 18 * Screen.devicePixelRatio
+                    sourceSize.height: 18 * Screen.devicePixelRatio
                 }
-                // The figures are one painted item: a tick that changes them redraws the row once.
-                FigureCells {
-                    id: figures
-                    Layout.preferredWidth: implicitWidth
-                    Layout.fillHeight: true
-                    font.family: Theme.fontFamily
+                PlainText {
+                    id: nameText
+                    anchors.left: icon.right
+                    anchors.leftMargin: 8
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: Math.min(implicitWidth, Math.max(0, nameCell.width - 60))
+                    text: row.item.name
                     font.pixelSize: 12
-                    barColor: Theme.alpha(Theme.cpu, 0.8)
-                    cells: {
-                        const it = row.item
-                        const out = [{ text: it.cpu, bar: it.cpuBar, width: 90, color: Theme.label },
-                                     { text: it.memory, width: 90, color: Theme.label },
-                                     { text: it.power, width: 80, color: Theme.energyLevel(it.powerLevel) }]
-                        if (tab.showDisk)
-                            out.push({ text: it.disk, width: 95, color: it.diskShown ? Theme.label : Theme.tertiaryLabel })
-                        out.push({ text: String(it.processes), width: 80, color: Theme.secondaryLabel })
-                        if (tab.showUser)
-                            out.push({ text: it.user, width: 90, color: Theme.secondaryLabel, left: true })
-                        return out
-                    }
-                    EnergyNote { x: figures.cellX(2); width: 80; level: row.item.powerLevel }
+                    elide: Text.ElideRight
                 }
+                Rectangle {
+                    visible: row.item.processes >= 2
+                    anchors.left: nameText.right
+                    anchors.leftMargin: 8
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: badgeText.implicitWidth + 10
+                    height: badgeText.implicitHeight + 2
+                    radius: height / 2
+                    color: Theme.alpha(Theme.primary, 0.08)
+                    PlainText {
+                        id: badgeText
+                        anchors.centerIn: parent
+                        text: String(row.item.processes)
+                        font.pixelSize: 10
+                        font.weight: Font.DemiBold
+                        color: Theme.secondaryLabel
+                    }
+                }
+            }
+            // The figures are one painted item: a tick that changes them redraws the row once.
+            FigureCells {
+                id: figures
+                anchors.right: parent.right
+                anchors.rightMargin: 16
+                width: implicitWidth
+                height: parent.height
+                font.family: Theme.fontFamily
+                font.pixelSize: 12
+                barColor: Theme.alpha(Theme.cpu, 0.8)
+                cells: {
+                    const it = row.item
+                    const out = [{ text: it.cpu, bar: it.cpuBar, width: 90, color: Theme.label },
+                                 { text: it.memory, width: 90, color: Theme.label },
+                                 { text: it.power, width: 80, color: Theme.energyLevel(it.powerLevel) }]
+                    if (tab.showDisk)
+                        out.push({ text: it.disk, width: 95, color: it.diskShown ? Theme.label : Theme.tertiaryLabel })
+                    out.push({ text: String(it.processes), width: 80, color: Theme.secondaryLabel })
+                    if (tab.showUser)
+                        out.push({ text: it.user, width: 90, color: Theme.secondaryLabel, left: true })
+                    return out
+                }
+                EnergyNote { x: figures.cellX(2); width: 80; level: row.item.powerLevel }
             }
         }
     }

@@ -58,6 +58,12 @@ Item {
                 model: tab.page.rows
                 reuseItems: true
                 cacheBuffer: 0
+                // The rows take their new places as the sample arrives, not while the frame is
+                // being laid out, where moving them would ask for a second frame.
+                Connections {
+                    target: tab.page
+                    function onDerivedChanged() { list.forceLayout() }
+                }
                 ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
                 RowHover { list: list; rowHeight: 28 }
                 delegate: Item {
@@ -71,75 +77,89 @@ Item {
                         color: Theme.alpha(Theme.accent, 0.14)
                     }
                     TapHandler { onTapped: tab.page.selectProcess(row.item.pid) }
-                    RowLayout {
-                        anchors.fill: parent
+                    // Placed by anchors rather than layouts: a row that the pool hands other
+                    // data settles as the data arrives, not while the next frame is laid out,
+                    // where it would ask for yet another frame.
+                    Item {
+                        id: nameCell
+                        anchors.left: parent.left
                         anchors.leftMargin: 16
-                        anchors.rightMargin: 16
-                        spacing: 8
-                        RowLayout {
-                            id: nameCell
-                            Layout.fillWidth: true
-                            Layout.preferredWidth: 0
-                            spacing: 8
-                            Image {
-                                source: row.item.icon
-                                // Drawn at its own size: a scaled icon costs a filtered draw in every frame that shows it.
-                                sourceSize.width: 18 * Screen.devicePixelRatio
-                                sourceSize.height: 18 * Screen.devicePixelRatio
-                                Layout.preferredWidth: 18
-                                Layout.preferredHeight: 18
-                            }
-                            PlainText {
-                                text: row.item.name
-                                font.pixelSize: 12
-                                elide: Text.ElideRight
-                                Layout.preferredWidth: Math.min(implicitWidth, Math.max(0, nameCell.width - 46))
-                            }
-                            Symbol {
-                                visible: row.item.explained
-                                name: "info.circle"
-                                size: 10
-                                color: Theme.tertiaryLabel
-                            }
-                            Item { Layout.fillWidth: true }
+                        anchors.right: kindCell.left
+                        anchors.rightMargin: 8
+                        height: parent.height
+                        Image {
+                            id: icon
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: 18
+                            height: 18
+                            source: row.item.icon
+                            // Drawn at its own size: a scaled icon costs a filtered draw in every frame that shows it.
+                            sourceSize.width: 18 * Screen.devicePixelRatio
+                            sourceSize.height: 18 * Screen.devicePixelRatio
                         }
-                        Item {
-                            visible: tab.cols.kind === true
-                            Layout.preferredWidth: 88
-                            implicitHeight: badge.implicitHeight
-                            KindBadge { id: badge; text: row.item.kind; kindIndex: row.item.kindIndex; tooltip: row.item.kindTooltip }
-                        }
-                        // The figures are one painted item: a tick that changes them redraws the row once.
-                        FigureCells {
-                            id: figures
-                            Layout.preferredWidth: implicitWidth
-                            Layout.fillHeight: true
-                            font.family: Theme.fontFamily
+                        PlainText {
+                            id: nameText
+                            anchors.left: icon.right
+                            anchors.leftMargin: 8
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: Math.min(implicitWidth, Math.max(0, nameCell.width - 46))
+                            text: row.item.name
                             font.pixelSize: 12
-                            barColor: Theme.alpha(Theme.cpu, 0.8)
-                            cells: {
-                                const it = row.item
-                                const c = tab.cols
-                                const out = [{ text: it.cpu, bar: it.cpuBar, width: 95, color: Theme.label },
-                                             { text: it.memory, width: 85, color: Theme.label },
-                                             { text: it.power, width: 75, color: Theme.energyLevel(it.powerLevel) }]
-                                if (c.threads === true)
-                                    out.push({ text: it.threads, width: 70, color: Theme.secondaryLabel })
-                                if (c.disk === true)
-                                    out.push({ text: it.disk, width: 88, color: it.diskShown ? Theme.label : Theme.tertiaryLabel })
-                                if (c.network === true)
-                                    out.push(it.netShown ? { text: it.down, second: it.up, width: 130, color: Theme.network, secondColor: Theme.upload }
-                                                         : { text: "—", width: 130, color: Theme.tertiaryLabel })
-                                if (c.started === true)
-                                    out.push({ text: it.started, width: 85, color: Theme.secondaryLabel })
-                                if (c.pid === true)
-                                    out.push({ text: String(it.pid), width: 60, color: Theme.secondaryLabel })
-                                if (c.user === true)
-                                    out.push({ text: it.user, width: 85, color: Theme.secondaryLabel, left: true })
-                                return out
-                            }
-                            EnergyNote { x: figures.cellX(2); width: 75; level: row.item.powerLevel }
+                            elide: Text.ElideRight
                         }
+                        Symbol {
+                            visible: row.item.explained
+                            anchors.left: nameText.right
+                            anchors.leftMargin: 8
+                            anchors.verticalCenter: parent.verticalCenter
+                            name: "info.circle"
+                            size: 10
+                            color: Theme.tertiaryLabel
+                        }
+                    }
+                    Item {
+                        id: kindCell
+                        readonly property bool shown: tab.cols.kind === true
+                        visible: shown
+                        anchors.right: figures.left
+                        anchors.rightMargin: shown ? 8 : 0
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: shown ? 88 : 0
+                        height: badge.implicitHeight
+                        KindBadge { id: badge; text: row.item.kind; kindIndex: row.item.kindIndex; tooltip: row.item.kindTooltip }
+                    }
+                    // The figures are one painted item: a tick that changes them redraws the row once.
+                    FigureCells {
+                        id: figures
+                        anchors.right: parent.right
+                        anchors.rightMargin: 16
+                        width: implicitWidth
+                        height: parent.height
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 12
+                        barColor: Theme.alpha(Theme.cpu, 0.8)
+                        cells: {
+                            const it = row.item
+                            const c = tab.cols
+                            const out = [{ text: it.cpu, bar: it.cpuBar, width: 95, color: Theme.label },
+                                         { text: it.memory, width: 85, color: Theme.label },
+                                         { text: it.power, width: 75, color: Theme.energyLevel(it.powerLevel) }]
+                            if (c.threads === true)
+                                out.push({ text: it.threads, width: 70, color: Theme.secondaryLabel })
+                            if (c.disk === true)
+                                out.push({ text: it.disk, width: 88, color: it.diskShown ? Theme.label : Theme.tertiaryLabel })
+                            if (c.network === true)
+                                out.push(it.netShown ? { text: it.down, second: it.up, width: 130, color: Theme.network, secondColor: Theme.upload }
+                                                     : { text: "—", width: 130, color: Theme.tertiaryLabel })
+                            if (c.started === true)
+                                out.push({ text: it.started, width: 85, color: Theme.secondaryLabel })
+                            if (c.pid === true)
+                                out.push({ text: String(it.pid), width: 60, color: Theme.secondaryLabel })
+                            if (c.user === true)
+                                out.push({ text: it.user, width: 85, color: Theme.secondaryLabel, left: true })
+                            return out
+                        }
+                        EnergyNote { x: figures.cellX(2); width: 75; level: row.item.powerLevel }
                     }
                 }
             }

@@ -44,12 +44,8 @@ Card {
                 anchors.leftMargin: 4
                 anchors.rightMargin: 4
                 spacing: 10
-                Image {
-                    Layout.preferredWidth: 20
-                    Layout.preferredHeight: 20
-                    // Drawn at its own size: a scaled icon costs a filtered draw in every frame that shows it.
-                    sourceSize.width: 20 * Screen.devicePixelRatio
-                    sourceSize.height: 20 * Screen.devicePixelRatio
+                RowIcon {
+                    size: 20
                     source: "image://appicon/" + row.modelData.iconPath
                 }
                 PlainText { Layout.fillWidth: true; text: row.modelData.name; font.pixelSize: 13; elide: Text.ElideRight }

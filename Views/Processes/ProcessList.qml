@@ -87,15 +87,10 @@ Item {
                         anchors.right: kindCell.left
                         anchors.rightMargin: 8
                         height: parent.height
-                        Image {
+                        RowIcon {
                             id: icon
                             anchors.verticalCenter: parent.verticalCenter
-                            width: 18
-                            height: 18
                             source: row.item.icon
-                            // Drawn at its own size: a scaled icon costs a filtered draw in every frame that shows it.
-                            sourceSize.width: 18 * Screen.devicePixelRatio
-                            sourceSize.height: 18 * Screen.devicePixelRatio
                         }
                         PlainText {
                             id: nameText

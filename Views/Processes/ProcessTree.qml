@@ -70,13 +70,9 @@ ColumnLayout {
                         }
                     }
                 }
-                Image {
+                RowIcon {
                     source: row.item.icon
-                    // Drawn at its own size: a scaled icon costs a filtered draw in every frame that shows it.
-                    sourceSize.width: 16 * Screen.devicePixelRatio
-                    sourceSize.height: 16 * Screen.devicePixelRatio
-                    Layout.preferredWidth: 16
-                    Layout.preferredHeight: 16
+                    size: 16
                 }
                 PlainText { text: row.item.name; font.pixelSize: 12 }
                 KindBadge { text: row.item.kind; kindIndex: row.item.kindIndex; tooltip: row.item.kindTooltip }

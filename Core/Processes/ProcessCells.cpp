@@ -3,6 +3,7 @@
 #include "Core/Base/Fmt.h"
 
 #include <algorithm>
+#include <cmath>
 
 QString ProcessCells::cpuText(double percent) {
     return QString::asprintf("%.1f", percent);
@@ -18,6 +19,16 @@ QString ProcessCells::percentText(double percent) {
 
 QString ProcessCells::powerText(double value, bool watts) {
     return Fmt::energy(value, watts);
+}
+
+double ProcessCells::shownCPU(double percent) {
+    return std::round(percent * 10) / 10;
+}
+
+double ProcessCells::shownPower(double value, bool watts) {
+    if (value < 0) return -1;
+    if (watts && value < 1) return std::round(value * 1000) / 1000;
+    return std::round(value * 10) / 10;
 }
 
 ProcessCells::Level ProcessCells::powerLevel(double value, bool watts) {

@@ -10,6 +10,9 @@ QString cpuText(double percent);     // "%.1f", no percent sign
 double cpuBarWidth(double percent);  // 0.4 points per percent, 1 to 40
 QString percentText(double percent); // "%.1f%%"
 QString powerText(double value, bool watts);
+// A figure at the precision its cell shows: 0.1 for CPU and energy, 1 mW below a watt.
+double shownCPU(double percent);
+double shownPower(double value, bool watts);
 Level powerLevel(double value, bool watts);
 bool networkShown(const ProcessRow& row);
 QString downText(double bytesPerSecond); // "↓ 2K"

@@ -1,6 +1,7 @@
 #include "Core/Processes/ProcessDerivation.h"
 
 #include "Core/Processes/AppNetworkMonitor.h"
+#include "Core/Processes/ProcessCells.h"
 
 #include <algorithm>
 #include <limits>
@@ -121,7 +122,7 @@ ProcessRow ProcessDerivation::withNetwork(ProcessRow row, const ProcessColumns::
     return row;
 }
 
-void ProcessDerivation::sortRows(QList<ProcessRow>& rows, const SortOrder& sort) {
+void ProcessDerivation::sortRows(QList<ProcessRow>& rows, const SortOrder& sort, bool watts) {
     const QString& k = sort.key;
     const bool asc = sort.ascending;
     using R = ProcessRow;
@@ -129,7 +130,8 @@ void ProcessDerivation::sortRows(QList<ProcessRow>& rows, const SortOrder& sort)
     if (k == u"user") return sortByUser(rows, asc);
     if (k == u"kind") return sortByKey(rows, asc, [](const R& r) { return int(r.kind); });
     if (k == u"memory") return sortByKey(rows, asc, [](const R& r) { return r.memory; });
-    if (k == u"energy") return sortByKey(rows, asc, [](const R& r) { return r.power; });
+    if (k == u"energy")
+        return sortByKey(rows, asc, [watts](const R& r) { return ProcessCells::shownPower(r.power, watts); });
     if (k == u"threads") return sortByKey(rows, asc, [](const R& r) { return r.threads; });
     if (k == u"disk") return sortByKey(rows, asc, [](const R& r) { return r.disk; });
     if (k == u"network") return sortByKey(rows, asc, [](const R& r) { return r.netDown + r.netUp; });
@@ -138,20 +140,22 @@ void ProcessDerivation::sortRows(QList<ProcessRow>& rows, const SortOrder& sort)
         return sortByKey(rows, asc, [](const R& r) {
             return r.startedAt ? epochMSecs(*r.startedAt) : std::numeric_limits<qint64>::min();
         });
-    sortByKey(rows, asc, [](const R& r) { return r.cpu; });
+    sortByKey(rows, asc, [](const R& r) { return ProcessCells::shownCPU(r.cpu); });
 }
 
-void ProcessDerivation::sortGroups(QList<AppGroup>& groups, const SortOrder& sort) {
+void ProcessDerivation::sortGroups(QList<AppGroup>& groups, const SortOrder& sort, bool watts) {
     const QString& k = sort.key;
     const bool asc = sort.ascending;
     using G = AppGroup;
     if (k == u"name") return sortByName(groups, asc);
     if (k == u"user") return sortByUser(groups, asc);
     if (k == u"memory") return sortByKey(groups, asc, [](const G& g) { return g.memory; });
-    if (k == u"energy") return sortByKey(groups, asc, [](const G& g) { return g.power; });
+    if (k == u"energy")
+        return sortByKey(groups, asc,
+                         [watts](const G& g) { return ProcessCells::shownPower(g.power, watts); });
     if (k == u"disk") return sortByKey(groups, asc, [](const G& g) { return g.disk; });
     if (k == u"processes") return sortByKey(groups, asc, [](const G& g) { return g.processes.size(); });
-    sortByKey(groups, asc, [](const G& g) { return g.cpu; });
+    sortByKey(groups, asc, [](const G& g) { return ProcessCells::shownCPU(g.cpu); });
 }
 
 QList<ProcessRow> ProcessDerivation::filteredRows(const QList<ProcessRow>& rows, const ProcessQuery& query,
@@ -161,7 +165,7 @@ QList<ProcessRow> ProcessDerivation::filteredRows(const QList<ProcessRow>& rows,
     out.reserve(rows.size());
     for (const ProcessRow& r : rows)
         if (matcher.rowPasses(r)) out.append(withNetwork(r, query.columns, byPid));
-    sortRows(out, query.sort);
+    sortRows(out, query.sort, query.energyInWatts);
     return out;
 }
 
@@ -170,7 +174,7 @@ QList<AppGroup> ProcessDerivation::groups(const QList<AppGroup>& groups, const P
     QList<AppGroup> out;
     for (const AppGroup& g : groups)
         if (matcher.groupPasses(g)) out.append(g);
-    sortGroups(out, query.sort);
+    sortGroups(out, query.sort, query.energyInWatts);
     return out;
 }
 
@@ -197,8 +201,9 @@ QList<TreeRow> ProcessTree::build(const QList<ProcessRow>& rows, const ProcessMa
             roots.append(r);
     }
     const auto byCPU = [](QList<const ProcessRow*>& list) {
-        std::stable_sort(list.begin(), list.end(),
-                         [](const ProcessRow* a, const ProcessRow* b) { return a->cpu > b->cpu; });
+        std::stable_sort(list.begin(), list.end(), [](const ProcessRow* a, const ProcessRow* b) {
+            return ProcessCells::shownCPU(a->cpu) > ProcessCells::shownCPU(b->cpu);
+        });
     };
     QList<TreeRow> out;
     out.reserve(visible.size());

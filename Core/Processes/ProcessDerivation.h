@@ -21,7 +21,8 @@ struct ProcessQuery {
     QString search;
     ProcessColumns::Set columns = ProcessColumns::standard();
     SortOrder sort;
-    QString loginName; // the user the "Mine" filter compares with
+    QString loginName;          // the user the "Mine" filter compares with
+    bool energyInWatts = false; // how the energy cells read, which is the precision they sort at
 };
 
 // Containment under the current locale with letter case ignored and nothing else.
@@ -61,9 +62,10 @@ ProcessRow withNetwork(ProcessRow row, const ProcessColumns::Set& columns,
 QList<ProcessRow> filteredRows(const QList<ProcessRow>& rows, const ProcessQuery& query,
                                const QHash<qint32, PidRates>& byPid);
 QList<AppGroup> groups(const QList<AppGroup>& groups, const ProcessQuery& query);
-// The sorts alone, stable in both directions.
-void sortRows(QList<ProcessRow>& rows, const SortOrder& sort);
-void sortGroups(QList<AppGroup>& groups, const SortOrder& sort);
+// The sorts alone, stable in both directions. CPU and energy sort on the figures as their cells
+// read, so rows that read the same keep their order instead of trading places at every sample.
+void sortRows(QList<ProcessRow>& rows, const SortOrder& sort, bool energyInWatts = false);
+void sortGroups(QList<AppGroup>& groups, const SortOrder& sort, bool energyInWatts = false);
 // Groups formed around an app (with an icon path), whatever the filter.
 int appCount(const QList<AppGroup>& groups);
 } // namespace ProcessDerivation

@@ -296,6 +296,7 @@ ProcessQuery ProcessesPage::query() const {
     q.columns = ProcessColumns::read(columns());
     q.sort = m_sort;
     q.loginName = m_options.loginName();
+    q.energyInWatts = m_options.processes->energyInWatts();
     return q;
 }
 
@@ -428,9 +429,20 @@ void ProcessesPage::refresh() {
     }
     QList<EndedProcess> ended(procs->recentlyEnded().crbegin(), procs->recentlyEnded().crend());
     m_ended->update(ended);
-    emit derivedChanged();
+    emit listsUpdated();
+    // The header texts and captions are announced only when one of them reads differently: a
+    // sample usually changes none of them.
+    if (QVariantList d = derivedValues(); d != m_derived) {
+        m_derived = std::move(d);
+        emit derivedChanged();
+    }
     updateLists();
     refreshPanels();
+}
+
+QVariantList ProcessesPage::derivedValues() const {
+    return {subtitle(),  energyCaption(), energyTitle(),  loading(),
+            treeCount(), gpuReports(),    gpuEmptyText(), gpuFootnote()};
 }
 
 void ProcessesPage::updateLists() {
@@ -446,27 +458,30 @@ void ProcessesPage::updateLists() {
 
 void ProcessesPage::refreshPanels() {
     const auto row = selectedRow();
-    m_processPanel.clear();
+    QVariantMap process, group;
     if (row) {
         ProcessInspector::Context c{m_options.processes->energyInWatts(), m_options.loginName(),
                                     QDateTime::currentDateTime(), int(m_cpuHistory.values.size())};
-        m_processPanel = ProcessInspector::process(*row, m_loader->info(), c);
-        m_processPanel.insert(
-            {{"name", row->name}, {"pid", row->pid}, {"icon", iconSource(row->appBundlePath)}});
-        merge(m_processPanel, kindFields(row->kind));
+        process = ProcessInspector::process(*row, m_loader->info(), c);
+        process.insert({{"name", row->name}, {"pid", row->pid}, {"icon", iconSource(row->appBundlePath)}});
+        merge(process, kindFields(row->kind));
+    } else if (const auto g = selectedGroup()) {
+        group = ProcessInspector::group(*g);
+        group.insert({{"id", g->id}, {"name", g->name}, {"icon", iconSource(g->iconPath)}});
     }
-    m_groupPanel.clear();
-    if (!row) {
-        if (const auto g = selectedGroup()) {
-            m_groupPanel = ProcessInspector::group(*g);
-            m_groupPanel.insert({{"id", g->id}, {"name", g->name}, {"icon", iconSource(g->iconPath)}});
-        }
-    }
+    // Nothing selected, or a selection that reads the same: the panels are left alone.
+    if (process == m_processPanel && group == m_groupPanel && m_historyShown == m_historyGrew) return;
+    m_processPanel = std::move(process);
+    m_groupPanel = std::move(group);
+    m_historyShown = m_historyGrew;
     emit panelChanged();
 }
 
 void ProcessesPage::sampled() {
-    if (const auto row = selectedRow()) m_cpuHistory.append(row->cpu);
+    if (const auto row = selectedRow()) {
+        m_cpuHistory.append(row->cpu);
+        ++m_historyGrew;
+    }
     // The energy unit and the start times' ages change every row's texts.
     refresh();
 }
@@ -542,6 +557,7 @@ void ProcessesPage::setSelectionTo(std::optional<qint32> pid, std::optional<QStr
     m_groupSelection = group;
     if (processChanged) {
         m_cpuHistory = History(90);
+        ++m_historyGrew;
         if (const auto row = selectedRow())
             m_loader->load(*row);
         else

@@ -156,6 +156,8 @@ signals:
     void messageChanged();
     void confirmationChanged();
     void derivedChanged();
+    // The lists took a new sample (rows moved, came, went or changed).
+    void listsUpdated();
     void columnMenuChanged();
     void gpuCardsChanged();
     void panelChanged();
@@ -197,6 +199,10 @@ private:
     bool m_gpuRetained = false;
     History m_cpuHistory{90};
     QString m_treeCount;
+    QVariantList derivedValues() const;
+    QVariantList m_derived;     // the derived texts as last announced
+    quint64 m_historyGrew = 0;  // samples added to the CPU history
+    quint64 m_historyShown = 0; // … as last announced
     // Kept so that a tick with the same menu or cards hands the views nothing new to rebuild.
     QVariantList m_columnMenu, m_gpuCards;
     QVariantList builtColumnMenu() const;

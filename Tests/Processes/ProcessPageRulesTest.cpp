@@ -208,6 +208,46 @@ TEST(ProcessDerivation, EverySortKeyBothWaysKeepsTiesInOrder) {
               0);
 }
 
+TEST(ProcessDerivation, FiguresSortAsTheirCellsRead) {
+    // Idle threads that ran a little in this sample all read "0.0": they keep the sampler's
+    // order rather than trading places on differences nobody can see.
+    const QList<ProcessRow> rows = {row(1, "a", 0.02), row(2, "b", 0.0), row(3, "c", 0.04), row(4, "d", 1.26),
+                                    row(5, "e", 0.06)};
+    EXPECT_EQ(pids(ProcessDerivation::filteredRows(rows, queryOf("All", ""), {})),
+              QList<qint32>({4, 5, 1, 2, 3}));
+    EXPECT_EQ(pids(ProcessDerivation::filteredRows(rows, queryOf("All", "", "cpu", true), {})),
+              QList<qint32>({1, 2, 3, 5, 4}));
+    QList<AppGroup> groups;
+    for (const ProcessRow& r : rows) {
+        AppGroup g;
+        g.id = g.name = r.name;
+        g.cpu = r.cpu;
+        g.power = r.cpu;
+        groups << g;
+    }
+    QStringList order;
+    for (const AppGroup& g : ProcessDerivation::groups(groups, queryOf("All", "")))
+        order << g.name;
+    EXPECT_EQ(order, QStringList({"d", "e", "a", "b", "c"}));
+
+    // Energy in watts reads to the milliwatt below a watt and to a tenth above it.
+    struct Case {
+        double value;
+        bool watts;
+        double shown;
+    } cases[] = {{0.4302, true, 0.430}, {0.4307, true, 0.431}, {1.26, true, 1.3},
+                 {0.4302, false, 0.4},  {-1, true, -1},        {-1, false, -1}};
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(ProcessCells::shownPower(c.value, c.watts), c.shown) << c.value << " " << c.watts;
+    QList<ProcessRow> powered = {row(1, "a"), row(2, "b"), row(3, "c")};
+    powered[0].power = 0.4302, powered[1].power = 0.4307, powered[2].power = 0.4304;
+    ProcessQuery q = queryOf("All", "", "energy");
+    q.energyInWatts = true;
+    EXPECT_EQ(pids(ProcessDerivation::filteredRows(powered, q, {})), QList<qint32>({2, 1, 3}));
+    q.energyInWatts = false;
+    EXPECT_EQ(pids(ProcessDerivation::filteredRows(powered, q, {})), QList<qint32>({1, 2, 3}));
+}
+
 TEST(ProcessTree, RootsLoopsDepthAndGuides) {
     QList<ProcessRow> rows;
     auto add = [&](qint32 pid, qint32 ppid, double cpu = 0, QString name = {}) {

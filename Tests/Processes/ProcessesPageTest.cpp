@@ -385,7 +385,7 @@ TEST(ProcessesPage, AChildWhoseStartChangedIsNotSignalled) {
 
 // A tick hands the views a new column menu or GPU cards only when they read differently, so the
 // menu's items are not rebuilt every two seconds.
-TEST(ProcessesPage, ColumnMenuIsHandedOnOnlyWhenItChanges) {
+TEST(ProcessesPage, MenusTextsAndPanelsAreHandedOnOnlyWhenTheyChange) {
     Rig rig;
     ProcessesPage& page = *rig.page;
     rig.show();
@@ -393,13 +393,32 @@ TEST(ProcessesPage, ColumnMenuIsHandedOnOnlyWhenItChanges) {
     rig.sample();
     QSignalSpy menu(&page, &ProcessesPage::columnMenuChanged);
     QSignalSpy cards(&page, &ProcessesPage::gpuCardsChanged);
+    QSignalSpy derived(&page, &ProcessesPage::derivedChanged);
+    QSignalSpy panels(&page, &ProcessesPage::panelChanged);
+    QSignalSpy lists(&page, &ProcessesPage::listsUpdated);
     const QVariantList before = page.columnMenu();
     rig.listing[1].cpuSeconds += 1;
     rig.sample();
     rig.sample();
     EXPECT_EQ(menu.count(), 0);
     EXPECT_EQ(cards.count(), 0);
+    EXPECT_EQ(derived.count(), 0);
+    EXPECT_EQ(panels.count(), 0); // nothing selected
+    EXPECT_EQ(lists.count(), 2);
     EXPECT_EQ(page.columnMenu(), before);
+
+    // A process that starts changes the subtitle's count; a selection's panel follows each sample.
+    const QString subtitle = page.subtitle();
+    rig.listing << entry(400, "fresh");
+    rig.sample();
+    EXPECT_EQ(derived.count(), 1);
+    EXPECT_NE(page.subtitle(), subtitle);
+    page.selectProcess(300);
+    rig.sample(); // the details load
+    panels.clear();
+    rig.sample(); // the CPU series grows
+    EXPECT_EQ(panels.count(), 1);
+    EXPECT_EQ(page.processPanel().value("pid").toInt(), 300);
 
     page.toggleColumn("threads");
     EXPECT_EQ(menu.count(), 1);

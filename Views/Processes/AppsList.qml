@@ -45,7 +45,7 @@ ColumnLayout {
         // laid out, where moving them would ask for a second frame.
         Connections {
             target: tab.page
-            function onDerivedChanged() { list.forceLayout() }
+            function onListsUpdated() { list.forceLayout() }
         }
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
         RowHover { list: list; rowHeight: 30 }

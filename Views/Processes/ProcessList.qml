@@ -62,7 +62,7 @@ Item {
                 // being laid out, where moving them would ask for a second frame.
                 Connections {
                     target: tab.page
-                    function onDerivedChanged() { list.forceLayout() }
+                    function onListsUpdated() { list.forceLayout() }
                 }
                 ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
                 RowHover { list: list; rowHeight: 28 }

@@ -2,7 +2,9 @@
 // A list model that follows a new list by identity: rows that went are removed, new ones
 // inserted, the rest moved into place and refreshed with dataChanged, never reset, so a view's
 // scroll position and selection survive each sample. Each row reads as `key` and `item` (a map
-// the model's presenter builds when the view asks for that row).
+// the model's presenter builds when the view asks for that row). A list given the keys of its
+// presenter's map also reads each key as a role of its own: it keeps each row's map and announces
+// only the rows and roles whose values read differently.
 #include <QAbstractListModel>
 #include <QHash>
 #include <QList>
@@ -24,6 +26,8 @@ public:
     Q_INVOKABLE QVariantMap get(int row) const;
     // Every row asks its presenter again (the texts depend on something besides the records).
     void refreshAll();
+    // The role that reads one key of the rows' maps, or -1.
+    Q_INVOKABLE int roleOf(const QString& key) const;
 
 signals:
     void countChanged();
@@ -34,6 +38,11 @@ protected:
     virtual QVariantMap itemAt(int row) const = 0;
     // The rows whose records changed, as runs of adjacent rows.
     void emitChanged(const std::vector<int>& rows);
+    // Kept maps: a row's new map replaces its old one, announced with the roles that differ.
+    bool keepsMaps() const { return !m_keyRoles.isEmpty(); }
+    void showChanged(int row, QVariantMap map);
+    QList<QVariantMap> m_shown; // each row's map, while keepsMaps()
+    QStringList m_keyRoles;     // the keys read as roles, in role order after ItemRole
 
 public:
     // Which entries make up a longest strictly rising run of the numbers (not necessarily
@@ -47,6 +56,11 @@ public:
     using Present = std::function<QVariantMap(const T&)>;
     KeyedList(KeyOf keyOf, Present present, QObject* parent = nullptr)
         : KeyedListModel(parent), m_keyOf(std::move(keyOf)), m_present(std::move(present)) {}
+    // A list whose presenter's maps hold these keys, each read as a role and announced alone.
+    KeyedList(KeyOf keyOf, Present present, QStringList keys, QObject* parent = nullptr)
+        : KeyedList(std::move(keyOf), std::move(present), parent) {
+        m_keyRoles = std::move(keys);
+    }
 
     const QList<T>& items() const { return m_items; }
 
@@ -86,6 +100,7 @@ public:
             if (oldAt[size_t(i)] < 0) {
                 beginInsertRows({}, dest, dest);
                 m_items.insert(dest, next[i]);
+                if (keepsMaps()) m_shown.insert(dest, m_present(next[i]));
                 keys.insert(dest, k);
                 endInsertRows();
                 continue;
@@ -95,6 +110,7 @@ public:
             beginMoveRows({}, from, from, {}, dest);
             const int to = from < dest ? dest - 1 : dest;
             m_items.move(from, to);
+            if (keepsMaps()) m_shown.move(from, to);
             keys.move(from, to);
             endMoveRows();
         }
@@ -102,7 +118,10 @@ public:
         for (int i = 0; i < next.size(); ++i)
             if (!(m_items[i] == next[i])) {
                 m_items[i] = next[i];
-                changed.push_back(i);
+                if (keepsMaps())
+                    showChanged(i, m_present(m_items[i]));
+                else
+                    changed.push_back(i);
             }
         emitChanged(changed);
         if (before != m_items.size()) emit countChanged();
@@ -126,6 +145,7 @@ private:
                 --first;
             beginRemoveRows({}, first, row);
             m_items.remove(first, row - first + 1);
+            if (keepsMaps()) m_shown.remove(first, row - first + 1);
             endRemoveRows();
             row = first - 1;
         }

@@ -5,6 +5,12 @@
 
 namespace ProcessCells {
 enum class Level { missing, normal, warn, bad };
+// The colours a row's figures are drawn in, as entries of the view's palette, in this order;
+// the energy tones follow the levels.
+enum class Tone { label, secondary, tertiary, energyMissing, energyNormal, energyWarn, energyBad };
+inline int energyTone(Level level) {
+    return int(Tone::energyMissing) + int(level);
+}
 
 QString cpuText(double percent);     // "%.1f", no percent sign
 double cpuBarWidth(double percent);  // 0.4 points per percent, 1 to 40

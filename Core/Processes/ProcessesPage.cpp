@@ -89,21 +89,44 @@ ProcessesPage::ProcessesPage(Options options, QObject* parent)
     : QObject(parent), m_options(withDefaults(std::move(options), this)),
       m_loader(std::make_unique<ProcessDetailLoader>(m_options.loader)) {
     const auto watts = [this] { return m_options.processes->energyInWatts(); };
-    m_apps = std::make_unique<KeyedList<AppGroup, QString>>([](const AppGroup& g) { return g.id; },
-                                                            [watts](const AppGroup& g) {
-                                                                QVariantMap m{
-                                                                    {"id", g.id},
-                                                                    {"name", g.name},
-                                                                    {"icon", iconSource(g.iconPath)},
-                                                                    {"memory", Fmt::mem(g.memory)},
-                                                                    {"disk", ProcessCells::rateText(g.disk)},
-                                                                    {"diskShown", g.disk > 0},
-                                                                    {"processes", int(g.processes.size())},
-                                                                    {"user", g.user}};
-                                                                merge(m, cpuFields(g.cpu));
-                                                                merge(m, powerFields(g.power, watts()));
-                                                                return m;
-                                                            });
+    // The Apps rows read each field as a role of its own, the figures as one list of cells: a
+    // sample announces only what reads differently, and the figures redraw without a binding.
+    m_apps = std::make_unique<KeyedList<AppGroup, QString>>(
+        [](const AppGroup& g) { return g.id; },
+        [this, watts](const AppGroup& g) {
+            using ProcessCells::Tone;
+            const auto level = ProcessCells::powerLevel(g.power, watts());
+            const auto cell = [](const QString& text, int width, Tone tone) {
+                return QVariantMap{{"text", text}, {"width", width}, {"color", int(tone)}};
+            };
+            QVariantList cells{QVariantMap{{"text", ProcessCells::cpuText(g.cpu)},
+                                           {"bar", ProcessCells::cpuBarWidth(g.cpu)},
+                                           {"width", 90},
+                                           {"color", int(Tone::label)}},
+                               cell(Fmt::mem(g.memory), 90, Tone::label),
+                               QVariantMap{{"text", ProcessCells::powerText(g.power, watts())},
+                                           {"width", 80},
+                                           {"color", ProcessCells::energyTone(level)}}};
+            if (m_cellColumns.contains(QStringLiteral("disk")))
+                cells << cell(ProcessCells::rateText(g.disk), 95, g.disk > 0 ? Tone::label : Tone::tertiary);
+            cells << cell(QString::number(g.processes.size()), 80, Tone::secondary);
+            if (m_cellColumns.contains(QStringLiteral("user")))
+                cells << QVariantMap{
+                    {"text", g.user}, {"width", 90}, {"color", int(Tone::secondary)}, {"left", true}};
+            QVariantMap m{{"id", g.id},
+                          {"name", g.name},
+                          {"icon", iconSource(g.iconPath)},
+                          {"memory", Fmt::mem(g.memory)},
+                          {"disk", ProcessCells::rateText(g.disk)},
+                          {"diskShown", g.disk > 0},
+                          {"processes", int(g.processes.size())},
+                          {"user", g.user},
+                          {"cells", cells}};
+            merge(m, cpuFields(g.cpu));
+            merge(m, powerFields(g.power, watts()));
+            return m;
+        },
+        QStringList{"name", "icon", "processes", "powerLevel", "cells"});
     m_rows = std::make_unique<KeyedList<ProcessRow, qint32>>(
         [](const ProcessRow& r) { return r.pid; },
         [watts](const ProcessRow& r) {
@@ -191,6 +214,7 @@ ProcessesPage::ProcessesPage(Options options, QObject* parent)
             refresh();
         } else if (key == QStringLiteral("units.network") || key.startsWith(QStringLiteral("units."))) {
             m_rows->refreshAll();
+            m_apps->refreshAll();
         }
     });
     refresh();
@@ -412,6 +436,12 @@ std::optional<AppGroup> ProcessesPage::selectedGroup() const {
 
 void ProcessesPage::refresh() {
     const ProcessQuery q = query();
+    // The figures' cells follow the chosen columns and the energy unit: a change redraws every row.
+    if (q.columns != m_cellColumns || q.energyInWatts != m_cellWatts) {
+        m_cellColumns = q.columns;
+        m_cellWatts = q.energyInWatts;
+        m_apps->refreshAll();
+    }
     const QString t = shownTab();
     ProcessMonitor* procs = m_options.processes;
     if (t == kApps)
@@ -438,6 +468,10 @@ void ProcessesPage::refresh() {
     }
     updateLists();
     refreshPanels();
+}
+
+int ProcessesPage::appCellsRole() const {
+    return m_apps->roleOf(QStringLiteral("cells"));
 }
 
 QVariantList ProcessesPage::derivedValues() const {

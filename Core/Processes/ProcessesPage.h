@@ -34,6 +34,8 @@ class ProcessesPage : public QObject {
     Q_PROPERTY(QString message READ message NOTIFY messageChanged)
     Q_PROPERTY(QVariant confirmation READ confirmationValue NOTIFY confirmationChanged)
     Q_PROPERTY(QObject* apps READ appsModel CONSTANT)
+    // The role of the Apps rows that holds their figures' cells.
+    Q_PROPERTY(int appCellsRole READ appCellsRole CONSTANT)
     Q_PROPERTY(QObject* rows READ rowsModel CONSTANT)
     Q_PROPERTY(QObject* tree READ treeModel CONSTANT)
     Q_PROPERTY(QObject* gpu READ gpuModel CONSTANT)
@@ -111,6 +113,7 @@ public:
     bool loading() const;
     int tableMinWidth() const;
     QVariantList columnMenu() const { return m_columnMenu; }
+    int appCellsRole() const;
     QVariantMap shownColumns() const; // key → whether it is in the chosen set
     QVariant shownColumnsValue() const { return shownColumns(); }
     QString treeCount() const { return m_treeCount; }
@@ -205,6 +208,8 @@ private:
     quint64 m_historyShown = 0; // … as last announced
     // Kept so that a tick with the same menu or cards hands the views nothing new to rebuild.
     QVariantList m_columnMenu, m_gpuCards;
+    ProcessColumns::Set m_cellColumns; // the columns the rows' cells were built for
+    bool m_cellWatts = false;
     QVariantList builtColumnMenu() const;
     QVariantList builtGPUCards() const;
     void updateLists();

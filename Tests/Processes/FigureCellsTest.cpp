@@ -2,6 +2,7 @@
 // second figure of a pair sits at the cell's end with the first before it, and the same figures
 // handed again change nothing.
 #include "Views/Processes/FigureCells.h"
+#include "Core/Processes/KeyedListModel.h"
 
 #include <gtest/gtest.h>
 
@@ -88,4 +89,55 @@ TEST(FigureCells, TheSameFiguresAgainChangeNothing) {
     EXPECT_EQ(spy.count(), 1);
     cells.setCells({cell("1.1", 40), cell("2 MB", 60)});
     EXPECT_EQ(spy.count(), 2);
+}
+
+TEST(FigureCells, ReadsItsRowOfAModelAndFollowsOnlyThatRowsCells) {
+    struct Rec {
+        int key = 0;
+        QString text;
+        bool operator==(const Rec&) const = default;
+    };
+    KeyedList<Rec, int> list(
+        [](const Rec& r) { return r.key; },
+        [](const Rec& r) {
+            return QVariantMap{
+                {"cells", QVariantList{QVariantMap{{"text", r.text}, {"width", 40}, {"color", 1}}}},
+                {"other", r.key}};
+        },
+        QStringList{"cells", "other"});
+    list.update({{1, "1.0"}, {2, "2.0"}});
+    FigureCells cells;
+    cells.setPalette({QColor(Qt::black), QColor(Qt::red)});
+    QSignalSpy spy(&cells, &FigureCells::cellsChanged);
+    cells.setModel(&list);
+    cells.setRole(list.roleOf("cells"));
+    cells.setRow(1);
+    ASSERT_EQ(cells.cells().size(), 1);
+    EXPECT_EQ(cells.cells()[0].toMap().value("text").toString(), "2.0");
+    spy.clear();
+
+    list.update({{1, "1.5"}, {2, "2.0"}}); // another row
+    EXPECT_EQ(spy.count(), 0);
+    list.update({{1, "1.5"}, {2, "2.5"}});
+    EXPECT_EQ(spy.count(), 1);
+    EXPECT_EQ(cells.cells()[0].toMap().value("text").toString(), "2.5");
+    cells.setRow(0); // the pool hands it another row
+    EXPECT_EQ(cells.cells()[0].toMap().value("text").toString(), "1.5");
+
+    // A colour given as a number is drawn from the palette.
+    cells.setSize(QSizeF(cells.implicitWidth(), 24));
+    QImage image(int(cells.implicitWidth()), 24, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    cells.paint(&p);
+    p.end();
+    int red = 0, other = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb px = image.pixel(x, y);
+            if (qAlpha(px) < 200) continue;
+            (qRed(px) > 200 && qGreen(px) < 60 ? red : other)++;
+        }
+    EXPECT_GT(red, 0);
+    EXPECT_EQ(other, 0);
 }

@@ -95,3 +95,40 @@ TEST(KeyedList, LongestRisingRun) {
     for (const auto& c : cases)
         EXPECT_EQ(KeyedListModel::longestRising(c.numbers), c.in);
 }
+
+TEST(KeyedList, KeptMapsAnnounceOnlyTheRolesThatReadDifferently) {
+    // The map shows the value in tens, so 41 and 44 read the same.
+    KeyedList<Rec, int> list(
+        [](const Rec& r) { return r.key; },
+        [](const Rec& r) {
+            return QVariantMap{{"shown", r.value / 10}, {"name", QString::number(r.key)}};
+        },
+        QStringList{"shown", "name"});
+    const int shown = list.roleOf("shown"), name = list.roleOf("name");
+    ASSERT_GT(shown, int(KeyedListModel::ItemRole));
+    EXPECT_EQ(list.roleOf("missing"), -1);
+    EXPECT_EQ(list.roleNames().value(name), "name");
+    list.update({{1, 41}, {2, 50}, {3, 60}});
+    std::vector<std::pair<int, QList<int>>> changes;
+    QObject::connect(&list, &QAbstractItemModel::dataChanged,
+                     [&](const QModelIndex& top, const QModelIndex& bottom, const QList<int>& roles) {
+                         EXPECT_EQ(top.row(), bottom.row());
+                         changes.emplace_back(top.row(), roles);
+                     });
+
+    list.update({{1, 44}, {2, 50}, {3, 60}}); // a change nobody can see
+    EXPECT_TRUE(changes.empty());
+    // 3 moves to the front and reads differently; each row's map moved with it.
+    list.update({{3, 75}, {1, 44}, {2, 50}});
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].first, 0);
+    EXPECT_EQ(changes[0].second, QList<int>({int(KeyedListModel::ItemRole), shown}));
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(list.data(list.index(row), name).toString(), QString::number(keysOf(list)[row])) << row;
+    EXPECT_EQ(list.data(list.index(0), shown).toInt(), 7);
+    EXPECT_EQ(list.get(1).value("shown").toInt(), 4);
+    // Inserted and removed rows keep the maps in step too.
+    list.update({{4, 90}, {1, 44}});
+    EXPECT_EQ(list.data(list.index(0), shown).toInt(), 9);
+    EXPECT_EQ(list.data(list.index(1), name).toString(), "1");
+}

@@ -11,6 +11,9 @@ ColumnLayout {
     required property ProcessesPage page
     readonly property bool showDisk: page.shownColumns.disk === true
     readonly property bool showUser: page.shownColumns.user === true
+    // The figures' colours, in the order the rows name them.
+    readonly property var palette: [Theme.label, Theme.secondaryLabel, Theme.tertiaryLabel,
+        Theme.energyLevel(0), Theme.energyLevel(1), Theme.energyLevel(2), Theme.energyLevel(3)]
     spacing: 0
 
     RowLayout {
@@ -51,15 +54,22 @@ ColumnLayout {
         RowHover { list: list; rowHeight: 30 }
         delegate: Item {
             id: row
-            required property var item
+            // Each field is a role of its own, so a sample that changes a row's figures writes
+            // none of these, and the figures read their cells from the model themselves.
+            required property int index
+            required property string key
+            required property string name
+            required property string icon
+            required property int processes
+            required property int powerLevel
             width: list.width
             height: 30
             Rectangle {
                 anchors.fill: parent
-                visible: tab.page.groupSelection === row.item.id
+                visible: tab.page.groupSelection === row.key
                 color: Theme.alpha(Theme.accent, 0.14)
             }
-            TapHandler { onTapped: tab.page.selectGroup(row.item.id) }
+            TapHandler { onTapped: tab.page.selectGroup(row.key) }
             // Placed by anchors rather than layouts: a row that the pool hands other data
             // settles as the data arrives, not while the next frame is laid out, where it would
             // ask for yet another frame.
@@ -73,7 +83,7 @@ ColumnLayout {
                 RowIcon {
                     id: icon
                     anchors.verticalCenter: parent.verticalCenter
-                    source: row.item.icon
+                    source: row.icon
                 }
                 PlainText {
                     id: nameText
@@ -81,12 +91,12 @@ ColumnLayout {
                     anchors.leftMargin: 8
                     anchors.verticalCenter: parent.verticalCenter
                     width: Math.min(implicitWidth, Math.max(0, nameCell.width - 60))
-                    text: row.item.name
+                    text: row.name
                     font.pixelSize: 12
                     elide: Text.ElideRight
                 }
                 Rectangle {
-                    visible: row.item.processes >= 2
+                    visible: row.processes >= 2
                     anchors.left: nameText.right
                     anchors.leftMargin: 8
                     anchors.verticalCenter: parent.verticalCenter
@@ -97,7 +107,7 @@ ColumnLayout {
                     PlainText {
                         id: badgeText
                         anchors.centerIn: parent
-                        text: String(row.item.processes)
+                        text: String(row.processes)
                         font.pixelSize: 10
                         font.weight: Font.DemiBold
                         color: Theme.secondaryLabel
@@ -114,19 +124,11 @@ ColumnLayout {
                 font.family: Theme.fontFamily
                 font.pixelSize: 12
                 barColor: Theme.alpha(Theme.cpu, 0.8)
-                cells: {
-                    const it = row.item
-                    const out = [{ text: it.cpu, bar: it.cpuBar, width: 90, color: Theme.label },
-                                 { text: it.memory, width: 90, color: Theme.label },
-                                 { text: it.power, width: 80, color: Theme.energyLevel(it.powerLevel) }]
-                    if (tab.showDisk)
-                        out.push({ text: it.disk, width: 95, color: it.diskShown ? Theme.label : Theme.tertiaryLabel })
-                    out.push({ text: String(it.processes), width: 80, color: Theme.secondaryLabel })
-                    if (tab.showUser)
-                        out.push({ text: it.user, width: 90, color: Theme.secondaryLabel, left: true })
-                    return out
-                }
-                EnergyNote { x: figures.cellX(2); width: 80; level: row.item.powerLevel }
+                palette: tab.palette
+                model: list.model
+                role: tab.page.appCellsRole
+                row: row.index
+                EnergyNote { x: figures.cellX(2); width: 80; level: row.powerLevel }
             }
         }
     }

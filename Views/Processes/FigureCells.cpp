@@ -42,6 +42,54 @@ void FigureCells::setBarColor(const QColor& c) {
     changed();
 }
 
+void FigureCells::setPalette(const QVariantList& p) {
+    if (p == m_palette) return;
+    m_palette = p;
+    changed();
+}
+
+void FigureCells::setModel(QAbstractItemModel* m) {
+    if (m == m_model) return;
+    disconnect(m_watch);
+    m_model = m;
+    if (m)
+        m_watch = connect(m, &QAbstractItemModel::dataChanged, this,
+                          [this](const QModelIndex& top, const QModelIndex& bottom, const QList<int>& roles) {
+                              if (m_row < top.row() || m_row > bottom.row()) return;
+                              if (!roles.isEmpty() && !roles.contains(m_role)) return;
+                              fetch();
+                          });
+    emit sourceChanged();
+    fetch();
+}
+
+void FigureCells::setRow(int r) {
+    if (r == m_row) return;
+    m_row = r;
+    emit sourceChanged();
+    fetch();
+}
+
+void FigureCells::setRole(int r) {
+    if (r == m_role) return;
+    m_role = r;
+    emit sourceChanged();
+    fetch();
+}
+
+void FigureCells::fetch() {
+    if (!m_model || m_role < 0 || m_row < 0 || m_row >= m_model->rowCount()) return;
+    setCells(m_model->data(m_model->index(m_row, 0), m_role).toList());
+}
+
+QColor FigureCells::colorOf(const QVariant& v) const {
+    if (v.metaType().id() == QMetaType::Int) {
+        const int i = v.toInt();
+        return i >= 0 && i < m_palette.size() ? m_palette[i].value<QColor>() : QColor();
+    }
+    return v.value<QColor>();
+}
+
 double FigureCells::cellX(int i) const {
     double x = 0;
     for (int k = 0; k < i && k < m_cells.size(); ++k)
@@ -82,7 +130,7 @@ void FigureCells::paint(QPainter* p) {
         const QVariantMap c = m_cells[i].toMap();
         const double w = c.value("width").toDouble();
         const QString text = c.value("text").toString();
-        p->setPen(c.value("color").value<QColor>());
+        p->setPen(colorOf(c.value("color")));
         if (c.contains("bar")) {
             const double barX = x + w - barWidth;
             draw(2 * i, text, barX - barGap - barTextWidth, barTextWidth, false);
@@ -94,7 +142,7 @@ void FigureCells::paint(QPainter* p) {
             }
         } else if (c.contains("second")) {
             p->save();
-            p->setPen(c.value("secondColor").value<QColor>());
+            p->setPen(colorOf(c.value("secondColor")));
             const double secondWidth = draw(2 * i + 1, c.value("second").toString(), x, w, false);
             p->restore();
             draw(2 * i, text, x, std::max(0.0, w - secondWidth - pairGap), false);

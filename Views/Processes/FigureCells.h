@@ -1,8 +1,10 @@
 #pragma once
 // A list row's figures drawn as one item: each cell a text in its own width (and the load cell's
 // short bar), so that a row whose figures change is one repaint rather than one per text.
+#include <QAbstractItemModel>
 #include <QColor>
 #include <QFont>
+#include <QPointer>
 #include <QQuickPaintedItem>
 #include <QStaticText>
 #include <QVariant>
@@ -14,8 +16,15 @@ class FigureCells : public QQuickPaintedItem {
     // Each cell: {text, width, color, left (aligned left; else right), bar (the load cell: the
     // filled length in pixels of a bar of barWidth at the cell's end), second and secondColor (a
     // second figure after the first, as a rate down and up)}. A text wider than its cell is
-    // elided.
+    // elided. A colour given as a number is that entry of `palette`.
     Q_PROPERTY(QVariantList cells READ cells WRITE setCells NOTIFY cellsChanged)
+    Q_PROPERTY(QVariantList palette READ palette WRITE setPalette NOTIFY cellsChanged)
+    // Or the cells read from a list model's row, in one role, and read again whenever the model
+    // says that role of that row changed: a row's figures then follow the samples without a
+    // binding of their own.
+    Q_PROPERTY(QAbstractItemModel* model READ model WRITE setModel NOTIFY sourceChanged)
+    Q_PROPERTY(int row READ row WRITE setRow NOTIFY sourceChanged)
+    Q_PROPERTY(int role READ role WRITE setRole NOTIFY sourceChanged)
     Q_PROPERTY(double spacing READ spacing WRITE setSpacing NOTIFY cellsChanged)
     Q_PROPERTY(QFont font READ font WRITE setFont NOTIFY cellsChanged)
     Q_PROPERTY(QColor barColor READ barColor WRITE setBarColor NOTIFY cellsChanged)
@@ -31,14 +40,25 @@ public:
     void setFont(const QFont& f);
     QColor barColor() const { return m_barColor; }
     void setBarColor(const QColor& c);
+    QVariantList palette() const { return m_palette; }
+    void setPalette(const QVariantList& p);
+    QAbstractItemModel* model() const { return m_model; }
+    void setModel(QAbstractItemModel* m);
+    int row() const { return m_row; }
+    void setRow(int r);
+    int role() const { return m_role; }
+    void setRole(int r);
     // Where cell i begins, for items laid over one cell.
     Q_INVOKABLE double cellX(int i) const;
     void paint(QPainter* p) override;
 signals:
     void cellsChanged();
+    void sourceChanged();
 
 private:
     void changed();
+    void fetch();
+    QColor colorOf(const QVariant& v) const;
     // A text laid out once and drawn from then on, while it stays the same: a tick usually
     // changes one or two of a row's figures.
     struct Laid {
@@ -49,6 +69,10 @@ private:
     const QStaticText& laid(int slot, const QString& text, double maxWidth, const QTransform& transform);
     std::vector<Laid> m_laid; // two slots a cell: its text and its second figure
     QVariantList m_cells;
+    QVariantList m_palette;
+    QPointer<QAbstractItemModel> m_model;
+    QMetaObject::Connection m_watch;
+    int m_row = -1, m_role = -1;
     double m_spacing = 8;
     QFont m_font;
     QColor m_barColor;

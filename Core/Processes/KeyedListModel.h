@@ -63,6 +63,14 @@ public:
     }
 
     const QList<T>& items() const { return m_items; }
+    // Each row's place, by key.
+    QHash<Key, int> positions() const {
+        QHash<Key, int> out;
+        out.reserve(m_items.size());
+        for (int i = 0; i < m_items.size(); ++i)
+            out.insert(m_keyOf(m_items[i]), i);
+        return out;
+    }
 
     void update(const QList<T>& incoming) {
         const int before = int(m_items.size());

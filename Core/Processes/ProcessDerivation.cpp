@@ -158,22 +158,37 @@ void ProcessDerivation::sortGroups(QList<AppGroup>& groups, const SortOrder& sor
     sortByKey(groups, asc, [](const G& g) { return ProcessCells::shownCPU(g.cpu); });
 }
 
+namespace {
+// Items in the order they were shown in, those not shown before after them in their own order:
+// the stable sort that follows then keeps rows that tie where they were.
+template <class T, class Key, class KeyOf>
+void inShownOrder(QList<T>& items, const QHash<Key, int>& shown, KeyOf keyOf) {
+    if (shown.isEmpty()) return;
+    sortByKey(items, true,
+              [&](const T& t) { return shown.value(keyOf(t), std::numeric_limits<int>::max()); });
+}
+} // namespace
+
 QList<ProcessRow> ProcessDerivation::filteredRows(const QList<ProcessRow>& rows, const ProcessQuery& query,
-                                                  const QHash<qint32, PidRates>& byPid) {
+                                                  const QHash<qint32, PidRates>& byPid,
+                                                  const QHash<qint32, int>& shown) {
     const ProcessMatcher matcher(query);
     QList<ProcessRow> out;
     out.reserve(rows.size());
     for (const ProcessRow& r : rows)
         if (matcher.rowPasses(r)) out.append(withNetwork(r, query.columns, byPid));
+    inShownOrder(out, shown, [](const ProcessRow& r) { return r.pid; });
     sortRows(out, query.sort, query.energyInWatts);
     return out;
 }
 
-QList<AppGroup> ProcessDerivation::groups(const QList<AppGroup>& groups, const ProcessQuery& query) {
+QList<AppGroup> ProcessDerivation::groups(const QList<AppGroup>& groups, const ProcessQuery& query,
+                                          const QHash<QString, int>& shown) {
     const ProcessMatcher matcher(query);
     QList<AppGroup> out;
     for (const AppGroup& g : groups)
         if (matcher.groupPasses(g)) out.append(g);
+    inShownOrder(out, shown, [](const AppGroup& g) { return g.id; });
     sortGroups(out, query.sort, query.energyInWatts);
     return out;
 }

@@ -59,9 +59,13 @@ int compareText(const QString& a, const QString& b);
 
 ProcessRow withNetwork(ProcessRow row, const ProcessColumns::Set& columns,
                        const QHash<qint32, PidRates>& byPid);
+// Rows that tie in the sort keep the order they were last shown in (`shown`: key → row), so a
+// figure that changes without changing its place moves nothing; new rows follow in the
+// sampler's order.
 QList<ProcessRow> filteredRows(const QList<ProcessRow>& rows, const ProcessQuery& query,
-                               const QHash<qint32, PidRates>& byPid);
-QList<AppGroup> groups(const QList<AppGroup>& groups, const ProcessQuery& query);
+                               const QHash<qint32, PidRates>& byPid, const QHash<qint32, int>& shown = {});
+QList<AppGroup> groups(const QList<AppGroup>& groups, const ProcessQuery& query,
+                       const QHash<QString, int>& shown = {});
 // The sorts alone, stable in both directions. CPU and energy sort on the figures as their cells
 // read, so rows that read the same keep their order instead of trading places at every sample.
 void sortRows(QList<ProcessRow>& rows, const SortOrder& sort, bool energyInWatts = false);

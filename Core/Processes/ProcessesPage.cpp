@@ -445,9 +445,10 @@ void ProcessesPage::refresh() {
     const QString t = shownTab();
     ProcessMonitor* procs = m_options.processes;
     if (t == kApps)
-        m_apps->update(ProcessDerivation::groups(procs->groups(), q));
+        m_apps->update(ProcessDerivation::groups(procs->groups(), q, m_apps->positions()));
     else if (t == kAll)
-        m_rows->update(ProcessDerivation::filteredRows(procs->rows(), q, m_options.network->byPid()));
+        m_rows->update(ProcessDerivation::filteredRows(procs->rows(), q, m_options.network->byPid(),
+                                                       m_rows->positions()));
     else if (t == kGPU)
         m_gpu->update(GPUAppRows::shown(
             GPUAppRows::build(m_options.gpu->clients(), procs->groups(), m_options.gpu->percent()), m_search,

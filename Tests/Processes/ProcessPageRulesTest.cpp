@@ -230,6 +230,17 @@ TEST(ProcessDerivation, FiguresSortAsTheirCellsRead) {
         order << g.name;
     EXPECT_EQ(order, QStringList({"d", "e", "a", "b", "c"}));
 
+    // Rows that tie keep the order they were last shown in; one that was not shown follows.
+    const QHash<qint32, int> shown{{3, 0}, {1, 1}, {5, 2}, {2, 3}};
+    const QList<ProcessRow> later = {row(1, "a", 0.02), row(2, "b", 0.0), row(3, "c", 0.04), row(4, "d", 0.0),
+                                     row(5, "e", 0.21)};
+    EXPECT_EQ(pids(ProcessDerivation::filteredRows(later, queryOf("All", ""), {}, shown)),
+              QList<qint32>({5, 3, 1, 2, 4}));
+    QStringList kept;
+    for (const AppGroup& g : ProcessDerivation::groups(groups, queryOf("All", ""), {{"c", 0}, {"b", 1}}))
+        kept << g.name;
+    EXPECT_EQ(kept, QStringList({"d", "e", "c", "b", "a"}));
+
     // Energy in watts reads to the milliwatt below a watt and to a tenth above it.
     struct Case {
         double value;

@@ -58,7 +58,7 @@ TEST(FigureCells, TextsStayInTheirCells) {
 
     // Right-aligned figures end at their cell's end; the second cell starts after the spacing.
     const QImage two = painted(cells, {cell("12.5", 50), cell("7", 30)});
-    EXPECT_DOUBLE_EQ(cells.cellX(1), 58);
+    EXPECT_DOUBLE_EQ(cells.starts().value(1).toDouble(), 58);
     EXPECT_DOUBLE_EQ(cells.implicitWidth(), 88);
     EXPECT_GT(inked(two.copy(0, 0, 50, 24)).second, 40) << "the first figure reaches its cell's end";
     EXPECT_EQ(inked(two.copy(50, 0, 8, 24)).second, 0) << "nothing in the gap";

@@ -128,7 +128,7 @@ ColumnLayout {
                 model: list.model
                 role: tab.page.appCellsRole
                 row: row.index
-                EnergyNote { x: figures.cellX(2); width: 80; level: row.powerLevel }
+                EnergyNote { x: figures.starts.length > 2 ? figures.starts[2] : 0; width: 80; level: row.powerLevel }
             }
         }
     }

@@ -13,6 +13,13 @@ void FigureCells::changed() {
         width += c.toMap().value("width").toDouble();
     if (!m_cells.isEmpty()) width += m_spacing * double(m_cells.size() - 1);
     setImplicitWidth(width);
+    QVariantList starts;
+    for (int i = 0; i < m_cells.size(); ++i)
+        starts << cellX(i);
+    if (starts != m_starts) {
+        m_starts = std::move(starts);
+        emit startsChanged();
+    }
     emit cellsChanged();
     update();
 }

@@ -19,6 +19,8 @@ class FigureCells : public QQuickPaintedItem {
     // elided. A colour given as a number is that entry of `palette`.
     Q_PROPERTY(QVariantList cells READ cells WRITE setCells NOTIFY cellsChanged)
     Q_PROPERTY(QVariantList palette READ palette WRITE setPalette NOTIFY cellsChanged)
+    // Where each cell begins, for items laid over one cell.
+    Q_PROPERTY(QVariantList starts READ starts NOTIFY startsChanged)
     // Or the cells read from a list model's row, in one role, and read again whenever the model
     // says that role of that row changed: a row's figures then follow the samples without a
     // binding of their own.
@@ -48,12 +50,13 @@ public:
     void setRow(int r);
     int role() const { return m_role; }
     void setRole(int r);
-    // Where cell i begins, for items laid over one cell.
-    Q_INVOKABLE double cellX(int i) const;
+    double cellX(int i) const;
+    QVariantList starts() const { return m_starts; }
     void paint(QPainter* p) override;
 signals:
     void cellsChanged();
     void sourceChanged();
+    void startsChanged();
 
 private:
     void changed();
@@ -70,6 +73,7 @@ private:
     std::vector<Laid> m_laid; // two slots a cell: its text and its second figure
     QVariantList m_cells;
     QVariantList m_palette;
+    QVariantList m_starts; // announced only when the cells' widths move them
     QPointer<QAbstractItemModel> m_model;
     QMetaObject::Connection m_watch;
     int m_row = -1, m_role = -1;

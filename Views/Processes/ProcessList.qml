@@ -154,7 +154,7 @@ Item {
                                 out.push({ text: it.user, width: 85, color: Theme.secondaryLabel, left: true })
                             return out
                         }
-                        EnergyNote { x: figures.cellX(2); width: 75; level: row.item.powerLevel }
+                        EnergyNote { x: figures.starts.length > 2 ? figures.starts[2] : 0; width: 75; level: row.item.powerLevel }
                     }
                 }
             }

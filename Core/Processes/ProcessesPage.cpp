@@ -113,18 +113,12 @@ ProcessesPage::ProcessesPage(Options options, QObject* parent)
             if (m_cellColumns.contains(QStringLiteral("user")))
                 cells << QVariantMap{
                     {"text", g.user}, {"width", 90}, {"color", int(Tone::secondary)}, {"left", true}};
-            QVariantMap m{{"id", g.id},
-                          {"name", g.name},
-                          {"icon", iconSource(g.iconPath)},
-                          {"memory", Fmt::mem(g.memory)},
-                          {"disk", ProcessCells::rateText(g.disk)},
-                          {"diskShown", g.disk > 0},
-                          {"processes", int(g.processes.size())},
-                          {"user", g.user},
-                          {"cells", cells}};
-            merge(m, cpuFields(g.cpu));
-            merge(m, powerFields(g.power, watts()));
-            return m;
+            return QVariantMap{{"id", g.id},
+                               {"name", g.name},
+                               {"icon", iconSource(g.iconPath)},
+                               {"processes", int(g.processes.size())},
+                               {"powerLevel", int(level)},
+                               {"cells", cells}};
         },
         QStringList{"name", "icon", "processes", "powerLevel", "cells"});
     m_rows = std::make_unique<KeyedList<ProcessRow, qint32>>(
@@ -505,17 +499,17 @@ void ProcessesPage::refreshPanels() {
         group.insert({{"id", g->id}, {"name", g->name}, {"icon", iconSource(g->iconPath)}});
     }
     // Nothing selected, or a selection that reads the same: the panels are left alone.
-    if (process == m_processPanel && group == m_groupPanel && m_historyShown == m_historyGrew) return;
+    if (process == m_processPanel && group == m_groupPanel && !m_historyGrew) return;
     m_processPanel = std::move(process);
     m_groupPanel = std::move(group);
-    m_historyShown = m_historyGrew;
+    m_historyGrew = false;
     emit panelChanged();
 }
 
 void ProcessesPage::sampled() {
     if (const auto row = selectedRow()) {
         m_cpuHistory.append(row->cpu);
-        ++m_historyGrew;
+        m_historyGrew = true;
     }
     // The energy unit and the start times' ages change every row's texts.
     refresh();
@@ -592,7 +586,7 @@ void ProcessesPage::setSelectionTo(std::optional<qint32> pid, std::optional<QStr
     m_groupSelection = group;
     if (processChanged) {
         m_cpuHistory = History(90);
-        ++m_historyGrew;
+        m_historyGrew = true;
         if (const auto row = selectedRow())
             m_loader->load(*row);
         else

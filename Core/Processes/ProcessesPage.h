@@ -204,8 +204,7 @@ private:
     QString m_treeCount;
     QVariantList derivedValues() const;
     QVariantList m_derived;     // the derived texts as last announced
-    quint64 m_historyGrew = 0;  // samples added to the CPU history
-    quint64 m_historyShown = 0; // … as last announced
+    bool m_historyGrew = false; // the CPU history changed since the panels were announced
     // Kept so that a tick with the same menu or cards hands the views nothing new to rebuild.
     QVariantList m_columnMenu, m_gpuCards;
     ProcessColumns::Set m_cellColumns; // the columns the rows' cells were built for

@@ -8,14 +8,13 @@ FigureCells::FigureCells(QQuickItem* parent) : QQuickPaintedItem(parent) {
 }
 
 void FigureCells::changed() {
-    double width = 0;
-    for (const QVariant& c : m_cells)
-        width += c.toMap().value("width").toDouble();
-    if (!m_cells.isEmpty()) width += m_spacing * double(m_cells.size() - 1);
-    setImplicitWidth(width);
     QVariantList starts;
-    for (int i = 0; i < m_cells.size(); ++i)
-        starts << cellX(i);
+    double x = 0;
+    for (const QVariant& c : m_cells) {
+        starts << x;
+        x += c.toMap().value("width").toDouble() + m_spacing;
+    }
+    setImplicitWidth(m_cells.isEmpty() ? 0 : x - m_spacing);
     if (starts != m_starts) {
         m_starts = std::move(starts);
         emit startsChanged();
@@ -95,13 +94,6 @@ QColor FigureCells::colorOf(const QVariant& v) const {
         return i >= 0 && i < m_palette.size() ? m_palette[i].value<QColor>() : QColor();
     }
     return v.value<QColor>();
-}
-
-double FigureCells::cellX(int i) const {
-    double x = 0;
-    for (int k = 0; k < i && k < m_cells.size(); ++k)
-        x += m_cells[k].toMap().value("width").toDouble() + m_spacing;
-    return x;
 }
 
 const QStaticText& FigureCells::laid(int slot, const QString& text, double maxWidth,

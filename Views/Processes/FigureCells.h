@@ -50,7 +50,6 @@ public:
     void setRow(int r);
     int role() const { return m_role; }
     void setRole(int r);
-    double cellX(int i) const;
     QVariantList starts() const { return m_starts; }
     void paint(QPainter* p) override;
 signals:

@@ -5,8 +5,8 @@
 // process runs the same program is remembered per pid and start: the executable; the owner (its
 // directory's effective uid) and the cgroup are read again between occasional re-reads. Kernel
 // threads, most of a quiet machine's table, cost less still: a held schedstat gives their run
-// time, and only one that ran since the last listing is read in full (a worker renames itself
-// only when it runs).
+// time, and one that ran since the last listing has only its name read again, through a held
+// comm (a worker renames itself only when it runs; nothing else of a kernel thread's entry moves).
 #include "Platform/Kernel/LinuxProcesses.h"
 
 #include "Platform/Kernel/ProcFiles.h"
@@ -84,6 +84,24 @@ std::string_view view(const char* buf, qsizetype n) {
     return n > 0 ? std::string_view(buf, size_t(n)) : std::string_view();
 }
 
+// A task's schedstat: its run time in nanoseconds and how often it was switched to. A kernel that
+// keeps no such counts shows zeros for every task; any task that exists has been switched to.
+struct RunTime {
+    quint64 ns = 0, switches = 0;
+    explicit RunTime(std::string_view text = {}) {
+        Platform::ProcFiles::numberAfter(text, "", ns);
+        Platform::ProcFiles::numberAfter(text, "", 2, switches);
+    }
+    bool kept() const { return switches > 0 || ns > 0; }
+    bool operator==(const RunTime& o) const { return ns == o.ns && switches == o.switches; }
+    // Counted in whole ticks like every other process's time, so that the sub-tick runs of idle
+    // threads do not stir the list at every listing.
+    double seconds() const {
+        const double tps = Platform::ProcFiles::ticksPerSecond();
+        return std::floor(double(ns) / 1e9 * tps) / tps;
+    }
+};
+
 // The unified hierarchy's path: the "0::" line of a cgroup file.
 QString unifiedCgroup(std::string_view cg) {
     size_t at = cg.substr(0, 3) == "0::" ? 0 : cg.find("\n0::");
@@ -107,13 +125,13 @@ struct Platform::ProcessTable::State {
         qint64 uid = -1;
         quint64 pass = 0; // the listing that last saw the process
     };
-    // The descriptors held open on one pid's stat and statm (schedstat for a kernel thread, with
-    // its last entry and run time in nanoseconds).
+    // The descriptors held open on one pid's stat and statm; a kernel thread's schedstat and comm
+    // instead, once it was read in full, with its last entry and run time in nanoseconds.
     struct Held {
-        int stat = -1, statm = -1, schedstat = -1;
+        int stat = -1, statm = -1, schedstat = -1, comm = -1;
         quint64 pass = 0;
         std::optional<ProcessEntry> kernel;
-        quint64 runtime = 0;
+        RunTime ran;
     };
     // One listing's context: the root opened once, the times every process is measured against.
     struct Pass {
@@ -126,9 +144,10 @@ struct Platform::ProcessTable::State {
     };
 
     std::optional<ProcessEntry> read(const Pass& pass, qint32 pid, bool remember);
-    // A kernel thread that has not run since the last listing: its last entry, from its held
-    // schedstat alone. Otherwise nothing, with the run time read (0 when unknown) in `runtime`.
-    std::optional<ProcessEntry> idleKernelThread(const Pass& pass, qint32 pid, Held& h, quint64& runtime);
+    // A kernel thread read in full before: its last entry, with the run time of its held schedstat
+    // and, when it ran since, the name of its comm. Nothing when it ended or its run time is not
+    // kept.
+    std::optional<ProcessEntry> heldKernelThread(const Pass& pass, qint32 pid, Held& h);
     QString userName(qint64 uid);
     bool open(const QString& root, Pass& pass);
 
@@ -177,7 +196,7 @@ qsizetype Platform::ProcessTable::State::readKernelFile(const Pass& pass, int* f
 void Platform::ProcessTable::State::closeHeld(Held* h) {
     if (!h) return;
     h->kernel.reset();
-    for (int* fd : {&h->stat, &h->statm, &h->schedstat})
+    for (int* fd : {&h->stat, &h->statm, &h->schedstat, &h->comm})
         if (*fd >= 0) {
             ::close(*fd);
             *fd = -1;
@@ -273,9 +292,8 @@ std::optional<Platform::ProcessEntry> Platform::ProcessTable::State::read(const 
     // A single lookup reads by path and holds nothing; a listing keeps its descriptors.
     Held* const h = remember ? &held[pid] : nullptr;
     if (h) h->pass = pass.number;
-    quint64 runtime = 0;
     if (h && h->kernel)
-        if (auto idle = idleKernelThread(pass, pid, *h, runtime)) return idle;
+        if (auto kept = heldKernelThread(pass, pid, *h)) return kept;
     ProcFiles::StatNumbers stat;
     if (!ProcFiles::parseStat(
             view(buffer, readKernelFile(pass, h ? &h->stat : nullptr, file("stat"), buffer, 4096)), stat)) {
@@ -374,28 +392,26 @@ std::optional<Platform::ProcessEntry> Platform::ProcessTable::State::read(const 
     if (e.path.isEmpty()) e.path = e.comm;
     if (h && e.kernelThread && pass.procfs) {
         // The run time, in nanoseconds, is what stat counts in ticks: a kernel thread's processor
-        // time comes from it whenever it is known, so that its series never mixes the two. It is
-        // counted in whole ticks like every other process's, so that the sub-tick runs of idle
-        // threads do not stir the list at every listing.
-        if (h->schedstat < 0) {
-            std::snprintf(rel + len, sizeof rel - size_t(len), "/schedstat");
-            runtime = 0;
-            ProcFiles::numberAfter(view(buffer, readKernelFile(pass, &h->schedstat, rel, buffer, 256)), "",
-                                   runtime);
+        // time comes from it whenever it is known, so that its series never mixes the two.
+        std::snprintf(rel + len, sizeof rel - size_t(len), "/schedstat");
+        const RunTime ran(view(buffer, readKernelFile(pass, &h->schedstat, rel, buffer, 256)));
+        if (ran.kept()) {
+            e.cpuSeconds = ran.seconds();
+            h->ran = ran;
+            h->kernel = e;
+            // From now on the schedstat and the comm say all that moves.
+            if (h->stat >= 0) {
+                ::close(h->stat);
+                h->stat = -1;
+                --heldCount;
+            }
         }
-        if (runtime > 0) {
-            const double tps = ProcFiles::ticksPerSecond();
-            e.cpuSeconds = std::floor(double(runtime) / 1e9 * tps) / tps;
-        }
-        h->runtime = runtime;
-        h->kernel = e;
     }
     return e;
 }
 
-std::optional<Platform::ProcessEntry>
-Platform::ProcessTable::State::idleKernelThread(const Pass& pass, qint32 pid, Held& h, quint64& runtime) {
-    runtime = 0;
+std::optional<Platform::ProcessEntry> Platform::ProcessTable::State::heldKernelThread(const Pass& pass,
+                                                                                      qint32 pid, Held& h) {
     if (h.schedstat < 0) return std::nullopt;
     char* const buffer = buf.data();
     const qsizetype n = rereadHeld(h.schedstat, buffer, 256);
@@ -405,12 +421,35 @@ Platform::ProcessTable::State::idleKernelThread(const Pass& pass, qint32 pid, He
         closeHeld(&h);
         return std::nullopt;
     }
-    ProcFiles::numberAfter(view(buffer, n), "", runtime);
-    // A schedstat of zeros is one the kernel does not keep: stat is read every time then.
-    if (runtime == 0 || runtime != h.runtime) return std::nullopt;
+    const RunTime ran(view(buffer, n));
     const auto it = known.find({pid, h.kernel->startTicks});
-    if (it == known.end()) return std::nullopt;
+    if (!ran.kept() || it == known.end()) return std::nullopt;
     it->pass = pass.number;
+    if (ran == h.ran) return h.kernel;
+    // It ran: a worker may have taken another name.
+    qsizetype c = -1;
+    if (h.comm >= 0) {
+        c = rereadHeld(h.comm, buffer, 256);
+        if (c < 0) --heldCount; // ended since its schedstat was read
+    } else {
+        char rel[48];
+        std::snprintf(rel, sizeof rel, "%d/comm", pid);
+        c = readKernelFile(pass, &h.comm, rel, buffer, 256);
+    }
+    if (c <= 0) {
+        closeHeld(&h);
+        return std::nullopt;
+    }
+    if (buffer[c - 1] == '\n') --c;
+    const std::string_view name = view(buffer, c);
+    if (name != std::string_view(it->commBytes.constData(), size_t(it->commBytes.size()))) {
+        it->commBytes = QByteArray(name.data(), qsizetype(name.size()));
+        it->comm = QString::fromUtf8(it->commBytes);
+        h.kernel->comm = it->comm;
+        h.kernel->path = it->comm;
+    }
+    h.kernel->cpuSeconds = ran.seconds();
+    h.ran = ran;
     return h.kernel;
 }
 

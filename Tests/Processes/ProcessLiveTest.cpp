@@ -58,11 +58,11 @@ const ProcessRow* rowOf(const ProcessMonitor& m, qint32 pid) {
     return nullptr;
 }
 
-// This process's descriptors open on a process's stat, statm or schedstat, by the pid they belong
-// to.
+// This process's descriptors open on a process's stat, statm, schedstat or comm, by the pid they
+// belong to.
 QMap<qint32, int> heldProcessFiles() {
     QMap<qint32, int> out;
-    static const QRegularExpression file("^/proc/(\\d+)/(statm?|schedstat)$");
+    static const QRegularExpression file("^/proc/(\\d+)/(statm?|schedstat|comm)$");
     for (const QFileInfo& fd :
          QDir("/proc/self/fd").entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System))
         if (const auto m = file.match(fd.symLinkTarget()); m.hasMatch()) ++out[m.captured(1).toInt()];
@@ -149,8 +149,9 @@ TEST(ProcessLiveTest, HoldsDescriptorsOnlyForLiveProcesses) {
     EXPECT_TRUE(heldProcessFiles().isEmpty());
 }
 
-// A kernel thread is held by its stat and schedstat; its processor time is stat's, in finer steps,
-// and never goes back from one listing to the next.
+// A kernel thread is held by its schedstat (and its comm once it ran); its processor time is
+// stat's, in finer steps, and never goes back from one listing to the next; its name is the one
+// the kernel gives it now.
 TEST(ProcessLiveTest, ReadsKernelThreadsThroughTheirRunTime) {
     Platform::ProcessTable table;
     const auto first = table.list();
@@ -162,7 +163,7 @@ TEST(ProcessLiveTest, ReadsKernelThreadsThroughTheirRunTime) {
     const auto held = heldProcessFiles();
     const double tick = 1.0 / double(sysconf(_SC_CLK_TCK));
     for (const auto& k : threads) {
-        EXPECT_EQ(held.value(k.pid), 2) << k.pid;
+        EXPECT_EQ(held.value(k.pid), 1) << k.pid;
         EXPECT_EQ(k.resident, 0);
         QFile f(Platform::procPath(QString::number(k.pid) + "/stat"));
         if (!f.open(QIODevice::ReadOnly)) continue; // ended meanwhile
@@ -174,6 +175,7 @@ TEST(ProcessLiveTest, ReadsKernelThreadsThroughTheirRunTime) {
     }
     const auto second = table.list();
     ASSERT_TRUE(second);
+    const auto heldAfter = heldProcessFiles();
     for (const auto& e : *second) {
         if (!e.kernelThread) continue;
         const auto before = std::find_if(threads.cbegin(), threads.cend(), [&](const auto& k) {
@@ -182,7 +184,9 @@ TEST(ProcessLiveTest, ReadsKernelThreadsThroughTheirRunTime) {
         if (before == threads.cend()) continue;
         EXPECT_GE(e.cpuSeconds, before->cpuSeconds) << e.comm.toStdString();
         EXPECT_EQ(e.comm.isEmpty(), false);
+        EXPECT_EQ(e.path, e.comm);
         EXPECT_EQ(e.ppid, before->ppid);
+        EXPECT_LE(heldAfter.value(e.pid), 2) << e.pid;
     }
 }
 

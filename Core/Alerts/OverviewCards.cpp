@@ -1,9 +1,11 @@
 #include "Core/Alerts/OverviewCards.h"
 
 #include "Core/Base/Fmt.h"
+#include "Core/Processes/ProcessCells.h"
 
 #include <QFile>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <unistd.h>
 
@@ -89,10 +91,13 @@ int chosenGPU(const QList<double>& utilization) {
     return best;
 }
 
-QList<AppGroup> topApps(const QList<AppGroup>& groups) {
+QList<AppGroup> topApps(const QList<AppGroup>& groups, const QHash<QString, int>& shown) {
     QList<AppGroup> sorted = groups;
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const AppGroup& a, const AppGroup& b) { return a.cpu > b.cpu; });
+    const auto shownAt = [&](const AppGroup& g) { return shown.value(g.id, INT_MAX); };
+    std::stable_sort(sorted.begin(), sorted.end(), [&](const AppGroup& a, const AppGroup& b) {
+        const double la = ProcessCells::shownCPU(a.cpu), lb = ProcessCells::shownCPU(b.cpu);
+        return la != lb ? la > lb : shownAt(a) < shownAt(b);
+    });
     return sorted.mid(0, 6);
 }
 

@@ -7,6 +7,7 @@
 #include "Core/Monitor/HealthAssessment.h"
 #include "Core/Processes/ProcessTypes.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -41,8 +42,9 @@ QString fanSpeed(double rpm);
 // The busiest GPU; the earliest wins a tie.
 int chosenGPU(const QList<double>& utilization);
 
-// The six busiest apps, ties in published order.
-QList<AppGroup> topApps(const QList<AppGroup>& groups);
+// The six busiest apps by their load as shown (one decimal): apps that read alike keep the order
+// they were last shown in (their places by id in `shown`), the rest follow in published order.
+QList<AppGroup> topApps(const QList<AppGroup>& groups, const QHash<QString, int>& shown = {});
 QString loadText(double cpu);
 
 // The attention card's pill, status symbol and tint.

@@ -105,6 +105,24 @@ TEST(OverviewCards, TopApps) {
         ids << g.id;
     EXPECT_EQ(ids, (QStringList{"g1", "g7", "g3", "g9", "g2", "g4"}));
     EXPECT_EQ(topApps(groups.mid(0, 3)).size(), 3);
+
+    // Loads that read alike keep the order last shown; a load that reads higher moves up.
+    QList<AppGroup> quiet;
+    for (const auto& [id, cpu] : {std::pair{"a", 0.02}, {"b", 0.04}, {"c", 0.01}, {"d", 0.3}}) {
+        AppGroup g;
+        g.id = id;
+        g.cpu = cpu;
+        quiet << g;
+    }
+    const auto order = [](const QList<AppGroup>& list) {
+        QStringList out;
+        for (const AppGroup& g : list)
+            out << g.id;
+        return out;
+    };
+    EXPECT_EQ(order(topApps(quiet)), (QStringList{"d", "a", "b", "c"}));
+    EXPECT_EQ(order(topApps(quiet, {{"c", 0}, {"b", 1}, {"d", 2}, {"a", 3}})),
+              (QStringList{"d", "c", "b", "a"}));
     EXPECT_EQ(loadText(7.26), "7.3%");
     EXPECT_EQ(loadText(0), "0.0%");
 }

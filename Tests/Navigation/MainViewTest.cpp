@@ -16,6 +16,7 @@
 #include <QAccessible>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMetaProperty>
 #include <QMouseEvent>
 #include <QQmlContext>
 #include <QQmlExpression>
@@ -171,12 +172,20 @@ TEST(MainView, OverviewKeepsItsItemsAcrossATickThatChangesNothing) {
 
     const QSet<QQuickItem*> before = items();
     QSignalSpy verdict(&OverviewBridge::shared(), &OverviewBridge::assessmentChanged);
-    QSignalSpy header(&OverviewBridge::shared(), &OverviewBridge::headerChanged);
+    // Every key of the header and the cards is a property with a signal of its own.
+    std::vector<std::unique_ptr<QSignalSpy>> keys;
+    for (QObject* map : {OverviewBridge::shared().headerMap(), OverviewBridge::shared().cardsMap()}) {
+        const QMetaObject* meta = map->metaObject();
+        for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i)
+            keys.push_back(std::make_unique<QSignalSpy>(map, meta->property(i).notifySignal()));
+    }
+    ASSERT_GT(keys.size(), 10u);
     emit SystemMonitor::shared().published();
     emit SystemMonitor::shared().published();
     settle();
     EXPECT_EQ(verdict.count(), 0);
-    EXPECT_EQ(header.count(), 0);
+    for (const auto& k : keys)
+        EXPECT_EQ(k->count(), 0) << k->signal().toStdString();
     EXPECT_EQ(items(), before);
 }
 

@@ -5,6 +5,7 @@
 #include "Core/Base/Settings.h"
 #include "Core/Monitor/SystemInfo.h"
 #include "Core/Monitor/SystemMonitor.h"
+#include "Core/Processes/KeyedListModel.h"
 #include "Core/Processes/ProcessMonitor.h"
 #include "Platform/Desktop/Notifier.h"
 #include "Views/Style/Theme.h"
@@ -13,6 +14,7 @@
 #include <QFileInfo>
 #include <QJSEngine>
 #include <QProcess>
+#include <QQmlPropertyMap>
 
 namespace {
 template <class T> T* owned(T& instance) {
@@ -81,7 +83,22 @@ OverviewBridge* OverviewBridge::create(QQmlEngine*, QJSEngine*) {
     return owned(shared());
 }
 
-OverviewBridge::OverviewBridge(QObject* parent) : QObject(parent) {
+namespace {
+// Keys that went from the map read as nothing; the rest take their new values (the map announces
+// only those that differ).
+void follow(QQmlPropertyMap& shown, const QVariantMap& values) {
+    for (const QString& key : shown.keys())
+        if (!values.contains(key)) shown.insert(key, QVariant());
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        shown.insert(it.key(), it.value());
+}
+} // namespace
+
+OverviewBridge::OverviewBridge(QObject* parent)
+    : QObject(parent), m_headerMap(new QQmlPropertyMap(this)), m_cardsMap(new QQmlPropertyMap(this)),
+      m_topApps(new KeyedList<QVariantMap, QString>(
+          [](const QVariantMap& row) { return row.value("id").toString(); },
+          [](const QVariantMap& row) { return row; }, {"name", "iconPath", "load", "memory"}, this)) {
     SystemMonitor& m = SystemMonitor::shared();
     connect(&m, &SystemMonitor::published, this, &OverviewBridge::refresh);
     connect(m.processes(), &ProcessMonitor::groupsChanged, this, &OverviewBridge::refreshApps);
@@ -89,6 +106,18 @@ OverviewBridge::OverviewBridge(QObject* parent) : QObject(parent) {
         if (key == QLatin1String("overview.startCardDismissed")) emit startCardChanged();
     });
     build();
+    follow(*m_headerMap, m_header);
+    follow(*m_cardsMap, m_cards);
+}
+
+QObject* OverviewBridge::headerMap() const {
+    return m_headerMap;
+}
+QObject* OverviewBridge::cardsMap() const {
+    return m_cardsMap;
+}
+QObject* OverviewBridge::topAppsModel() const {
+    return m_topApps;
 }
 
 void OverviewBridge::watch() {
@@ -153,17 +182,17 @@ void OverviewBridge::releaseProcesses() {
 void OverviewBridge::refreshApps() {
     // Only the overview shows them: while it is away the groups are left unread.
     if (m_watchers == 0) return;
-    QVariantList rows;
+    QList<QVariantMap> rows;
     const QList<AppGroup>& groups = SystemMonitor::shared().processes()->groups();
-    for (const AppGroup& g : OverviewCards::topApps(groups))
+    for (const AppGroup& g : OverviewCards::topApps(groups, m_topApps->positions()))
         rows.append(QVariantMap{{"id", g.id},
                                 {"name", g.name},
                                 {"iconPath", g.iconPath.value_or(QString())},
                                 {"load", OverviewCards::loadText(g.cpu)},
                                 {"memory", Fmt::mem(g.memory)}});
+    m_topApps->update(rows);
     const bool sampled = m_appsSampled || !groups.isEmpty();
-    if (rows == m_topApps && sampled == m_appsSampled) return;
-    m_topApps = rows;
+    if (sampled == m_appsSampled) return;
     m_appsSampled = sampled;
     emit appsChanged();
 }
@@ -171,11 +200,10 @@ void OverviewBridge::refreshApps() {
 void OverviewBridge::refresh() {
     if (m_watchers == 0) return;
     const HealthAssessment assessment = m_assessment;
-    const QVariantMap header = m_header, cards = m_cards;
     build();
     if (!(m_assessment == assessment)) emit assessmentChanged();
-    if (m_header != header) emit headerChanged();
-    if (m_cards != cards) emit cardsChanged();
+    follow(*m_headerMap, m_header);
+    follow(*m_cardsMap, m_cards);
 }
 
 void OverviewBridge::build() {

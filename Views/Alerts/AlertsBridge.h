@@ -14,6 +14,8 @@
 
 class QQmlEngine;
 class QJSEngine;
+class QQmlPropertyMap;
+template <class T, class Key> class KeyedList;
 
 struct AlertsSingleton {
     Q_GADGET
@@ -52,11 +54,14 @@ class OverviewBridge : public QObject {
     QML_NAMED_ELEMENT(Overview)
     QML_SINGLETON
     // Each part is handed on only when it changed: a tick with the same verdict keeps the
-    // attention card's rows as they are.
+    // attention card's rows as they are. Each key of the header and of the cards reads as a
+    // property of its own, announced only when its value changed, so a tick that moves the
+    // processor's figure re-reads the processor card alone.
     Q_PROPERTY(QVariant assessment READ assessment NOTIFY assessmentChanged)
-    Q_PROPERTY(QVariantMap header READ header NOTIFY headerChanged)
-    Q_PROPERTY(QVariantMap cards READ cards NOTIFY cardsChanged)
-    Q_PROPERTY(QVariantList topApps READ topApps NOTIFY appsChanged)
+    Q_PROPERTY(QObject* header READ headerMap CONSTANT)
+    Q_PROPERTY(QObject* cards READ cardsMap CONSTANT)
+    // The busiest apps, a row per app with the roles name, iconPath, load and memory.
+    Q_PROPERTY(QObject* topApps READ topAppsModel CONSTANT)
     Q_PROPERTY(bool appsSampled READ appsSampled NOTIFY appsChanged)
     // `overview.startCardDismissed`, kept in step with the stored value.
     Q_PROPERTY(
@@ -67,7 +72,9 @@ public:
     QVariant assessment() const;
     QVariantMap header() const { return m_header; }
     QVariantMap cards() const { return m_cards; }
-    QVariantList topApps() const { return m_topApps; }
+    QObject* headerMap() const;
+    QObject* cardsMap() const;
+    QObject* topAppsModel() const;
     bool appsSampled() const { return m_appsSampled; }
 
     bool startCardDismissed() const;
@@ -87,8 +94,6 @@ public:
 
 signals:
     void assessmentChanged();
-    void headerChanged();
-    void cardsChanged();
     void appsChanged();
     void checkupRequested();
     void startCardChanged();
@@ -105,6 +110,8 @@ private:
     HealthAssessment m_assessment;
     QVariantMap m_header;
     QVariantMap m_cards;
-    QVariantList m_topApps;
+    QQmlPropertyMap* m_headerMap = nullptr;
+    QQmlPropertyMap* m_cardsMap = nullptr;
+    KeyedList<QVariantMap, QString>* m_topApps = nullptr;
     bool m_appsSampled = false;
 };

@@ -12,8 +12,6 @@ Card {
     symbol: "flame"
     tint: Theme.upload
     Layout.fillHeight: false
-    // Read once a tick for all the rows, rather than once a row.
-    readonly property var apps: Overview.topApps
 
     Observing {
         retain: () => Overview.holdProcesses()
@@ -26,13 +24,15 @@ Card {
         BusyIndicator { implicitWidth: 18; implicitHeight: 18; running: visible }
         PlainText { text: "Sampling processes…"; color: Theme.secondaryLabel }
     }
-    // Counted rather than handed the list, so a tick keeps the rows and only changed texts redraw.
+    // A row per app that follows it by id: a tick re-reads only the texts that changed.
     Repeater {
-        model: card.apps.length
+        model: Overview.topApps
         delegate: Item {
             id: row
-            required property int index
-            readonly property var modelData: card.apps[index] ?? ({})
+            required property string name
+            required property string iconPath
+            required property string load
+            required property string memory
             Layout.fillWidth: true
             implicitHeight: line.implicitHeight + 4
             HoverHighlight { anchors.fill: parent; radius: 10 }
@@ -46,11 +46,11 @@ Card {
                 spacing: 10
                 RowIcon {
                     size: 20
-                    source: "image://appicon/" + row.modelData.iconPath
+                    source: "image://appicon/" + row.iconPath
                 }
-                PlainText { Layout.fillWidth: true; text: row.modelData.name; font.pixelSize: 13; elide: Text.ElideRight }
-                PlainText { Layout.preferredWidth: 60; horizontalAlignment: Text.AlignRight; text: row.modelData.load; font.pixelSize: 13 }
-                PlainText { Layout.preferredWidth: 80; horizontalAlignment: Text.AlignRight; text: row.modelData.memory; font.pixelSize: 13; color: Theme.secondaryLabel }
+                PlainText { Layout.fillWidth: true; text: row.name; font.pixelSize: 13; elide: Text.ElideRight }
+                PlainText { Layout.preferredWidth: 60; horizontalAlignment: Text.AlignRight; text: row.load; font.pixelSize: 13 }
+                PlainText { Layout.preferredWidth: 80; horizontalAlignment: Text.AlignRight; text: row.memory; font.pixelSize: 13; color: Theme.secondaryLabel }
             }
             TapHandler { onTapped: Nav.section = "processes" }
         }

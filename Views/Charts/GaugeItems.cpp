@@ -6,6 +6,7 @@
 #include <QConicalGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <cmath>
 
 RingArc::RingArc(QQuickItem* parent) : QQuickPaintedItem(parent) {
     setAntialiasing(true);
@@ -36,10 +37,23 @@ void RingArc::paint(QPainter* p) {
     const QRectF circle((width() - side) / 2 + inset, (height() - side) / 2 + inset, side - m_lineWidth,
                         side - m_lineWidth);
     if (circle.width() <= 0) return;
-    QPen track(ChartPaint::faded(m_color, 0.15), m_lineWidth);
-    track.setCapStyle(Qt::FlatCap);
-    p->setPen(track);
-    p->drawEllipse(circle);
+    const double scale = p->deviceTransform().m11();
+    const QSize pixels(int(std::ceil(width() * scale)), int(std::ceil(height() * scale)));
+    if (m_track.size() != pixels || m_track.devicePixelRatio() != scale || m_trackColor != m_color ||
+        m_trackWidth != m_lineWidth) {
+        m_track = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        m_track.setDevicePixelRatio(scale);
+        m_track.fill(Qt::transparent);
+        QPainter t(&m_track);
+        t.setRenderHint(QPainter::Antialiasing);
+        QPen track(ChartPaint::faded(m_color, 0.15), m_lineWidth);
+        track.setCapStyle(Qt::FlatCap);
+        t.setPen(track);
+        t.drawEllipse(circle);
+        m_trackColor = m_color;
+        m_trackWidth = m_lineWidth;
+    }
+    p->drawImage(QPointF(0, 0), m_track);
 
     const double f = Gauge::ringFraction(m_value);
     // Clockwise from the top; the gradient deepens along the arc, its seam at the start.

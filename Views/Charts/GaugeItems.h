@@ -1,10 +1,11 @@
 #pragma once
 // The painted parts of the ring gauge (the track and the gradient arc) and of the usage bar
 // (segments clipped to the rounded bar), which plain QML items cannot draw.
-#include <QtQml/qqmlregistration.h>
 #include <QColor>
+#include <QImage>
 #include <QQuickPaintedItem>
 #include <QVariant>
+#include <QtQml/qqmlregistration.h>
 
 class RingArc : public QQuickPaintedItem {
     Q_OBJECT
@@ -28,6 +29,11 @@ private:
     double m_value = 0;
     QColor m_color = QColor(92, 140, 255);
     double m_lineWidth = 8;
+    // The track under the arc, drawn once for its size, colour, width and scale: a new value
+    // redraws only the arc.
+    QImage m_track;
+    QColor m_trackColor;
+    double m_trackWidth = 0;
 };
 
 class UsageBarShape : public QQuickPaintedItem {

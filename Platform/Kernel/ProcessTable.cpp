@@ -7,6 +7,8 @@
 // threads, most of a quiet machine's table, cost less still: a held schedstat gives their run
 // time, and one that ran since the last listing has only its name read again, through a held
 // comm (a worker renames itself only when it runs; nothing else of a kernel thread's entry moves).
+// The directory itself is read again only when the kernel handed out a pid since (the last one it
+// gave is in loadavg), or after a while in any case: between, the last reading's pids are read.
 #include "Platform/Kernel/LinuxProcesses.h"
 
 #include "Platform/Kernel/ProcFiles.h"
@@ -18,6 +20,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
@@ -41,6 +44,8 @@ constexpr int kRecheckSpread = 32;
 // Descriptors left free for the rest of the program when some are held for the listing.
 constexpr rlim_t kDescriptorsSpared = 512;
 constexpr int kMaxHeld = 8192;
+// The directory is read at least this often, whatever loadavg says.
+constexpr double kRescanSeconds = 30;
 
 // How many descriptors the listing may hold open: what the soft limit leaves after the spared ones.
 int heldBudget() {
@@ -162,6 +167,15 @@ struct Platform::ProcessTable::State {
     const int budget = heldBudget();
     QHash<qint64, QString> users;
     quint64 passes = 0;
+    // The pids of the last directory reading, the last pid the kernel had handed out then (-1
+    // unknown) and when it was read.
+    std::vector<qint32> pids;
+    qint64 lastPid = -1;
+    double scannedAt = -1;
+    int loadavg = -1; // held open on the root's loadavg
+    // The last pid the kernel handed out, in this program's namespace; -1 when the root is not
+    // the kernel's table of that namespace or the file cannot be read.
+    qint64 readLastPid(const Pass& pass);
     // The boot time, from a file whose reading costs the kernel a walk over every interrupt
     // counter: read again only when the root moves or a minute has passed.
     QString bootRoot;
@@ -174,6 +188,7 @@ struct Platform::ProcessTable::State {
     ~State() {
         for (Held& h : held)
             closeHeld(&h);
+        if (loadavg >= 0) ::close(loadavg);
     }
 };
 
@@ -232,25 +247,61 @@ QString Platform::ProcessTable::root() const {
     return m_root.isEmpty() ? procRoot() : m_root;
 }
 
+qint64 Platform::ProcessTable::State::readLastPid(const Pass& pass) {
+    if (!pass.procfs) return -1;
+    // A table of another namespace (a parent's, mounted here) counts pids this program's loadavg
+    // does not: its "self" names this process by another number then.
+    char self[32] = {};
+    const ssize_t n = ::readlinkat(pass.dir, "self", self, sizeof self - 1);
+    if (n <= 0 || std::strtol(self, nullptr, 10) != long(::getpid())) return -1;
+    if (loadavg < 0) loadavg = ::openat(pass.dir, "loadavg", O_RDONLY | O_CLOEXEC);
+    if (loadavg < 0) return -1;
+    char text[128];
+    const ssize_t got = ::pread(loadavg, text, sizeof text - 1, 0);
+    if (got <= 0) return -1;
+    text[got] = '\0';
+    const char* last = std::strrchr(text, ' ');
+    return last ? qint64(std::strtoll(last + 1, nullptr, 10)) : -1;
+}
+
 std::optional<QList<Platform::ProcessEntry>> Platform::ProcessTable::list() {
     State::Pass pass;
     if (!m_state->open(root(), pass)) return std::nullopt;
     pass.number = ++m_state->passes;
-    // readdir rather than a directory listing that looks up every entry's type.
-    DIR* dir = ::fdopendir(::dup(pass.dir));
-    if (!dir) {
-        ::close(pass.dir);
-        return std::nullopt;
-    }
     QList<ProcessEntry> out;
     out.reserve(qsizetype(m_state->known.size()) + 64);
-    while (const dirent* d = ::readdir(dir)) {
-        char* end = nullptr;
-        const long pid = std::strtol(d->d_name, &end, 10);
-        if (pid <= 0 || pid > INT_MAX || *end != '\0') continue;
-        if (auto e = m_state->read(pass, qint32(pid), true)) out.append(std::move(*e));
+    const qint64 lastPid = m_state->readLastPid(pass);
+    const bool rescan = lastPid < 0 || lastPid != m_state->lastPid || m_state->scannedAt < 0 ||
+                        pass.mono - m_state->scannedAt >= kRescanSeconds;
+    if (rescan) {
+        // readdir rather than a directory listing that looks up every entry's type.
+        DIR* dir = ::fdopendir(::dup(pass.dir));
+        if (!dir) {
+            ::close(pass.dir);
+            return std::nullopt;
+        }
+        m_state->pids.clear();
+        while (const dirent* d = ::readdir(dir)) {
+            char* end = nullptr;
+            const long pid = std::strtol(d->d_name, &end, 10);
+            if (pid <= 0 || pid > INT_MAX || *end != '\0') continue;
+            m_state->pids.push_back(qint32(pid));
+            if (auto e = m_state->read(pass, qint32(pid), true)) out.append(std::move(*e));
+        }
+        ::closedir(dir);
+        m_state->lastPid = lastPid;
+        m_state->scannedAt = pass.mono;
+    } else {
+        // No process came: the last reading's pids, less those that ended.
+        std::vector<qint32> live;
+        live.reserve(m_state->pids.size());
+        for (const qint32 pid : m_state->pids)
+            if (auto e = m_state->read(pass, pid, true)) {
+                out.append(std::move(*e));
+                live.push_back(pid);
+            }
+        m_state->pids = std::move(live);
     }
-    ::closedir(dir);
     ::close(pass.dir);
     // Processes gone since the last listing take what was known of them along.
     for (auto it = m_state->known.begin(); it != m_state->known.end();)

@@ -149,6 +149,26 @@ TEST(ProcessLiveTest, HoldsDescriptorsOnlyForLiveProcesses) {
     EXPECT_TRUE(heldProcessFiles().isEmpty());
 }
 
+// The directory is read again only when a pid was handed out: a process started between two
+// listings is in the second, one that ended is not.
+TEST(ProcessLiveTest, ListsAProcessStartedBetweenTwoListings) {
+    Platform::ProcessTable table;
+    ASSERT_TRUE(table.list());
+    const auto quiet = table.list();
+    ASSERT_TRUE(quiet);
+    Child child("/usr/bin/sleep", {"600"});
+    const auto after = table.list();
+    ASSERT_TRUE(after);
+    EXPECT_TRUE(listed(*after, child.pid()));
+    EXPECT_GE(after->size(), quiet->size() - 5) << "the other processes are still listed";
+    const qint32 pid = child.pid();
+    child.end();
+    const auto ended = table.list();
+    ASSERT_TRUE(ended);
+    EXPECT_FALSE(listed(*ended, pid));
+    EXPECT_TRUE(listed(*ended, qint32(getpid())));
+}
+
 // A kernel thread is held by its schedstat (and its comm once it ran); its processor time is
 // stat's, in finer steps, and never goes back from one listing to the next; its name is the one
 // the kernel gives it now.

@@ -137,6 +137,7 @@ struct Platform::ProcessTable::State {
         quint64 pass = 0;
         std::optional<ProcessEntry> kernel;
         RunTime ran;
+        std::optional<clockid_t> clock; // the kernel thread's processor clock, once asked for
     };
     // One listing's context: the root opened once, the times every process is measured against.
     struct Pass {
@@ -146,11 +147,15 @@ struct Platform::ProcessTable::State {
         double wallNow = 0;
         double mono = 0;
         quint64 number = 0;
+        // No pid was handed out since the last listing (in this program's namespace): a pid
+        // still names the task it named then, or none.
+        bool quiet = false;
     };
 
     std::optional<ProcessEntry> read(const Pass& pass, qint32 pid, bool remember);
     // A kernel thread read in full before: its last entry, with the run time of its held schedstat
-    // and, when it ran since, the name of its comm. Nothing when it ended or its run time is not
+    // (of its processor clock while the listing is quiet: one call, no file) and, when it ran
+    // since, the name of its comm. Nothing when it ended or its run time is not
     // kept.
     std::optional<ProcessEntry> heldKernelThread(const Pass& pass, qint32 pid, Held& h);
     QString userName(qint64 uid);
@@ -211,6 +216,7 @@ qsizetype Platform::ProcessTable::State::readKernelFile(const Pass& pass, int* f
 void Platform::ProcessTable::State::closeHeld(Held* h) {
     if (!h) return;
     h->kernel.reset();
+    h->clock.reset();
     for (int* fd : {&h->stat, &h->statm, &h->schedstat, &h->comm})
         if (*fd >= 0) {
             ::close(*fd);
@@ -273,6 +279,7 @@ std::optional<QList<Platform::ProcessEntry>> Platform::ProcessTable::list() {
     const qint64 lastPid = m_state->readLastPid(pass);
     const bool rescan = lastPid < 0 || lastPid != m_state->lastPid || m_state->scannedAt < 0 ||
                         pass.mono - m_state->scannedAt >= kRescanSeconds;
+    pass.quiet = !rescan;
     if (rescan) {
         // readdir rather than a directory listing that looks up every entry's type.
         DIR* dir = ::fdopendir(::dup(pass.dir));
@@ -465,14 +472,33 @@ std::optional<Platform::ProcessEntry> Platform::ProcessTable::State::heldKernelT
                                                                                       qint32 pid, Held& h) {
     if (h.schedstat < 0) return std::nullopt;
     char* const buffer = buf.data();
-    const qsizetype n = rereadHeld(h.schedstat, buffer, 256);
-    if (n < 0) {
-        // The thread ended: whatever holds its pid now is read afresh.
-        --heldCount;
-        closeHeld(&h);
-        return std::nullopt;
+    RunTime ran;
+    if (pass.quiet) {
+        if (!h.clock) {
+            clockid_t id{};
+            if (::clock_getcpuclockid(pid, &id) != 0) {
+                closeHeld(&h);
+                return std::nullopt;
+            }
+            h.clock = id;
+        }
+        timespec ts{};
+        if (::clock_gettime(*h.clock, &ts) != 0) { // the thread ended
+            closeHeld(&h);
+            return std::nullopt;
+        }
+        ran.ns = quint64(ts.tv_sec) * 1'000'000'000ULL + quint64(ts.tv_nsec);
+        ran.switches = h.ran.switches; // the clock counts no switches: as last read
+    } else {
+        const qsizetype n = rereadHeld(h.schedstat, buffer, 256);
+        if (n < 0) {
+            // The thread ended: whatever holds its pid now is read afresh.
+            --heldCount;
+            closeHeld(&h);
+            return std::nullopt;
+        }
+        ran = RunTime(view(buffer, n));
     }
-    const RunTime ran(view(buffer, n));
     const auto it = known.find({pid, h.kernel->startTicks});
     if (!ran.kept() || it == known.end()) return std::nullopt;
     it->pass = pass.number;

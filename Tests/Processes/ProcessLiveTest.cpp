@@ -180,33 +180,42 @@ TEST(ProcessLiveTest, ReadsKernelThreadsThroughTheirRunTime) {
     for (const auto& e : *first)
         if (e.kernelThread) threads << e;
     if (threads.isEmpty()) GTEST_SKIP() << "no kernel thread is visible here";
-    const auto held = heldProcessFiles();
     const double tick = 1.0 / double(sysconf(_SC_CLK_TCK));
+    // Read after the listing: the thread may have run since, but not before it.
+    const auto readsLikeStat = [&](const Platform::ProcessEntry& k) {
+        QFile f(Platform::procPath(QString::number(k.pid) + "/stat"));
+        if (!f.open(QIODevice::ReadOnly)) return; // ended meanwhile
+        const QList<QByteArray> fields = f.readAll().split(')').value(1).simplified().split(' ');
+        const double statSeconds = (fields.value(11).toDouble() + fields.value(12).toDouble()) * tick;
+        EXPECT_LE(statSeconds - k.cpuSeconds, 2 * tick) << k.comm.toStdString();
+        EXPECT_LE(k.cpuSeconds - statSeconds, 0.5) << k.comm.toStdString();
+    };
+    const auto held = heldProcessFiles();
     for (const auto& k : threads) {
         EXPECT_EQ(held.value(k.pid), 1) << k.pid;
         EXPECT_EQ(k.resident, 0);
-        QFile f(Platform::procPath(QString::number(k.pid) + "/stat"));
-        if (!f.open(QIODevice::ReadOnly)) continue; // ended meanwhile
-        const QList<QByteArray> fields = f.readAll().split(')').value(1).simplified().split(' ');
-        const double statSeconds = (fields.value(11).toDouble() + fields.value(12).toDouble()) * tick;
-        // Read after the listing: the thread may have run since, but not before it.
-        EXPECT_LE(statSeconds - k.cpuSeconds, 2 * tick) << k.comm.toStdString();
-        EXPECT_LE(k.cpuSeconds - statSeconds, 0.5) << k.comm.toStdString();
+        readsLikeStat(k);
     }
-    const auto second = table.list();
-    ASSERT_TRUE(second);
-    const auto heldAfter = heldProcessFiles();
-    for (const auto& e : *second) {
-        if (!e.kernelThread) continue;
-        const auto before = std::find_if(threads.cbegin(), threads.cend(), [&](const auto& k) {
-            return k.pid == e.pid && k.startTicks == e.startTicks;
-        });
-        if (before == threads.cend()) continue;
-        EXPECT_GE(e.cpuSeconds, before->cpuSeconds) << e.comm.toStdString();
-        EXPECT_EQ(e.comm.isEmpty(), false);
-        EXPECT_EQ(e.path, e.comm);
-        EXPECT_EQ(e.ppid, before->ppid);
-        EXPECT_LE(heldAfter.value(e.pid), 2) << e.pid;
+    // The next listings read the threads through their clocks when no pid came meanwhile, through
+    // their schedstat otherwise: either way alike.
+    for (int listing = 0; listing < 3; ++listing) {
+        QTest::qWait(300);
+        const auto next = table.list();
+        ASSERT_TRUE(next);
+        const auto heldAfter = heldProcessFiles();
+        for (const auto& e : *next) {
+            if (!e.kernelThread) continue;
+            const auto before = std::find_if(threads.cbegin(), threads.cend(), [&](const auto& k) {
+                return k.pid == e.pid && k.startTicks == e.startTicks;
+            });
+            if (before == threads.cend()) continue;
+            EXPECT_GE(e.cpuSeconds, before->cpuSeconds) << e.comm.toStdString();
+            EXPECT_EQ(e.comm.isEmpty(), false);
+            EXPECT_EQ(e.path, e.comm);
+            EXPECT_EQ(e.ppid, before->ppid);
+            EXPECT_LE(heldAfter.value(e.pid), 2) << e.pid;
+            readsLikeStat(e);
+        }
     }
 }
 

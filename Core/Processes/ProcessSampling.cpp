@@ -40,6 +40,9 @@ void ProcessMonitor::sample() {
 
     QHash<ProcessKey, double> cpuTable;
     QHash<ProcessKey, quint64> energyTable, wakeTable, diskTable;
+    cpuTable.reserve(listed->size());
+    for (auto* table : {&energyTable, &wakeTable, &diskTable})
+        table->reserve(listed->size());
     QList<ProcessRow> rows;
     rows.reserve(listed->size());
     for (const Platform::ProcessEntry& e : *listed) {
@@ -111,32 +114,6 @@ void ProcessMonitor::sample() {
 
 QList<EndedProcess> ProcessMonitor::trackEnded(const QList<ProcessRow>& rows, const QDateTime& now,
                                                bool detect) {
-    QSet<ProcessKey> alive;
-    for (const auto& r : rows)
-        alive.insert({r.pid, r.startTicks});
-    QList<EndedProcess> ended;
-    if (detect) {
-        for (auto it = m_liveInfo.cbegin(); it != m_liveInfo.cend(); ++it) {
-            if (alive.contains(it.key())) continue;
-            const LiveInfo& info = *it;
-            if (kToolNames.contains(info.name)) continue;
-            const Peak peak = m_peaks.value(it.key());
-            const bool ranLong = info.started && double(info.started->msecsTo(now)) / 1000.0 > 10;
-            if (!(info.wasApp || info.peakCPU > 0.5 || peak.mem > 20'000'000 || ranLong)) continue;
-            EndedProcess e;
-            e.id = QUuid::createUuid();
-            e.pid = info.pid;
-            e.name = info.name;
-            e.path = info.path;
-            e.user = info.user;
-            e.bundlePath = info.bundle;
-            e.startedAt = info.started;
-            e.endedAt = now;
-            e.peakCPU = peak.cpu;
-            e.peakMemory = peak.mem;
-            ended << e;
-        }
-    }
     QHash<ProcessKey, LiveInfo> live;
     live.reserve(rows.size());
     for (const auto& r : rows) {
@@ -156,6 +133,29 @@ QList<EndedProcess> ProcessMonitor::trackEnded(const QList<ProcessRow>& rows, co
         info.peakCPU = peak.cpu;
         live.insert(key, info);
     }
+    QList<EndedProcess> ended;
+    if (detect) {
+        for (auto it = m_liveInfo.cbegin(); it != m_liveInfo.cend(); ++it) {
+            if (live.contains(it.key())) continue;
+            const LiveInfo& info = *it;
+            if (kToolNames.contains(info.name)) continue;
+            const Peak peak = m_peaks.value(it.key());
+            const bool ranLong = info.started && double(info.started->msecsTo(now)) / 1000.0 > 10;
+            if (!(info.wasApp || info.peakCPU > 0.5 || peak.mem > 20'000'000 || ranLong)) continue;
+            EndedProcess e;
+            e.id = QUuid::createUuid();
+            e.pid = info.pid;
+            e.name = info.name;
+            e.path = info.path;
+            e.user = info.user;
+            e.bundlePath = info.bundle;
+            e.startedAt = info.started;
+            e.endedAt = now;
+            e.peakCPU = peak.cpu;
+            e.peakMemory = peak.mem;
+            ended << e;
+        }
+    }
     if (m_peaks.size() > kPeakLimit) {
         for (auto it = m_peaks.begin(); it != m_peaks.end();)
             it = live.contains(it.key()) ? std::next(it) : m_peaks.erase(it);
@@ -169,11 +169,15 @@ QList<EndedProcess> ProcessMonitor::trackEnded(const QList<ProcessRow>& rows, co
 
 QList<AppGroup> ProcessMonitor::group(const QList<ProcessRow>& rows) {
     QHash<qint32, int> index;
+    index.reserve(rows.size());
     for (int i = 0; i < rows.size(); ++i)
         if (!index.contains(rows[i].pid)) index.insert(rows[i].pid, i);
     QHash<QString, QList<int>> members;
     QHash<QString, int> leaders;
+    members.reserve(rows.size());
+    leaders.reserve(rows.size());
     QStringList order;
+    order.reserve(rows.size());
     auto add = [&](const QString& key, int i) {
         auto it = members.find(key);
         if (it == members.end()) {
@@ -219,7 +223,9 @@ QList<AppGroup> ProcessMonitor::group(const QList<ProcessRow>& rows) {
         }
         bool measured = false;
         double power = 0;
-        for (int i : members.value(key)) {
+        const QList<int>& member = *members.constFind(key);
+        g.processes.reserve(member.size());
+        for (int i : member) {
             const ProcessRow& r = rows[i];
             g.cpu += r.cpu;
             g.memory += r.memory;
@@ -231,8 +237,9 @@ QList<AppGroup> ProcessMonitor::group(const QList<ProcessRow>& rows) {
             g.processes << r;
         }
         g.power = measured ? power : -1;
-        std::stable_sort(g.processes.begin(), g.processes.end(),
-                         [](const ProcessRow& a, const ProcessRow& b) { return a.cpu > b.cpu; });
+        if (g.processes.size() > 1)
+            std::stable_sort(g.processes.begin(), g.processes.end(),
+                             [](const ProcessRow& a, const ProcessRow& b) { return a.cpu > b.cpu; });
         g.mainPid = leader.pid;
         g.user = leader.user;
         out << g;

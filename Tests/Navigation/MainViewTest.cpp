@@ -26,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
+#include <functional>
 
 namespace {
 // One application shell for the whole process, launched as a plain start would.
@@ -172,14 +173,19 @@ TEST(MainView, OverviewKeepsItsItemsAcrossATickThatChangesNothing) {
 
     const QSet<QQuickItem*> before = items();
     QSignalSpy verdict(&OverviewBridge::shared(), &OverviewBridge::assessmentChanged);
-    // Every key of the header and the cards is a property with a signal of its own.
+    // Every key of the header and the cards, and of each card, is a property with a signal of
+    // its own.
     std::vector<std::unique_ptr<QSignalSpy>> keys;
-    for (QObject* map : {OverviewBridge::shared().headerMap(), OverviewBridge::shared().cardsMap()}) {
+    std::function<void(QObject*)> spyOn = [&](QObject* map) {
         const QMetaObject* meta = map->metaObject();
-        for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i)
+        for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
             keys.push_back(std::make_unique<QSignalSpy>(map, meta->property(i).notifySignal()));
-    }
-    ASSERT_GT(keys.size(), 10u);
+            if (QObject* inner = meta->property(i).read(map).value<QObject*>()) spyOn(inner);
+        }
+    };
+    spyOn(OverviewBridge::shared().headerMap());
+    spyOn(OverviewBridge::shared().cardsMap());
+    ASSERT_GT(keys.size(), 40u);
     emit SystemMonitor::shared().published();
     emit SystemMonitor::shared().published();
     settle();

@@ -84,13 +84,24 @@ OverviewBridge* OverviewBridge::create(QQmlEngine*, QJSEngine*) {
 }
 
 namespace {
-// Keys that went from the map read as nothing; the rest take their new values (the map announces
-// only those that differ).
+// Keys that went from the map read as nothing; the rest take their new values, a map value as a
+// map of its own, so that a binding on one text of a card is re-read only when that text changed
+// (a map announces only the keys whose values differ).
 void follow(QQmlPropertyMap& shown, const QVariantMap& values) {
     for (const QString& key : shown.keys())
         if (!values.contains(key)) shown.insert(key, QVariant());
-    for (auto it = values.cbegin(); it != values.cend(); ++it)
-        shown.insert(it.key(), it.value());
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        if (it.value().metaType().id() != QMetaType::QVariantMap) {
+            shown.insert(it.key(), it.value());
+            continue;
+        }
+        auto* inner = qobject_cast<QQmlPropertyMap*>(shown.value(it.key()).value<QObject*>());
+        if (!inner) {
+            inner = new QQmlPropertyMap(&shown);
+            shown.insert(it.key(), QVariant::fromValue<QObject*>(inner));
+        }
+        follow(*inner, it.value().toMap());
+    }
 }
 } // namespace
 

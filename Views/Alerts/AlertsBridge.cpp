@@ -8,6 +8,7 @@
 #include "Core/Processes/KeyedListModel.h"
 #include "Core/Processes/ProcessMonitor.h"
 #include "Platform/Desktop/Notifier.h"
+#include "Views/Style/LiveTexts.h"
 #include "Views/Style/Theme.h"
 
 #include <QDBusConnection>
@@ -83,28 +84,6 @@ OverviewBridge* OverviewBridge::create(QQmlEngine*, QJSEngine*) {
     return owned(shared());
 }
 
-namespace {
-// Keys that went from the map read as nothing; the rest take their new values, a map value as a
-// map of its own, so that a binding on one text of a card is re-read only when that text changed
-// (a map announces only the keys whose values differ).
-void follow(QQmlPropertyMap& shown, const QVariantMap& values) {
-    for (const QString& key : shown.keys())
-        if (!values.contains(key)) shown.insert(key, QVariant());
-    for (auto it = values.cbegin(); it != values.cend(); ++it) {
-        if (it.value().metaType().id() != QMetaType::QVariantMap) {
-            shown.insert(it.key(), it.value());
-            continue;
-        }
-        auto* inner = qobject_cast<QQmlPropertyMap*>(shown.value(it.key()).value<QObject*>());
-        if (!inner) {
-            inner = new QQmlPropertyMap(&shown);
-            shown.insert(it.key(), QVariant::fromValue<QObject*>(inner));
-        }
-        follow(*inner, it.value().toMap());
-    }
-}
-} // namespace
-
 OverviewBridge::OverviewBridge(QObject* parent)
     : QObject(parent), m_headerMap(new QQmlPropertyMap(this)), m_cardsMap(new QQmlPropertyMap(this)),
       m_topApps(new KeyedList<QVariantMap, QString>(
@@ -117,8 +96,8 @@ OverviewBridge::OverviewBridge(QObject* parent)
         if (key == QLatin1String("overview.startCardDismissed")) emit startCardChanged();
     });
     build();
-    follow(*m_headerMap, m_header);
-    follow(*m_cardsMap, m_cards);
+    LiveTexts::follow(*m_headerMap, m_header);
+    LiveTexts::follow(*m_cardsMap, m_cards);
 }
 
 QObject* OverviewBridge::headerMap() const {
@@ -213,8 +192,8 @@ void OverviewBridge::refresh() {
     const HealthAssessment assessment = m_assessment;
     build();
     if (!(m_assessment == assessment)) emit assessmentChanged();
-    follow(*m_headerMap, m_header);
-    follow(*m_cardsMap, m_cards);
+    LiveTexts::follow(*m_headerMap, m_header);
+    LiveTexts::follow(*m_cardsMap, m_cards);
 }
 
 void OverviewBridge::build() {

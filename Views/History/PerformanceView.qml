@@ -12,8 +12,14 @@ ScrollView {
     contentWidth: availableWidth
     ScrollBar.vertical.policy: ScrollBar.AlwaysOn
 
-    readonly property cpuSample cpu: Monitor.cpu
-    readonly property memorySample mem: Monitor.memory
+    // The figures as texts, each re-read only when it changed.
+    readonly property var cpu: PerformanceFacts.cpu
+    readonly property var mem: PerformanceFacts.memory
+
+    Observing {
+        retain: () => PerformanceFacts.watch()
+        release: () => PerformanceFacts.unwatch()
+    }
 
     ColumnLayout {
         x: 24
@@ -37,10 +43,10 @@ ScrollView {
                     Layout.alignment: Qt.AlignTop
                     implicitWidth: 110
                     implicitHeight: 110
-                    value: root.cpu.total
+                    value: root.cpu.total ?? 0
                     color: Theme.cpu
                     lineWidth: 12
-                    label: Fmt.percent(root.cpu.total, 0)
+                    label: root.cpu.totalText ?? ""
                     caption: "total"
                     labelSize: 20
                 }
@@ -50,12 +56,12 @@ ScrollView {
                     spacing: 8
                     RowLayout {
                         spacing: 24
-                        Metric { label: "User"; value: Fmt.percent(root.cpu.user, 0); color: Theme.cpu }
-                        Metric { label: "System"; value: Fmt.percent(root.cpu.system, 0); color: Theme.memory }
-                        Metric { label: "Idle"; value: Fmt.percent(Math.max(0, 1 - root.cpu.total), 0) }
+                        Metric { label: "User"; value: root.cpu.user ?? ""; color: Theme.cpu }
+                        Metric { label: "System"; value: root.cpu.system ?? ""; color: Theme.memory }
+                        Metric { label: "Idle"; value: root.cpu.idle ?? "" }
                         Metric {
                             label: "Load (1/5/15 min)"
-                            value: PerformanceFacts.loadText(root.cpu.load)
+                            value: root.cpu.load ?? ""
                         }
                     }
                     Sparkline {
@@ -86,11 +92,11 @@ ScrollView {
                 rowSpacing: 8
                 columns: Math.max(1, Math.floor((width + columnSpacing) / (46 + columnSpacing)))
                 Repeater {
-                    model: root.cpu.perCore.length
+                    model: (root.cpu.perCore ?? []).length
                     delegate: ColumnLayout {
                         id: cell
                         required property int index
-                        readonly property real load: root.cpu.perCore[index] ?? 0
+                        readonly property real load: root.cpu.perCore[cell.index] ?? 0
                         spacing: 4
                         Layout.fillWidth: true
                         Layout.minimumWidth: 46
@@ -105,7 +111,7 @@ ScrollView {
                             Rectangle {
                                 anchors.bottom: parent.bottom
                                 width: parent.width
-                                height: Math.max(0, Math.min(cell.load, 1)) * parent.height
+                                height: cell.load * parent.height
                                 radius: 4
                                 gradient: Gradient {
                                     GradientStop { position: 0; color: Qt.lighter(Theme.cpu, 1.25) }
@@ -137,7 +143,7 @@ ScrollView {
                 Layout.fillWidth: true
                 PlainText {
                     Layout.alignment: Qt.AlignBaseline
-                    text: Fmt.mem(root.mem.used)
+                    text: root.mem.used ?? ""
                     font.pixelSize: 28
                     font.bold: true
                     fontSizeMode: Text.HorizontalFit
@@ -146,24 +152,24 @@ ScrollView {
                 }
                 PlainText {
                     Layout.alignment: Qt.AlignBaseline
-                    text: "used of " + Fmt.mem(root.mem.total)
+                    text: "used of " + (root.mem.total ?? "")
                     color: Theme.secondaryLabel
                 }
                 Item { Layout.fillWidth: true }
                 Pill {
-                    readonly property string tone: PerformanceFacts.pressureTone(root.mem.pressureKnown, root.mem.pressure)
-                    text: PerformanceFacts.pressureText(root.mem.pressureKnown, root.mem.pressure)
+                    readonly property string tone: root.mem.pressureTone ?? ""
+                    text: root.mem.pressureText ?? ""
                     color: tone === "good" ? Theme.good : (tone === "warn" ? Theme.warn : (tone === "bad" ? Theme.bad : Theme.secondaryLabel))
                 }
             }
             UsageBar {
                 barHeight: 16
-                total: root.mem.total
+                total: root.mem.totalBytes ?? 0
                 segments: [
-                    { value: root.mem.app, color: Theme.memory, label: "App Memory" },
-                    { value: root.mem.wired, color: Theme.cpu, label: "Wired" },
-                    { value: root.mem.compressed, color: Theme.upload, label: "Compressed" },
-                    { value: root.mem.cached, color: Theme.alpha(Theme.memory, 0.3), label: "Cached Files" }
+                    { value: root.mem.appBytes ?? 0, color: Theme.memory, label: "App Memory" },
+                    { value: root.mem.wiredBytes ?? 0, color: Theme.cpu, label: "Wired" },
+                    { value: root.mem.compressedBytes ?? 0, color: Theme.upload, label: "Compressed" },
+                    { value: root.mem.cachedBytes ?? 0, color: Theme.alpha(Theme.memory, 0.3), label: "Cached Files" }
                 ]
             }
             RowLayout {
@@ -173,22 +179,22 @@ ScrollView {
                     Layout.alignment: Qt.AlignTop
                     Layout.fillWidth: true
                     spacing: 6
-                    LegendDot { label: "App Memory"; value: Fmt.mem(root.mem.app); color: Theme.memory }
-                    LegendDot { label: "Wired (kernel)"; value: Fmt.mem(root.mem.wired); color: Theme.cpu }
-                    LegendDot { label: "Compressed"; value: Fmt.mem(root.mem.compressed); color: Theme.upload }
+                    LegendDot { label: "App Memory"; value: root.mem.app ?? ""; color: Theme.memory }
+                    LegendDot { label: "Wired (kernel)"; value: root.mem.wired ?? ""; color: Theme.cpu }
+                    LegendDot { label: "Compressed"; value: root.mem.compressed ?? ""; color: Theme.upload }
                 }
                 ColumnLayout {
                     Layout.alignment: Qt.AlignTop
                     Layout.fillWidth: true
                     spacing: 6
-                    LegendDot { label: "Cached Files"; value: Fmt.mem(root.mem.cached); color: Theme.alpha(Theme.memory, 0.3) }
-                    LegendDot { label: "Swap Used"; value: root.mem.swapKnown ? Fmt.mem(root.mem.swapUsed) : "—"; color: Theme.grey }
-                    LegendDot { label: "Available"; value: Fmt.mem(root.mem.total - root.mem.used); color: Theme.good }
+                    LegendDot { label: "Cached Files"; value: root.mem.cached ?? ""; color: Theme.alpha(Theme.memory, 0.3) }
+                    LegendDot { label: "Swap Used"; value: root.mem.swap ?? ""; color: Theme.grey }
+                    LegendDot { label: "Available"; value: root.mem.available ?? ""; color: Theme.good }
                 }
             }
             PlainText {
                 Layout.fillWidth: true
-                text: PerformanceFacts.memoryNote(root.mem.measured, root.mem.pressureKnown, root.mem.pressure)
+                text: root.mem.note ?? ""
                 font.pixelSize: 12
                 color: Theme.secondaryLabel
                 wrapMode: Text.WordWrap

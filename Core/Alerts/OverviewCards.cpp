@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <numeric>
 #include <unistd.h>
+#include <vector>
 
 namespace OverviewCards {
 
@@ -92,13 +94,21 @@ int chosenGPU(const QList<double>& utilization) {
 }
 
 QList<AppGroup> topApps(const QList<AppGroup>& groups, const QHash<QString, int>& shown) {
-    QList<AppGroup> sorted = groups;
+    // Places are sorted rather than the groups themselves: only the six are copied.
+    std::vector<int> order(size_t(groups.size()));
+    std::iota(order.begin(), order.end(), 0);
     const auto shownAt = [&](const AppGroup& g) { return shown.value(g.id, INT_MAX); };
-    std::stable_sort(sorted.begin(), sorted.end(), [&](const AppGroup& a, const AppGroup& b) {
-        const double la = ProcessCells::shownCPU(a.cpu), lb = ProcessCells::shownCPU(b.cpu);
-        return la != lb ? la > lb : shownAt(a) < shownAt(b);
-    });
-    return sorted.mid(0, 6);
+    const auto before = [&](int a, int b) {
+        const double la = ProcessCells::shownCPU(groups[a].cpu), lb = ProcessCells::shownCPU(groups[b].cpu);
+        return la != lb ? la > lb : shownAt(groups[a]) < shownAt(groups[b]);
+    };
+    const size_t n = std::min<size_t>(order.size(), 6);
+    std::stable_sort(order.begin(), order.end(), before);
+    QList<AppGroup> top;
+    top.reserve(qsizetype(n));
+    for (size_t i = 0; i < n; ++i)
+        top << groups[order[i]];
+    return top;
 }
 
 QString loadText(double cpu) {

@@ -116,6 +116,7 @@ private:
         bool wasApp = false;
         double peakCPU = 0;
         qint32 pid = 0;
+        quint64 seen = 0; // the last sample that listed the process
     };
     struct Peak {
         double cpu = 0, mem = 0;
@@ -146,6 +147,7 @@ private:
     QHash<ProcessKey, quint64> m_lastEnergy, m_lastWakeups, m_lastDisk;
     QHash<ProcessKey, Peak> m_peaks;
     QHash<ProcessKey, LiveInfo> m_liveInfo;
+    quint64 m_samples = 0; // samples tracked, the last one numbering what it listed
     bool m_sawBilledEnergy = false;
     std::optional<double> m_lastTime; // monotonic seconds
     QHash<QString, QString> m_nameCache;

@@ -114,34 +114,36 @@ void ProcessMonitor::sample() {
 
 QList<EndedProcess> ProcessMonitor::trackEnded(const QList<ProcessRow>& rows, const QDateTime& now,
                                                bool detect) {
-    QHash<ProcessKey, LiveInfo> live;
-    live.reserve(rows.size());
+    // What is known of each live process is kept in place: a sample updates it, and a process no
+    // sample lists any more has ended.
+    const quint64 sample = ++m_samples;
     for (const auto& r : rows) {
         const ProcessKey key{r.pid, r.startTicks};
         Peak& peak = m_peaks[key];
         peak.cpu = std::max(peak.cpu, r.cpu);
         peak.mem = std::max(peak.mem, r.memory);
-        const auto old = previous(m_liveInfo, key);
-        LiveInfo info;
+        LiveInfo& info = m_liveInfo[key];
         info.pid = r.pid;
         info.name = r.name;
         info.path = r.path;
         info.user = r.user;
-        info.bundle = old && old->bundle ? old->bundle : r.appBundlePath;
-        info.started = old && old->started ? old->started : r.startedAt;
-        info.wasApp = (old && old->wasApp) || r.appBundlePath.has_value();
+        if (!info.bundle) info.bundle = r.appBundlePath;
+        if (!info.started) info.started = r.startedAt;
+        info.wasApp = info.wasApp || r.appBundlePath.has_value();
         info.peakCPU = peak.cpu;
-        live.insert(key, info);
+        info.seen = sample;
     }
     QList<EndedProcess> ended;
-    if (detect) {
-        for (auto it = m_liveInfo.cbegin(); it != m_liveInfo.cend(); ++it) {
-            if (live.contains(it.key())) continue;
-            const LiveInfo& info = *it;
-            if (kToolNames.contains(info.name)) continue;
-            const Peak peak = m_peaks.value(it.key());
-            const bool ranLong = info.started && double(info.started->msecsTo(now)) / 1000.0 > 10;
-            if (!(info.wasApp || info.peakCPU > 0.5 || peak.mem > 20'000'000 || ranLong)) continue;
+    for (auto it = m_liveInfo.begin(); it != m_liveInfo.end();) {
+        if (it->seen == sample) {
+            ++it;
+            continue;
+        }
+        const LiveInfo& info = *it;
+        const Peak peak = m_peaks.value(it.key());
+        const bool ranLong = info.started && double(info.started->msecsTo(now)) / 1000.0 > 10;
+        if (detect && !kToolNames.contains(info.name) &&
+            (info.wasApp || info.peakCPU > 0.5 || peak.mem > 20'000'000 || ranLong)) {
             EndedProcess e;
             e.id = QUuid::createUuid();
             e.pid = info.pid;
@@ -155,12 +157,12 @@ QList<EndedProcess> ProcessMonitor::trackEnded(const QList<ProcessRow>& rows, co
             e.peakMemory = peak.mem;
             ended << e;
         }
+        it = m_liveInfo.erase(it);
     }
     if (m_peaks.size() > kPeakLimit) {
         for (auto it = m_peaks.begin(); it != m_peaks.end();)
-            it = live.contains(it.key()) ? std::next(it) : m_peaks.erase(it);
+            it = m_liveInfo.contains(it.key()) ? std::next(it) : m_peaks.erase(it);
     }
-    m_liveInfo = std::move(live);
     // All share one end time; a stable sort keeps the tracker's order among them.
     std::stable_sort(ended.begin(), ended.end(),
                      [](const EndedProcess& a, const EndedProcess& b) { return a.endedAt < b.endedAt; });

@@ -96,8 +96,6 @@ OverviewBridge::OverviewBridge(QObject* parent)
         if (key == QLatin1String("overview.startCardDismissed")) emit startCardChanged();
     });
     build();
-    LiveTexts::follow(*m_headerMap, m_header);
-    LiveTexts::follow(*m_cardsMap, m_cards);
 }
 
 QObject* OverviewBridge::headerMap() const {
@@ -192,8 +190,6 @@ void OverviewBridge::refresh() {
     const HealthAssessment assessment = m_assessment;
     build();
     if (!(m_assessment == assessment)) emit assessmentChanged();
-    LiveTexts::follow(*m_headerMap, m_header);
-    LiveTexts::follow(*m_cardsMap, m_cards);
 }
 
 void OverviewBridge::build() {
@@ -205,7 +201,7 @@ void OverviewBridge::build() {
     static const QString brand = processorBrand(SystemInfo::sysctlString("machdep.cpu.brand_string"));
     static const QString os = SystemInfo::osVersion();
     const std::optional<QString> coverage = m_assessment.coverageLine();
-    m_header = {
+    QVariantMap header{
         {"name", host},
         {"hardware", brand + " · " + Fmt::mem(m.memory().total) + " RAM · " + os},
         {"coverage", coverage.value_or(QStringLiteral("Checking your computer…"))},
@@ -216,8 +212,9 @@ void OverviewBridge::build() {
         {"pill", toned(attentionPill(m_assessment))}};
     const Symbol sym = attentionSymbol(m_assessment);
     const bool unscored = m_assessment.ready && !m_assessment.score && m_assessment.concerns().isEmpty();
-    m_header.insert("symbol", QVariantMap{{"name", sym.name}, {"tone", sym.tone}});
-    m_header.insert("tint", unscored ? QStringLiteral("tertiary") : toneOf(m_assessment.worst()));
+    header.insert("symbol", QVariantMap{{"name", sym.name}, {"tone", sym.tone}});
+    header.insert("tint", unscored ? QStringLiteral("tertiary") : toneOf(m_assessment.worst()));
+    LiveTexts::follow(*m_headerMap, header);
 
     QVariantMap cards;
     const CPUSample& cpu = m.cpu();
@@ -283,5 +280,5 @@ void OverviewBridge::build() {
         gpu.insert({{"percent", Fmt::percent(g.utilization, 0)}, {"name", g.name}});
     }
     cards["gpu"] = gpu;
-    m_cards = cards;
+    LiveTexts::follow(*m_cardsMap, cards);
 }

@@ -70,8 +70,6 @@ public:
     static OverviewBridge& shared();
     static OverviewBridge* create(QQmlEngine*, QJSEngine*);
     QVariant assessment() const;
-    QVariantMap header() const { return m_header; }
-    QVariantMap cards() const { return m_cards; }
     QObject* headerMap() const;
     QObject* cardsMap() const;
     QObject* topAppsModel() const;
@@ -103,13 +101,12 @@ private:
     // rather than asking create(), and the shell would listen to the other one.
     explicit OverviewBridge(QObject* parent = nullptr);
     void refresh();
+    // The assessment of the last sample, and the header's and cards' texts handed to their maps.
     void build();
     void refreshApps();
 
     int m_watchers = 0;
     HealthAssessment m_assessment;
-    QVariantMap m_header;
-    QVariantMap m_cards;
     QQmlPropertyMap* m_headerMap = nullptr;
     QQmlPropertyMap* m_cardsMap = nullptr;
     KeyedList<QVariantMap, QString>* m_topApps = nullptr;

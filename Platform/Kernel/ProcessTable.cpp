@@ -155,8 +155,7 @@ struct Platform::ProcessTable::State {
     std::optional<ProcessEntry> read(const Pass& pass, qint32 pid, bool remember);
     // A kernel thread read in full before: its last entry, with the run time of its held schedstat
     // (of its processor clock while the listing is quiet: one call, no file) and, when it ran
-    // since, the name of its comm. Nothing when it ended or its run time is not
-    // kept.
+    // since, the name of its comm. Nothing when it ended or its run time is not kept.
     std::optional<ProcessEntry> heldKernelThread(const Pass& pass, qint32 pid, Held& h);
     QString userName(qint64 uid);
     bool open(const QString& root, Pass& pass);
@@ -328,6 +327,10 @@ void Platform::ProcessTable::releaseHeld() {
     for (State::Held& h : m_state->held)
         m_state->closeHeld(&h);
     m_state->held.clear();
+    if (m_state->loadavg >= 0) {
+        ::close(m_state->loadavg);
+        m_state->loadavg = -1;
+    }
 }
 
 std::optional<Platform::ProcessEntry> Platform::ProcessTable::entry(qint32 pid) {

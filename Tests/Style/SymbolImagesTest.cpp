@@ -10,8 +10,9 @@
 
 namespace {
 QStringList tableSymbols() {
-    // The table sits in the source tree, two folders above this file.
-    QFile f(QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/../../Views/Style/symbols.tsv");
+    // The table sits in the source tree, two folders above the fixtures (a compiler cache may
+    // hand this file a relative name, so it is not found from there).
+    QFile f(qEnvironmentVariable("RURODIDA_FIXTURES") + "/../../Views/Style/symbols.tsv");
     if (!f.open(QIODevice::ReadOnly)) return {};
     QStringList out;
     QTextStream in(&f);

@@ -1,5 +1,7 @@
 #include "Core/Cleanup/TrashEmptier.h"
 
+#include "Core/Base/FileName.h"
+
 #include <QFile>
 #include <dirent.h>
 #include <fcntl.h>
@@ -60,7 +62,7 @@ namespace TrashEmptier {
 bool empty(const QString& trash) {
     bool ok = true;
     for (const char* part : {"files", "info", "expunged"}) {
-        const QByteArray path = QFile::encodeName(trash + "/" + part);
+        const QByteArray path = FileName::toBytes(trash + "/" + part);
         const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0) continue; // a Trash without this folder has nothing in it
         struct stat st {};

@@ -101,6 +101,10 @@ QByteArray FileName::toBytes(QStringView path) {
     return out;
 }
 
+QUrl FileName::url(QStringView path) {
+    return QUrl::fromEncoded(QByteArrayLiteral("file://") + toBytes(path).toPercentEncoding("/"), QUrl::StrictMode);
+}
+
 QString FileName::display(QStringView name) {
     QString out;
     out.reserve(name.size());

@@ -9,6 +9,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QStringView>
+#include <QUrl>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,8 @@ QByteArray toBytes(QStringView path);
 inline std::string toStd(QStringView path) {
     return toBytes(path).toStdString();
 }
+// A file URL of the path's own bytes, for handing a file to the desktop.
+QUrl url(QStringView path);
 // Whether the bytes are UTF-8 that reads back as the same bytes.
 bool isValidUtf8(std::string_view bytes);
 

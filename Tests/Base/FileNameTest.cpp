@@ -67,3 +67,9 @@ TEST(FileName, DisplayIsOneHonestLine) {
     }
     EXPECT_EQ(FileName::displayLast(FileName::fromBytes(QByteArray("/x/y\n/new\nline"))), "new\\nline");
 }
+
+TEST(FileName, UrlsCarryTheBytes) {
+    const QUrl u = FileName::url(FileName::fromBytes(QByteArray("/tmp/a b%\xff.txt")));
+    EXPECT_EQ(u.toEncoded(), "file:///tmp/a%20b%25%FF.txt");
+    EXPECT_EQ(FileName::url(QStringLiteral("/tmp/caf\u00e9")).toLocalFile(), QStringLiteral("/tmp/caf\u00e9"));
+}

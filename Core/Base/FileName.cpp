@@ -102,7 +102,8 @@ QByteArray FileName::toBytes(QStringView path) {
 }
 
 QUrl FileName::url(QStringView path) {
-    return QUrl::fromEncoded(QByteArrayLiteral("file://") + toBytes(path).toPercentEncoding("/"), QUrl::StrictMode);
+    return QUrl::fromEncoded(QByteArrayLiteral("file://") + toBytes(path).toPercentEncoding("/"),
+                             QUrl::StrictMode);
 }
 
 QString FileName::display(QStringView name) {

@@ -71,5 +71,6 @@ TEST(FileName, DisplayIsOneHonestLine) {
 TEST(FileName, UrlsCarryTheBytes) {
     const QUrl u = FileName::url(FileName::fromBytes(QByteArray("/tmp/a b%\xff.txt")));
     EXPECT_EQ(u.toEncoded(), "file:///tmp/a%20b%25%FF.txt");
-    EXPECT_EQ(FileName::url(QStringLiteral("/tmp/caf\u00e9")).toLocalFile(), QStringLiteral("/tmp/caf\u00e9"));
+    EXPECT_EQ(FileName::url(QStringLiteral("/tmp/caf\u00e9")).toLocalFile(),
+              QStringLiteral("/tmp/caf\u00e9"));
 }

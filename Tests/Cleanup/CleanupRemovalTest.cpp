@@ -130,7 +130,8 @@ TEST_F(CleanupRemovalTest, DownloadedPackagesGoThroughTheAdministrator) {
 } // namespace
 
 TEST_F(CleanupRemovalTest, ACacheWhoseNameIsNotUtf8IsMeasuredTrashedAndPutBack) {
-    const QByteArray folder = FileName::toBytes(home(".cache")) + "/bad\xff" "cache";
+    const QByteArray folder = FileName::toBytes(home(".cache")) + "/bad\xff"
+                                                                  "cache";
     QDir().mkpath(home(".cache"));
     ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
     const int fd = ::open((folder + "/blob").constData(), O_WRONLY | O_CREAT, 0644);

@@ -186,7 +186,9 @@ TEST(QuickLookPreview, KindsOfFile) {
 
 TEST(StorageBrowserView, AwkwardNamesKeepOneLineRows) {
     StorageFixture f;
-    const QByteArray names[] = {"new\nline.txt", "tab\there.txt", "rtl\xe2\x80\xaetxt.exe", "bad\xff" "cache.bin",
+    const QByteArray names[] = {"new\nline.txt", "tab\there.txt", "rtl\xe2\x80\xaetxt.exe",
+                                "bad\xff"
+                                "cache.bin",
                                 QByteArray(251, 'n') + ".bin"};
     for (const QByteArray& n : names) {
         const int fd = ::open((f.bytes() + "/" + n.toStdString()).c_str(), O_WRONLY | O_CREAT, 0644);

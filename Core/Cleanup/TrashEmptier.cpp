@@ -69,6 +69,10 @@ bool empty(const QString& trash) {
         ok = ::fstat(fd, &st) == 0 && clear(fd, st.st_dev) && ok;
         ::close(fd);
     }
+    // The folder-size cache would otherwise keep the sizes of folders no longer there.
+    const int sizes = ::open(FileName::toBytes(trash + "/directorysizes").constData(),
+                             O_WRONLY | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (sizes >= 0) ::close(sizes);
     return ok;
 }
 } // namespace TrashEmptier

@@ -31,15 +31,17 @@ std::string join(const std::string& folder, const std::string& name) {
     return folder == "/" ? "/" + name : folder + "/" + name;
 }
 
-// A folder of this user's that is what it says: not a link, and no one else's.
-bool ownFolder(const std::string& p) {
+// A folder of this user's that is what it says: no one else's, and on a shared drive not a link
+// (the user's own home Trash may be one they made).
+bool ownFolder(const std::string& p, bool follow) {
     struct stat st {};
-    return ::lstat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid();
+    return (follow ? ::stat(p.c_str(), &st) : ::lstat(p.c_str(), &st)) == 0 && S_ISDIR(st.st_mode) &&
+           st.st_uid == ::getuid();
 }
 
-bool makeOwnFolder(const std::string& p) {
+bool makeOwnFolder(const std::string& p, bool follow = false) {
     if (::mkdir(p.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    return ownFolder(p);
+    return ownFolder(p, follow);
 }
 
 bool makeFolders(const std::string& p) {
@@ -170,7 +172,7 @@ std::optional<QString> TrashWriter::move(const QString& path, int* error) {
     struct stat home {};
     if (makeFolders(dataHome) && ::stat(dataHome.c_str(), &home) == 0 && home.st_dev == st.st_dev) {
         trash = dataHome + "/Trash";
-        if (!makeOwnFolder(trash)) return fail(EACCES);
+        if (!makeOwnFolder(trash, true)) return fail(EACCES);
     } else {
         const std::string top = topOf(real, st.st_dev);
         trash = driveTrash(top);
@@ -180,7 +182,8 @@ std::optional<QString> TrashWriter::move(const QString& path, int* error) {
             QByteArray::fromStdString(top == "/" ? realItem.substr(1) : realItem.substr(top.size() + 1));
     }
     const std::string files = trash + "/files", info = trash + "/info";
-    if (!makeOwnFolder(files) || !makeOwnFolder(info)) return fail(EACCES);
+    const bool inHome = recorded.startsWith('/');
+    if (!makeOwnFolder(files, inHome) || !makeOwnFolder(info, inHome)) return fail(EACCES);
 
     const std::string base = lastOf(item);
     const QByteArray text = infoText(recorded, QDateTime::currentDateTime());

@@ -3,6 +3,7 @@
 // Trash; the folder-size cache; and a failed move that leaves no record behind.
 #include "Core/Storage/TrashWriter.h"
 #include "Core/Base/FileName.h"
+#include "Core/Cleanup/TrashEmptier.h"
 #include "Core/Storage/BrowserRecords.h"
 #include "Core/Storage/CleanupUndo.h"
 #include "Core/Storage/SpaceHogs.h"
@@ -187,6 +188,12 @@ TEST(TrashWriter, SameNamesGetTheirOwnPlacesAndFoldersKeepTheSizeCache) {
     CleanupUndo::save({{f.path("big dir"), *folder, 0}});
     EXPECT_EQ(CleanupUndo::restore(), std::make_pair(1, 0));
     EXPECT_EQ(readBytes(QFile::encodeName(sizes.fileName())), "4096 1700000000 kept%20folder\n");
+
+    // Emptying the Trash leaves no size behind for a folder no longer there.
+    EXPECT_TRUE(TrashEmptier::empty(trash));
+    EXPECT_FALSE(there(*a) || there(*b));
+    EXPECT_TRUE(there(sizes.fileName()));
+    EXPECT_EQ(readBytes(QFile::encodeName(sizes.fileName())), "");
 }
 
 TEST(TrashWriter, AnotherDriveUsesItsOwnTrash) {

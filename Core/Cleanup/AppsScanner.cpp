@@ -1,5 +1,6 @@
 #include "Core/Cleanup/AppsScanner.h"
 
+#include "Core/Base/FileName.h"
 #include "Core/Base/Shell.h"
 #include "Core/Cleanup/CleanupScanner.h"
 #include "Core/Cleanup/PackageTexts.h"
@@ -36,7 +37,7 @@ QString xdg(const char* var, const QString& fallback) {
 }
 
 std::string native(const QString& path) {
-    return QFile::encodeName(path).toStdString();
+    return FileName::toBytes(path).toStdString();
 }
 
 bool lstatOf(const QString& path, struct stat& st) {

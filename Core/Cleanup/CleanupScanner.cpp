@@ -1,11 +1,13 @@
 #include "Core/Cleanup/CleanupScanner.h"
 
+#include "Core/Base/FileName.h"
 #include "Core/Base/Shell.h"
 #include "Core/Cleanup/CloudOffload.h"
 #include "Core/Cleanup/TrashEmptier.h"
 #include "Core/Storage/CleanupUndo.h"
 #include "Core/Storage/SpaceHogs.h"
 #include "Core/Storage/TrashPaths.h"
+#include "Core/Storage/TrashWriter.h"
 #include "Platform/Desktop/HomePlaces.h"
 #include "Platform/Kernel/ContentFile.h"
 #include "Platform/Kernel/FolderReader.h"
@@ -15,6 +17,8 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <algorithm>
+#include <cstring>
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -87,14 +91,21 @@ void largestFirst(QList<CleanupItem>& items) {
                      [](const auto& a, const auto& b) { return a.size > b.size; });
 }
 
+// A folder's entries by name, each a path text that names the file whatever its bytes.
 QStringList names(const QString& folder) {
-    QDir dir(folder);
-    if (!dir.exists()) return {};
-    return dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    QStringList out;
+    DIR* d = ::opendir(FileName::toBytes(folder).constData());
+    if (!d) return out;
+    while (const dirent* e = ::readdir(d))
+        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+            out << FileName::fromBytes(QByteArrayView(e->d_name, qsizetype(std::strlen(e->d_name))));
+    ::closedir(d);
+    out.sort();
+    return out;
 }
 
 bool lstatOf(const QString& path, struct stat& st) {
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+    return ::lstat(FileName::toBytes(path).constData(), &st) == 0;
 }
 
 bool isRealFolder(const QString& path) {
@@ -127,7 +138,11 @@ CleanupScanner::Options CleanupScanner::Options::inHome(const QString& givenHome
     o.applicationDirs = {o.dataDir + "/applications", o.dataDir + "/flatpak/exports/share/applications"};
     o.uid = ::getuid();
     o.sizeOf = &CleanupScanner::allocatedSize;
-    o.moveToTrash = [](const QString& path, QString* inTrash) { return QFile::moveToTrash(path, inTrash); };
+    o.moveToTrash = [](const QString& path, QString* inTrash) {
+        const std::optional<QString> moved = TrashWriter::move(path);
+        if (moved && inTrash) *inTrash = *moved;
+        return moved.has_value();
+    };
     o.runAdmin = [](const QString& script) { return Shell::runAsAdminFull(script).exitCode; };
     o.cloud = std::make_shared<NoCloudProvider>();
     return o;
@@ -210,7 +225,7 @@ QList<CleanupItem> CleanupScanner::table(const Rows& rows, qint64 above, bool se
     QList<CleanupItem> out;
     for (const auto& [relative, title] : rows) {
         const QString path = place(relative);
-        if (!Platform::existsNoFollow(QFile::encodeName(path).toStdString())) continue;
+        if (!Platform::existsNoFollow(FileName::toBytes(path).toStdString())) continue;
         const qint64 size = m_o.sizeOf(path);
         if (size > above) out.append({path, title, size, select, true, path});
     }
@@ -284,7 +299,7 @@ QList<CleanupCategory> CleanupScanner::scan() const {
     all << category(2, ai);
 
     QList<CleanupItem> dev = table(kDevRows, 1000000, true);
-    if (Platform::existsNoFollow(QFile::encodeName(m_o.aptArchives).toStdString())) {
+    if (Platform::existsNoFollow(FileName::toBytes(m_o.aptArchives).toStdString())) {
         const qint64 size = m_o.sizeOf(m_o.aptArchives);
         if (size > 1000000)
             dev.append({m_o.aptArchives, "Downloaded packages", size, false, true, m_o.aptArchives});
@@ -306,7 +321,7 @@ QList<CleanupCategory> CleanupScanner::scan() const {
 
         const qint64 cutoff = (m_o.now ? m_o.now : QDateTime::currentSecsSinceEpoch()) - kOldAfter;
         // relatime keeps access times to a day; a noatime mount has only modification times.
-        const bool atimes = Platform::recordsAccessTimes(QFile::encodeName(d).toStdString());
+        const bool atimes = Platform::recordsAccessTimes(FileName::toBytes(d).toStdString());
         for (const QString& name : entries) {
             const QString path = d + "/" + name;
             if (installerPaths.contains(path)) continue;
@@ -339,7 +354,7 @@ bool CleanupScanner::actionAllowed(const CleanupItem& item) const {
     if (!item.removable || !TrashPaths::isPlain(item.path) || !below(item.path, item.root)) return false;
     if (!roots().contains(item.root)) return false;
     // Still there, a link counting as itself.
-    return Platform::existsNoFollow(QFile::encodeName(item.path).toStdString());
+    return Platform::existsNoFollow(FileName::toBytes(item.path).toStdString());
 }
 
 QStringList CleanupScanner::roots() const {

@@ -1,5 +1,6 @@
 #include "Core/Storage/AnalysisLists.h"
 
+#include "Core/Base/FileName.h"
 #include "Core/Base/Fmt.h"
 #include "Core/Storage/StorageBrowser.h"
 #include "Core/Storage/StorageRoutes.h"
@@ -90,7 +91,7 @@ QList<DuplicateGroup> without(const QList<DuplicateGroup>& groups, const QString
 
 CopyState probeCopy(const QString& path, qint64 size) {
     struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+    if (::lstat(FileName::toBytes(path).constData(), &st) != 0)
         return errno == ENOENT || errno == ENOTDIR ? CopyState::gone : CopyState::changed;
     return S_ISREG(st.st_mode) && qint64(st.st_blocks) * 512 == size ? CopyState::same : CopyState::changed;
 }

@@ -1,5 +1,6 @@
 #include "Core/Storage/BrowserLoad.h"
 
+#include "Core/Base/FileName.h"
 #include "Platform/Kernel/FolderReader.h"
 
 #include <QFile>
@@ -144,7 +145,7 @@ private:
 
 QList<BrowserEntry> BrowserLoad::listDirectory(const QString& folder) {
     QList<BrowserEntry> out;
-    std::string path = QFile::encodeName(folder).toStdString();
+    std::string path = FileName::toBytes(folder).toStdString();
     std::vector<Item> items;
     readFolder(path, items);
     while (path.size() > 1 && path.back() == '/')
@@ -161,5 +162,5 @@ QList<BrowserEntry> BrowserLoad::listDirectory(const QString& folder) {
 BrowserLoad::WalkResult BrowserLoad::walk(const QString& root, const StorageFilterSpec& spec, int limit,
                                           qint64 now, const std::function<bool(qint64, qint64)>& shouldStop,
                                           double tick) {
-    return Walker(spec, limit, now, shouldStop, tick).run(QFile::encodeName(root).toStdString());
+    return Walker(spec, limit, now, shouldStop, tick).run(FileName::toBytes(root).toStdString());
 }

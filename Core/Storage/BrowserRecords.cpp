@@ -1,5 +1,6 @@
 #include "Core/Storage/BrowserRecords.h"
 
+#include "Core/Base/FileName.h"
 #include "Core/Storage/ScanStats.h"
 #include "Core/Storage/StorageBrowser.h"
 #include "Platform/Kernel/FolderReader.h"
@@ -92,7 +93,7 @@ void BrowserEntry::derive() {
 }
 
 std::optional<BrowserEntry> BrowserEntry::stat(const QString& path) {
-    const QByteArray bytes = QFile::encodeName(path);
+    const QByteArray bytes = FileName::toBytes(path);
     Platform::EntryStatus st;
     if (!Platform::statusOf(bytes.toStdString(), false, st)) return std::nullopt;
     BrowserEntry e = fromStatus(bytes, bytes.mid(bytes.lastIndexOf('/') + 1), st);
@@ -103,9 +104,8 @@ std::optional<BrowserEntry> BrowserEntry::stat(const QString& path) {
 BrowserEntry BrowserEntry::fromStatus(const QByteArray& path, const QByteArray& name,
                                       const Platform::EntryStatus& st) {
     BrowserEntry e;
-    e.path = QFile::decodeName(path);
-    e.exact = QFile::encodeName(e.path) == path;
-    e.name = QFile::decodeName(name);
+    e.path = FileName::fromBytes(path);
+    e.name = FileName::fromBytes(name);
     e.isDirectory = st.kind == Platform::EntryStatus::folder;
     e.size = e.isDirectory ? 0 : st.blocks * 512;
     e.modified = st.mtime;

@@ -32,7 +32,6 @@ struct BrowserEntry {
     // Made by the loader so that sorting and filtering never re-derive them.
     QString ext; // lower-case, empty when none
     FileCategory category = FileCategory::other;
-    bool exact = true; // false when the name on disk is not valid UTF-8: shown, never acted on
     std::optional<QCollatorSortKey> nameKey;
 
     bool operator==(const BrowserEntry& o) const {

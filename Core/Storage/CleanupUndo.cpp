@@ -1,19 +1,32 @@
 #include "Core/Storage/CleanupUndo.h"
 
 #include "Core/Base/AppPaths.h"
+#include "Core/Base/FileName.h"
 #include "Core/Base/JsonStore.h"
 #include "Core/Storage/TrashPaths.h"
+#include "Core/Storage/TrashWriter.h"
 #include "Platform/Kernel/ContentFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <cerrno>
 #include <cmath>
+#include <sys/stat.h>
 
 namespace {
 std::string bytesOf(const QString& path) {
-    return QFile::encodeName(path).toStdString();
+    return FileName::toBytes(path).toStdString();
+}
+
+// Creates the folder and any missing above it; the names may be any bytes.
+bool makeFolders(const std::string& p) {
+    struct stat st {};
+    if (::stat(p.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+    const size_t slash = p.rfind('/');
+    if (slash != 0 && slash != std::string::npos && !makeFolders(p.substr(0, slash))) return false;
+    return ::mkdir(p.c_str(), 0777) == 0 || errno == EEXIST;
 }
 
 bool isInteger(const QJsonValue& v) {
@@ -41,11 +54,11 @@ std::optional<CleanupUndo::Record> decode(const QJsonDocument& doc) {
 bool putBack(const CleanupUndo::Entry& e) {
     if (!TrashPaths::isPlain(e.original) || !TrashPaths::isInUserTrash(e.trashed)) return false;
     const QString folder = e.original.section(QLatin1Char('/'), 0, -2);
-    if (!QDir().mkpath(folder.isEmpty() ? QStringLiteral("/") : folder)) return false;
+    if (!makeFolders(bytesOf(folder.isEmpty() ? QStringLiteral("/") : folder))) return false;
     // Fails when anything has taken the place since it was checked.
     if (Platform::renameNoReplace(bytesOf(e.trashed), bytesOf(e.original)) != 0) return false;
     // The Trash would otherwise list an entry whose file is gone.
-    QFile::remove(TrashPaths::infoFileFor(e.trashed));
+    TrashWriter::forget(e.trashed);
     return true;
 }
 } // namespace

@@ -1,5 +1,6 @@
 #include "Core/Storage/DuplicateFinder.h"
 
+#include "Core/Base/FileName.h"
 #include "Core/Base/SerialQueue.h"
 #include "Platform/Kernel/ContentFile.h"
 
@@ -119,7 +120,7 @@ public:
             for (const QString& p : it.value()) {
                 Candidate c;
                 c.path = p;
-                c.bytes = QFile::encodeName(p).toStdString();
+                c.bytes = FileName::toBytes(p).toStdString();
                 c.group = int(m_groups.size());
                 m_candidates.push_back(std::move(c));
             }

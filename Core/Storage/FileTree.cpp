@@ -1,15 +1,13 @@
 #include "Core/Storage/FileTree.h"
 
-#include <QUtf8StringView>
+#include "Core/Base/FileName.h"
+
 #include <algorithm>
 #include <atomic>
 
 namespace {
 std::atomic<uint64_t> nextSerial{1};
 
-QString lossy(std::string_view bytes) {
-    return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
-}
 } // namespace
 
 FileTree::FileTree() : m_serial(nextSerial.fetch_add(1, std::memory_order_relaxed)) {}
@@ -33,7 +31,7 @@ std::string FileTree::pathBytes(uint32_t i) const {
 
 bool FileTree::pathIsExact(uint32_t i) const {
     for (uint32_t at = i; at != kNone; at = m_nodes[at].parent)
-        if (m_nodes[at].flags & (inexactName | smallFiles)) return false;
+        if (m_nodes[at].flags & smallFiles) return false;
     return true;
 }
 
@@ -94,11 +92,11 @@ qint64 FileNode::id() const {
 }
 
 QString FileNode::name() const {
-    return isValid() ? lossy(m_tree->nameBytes(m_index)) : QString();
+    return isValid() ? FileName::fromBytes(m_tree->nameBytes(m_index)) : QString();
 }
 
 QString FileNode::path() const {
-    return isValid() ? lossy(m_tree->pathBytes(m_index)) : QString();
+    return isValid() ? FileName::fromBytes(m_tree->pathBytes(m_index)) : QString();
 }
 
 QDateTime FileNode::modified() const {

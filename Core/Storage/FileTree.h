@@ -13,7 +13,7 @@
 class FileTree {
 public:
     static constexpr uint32_t kNone = UINT32_MAX;
-    enum Flag : uint8_t { directory = 1, smallFiles = 2, inexactName = 4, removed = 8 };
+    enum Flag : uint8_t { directory = 1, smallFiles = 2, removed = 8 };
 
     struct Node {
         int64_t size = 0;     // allocated bytes
@@ -37,7 +37,7 @@ public:
     const uint32_t* children(uint32_t i) const { return m_children.data() + m_nodes[i].firstChild; }
     // The full path's bytes: the parents' names joined with "/", the root's name being the path.
     std::string pathBytes(uint32_t i) const;
-    // False when a name on the way is not valid UTF-8, so the decoded path names another file.
+    // False inside a small-files bucket, whose name is a label and no file's.
     bool pathIsExact(uint32_t i) const;
     size_t memoryBytes() const;
     // False for a node taken out of the tree, and for everything inside it.
@@ -82,7 +82,9 @@ public:
     bool isValid() const { return m_tree && m_index != FileTree::kNone; }
     // The tree's serial and the index: unique for the life of the process.
     qint64 id() const;
-    QString name() const; // lossy where the name is not UTF-8
+    // Path texts of FileName's: they name the file whatever its bytes; show them through
+    // FileName::display.
+    QString name() const;
     QString path() const;
     bool pathIsExact() const { return isValid() && m_tree->pathIsExact(m_index); }
     bool isDirectory() const { return isValid() && (n().flags & FileTree::directory); }

@@ -1,5 +1,7 @@
 #include "Core/Storage/SizeTreeBuilder.h"
 
+#include "Core/Base/FileName.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <algorithm>
@@ -12,21 +14,18 @@ struct SizeTreeBuilder::Folder {
         int64_t lastUse = 0;
         uint32_t nameOffset = 0;
         uint16_t nameLength = 0;
-        bool inexact = false;
     };
     std::string name;
     int64_t modified = 0;
-    bool inexact = false;
     std::vector<Item> items;
     std::string names;
     int64_t smallBytes = 0;
     int64_t smallCount = 0;
 
-    Item& add(std::string_view n, bool nameInexact) {
+    Item& add(std::string_view n) {
         Item& it = items.emplace_back();
         it.nameOffset = uint32_t(names.size());
         it.nameLength = uint16_t(std::min<size_t>(n.size(), UINT16_MAX));
-        it.inexact = nameInexact;
         names.append(n.substr(0, it.nameLength));
         return it;
     }
@@ -36,44 +35,6 @@ struct SizeTreeBuilder::Folder {
 };
 
 namespace {
-bool validUtf8(std::string_view s) {
-    size_t i = 0;
-    const size_t n = s.size();
-    while (i < n) {
-        const auto c = uint8_t(s[i]);
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        int len = 0;
-        uint32_t cp = 0;
-        if ((c & 0xE0) == 0xC0) {
-            len = 2;
-            cp = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            len = 3;
-            cp = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            len = 4;
-            cp = c & 0x07;
-        } else {
-            return false;
-        }
-        if (i + size_t(len) > n) return false;
-        for (int k = 1; k < len; ++k) {
-            const auto cc = uint8_t(s[i + size_t(k)]);
-            if ((cc & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        // Overlong forms, surrogates and values past the last code point decode to another text.
-        if ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) ||
-            cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        i += size_t(len);
-    }
-    return true;
-}
-
 void add(ScanStats::Sum& s, int64_t size) {
     s.size += size;
     s.count += 1;
@@ -173,7 +134,6 @@ SizeTreeBuilder::Folder* SizeTreeBuilder::root(const std::string& path, bool isF
     m_root = std::make_unique<Folder>();
     m_root->name = path;
     m_root->modified = m_options.now;
-    m_root->inexact = !validUtf8(path);
     m_rootIsFolder = isFolder;
     if (isFolder) ++m_tally.folderCount;
     return m_root.get();
@@ -181,10 +141,9 @@ SizeTreeBuilder::Folder* SizeTreeBuilder::root(const std::string& path, bool isF
 
 SizeTreeBuilder::Folder* SizeTreeBuilder::addFolder(Folder& parent, std::string_view name,
                                                     const Platform::EntryStatus& st, Tally& tally) {
-    Folder::Item& it = parent.add(name, !validUtf8(name));
+    Folder::Item& it = parent.add(name);
     it.folder = std::make_unique<Folder>();
     it.folder->modified = st.mtime;
-    it.folder->inexact = it.inexact;
     ++tally.folderCount;
     return it.folder.get();
 }
@@ -221,7 +180,7 @@ void SizeTreeBuilder::addFile(Folder& parent, std::string_view name, const Platf
         parent.smallCount += 1;
         return;
     }
-    Folder::Item& it = parent.add(name, !validUtf8(name));
+    Folder::Item& it = parent.add(name);
     it.size = size;
     it.mtime = st.mtime;
     it.lastUse = lastUse;
@@ -266,20 +225,19 @@ SizeTreeBuilder::Result SizeTreeBuilder::finish() {
         Folder* folder;
         size_t next = 0;
         size_t pathLength = 0;
-        bool exact = true;
         std::vector<uint32_t> kids;
         int64_t size = 0;
         uint32_t count = 0;
     };
     std::string path;
     std::vector<Frame> stack;
-    const auto enter = [&](Folder* f, bool parentExact) {
+    const auto enter = [&](Folder* f) {
         const size_t before = path.size();
         if (!path.empty() && path.back() != '/') path += '/';
         path += f->name;
-        stack.push_back(Frame{f, 0, before, parentExact && !f->inexact, {}, 0, 0});
+        stack.push_back(Frame{f, 0, before, {}, 0, 0});
     };
-    enter(m_root.get(), true);
+    enter(m_root.get());
     if (!m_rootIsFolder) stack.back().folder->items.clear();
     uint32_t rootIndex = FileTree::kNone;
     while (!stack.empty()) {
@@ -289,12 +247,11 @@ SizeTreeBuilder::Result SizeTreeBuilder::finish() {
             Folder::Item& it = f->items[fr.next++];
             if (it.folder) {
                 it.folder->name.assign(f->nameOf(it));
-                enter(it.folder.get(), fr.exact);
+                enter(it.folder.get());
                 continue;
             }
             const std::string_view name = f->nameOf(it);
-            const uint32_t id =
-                tree->addNode(name, it.inexact ? FileTree::inexactName : 0, it.size, 1, it.mtime);
+            const uint32_t id = tree->addNode(name, 0, it.size, 1, it.mtime);
             fr.kids.push_back(id);
             fr.size += it.size;
             fr.count += 1;
@@ -308,11 +265,11 @@ SizeTreeBuilder::Result SizeTreeBuilder::finish() {
             }
             if (it.size >= kForgottenBytes && double(m_options.now - it.lastUse) > kForgottenAge)
                 forgottenIds.push_back(id);
-            if (it.size >= kCandidateBytes && fr.exact && !it.inexact) {
+            if (it.size >= kCandidateBytes) {
                 std::string full = path;
                 if (full.back() != '/') full += '/';
                 full += name;
-                s.sizeGroups[it.size].append(QString::fromUtf8(full.data(), qsizetype(full.size())));
+                s.sizeGroups[it.size].append(FileName::fromBytes(full));
             }
             continue;
         }
@@ -325,9 +282,7 @@ SizeTreeBuilder::Result SizeTreeBuilder::finish() {
             fr.count += uint32_t(f->smallCount);
         }
         std::stable_sort(fr.kids.begin(), fr.kids.end(), bySize);
-        const uint32_t id =
-            tree->addNode(f->name, FileTree::directory | (f->inexact ? FileTree::inexactName : 0), fr.size,
-                          fr.count, f->modified);
+        const uint32_t id = tree->addNode(f->name, FileTree::directory, fr.size, fr.count, f->modified);
         tree->setChildren(id, fr.kids);
         const int64_t size = fr.size;
         const uint32_t count = fr.count;

@@ -1,5 +1,6 @@
 #include "Core/Storage/SpaceHogs.h"
 
+#include "Core/Base/FileName.h"
 #include "Platform/Desktop/HomePlaces.h"
 #include "Platform/Kernel/FolderReader.h"
 
@@ -47,7 +48,7 @@ QString homeFolder() {
 
 bool exists(const QString& path) {
     struct stat st {};
-    return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &st) == 0;
+    return !path.isEmpty() && ::stat(FileName::toBytes(path).constData(), &st) == 0;
 }
 
 QList<SpaceHog> candidates(const QString& givenHome) {
@@ -62,7 +63,7 @@ QList<SpaceHog> candidates(const QString& givenHome) {
 }
 
 qint64 size(const QString& path) {
-    const QByteArray native = QFile::encodeName(path);
+    const QByteArray native = FileName::toBytes(path);
     const std::string rootPath(native.constData(), size_t(native.size()));
     Platform::EntryStatus root;
     if (path.isEmpty() || !Platform::statusOf(rootPath, true, root)) return 0;

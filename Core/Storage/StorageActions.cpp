@@ -1,10 +1,10 @@
 #include "Core/Storage/StorageActions.h"
 
+#include "Core/Base/FileName.h"
 #include "Core/Base/Fmt.h"
 #include "Core/Storage/TrashPaths.h"
+#include "Core/Storage/TrashWriter.h"
 #include "Platform/Kernel/ContentFile.h"
-
-#include <QFile>
 
 StorageActions& StorageActions::shared() {
     static StorageActions* actions = new StorageActions();
@@ -17,7 +17,7 @@ StorageActions::StorageActions(Confirmer confirmer, QObject* parent)
 StorageActions::Alert StorageActions::confirmation(const QStringList& paths, qint64 totalSize) {
     Alert a;
     a.style = Alert::warning;
-    a.title = paths.size() == 1 ? QStringLiteral("Move “") + paths.first().section(QLatin1Char('/'), -1) +
+    a.title = paths.size() == 1 ? QStringLiteral("Move “") + FileName::displayLast(paths.first()) +
                                       QStringLiteral("” to the Trash?")
                                 : QStringLiteral("Move ") + QString::number(paths.size()) +
                                       QStringLiteral(" items to the Trash?");
@@ -38,11 +38,10 @@ StorageActions::Result StorageActions::moveToTrash(const QList<Item>& items) {
     Result r;
     r.confirmed = true;
     for (const Item& item : items) {
-        QString inTrash;
         const bool allowed = item.exact && TrashPaths::isPlain(item.path) &&
-                             Platform::existsNoFollow(QFile::encodeName(item.path).toStdString());
-        if (allowed && QFile::moveToTrash(item.path, &inTrash))
-            r.moved.append({item.path, inTrash});
+                             Platform::existsNoFollow(FileName::toStd(item.path));
+        if (const auto inTrash = allowed ? TrashWriter::move(item.path) : std::nullopt)
+            r.moved.append({item.path, *inTrash});
         else
             r.failed.append(item.path);
     }

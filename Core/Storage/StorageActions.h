@@ -25,7 +25,7 @@ public:
 
     struct Item {
         QString path;
-        bool exact = true; // false when the path text does not name the file exactly
+        bool exact = true; // false when the path text names no file (a small-files bucket)
     };
     struct Moved {
         QString path;

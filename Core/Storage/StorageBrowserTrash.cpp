@@ -1,5 +1,6 @@
 // The browser's own move to the Trash (its texts, its checks, one step for the list) and the
 // requests it hands to the desktop: reveal, open and preview.
+#include "Core/Base/FileName.h"
 #include "Core/Base/Fmt.h"
 #include "Core/Base/SerialQueue.h"
 #include "Core/Storage/SpaceHogs.h"
@@ -18,15 +19,12 @@ namespace {
 // The entries' kinds as listed, to check that nothing was swapped in under a path before it goes.
 struct Listed {
     bool isDirectory = false;
-    bool exact = true;
 };
 
 bool stillAsListed(const QString& path, const std::optional<Listed>& listed) {
     if (!TrashPaths::isPlain(path)) return false;
-    const QByteArray bytes = QFile::encodeName(path);
-    if (QFile::decodeName(bytes) != path) return false;
+    const QByteArray bytes = FileName::toBytes(path);
     if (!listed) return true;
-    if (!listed->exact) return false;
     Platform::EntryStatus st;
     if (!Platform::statusOf(bytes.toStdString(), false, st)) return false;
     const bool isFolder = st.kind == Platform::EntryStatus::folder;
@@ -55,7 +53,7 @@ void StorageBrowser::moveToTrash(const QStringList& paths, bool confirm,
     auto p = std::make_unique<Prompt>();
     p->serial = ++m_promptSerial;
     p->paths = paths;
-    p->title = paths.size() == 1 ? QStringLiteral("Move “") + paths.first().section(QLatin1Char('/'), -1) +
+    p->title = paths.size() == 1 ? QStringLiteral("Move “") + FileName::displayLast(paths.first()) +
                                        QStringLiteral("” to the Trash?")
                                  : QStringLiteral("Move ") + QString::number(paths.size()) +
                                        QStringLiteral(" items to the Trash?");
@@ -104,7 +102,7 @@ void StorageBrowser::answerTrash(bool accepted) {
 void StorageBrowser::runTrash(const QStringList& paths, std::function<void(const QStringList&)> done) {
     QHash<QString, Listed> listed;
     for (const BrowserEntry& e : m_entries)
-        listed.insert(e.path, {e.isDirectory, e.exact});
+        listed.insert(e.path, {e.isDirectory});
     QList<std::pair<QString, std::optional<Listed>>> items;
     for (const QString& p : paths) {
         auto it = listed.constFind(p);

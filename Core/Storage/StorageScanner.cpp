@@ -1,5 +1,6 @@
 #include "Core/Storage/StorageScanner.h"
 
+#include "Core/Base/FileName.h"
 #include "Core/Base/SerialQueue.h"
 #include "Core/Base/Settings.h"
 #include "Core/Base/SteadyClock.h"
@@ -32,7 +33,7 @@ std::vector<std::string> StorageScanner::excludedPaths(const QStringList& entrie
     for (QString e : entries) {
         if (e == "~" || e.startsWith("~/")) e = QDir::homePath() + e.mid(1);
         if (!QDir::isAbsolutePath(e)) continue;
-        const QByteArray bytes = QFile::encodeName(QDir::cleanPath(e));
+        const QByteArray bytes = FileName::toBytes(QDir::cleanPath(e));
         out.emplace_back(bytes.constData(), size_t(bytes.size()));
     }
     return out;
@@ -68,7 +69,7 @@ void StorageScanner::scan(const QString& rawPath) {
 
     Settings& settings = m_options.settings ? *m_options.settings : Settings::shared();
     StorageWalkOptions o;
-    const QByteArray bytes = QFile::encodeName(path);
+    const QByteArray bytes = FileName::toBytes(path);
     o.path.assign(bytes.constData(), size_t(bytes.size()));
     o.minBytes = SizeTreeBuilder::minimumBytes(settings.integer("storage.minFileKB"));
     // Only folders below the root are looked up, so the scanned folder itself is never excluded.
@@ -78,7 +79,7 @@ void StorageScanner::scan(const QString& rawPath) {
     o.cancel = &m_cancel;
     o.progressInterval = m_options.progressInterval;
     o.progress = [this](const std::string& p, int64_t files, int64_t total) {
-        const QString text = QFile::decodeName(QByteArray(p.data(), qsizetype(p.size())));
+        const QString text = FileName::fromBytes(QByteArray(p.data(), qsizetype(p.size())));
         QMetaObject::invokeMethod(
             this,
             [this, text, files, total] {

@@ -2,6 +2,7 @@
 // links, what may never be acted on, emptying our own way, the packages row, and the restore.
 #include "CleanupFixture.h"
 
+#include "Core/Base/FileName.h"
 #include "Core/Storage/CleanupUndo.h"
 
 namespace {
@@ -127,3 +128,28 @@ TEST_F(CleanupRemovalTest, DownloadedPackagesGoThroughTheAdministrator) {
     EXPECT_TRUE(there(home("sys/apt/archives"))); // never moved to the Trash
 }
 } // namespace
+
+TEST_F(CleanupRemovalTest, ACacheWhoseNameIsNotUtf8IsMeasuredTrashedAndPutBack) {
+    const QByteArray folder = FileName::toBytes(home(".cache")) + "/bad\xff"
+                                                                  "cache";
+    QDir().mkpath(home(".cache"));
+    ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
+    const int fd = ::open((folder + "/blob").constData(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    const QByteArray blob(1500000, 'x');
+    ASSERT_EQ(::write(fd, blob.constData(), size_t(blob.size())), blob.size());
+    ::close(fd);
+    ::sync();
+
+    const CleanupScanner s(options(false));
+    const QList<CleanupItem> items = ticked(s);
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(FileName::toBytes(items[0].path), folder);
+    EXPECT_GE(items[0].size, 1500000);
+    EXPECT_EQ(s.clean(items).total, items[0].size);
+    struct stat st {};
+    EXPECT_NE(::lstat(folder.constData(), &st), 0);
+    EXPECT_EQ(CleanupUndo::restore(), std::make_pair(1, 0));
+    EXPECT_EQ(::lstat((folder + "/blob").constData(), &st), 0);
+    EXPECT_EQ(st.st_size, 1500000);
+}

@@ -1,6 +1,7 @@
 // The duplicate finder on real files: what makes two files one group, what is left out, the
 // order of progress, and a finder destroyed while its search runs.
 #include "Core/Storage/DuplicateFinder.h"
+#include "Core/Base/FileName.h"
 #include "StorageFixture.h"
 
 #include <QRandomGenerator>
@@ -194,4 +195,30 @@ TEST(DuplicateFinder, StopsAtItsFlagAndPostsNothingAfter) {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
     EXPECT_EQ(changes, 2);
+}
+
+TEST(DuplicateFinder, ACopyWhoseNameIsNotUtf8IsOneOfTheGroup) {
+    Files f;
+    const QByteArray bytes = content(6, 1500000);
+    f.put("one.bin", bytes);
+    f.put("sub/two.bin", bytes);
+    const QByteArray odd = FileName::toBytes(f.path()) + "/copy\xff.bin";
+    const int fd = ::open(odd.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, bytes.constData(), size_t(bytes.size())), bytes.size());
+    ::close(fd);
+    ::sync();
+
+    // From the scan's candidates, as the duplicates view runs it.
+    const SizeTreeBuilder::Result scan = f.walk();
+    const QList<DuplicateGroup> groups = search(scan.stats.sizeGroups);
+    ASSERT_EQ(groups.size(), 1);
+    QList<QByteArray> found;
+    for (const QString& p : groups[0].paths)
+        found << FileName::toBytes(p);
+    EXPECT_EQ(found.size(), 3);
+    EXPECT_TRUE(found.contains(odd));
+    struct stat st {};
+    ASSERT_EQ(::lstat(odd.constData(), &st), 0);
+    EXPECT_EQ(groups[0].size, qint64(st.st_blocks) * 512);
 }

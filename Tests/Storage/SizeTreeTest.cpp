@@ -1,4 +1,5 @@
 // The scan's rules on fixture trees walked for real, and on listings fed to the builder.
+#include "Core/Base/FileName.h"
 #include "StorageFixture.h"
 
 #include <functional>
@@ -180,11 +181,10 @@ TEST(SizeTree, FedListings) {
     EXPECT_EQ(r.stats.monthly.size(), 2);
     EXPECT_EQ(r.stats.fileCount, 4); // the second link is not seen
     EXPECT_EQ(r.stats.categories.value(FileCategory::video).count, 1);
-    // Same-size candidates: the name that is not UTF-8 never enters, the others do, in tree order.
-    ASSERT_EQ(r.stats.sizeGroups.value(mib2).size(), 3);
+    // Same-size candidates in tree order, the name that is not UTF-8 among them by its own bytes.
+    ASSERT_EQ(r.stats.sizeGroups.value(mib2).size(), 4);
     EXPECT_EQ(r.stats.sizeGroups.value(mib2)[0], "/data/sub/nobirth.MOV");
-    for (const QString& p : r.stats.sizeGroups.value(mib2))
-        EXPECT_FALSE(p.contains(QChar::ReplacementCharacter));
+    EXPECT_EQ(FileName::toBytes(r.stats.sizeGroups.value(mib2)[3]), QByteArray("/data/\xff\xfe.bin"));
     const FileNode top(r.tree, r.tree->root());
     EXPECT_EQ(top.name(), "/data");
     EXPECT_EQ(top.child(0).name(), "sub"); // equal sizes keep listing order

@@ -1,6 +1,7 @@
 // The browser screen offscreen: rows over a real folder, the keys of its window (a focused
 // search field keeps Space and Ctrl+Backspace, another window gets nothing), the preview kinds,
 // the breadcrumbs and the states in place of the list.
+#include "Core/Base/FileName.h"
 #include "Core/Base/Fmt.h"
 #include "StorageFixture.h"
 #include "Tests/Support/QmlHarness.h"
@@ -181,4 +182,48 @@ TEST(QuickLookPreview, KindsOfFile) {
     EXPECT_EQ(q.index(), 0);
     EXPECT_FALSE(q.show({}));
     EXPECT_FALSE(q.panelReady());
+}
+
+TEST(StorageBrowserView, AwkwardNamesKeepOneLineRows) {
+    StorageFixture f;
+    const QByteArray names[] = {"new\nline.txt", "tab\there.txt", "rtl\xe2\x80\xaetxt.exe",
+                                "bad\xff"
+                                "cache.bin",
+                                QByteArray(251, 'n') + ".bin"};
+    for (const QByteArray& n : names) {
+        const int fd = ::open((f.bytes() + "/" + n.toStdString()).c_str(), O_WRONLY | O_CREAT, 0644);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+    }
+    QmlHarness h;
+    IconCache::install(h.engine());
+    QQuickItem* root = h.load(kDocument, {1100, 600});
+    ASSERT_TRUE(root) << h.warnings().join('\n').toStdString();
+    StorageBrowser* b = browserOf(root);
+    b->show(BrowserLocation::ofFolder(f.path()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !b->loading(); }, 5000));
+    h.settle(200);
+    for (const QByteArray& n : names) {
+        SCOPED_TRACE(n.toHex().constData());
+        const QString name = FileName::fromBytes(n);
+        QQuickItem* row = nullptr;
+        QQuickItem* label = nullptr;
+        std::function<void(QQuickItem*, bool)> look = [&](QQuickItem* i, bool inRow) {
+            if (!inRow && i->objectName() == "browserRow:" + name) row = i, inRow = true;
+            if (inRow && i->property("text").toString() == FileName::display(name)) label = i;
+            for (QQuickItem* c : i->childItems())
+                look(c, inRow);
+        };
+        look(root, false);
+        ASSERT_TRUE(row);
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->property("lineCount").toInt(), 1);
+        EXPECT_LE(label->height(), row->height());
+        EXPECT_LE(label->width(), row->width());
+    }
+    // The confirmation names the file the way the row does.
+    b->trash({FileName::fromBytes(f.bytes().c_str() + QByteArray("/rtl\xe2\x80\xaetxt.exe"))});
+    EXPECT_EQ(b->trashPromptTitle(), QStringLiteral("Move “rtl\\u202Etxt.exe” to the Trash?"));
+    b->answerTrash(false);
+    EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
 }

@@ -87,3 +87,29 @@ TEST(TreeChartView, PointerRoutesOfEveryChart) {
     }
     StorageQml::scannerOverride() = nullptr;
 }
+
+TEST(TreeChartView, FolderBarsFollowARemoval) {
+    StorageFixture f;
+    f.file("a/big.bin", 600000);
+    f.file("b.bin", 400000);
+    f.file("c.bin", 300000);
+    ScannerRun s;
+    s.run(f.path());
+    StorageQml::scannerOverride() = &s.scanner;
+    StorageBrowser browser;
+    QmlHarness h;
+    QQuickItem* view = h.loadUrl(ModuleFiles::url("Storage/FolderBarsView"), {480, 320});
+    ASSERT_TRUE(view) << h.warnings().join('\n').toStdString();
+    view->setProperty("browser", QVariant::fromValue(&browser));
+    h.settle();
+    const auto rows = [&] { return view->property("rows").toList(); };
+    ASSERT_EQ(rows().size(), 3);
+    const FileNode b = childNamed(s.scanner.root(), "b.bin");
+    s.scanner.remove(b);
+    h.settle();
+    ASSERT_EQ(rows().size(), 2);
+    const double share = rows()[0].toMap().value("share").toDouble();
+    EXPECT_NEAR(share, double(f.allocated("a/big.bin")) / double(s.scanner.root().size()), 1e-9)
+        << "the shares are of the folder without the removed row";
+    StorageQml::scannerOverride() = nullptr;
+}

@@ -271,7 +271,7 @@ Item {
                                     Layout.preferredWidth: 120
                                 }
                                 PlainText {
-                                    text: leftover.modelData.shortPath
+                                    text: FileNames.display(leftover.modelData.shortPath)
                                     font.pixelSize: 12
                                     color: Theme.secondaryLabel
                                     elide: Text.ElideMiddle

@@ -98,7 +98,7 @@ Card {
                 Layout.preferredWidth: 28
             }
             PlainText {
-                text: row.modelData.name
+                text: FileNames.display(row.modelData.name)
                 font.pixelSize: 12
                 elide: Text.ElideMiddle
                 Layout.fillWidth: true

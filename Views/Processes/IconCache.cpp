@@ -1,5 +1,6 @@
 #include "IconCache.h"
 
+#include "Core/Base/FileName.h"
 #include "Platform/Desktop/DesktopEntries.h"
 
 #include <QFileIconProvider>
@@ -7,9 +8,10 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMetaObject>
+#include <QMimeDatabase>
 #include <QQmlEngine>
 #include <QThread>
-#include <QUrl>
+#include <sys/stat.h>
 
 namespace {
 QImage sized(const QIcon& icon) {
@@ -26,7 +28,17 @@ QImage sized(const QIcon& icon) {
 
 QIcon fileIcon(const QString& path) {
     static QFileIconProvider provider;
-    return provider.icon(QFileInfo(path));
+    const QByteArray bytes = FileName::toBytes(path);
+    if (bytes == path.toUtf8()) return provider.icon(QFileInfo(path));
+    // Qt cannot name a file whose name is not UTF-8: its kind from the bytes, its type from the
+    // name's extension, as the file manager shows it.
+    struct stat st {};
+    if (::lstat(bytes.constData(), &st) == 0 && S_ISDIR(st.st_mode))
+        return provider.icon(QFileIconProvider::Folder);
+    static QMimeDatabase types;
+    const QMimeType type = types.mimeTypeForFile(FileName::display(path), QMimeDatabase::MatchExtension);
+    QIcon icon = QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName()));
+    return icon.isNull() ? provider.icon(QFileIconProvider::File) : icon;
 }
 } // namespace
 
@@ -86,7 +98,7 @@ void IconCache::install(QQmlEngine& engine) {
 
 QImage AppIconProvider::requestImage(const QString& id, QSize* size, const QSize&) {
     // Image providers are asked from a loader thread; the cache belongs to the main thread.
-    const QString path = QUrl::fromPercentEncoding(id.toUtf8());
+    const QString path = FileName::fromBytes(QByteArray::fromPercentEncoding(id.toUtf8()));
     QImage image;
     auto fetch = [&] {
         image =

@@ -1,5 +1,6 @@
 #include "ThreatScreenModel.h"
 
+#include "Core/Base/FileName.h"
 #include "Core/Base/SerialQueue.h"
 #include "Core/Base/Settings.h"
 #include "Core/Security/ThreatCheck.h"
@@ -86,7 +87,7 @@ ThreatScreenModel::Question ThreatScreenModel::confirmation() const {
 
 int ThreatScreenModel::fileType(const QString& path) {
     struct stat st {};
-    if (path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &st) != 0) return -1;
+    if (path.isEmpty() || ::lstat(FileName::toBytes(path).constData(), &st) != 0) return -1;
     return int(st.st_mode & S_IFMT);
 }
 

@@ -1,5 +1,6 @@
 #include "AnalysisChartItems.h"
 
+#include "Core/Base/FileName.h"
 #include "Core/Base/Fmt.h"
 #include "HandCursor.h"
 #include "Views/Charts/ChartItem.h"
@@ -311,7 +312,7 @@ double ClickableHBarChart::labelWidth() const {
     const QFontMetricsF fm(font(11));
     double w = 40;
     for (const AnalysisBar& b : m_bars)
-        w = std::max(w, fm.horizontalAdvance(b.label));
+        w = std::max(w, fm.horizontalAdvance(FileName::display(b.label)));
     return std::min(w + 12, 160.0);
 }
 
@@ -338,7 +339,7 @@ void ClickableHBarChart::paint(QPainter* painter) {
         const double y = plot.top() + i * m_rowHeight;
         p.setPen(textColor());
         p.drawText(QRectF(0, y, plot.left() - 8, m_rowHeight), Qt::AlignRight | Qt::AlignVCenter,
-                   fm.elidedText(b.label, Qt::ElideMiddle, plot.left() - 10));
+                   fm.elidedText(FileName::display(b.label), Qt::ElideMiddle, plot.left() - 10));
         const QRectF r(plot.left(), y + m_rowHeight * 0.16, plotted(i) / t * plot.width(),
                        m_rowHeight * 0.68);
         if (r.width() <= 0) continue;

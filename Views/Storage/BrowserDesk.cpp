@@ -1,5 +1,6 @@
 #include "BrowserDesk.h"
 
+#include "Core/Base/FileName.h"
 #include "Core/Monitor/SystemMonitor.h"
 #include "Core/Storage/StorageBrowser.h"
 #include "HandCursor.h"
@@ -16,7 +17,7 @@ namespace {
 const bool installed = [] {
     StorageBrowser::Options& o = StorageBrowser::defaultOptions();
     o.quickLook = [](const QStringList& paths) { return QuickLook::shared().show(paths, 0); };
-    o.open = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+    o.open = [](const QString& path) { QDesktopServices::openUrl(FileName::url(path)); };
     return true;
 }();
 
@@ -66,7 +67,7 @@ int BrowserDesk::rowOf(StorageBrowser* browser, const QString& path) const {
 
 void BrowserDesk::open(const QStringList& paths) const {
     for (const QString& p : paths)
-        QDesktopServices::openUrl(QUrl::fromLocalFile(p));
+        QDesktopServices::openUrl(FileName::url(p));
 }
 
 void BrowserDesk::copyPaths(const QStringList& paths) const {

@@ -117,7 +117,7 @@ Item {
                 PlainText {
                     anchors.verticalCenter: parent.verticalCenter
                     width: Math.min(implicitWidth, parent.width - (found.visible ? found.width + 6 : 0))
-                    text: row.name
+                    text: FileNames.display(row.name)
                     font.pixelSize: 12
                     font.weight: row.selected || row.highlighted ? Font.DemiBold : Font.Normal
                     elide: Text.ElideMiddle

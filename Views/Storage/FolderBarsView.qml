@@ -8,8 +8,10 @@ Item {
     property StorageBrowser browser
     readonly property fileNode shown: StorageScanner.focus.valid ? StorageScanner.focus : StorageScanner.root
     property fileNode menuNode
-    // Each row carries the view, since a delegate does not see the ids around it.
-    readonly property var rows: StorageRoutes.folderBars(view.shown, view)
+    // Each row carries the view, since a delegate does not see the ids around it. The tree's
+    // nodes are values: a removal changes no node handle, so the rows are read again whenever the
+    // scanner says its tree changed.
+    readonly property var rows: StorageScanner.root.valid ? StorageRoutes.folderBars(view.shown, view) : []
 
     function browse(node: fileNode) {
         StorageRoutes.open(node, view.browser, StorageScanner.displayRoot)
@@ -67,7 +69,7 @@ Item {
                         PlainText {
                             width: lines.width - sizeText.width - shareText.width - chevron.width - 18
                             elide: Text.ElideRight
-                            text: rowItem.node.name
+                            text: FileNames.display(rowItem.node.name)
                             font.pixelSize: 13
                         }
                         PlainText {

@@ -38,7 +38,7 @@ Column {
                 anchors.leftMargin: 6
                 anchors.right: change.left
                 anchors.rightMargin: 8
-                text: line.modelData.name
+                text: FileNames.display(line.modelData.name)
                 font.pixelSize: 12
                 elide: Text.ElideMiddle
                 maximumLineCount: 1

@@ -1,5 +1,6 @@
 #include "NodeActions.h"
 
+#include "Core/Base/FileName.h"
 #include "Core/Storage/NodeColor.h"
 #include "Platform/Desktop/FileManager.h"
 #include "Views/Style/Theme.h"
@@ -20,7 +21,7 @@ void NodeActions::revealFolderOf(const FileNode& node) const {
 }
 
 void NodeActions::open(const QString& path) const {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    QDesktopServices::openUrl(FileName::url(path));
 }
 
 QColor NodeActions::color(int topIndex, int depth) const {

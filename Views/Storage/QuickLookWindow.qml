@@ -73,7 +73,7 @@ Window {
             }
             PlainText {
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: QuickLook.name
+                text: FileNames.display(QuickLook.name)
                 font.pixelSize: 15
                 font.weight: Font.DemiBold
             }

@@ -27,7 +27,7 @@ Item {
             objectName: "scanningPath"
             anchors.horizontalCenter: parent.horizontalCenter
             width: Math.min(implicitWidth, 500)
-            text: StorageScanner.progressPath
+            text: FileNames.display(StorageScanner.progressPath)
             font.pixelSize: 11
             font.family: "monospace"
             color: Theme.secondaryLabel

@@ -1,6 +1,7 @@
 #include "StorageAnalysisBridge.h"
 
 #include "AnalysisColors.h"
+#include "Core/Base/FileName.h"
 #include "Core/Base/Fmt.h"
 #include "Core/Base/Palette.h"
 #include "Core/Base/Settings.h"
@@ -258,7 +259,7 @@ QString StorageAnalysisBridge::copiesLine(const QVariant& group) const {
 }
 
 QString StorageAnalysisBridge::fileName(const QString& path) const {
-    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    return FileName::displayLast(path);
 }
 
 void StorageAnalysisBridge::showDuplicates(const QVariant& group, const QString& path,

@@ -36,13 +36,13 @@ Item {
                 height: 17
                 sourceSize.width: 34
                 sourceSize.height: 34
-                source: "image://appicon/" + encodeURIComponent(row.path)
+                source: FileNames.iconSource(row.path)
             }
         }
         PlainText {
             width: parent.width - 26 - 90 - 100 - 210 - 18
             anchors.verticalCenter: parent.verticalCenter
-            text: row.name
+            text: FileNames.display(row.name)
             elide: Text.ElideMiddle
             font.pixelSize: 12
         }
@@ -71,7 +71,7 @@ Item {
             width: 210
             leftPadding: 16
             anchors.verticalCenter: parent.verticalCenter
-            text: row.location
+            text: FileNames.display(row.location)
             elide: Text.ElideLeft
             font.pixelSize: 11
             color: Theme.secondaryLabel

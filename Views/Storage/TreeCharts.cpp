@@ -1,5 +1,6 @@
 #include "TreeCharts.h"
 
+#include "Core/Base/FileName.h"
 #include "Core/Base/Fmt.h"
 #include "Core/Storage/StorageScanner.h"
 #include "Core/Storage/StorageScreen.h"
@@ -33,7 +34,7 @@ void label(QPainter& p, const QRectF& r, const QString& text, const QFont& font,
 
 QString nameAndSize(const FileTree& tree, uint32_t i, const QString& gap) {
     const std::string_view n = tree.nameBytes(i);
-    return QString::fromUtf8(n.data(), qsizetype(n.size())) + gap + Fmt::bytes(double(tree.node(i).size), 1);
+    return FileName::display(FileName::fromBytes(n)) + gap + Fmt::bytes(double(tree.node(i).size), 1);
 }
 
 // A ring segment: the outer arc clockwise, the inner one back. Angles 0 at 12 o'clock.
@@ -90,7 +91,7 @@ void SunburstChart::clickAt(double x, double y) {
 
 QString SunburstChart::centreName(const FileNode& n) const {
     if (!n.isValid()) return {};
-    return n.parent().isValid() ? n.name() : StorageScreen::lastComponent(n.name());
+    return FileName::display(n.parent().isValid() ? n.name() : StorageScreen::lastComponent(n.name()));
 }
 
 static QPainterPath sunburstShape(const TreeChart::Arc& a, const QPointF& c, double r) {
@@ -156,7 +157,7 @@ void TreemapChart::paintShapes(QPainter& p) const {
                              std::min(t.rect.height() - 4, 26.0));
             const std::string_view n = m_tree->nameBytes(t.node);
             label(p, QRectF(box.x(), box.y(), box.width(), box.height() / 2),
-                  QString::fromUtf8(n.data(), qsizetype(n.size())), nested, nestedText);
+                  FileName::display(FileName::fromBytes(n)), nested, nestedText);
             label(p, QRectF(box.x(), box.y() + box.height() / 2, box.width(), box.height() / 2),
                   Fmt::bytes(double(m_tree->node(t.node).size), 1), nested, nestedText);
         }

@@ -35,7 +35,7 @@ StorageLinkRow {
             width: 110
             anchors.verticalCenter: parent.verticalCenter
             elide: Text.ElideRight
-            text: row.label
+            text: FileNames.display(row.label)
             font.pixelSize: 13
         }
         PlainText {

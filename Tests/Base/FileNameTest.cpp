@@ -1,0 +1,76 @@
+// Names as bytes: every byte string comes back as itself through the path text, and the display
+// text of each awkward name is one line that shows what the name really is.
+#include "Core/Base/FileName.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+TEST(FileName, BytesComeBackAsThemselves) {
+    const QByteArray cases[] = {
+        "plain.txt",
+        "caf\xc3\xa9",
+        "bad\xff"
+        "cache",
+        "\xff\xfe\x80",
+        "\xc3",                 // a sequence cut short
+        "\xc0\xaf",             // an overlong "/"
+        "\xed\xa0\x80",         // an encoded surrogate
+        "\xf0\x9f\x93\x81.png", // a character outside the first plane
+        "\xf0\x9f\x93\x81\xff", // …followed by a byte of an escape's range
+        "\xf4\x90\x80\x80",     // past U+10FFFF
+    };
+    for (const QByteArray& b : cases) {
+        const QString text = FileName::fromBytes(b);
+        EXPECT_EQ(FileName::toBytes(text), b) << b.toHex().constData();
+        EXPECT_EQ(FileName::isValidUtf8(b.toStdString()), text == QString::fromUtf8(b))
+            << b.toHex().constData();
+    }
+    // Valid names read exactly as Qt reads them, so the two never disagree on ordinary files.
+    EXPECT_EQ(FileName::fromBytes(QByteArray("caf\xc3\xa9 \xf0\x9f\x93\x81")),
+              QFile::decodeName("caf\xc3\xa9 \xf0\x9f\x93\x81"));
+    // Two names that Qt reads as the same text stay two paths.
+    EXPECT_NE(FileName::fromBytes(QByteArray("a\xff")), FileName::fromBytes(QByteArray("a\xfe")));
+}
+
+TEST(FileName, DisplayIsOneHonestLine) {
+    const struct {
+        QByteArray bytes;
+        QString shown;
+    } cases[] = {
+        {"a%b.txt", "a%b.txt"},
+        {"new\nline.txt", "new\\nline.txt"},
+        {"tab\there", "tab\\there"},
+        {"cr\r\x01\x7f", "cr\\r\\x01\\x7F"},
+        {"rtl\xe2\x80\xaetxt.exe", "rtl\\u202Etxt.exe"},
+        {"iso\xe2\x81\xa7x\xe2\x81\xa9", "iso\\u2067x\\u2069"},
+        {"para\xe2\x80\xa8"
+         "graph",
+         "para\\u2028graph"},
+        {"c1\xc2\x85", "c1\\u0085"},
+        {"bad\xff"
+         "cache",
+         QString::fromUtf8("bad\xef\xbf\xbd"
+                           "cache")},
+        {"caf\xc3\xa9 \xf0\x9f\x93\x81", QString::fromUtf8("caf\xc3\xa9 \xf0\x9f\x93\x81")},
+    };
+    for (const auto& c : cases) {
+        const QString shown = FileName::display(FileName::fromBytes(c.bytes));
+        EXPECT_EQ(shown, c.shown) << c.bytes.toHex().constData();
+        for (const char32_t u : shown.toUcs4()) {
+            const QChar::Category k = QChar::category(u);
+            EXPECT_FALSE(k == QChar::Other_Control || k == QChar::Other_Format ||
+                         k == QChar::Separator_Line || k == QChar::Separator_Paragraph ||
+                         k == QChar::Other_Surrogate)
+                << c.bytes.toHex().constData();
+        }
+    }
+    EXPECT_EQ(FileName::displayLast(FileName::fromBytes(QByteArray("/x/y\n/new\nline"))), "new\\nline");
+}
+
+TEST(FileName, UrlsCarryTheBytes) {
+    const QUrl u = FileName::url(FileName::fromBytes(QByteArray("/tmp/a b%\xff.txt")));
+    EXPECT_EQ(u.toEncoded(), "file:///tmp/a%20b%25%FF.txt");
+    EXPECT_EQ(FileName::url(QStringLiteral("/tmp/caf\u00e9")).toLocalFile(),
+              QStringLiteral("/tmp/caf\u00e9"));
+}

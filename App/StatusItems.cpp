@@ -1,4 +1,5 @@
 #include "App/StatusItems.h"
+#include "App/TrayDesktop.h"
 #include "Views/Style/ModuleFiles.h"
 
 #include "Core/Base/Settings.h"
@@ -13,11 +14,12 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QMenu>
 #include <QMessageBox>
-#include <QPalette>
+#include <QPainter>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
@@ -35,6 +37,26 @@ bool trayAvailable() {
         asked.start();
     }
     return available;
+}
+
+// A light label on a panel of unknown shade: ringed in a dark outline one pixel wide, so it reads
+// on a dark panel and on a light one alike.
+QImage outlined(const QImage& label) {
+    QImage mask = label.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter tint(&mask);
+    tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    tint.fillRect(mask.rect(), QColor(0, 0, 0, 220));
+    tint.end();
+    QImage out(label.size(), QImage::Format_ARGB32_Premultiplied);
+    out.setDevicePixelRatio(label.devicePixelRatio());
+    out.fill(Qt::transparent);
+    QPainter p(&out);
+    const qreal d = 1.0 / label.devicePixelRatio(); // one device pixel
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy)
+            if (dx || dy) p.drawImage(QPointF(dx * d, dy * d), mask);
+    p.drawImage(QPointF(0, 0), label);
+    return out;
 }
 } // namespace
 
@@ -92,16 +114,19 @@ bool StatusItems::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-QColor StatusItems::tint() const {
+StatusItems::Tint StatusItems::tint() const {
     switch (DesktopColorScheme::shared().preference()) {
     case DesktopColorScheme::Preference::dark:
-        return Qt::white;
+        return {Qt::white};
     case DesktopColorScheme::Preference::light:
-        return Qt::black;
+        return {Qt::black};
     case DesktopColorScheme::Preference::unknown:
         break;
     }
-    return QGuiApplication::palette().color(QPalette::Window).lightness() < 128 ? Qt::white : Qt::black;
+    // The application's palette says nothing of the panel (a dark panel over a light theme is
+    // common): the tray's own colour where it publishes one, else a label readable on both.
+    if (const std::optional<QColor> tray = TrayDesktop::trayForeground()) return {*tray};
+    return {Qt::white, true};
 }
 
 qreal StatusItems::scale() const {
@@ -109,17 +134,20 @@ qreal StatusItems::scale() const {
     return s ? s->devicePixelRatio() : 2.0;
 }
 
-void StatusItems::setLabel(Item& item, const LabelModel& label, qreal scale, const QString& tooltip) {
+void StatusItems::setLabel(Item& item, const LabelModel& label, qreal scale, bool outline,
+                           const QString& tooltip) {
     if (item.icon->toolTip() != tooltip) item.icon->setToolTip(tooltip);
     // A still machine brings the same label: it is neither drawn again nor handed to the tray.
-    if (item.drawn == label && item.drawnScale == scale) return;
+    if (item.drawn == label && item.drawnScale == scale && item.drawnOutlined == outline) return;
     // No tray to show it (a desktop without one, or before the panel starts): the icon keeps its
     // first image and is drawn afresh at the first tick once a tray is seen.
     if (!item.image.isNull() && !trayAvailable()) return;
-    const QImage image = LabelPainter::render(label, scale);
+    QImage image = LabelPainter::render(label, scale);
     if (image.isNull()) return;
+    if (outline) image = outlined(image);
     item.drawn = label;
     item.drawnScale = scale;
+    item.drawnOutlined = outline;
     if (image == item.image) return;
     item.image = image;
     item.icon->setIcon(QIcon(QPixmap::fromImage(image)));
@@ -142,10 +170,9 @@ void StatusItems::syncMetricItems() {
         for (Item& i : m_metricItems)
             delete i.icon;
         m_metricItems.clear();
-        // Panels add new icons at one end: made last to first, the first metric ends up first
-        // in the panels that put new icons to the left of the older ones.
-        for (auto it = wanted.rbegin(); it != wanted.rend(); ++it) {
-            const MenuMetric m = *it;
+        // Docked in the order of the setting: a tray puts each icon after those it has (the
+        // XEmbed trays of tint2, xfce4-panel and stalonetray add on the right).
+        for (const MenuMetric m : wanted) {
             Item item;
             item.icon = makeIcon();
             item.icon->setToolTip(MenuMetrics::title(m));
@@ -159,34 +186,39 @@ void StatusItems::syncMetricItems() {
     } else if (!m_trayAllowed) {
         m_metricItemsKey = key;
     }
-    if (m_combined.icon) m_combined.icon->setVisible(wanted.isEmpty());
+    // The combined item is shown once it has its image (see updateStatusImage), never without.
+    m_combinedWanted = wanted.isEmpty();
+    if (m_combined.icon && !m_combinedWanted) m_combined.icon->hide();
     if (wanted.isEmpty()) return;
-    const QColor c = tint();
-    const Rgb t{c.redF(), c.greenF(), c.blueF()};
-    for (auto it = wanted.rbegin(); it != wanted.rend(); ++it) {
-        auto found = m_metricItems.find(*it);
+    const Tint tinted = tint();
+    const Rgb t{tinted.color.redF(), tinted.color.greenF(), tinted.color.blueF()};
+    for (const MenuMetric m : wanted) {
+        auto found = m_metricItems.find(m);
         if (found == m_metricItems.end()) continue;
-        const auto reading = MetricReading::of(*it, monitor);
+        const auto reading = MetricReading::of(m, monitor);
         if (!reading) continue; // the item keeps its image
-        setLabel(*found, MetricMenuLabel::from(*it, *reading, d, t).model(), scale(),
-                 MenuMetrics::title(*it) + ": " + reading->value);
-        if (!found->icon->isVisible()) found->icon->show();
+        setLabel(*found, MetricMenuLabel::from(m, *reading, d, t).model(), scale(), tinted.outlined,
+                 MenuMetrics::title(m) + ": " + reading->value);
+        if (!found->icon->isVisible() && !found->image.isNull()) found->icon->show();
     }
 }
 
 void StatusItems::updateStatusImage() {
     syncMetricItems();
-    if (!m_combined.icon || !m_combined.icon->isVisible()) return;
+    if (!m_combined.icon || !m_combinedWanted) return;
     // Without a tray the label is not even worked out (see setLabel).
     if (!m_combined.image.isNull() && !trayAvailable()) return;
     const Settings& d = Settings::shared();
-    const QColor c = tint();
+    const Tint tinted = tint();
+    const QColor& c = tinted.color;
     const MenuBarLabel label =
         MenuBarLabel::from(SystemMonitor::shared(), d, Rgb{c.redF(), c.greenF(), c.blueF()},
                            !MenuBarBridge::shared().strained().isEmpty(), KeepAwake::shared().active());
     const QString summary = label.summary(d);
-    setLabel(m_combined, label.model(d), scale(),
+    setLabel(m_combined, label.model(d), scale(), tinted.outlined,
              summary.isEmpty() ? QStringLiteral("Rurodida") : "Rurodida\n" + summary);
+    // The image first, then the item: a tray icon shown without one has nothing to show.
+    if (!m_combined.icon->isVisible() && !m_combined.image.isNull()) m_combined.icon->show();
 }
 
 QQuickWindow* StatusItems::makePopover(const QString& file, const QVariantMap& props) {
@@ -203,10 +235,29 @@ QQuickWindow* StatusItems::makePopover(const QString& file, const QVariantMap& p
         return nullptr;
     }
     // A click elsewhere takes the focus away, which closes the popover like a transient one.
-    connect(w, &QWindow::activeChanged, this, [w] {
-        if (!w->isActive() && w->isVisible()) w->hide();
+    connect(w, &QWindow::activeChanged, this, [this, w] {
+        if (!w->isActive() && w->isVisible()) {
+            w->hide();
+            m_focusClosed = w;
+            m_focusClosedAt = QDateTime::currentMSecsSinceEpoch();
+        }
     });
     return w;
+}
+
+bool StatusItems::justClosedByClick(QQuickWindow* w) const {
+    // The focus goes at the press and the tray reports the click at the release, a moment later.
+    return w && m_focusClosed == w && QDateTime::currentMSecsSinceEpoch() - m_focusClosedAt < 400;
+}
+
+void StatusItems::open(QQuickWindow* w, QSystemTrayIcon* anchor) {
+    place(w, anchor);
+    // A popup of the tray, not a task of its own in the panel.
+    w->create();
+    TrayDesktop::markAsPopup(w);
+    w->show();
+    w->raise();
+    w->requestActivate();
 }
 
 void StatusItems::closePopover() {
@@ -219,6 +270,7 @@ void StatusItems::togglePopover() {
         m_popover->hide();
         return;
     }
+    if (justClosedByClick(m_popover)) return;
     // The anchor: the combined item, else the first shown metric's item in the menu-bar order.
     QSystemTrayIcon* anchor = combinedVisible() ? m_combined.icon : nullptr;
     if (!anchor)
@@ -229,10 +281,7 @@ void StatusItems::togglePopover() {
             }
     if (!m_popover) m_popover = makePopover("MenuBar/PopoverView", {});
     if (!m_popover) return;
-    place(m_popover, anchor);
-    m_popover->show();
-    m_popover->raise();
-    m_popover->requestActivate();
+    open(m_popover, anchor);
 }
 
 void StatusItems::metricClicked(MenuMetric metric) {
@@ -240,14 +289,14 @@ void StatusItems::metricClicked(MenuMetric metric) {
         m_metricPopover->hide();
         return;
     }
+    // The click on its own item that took its focus closes it; one on another item opens that one.
+    if (justClosedByClick(m_metricPopover) && m_openMetric == metric) return;
     // One popover for all items; each opening gives it new content.
     if (m_metricPopover) delete m_metricPopover.data();
     m_metricPopover = makePopover("MenuBar/MetricPopoverView", {{"metric", MenuMetrics::rawValue(metric)}});
     if (!m_metricPopover) return;
-    place(m_metricPopover, m_metricItems.value(metric).icon);
-    m_metricPopover->show();
-    m_metricPopover->raise();
-    m_metricPopover->requestActivate();
+    m_openMetric = metric;
+    open(m_metricPopover, m_metricItems.value(metric).icon);
 }
 
 void StatusItems::place(QQuickWindow* w, QSystemTrayIcon* icon) {

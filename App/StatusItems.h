@@ -9,6 +9,7 @@
 #include <QMap>
 #include <QObject>
 #include <QPointer>
+#include <optional>
 
 class QMenu;
 class QQmlEngine;
@@ -49,13 +50,23 @@ private:
         // What the image was drawn from: the same label at the same scale is not drawn again.
         std::optional<LabelModel> drawn;
         qreal drawnScale = 0;
+        bool drawnOutlined = false;
+    };
+    // The labels' colour: white on a dark panel, black on a light one, the tray's own where it
+    // publishes one; `outlined` when nothing tells the panel's shade.
+    struct Tint {
+        QColor color;
+        bool outlined = false;
     };
     void syncMetricItems();
-    // White on a dark panel, black on a light one.
-    QColor tint() const;
+    Tint tint() const;
     qreal scale() const;
     QSystemTrayIcon* makeIcon();
-    static void setLabel(Item& item, const LabelModel& label, qreal scale, const QString& tooltip);
+    static void setLabel(Item& item, const LabelModel& label, qreal scale, bool outlined,
+                         const QString& tooltip);
+    // Shows the popover, or leaves it closed when this click is the one that just took its focus.
+    void open(QQuickWindow* w, QSystemTrayIcon* anchor);
+    bool justClosedByClick(QQuickWindow* w) const;
     QQuickWindow* makePopover(const QString& file, const QVariantMap& props);
     void place(QQuickWindow* w, QSystemTrayIcon* anchor);
 
@@ -68,4 +79,10 @@ private:
     QString m_metricItemsKey;
     QPointer<QQuickWindow> m_popover;
     QPointer<QQuickWindow> m_metricPopover;
+    std::optional<MenuMetric> m_openMetric; // whose popover the metric popover is
+    // When a popover last closed because its focus went: a click on its own item takes the focus
+    // before the item hears the click, and that click means "close", not "open again".
+    QPointer<QQuickWindow> m_focusClosed;
+    qint64 m_focusClosedAt = 0;
+    bool m_combinedWanted = true;
 };

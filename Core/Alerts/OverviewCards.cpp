@@ -1,6 +1,8 @@
 #include "Core/Alerts/OverviewCards.h"
 
 #include "Core/Base/Fmt.h"
+#include "Core/Monitor/SensorReader.h"
+#include "Core/Monitor/VolumeReader.h"
 #include "Core/Processes/ProcessCells.h"
 
 #include <QFile>
@@ -27,16 +29,15 @@ Toned pressureBadge(bool known, int pressure) {
     return {"Normal", "good"};
 }
 
-StorageBar storage(double total, double available, double important) {
-    const double used = total - available;
-    const double purgeable = important - available;
+StorageBar storage(const VolumeInfo& volume) {
+    const VolumeInfo::Usage u = volume.usage();
     StorageBar bar;
-    bar.used = std::max(0.0, purgeable >= 0 ? used - purgeable : used);
-    bar.purgeable = std::max(0.0, purgeable);
-    if (!(total > 0))
+    bar.used = u.usedSegment;
+    bar.purgeable = u.purgeable;
+    if (!u.share)
         bar.tone = "good";
     else
-        bar.tone = used / total >= 0.92 ? "bad" : used / total >= 0.8 ? "warn" : "good";
+        bar.tone = *u.share >= 0.92 ? "bad" : *u.share >= 0.8 ? "warn" : "good";
     return bar;
 }
 
@@ -76,9 +77,9 @@ Toned temperatureBand(double t) {
     return {"Hot", "bad"};
 }
 
-QString fanName(int fanCount, int id) {
-    if (fanCount != 2) return QStringLiteral("Fan");
-    return id == 0 ? QStringLiteral("Left fan") : QStringLiteral("Right fan");
+QString fanName(const Fan& fan, const QList<Fan>& fans) {
+    const QString place = fanPlaceName(fan, fans);
+    return place.isEmpty() ? QStringLiteral("Fan") : place;
 }
 
 QString fanSpeed(double rpm) {

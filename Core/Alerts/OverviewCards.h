@@ -12,6 +12,9 @@
 #include <QString>
 #include <optional>
 
+struct Fan;
+struct VolumeInfo;
+
 struct Toned {
     QString text;
     QString tone;
@@ -26,7 +29,7 @@ struct StorageBar {
     double used = 0, purgeable = 0;
     QString tone;
 };
-StorageBar storage(double total, double available, double important);
+StorageBar storage(const VolumeInfo& volume);
 
 QString batteryStatus(const BatteryInfo& b);
 // "—" in the secondary style for a battery that gives no design capacity.
@@ -37,7 +40,7 @@ double ssdLifeLeft(int percentageUsed);
 QString ssdTone(int percentageUsed, int criticalWarning);
 
 Toned temperatureBand(double celsius);
-QString fanName(int fanCount, int id);
+QString fanName(const Fan& fan, const QList<Fan>& fans);
 QString fanSpeed(double rpm);
 // The busiest GPU; the earliest wins a tie.
 int chosenGPU(const QList<double>& utilization);

@@ -34,6 +34,18 @@ bool Shell::runAsAdmin(const QString& script, const QStringList& parameters, con
     return r.complete() && r.exitCode == 0;
 }
 
+QString Shell::adminPromptProblem(const ShellResult& r) {
+    if (!r.started)
+        return QStringLiteral(
+            "The administrator prompt (pkexec) isn't installed. Install the pkexec package and try "
+            "again.");
+    if (r.timedOut) return QStringLiteral("The administrator prompt got no answer in time.");
+    if (r.exitCode == 127)
+        return QStringLiteral("No administrator prompt could be shown: pkexec found no authentication agent, "
+                              "or the system refused.");
+    return {};
+}
+
 ShellResult Shell::runAsAdminFull(const QString& script, const QStringList& parameters,
                                   const QStringList& elevation) {
     const QStringList runner = elevation.isEmpty() ? QStringList{Platform::adminRunner()} : elevation;

@@ -24,4 +24,9 @@ bool runAsAdmin(const QString& script, const QStringList& parameters = {}, const
 // The same run with the script's exit status kept, for scripts that tell their failures apart.
 ShellResult runAsAdminFull(const QString& script, const QStringList& parameters = {},
                            const QStringList& elevation = {});
+// Why an administrator run never reached its script, as a sentence: the prompt program (pkexec)
+// is not installed, or no authentication agent answered it (pkexec's own status 127, also given
+// when the system refused). Empty when the prompt ran: the user dismissing it, or the script's own
+// status, is for the caller to say.
+QString adminPromptProblem(const ShellResult& r);
 } // namespace Shell

@@ -31,7 +31,10 @@ std::optional<CheckGroup> battery(const BatteryInfo& b, bool appleHardware) {
     const int C = b.cycleCount, R = b.designCycleCount;
     const QString plenty = QStringLiteral("Plenty of cycles left.");
     if (R < 1) {
-        g.items << item("Charge cycles", QString::number(C), plenty, Status::pass, section);
+        // Without a rated count there is nothing to measure the count against: shown, not judged.
+        g.items << item("Charge cycles", QString::number(C),
+                        QStringLiteral("The system gives no rated cycle count to compare with."),
+                        Status::info, section);
     } else {
         const double q = double(C) / double(R);
         // Between 0.7 and 0.8 the count already warns; neither sentence fits it.

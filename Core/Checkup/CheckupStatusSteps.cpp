@@ -30,10 +30,9 @@ std::optional<CheckGroup> thermals(const SensorSnapshot& sensors, double cpuLoad
         else
             g.items << item("CPU temperature", value, "Normal for the current load.", Status::pass, section);
     }
-    const bool pair = sensors.fans.size() == 2;
     for (const Fan& f : sensors.fans) {
-        const QString title = pair ? (f.id == 0 ? QStringLiteral("Left fan") : QStringLiteral("Right fan"))
-                                   : "Fan " + QString::number(f.id + 1);
+        const QString place = fanPlaceName(f, sensors.fans);
+        const QString title = place.isEmpty() ? "Fan " + QString::number(f.id + 1) : place;
         const bool healthy = f.rpm > 0 || !sensors.cpuTemp || *sensors.cpuTemp < 50;
         g.items << item(
             title, QString::number(qint64(std::trunc(f.rpm))) + " RPM",

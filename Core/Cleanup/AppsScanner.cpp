@@ -182,7 +182,7 @@ AppsScanner::Options AppsScanner::Options::system() {
                                  timeoutMs);
     };
     o.runAdmin = [](const QString& script, const QStringList& params) {
-        return Shell::runAsAdminFull(script, params).exitCode;
+        return Shell::runAsAdminFull(script, params);
     };
     o.moveToTrash = [](const QString& path) {
         return StorageActions::moveToTrash({{path, true}}).failed.isEmpty();
@@ -445,13 +445,15 @@ void AppsScanner::terminateRunning(const InstalledApp& app) const {
         if (runsApp(p, app, m_o.uid) && p.pid > 1) m_o.terminate(p.pid, p.startTicks);
 }
 
-bool AppsScanner::removeOwned(const InstalledApp& app, const QStringList& confirmed) const {
+bool AppsScanner::removeOwned(const InstalledApp& app, const QStringList& confirmed, QString* problem) const {
     switch (app.owner) {
     case InstalledApp::Owner::dpkg: {
         // The removal runs only when it still takes exactly what the user agreed to.
         const RemovalPlan now = plan(app);
         if (!now.allowed || now.packages != confirmed || !m_o.runAdmin) return false;
-        return m_o.runAdmin(QString::fromLatin1(kRemoveScript), {app.package}) == 0;
+        const ShellResult r = m_o.runAdmin(QString::fromLatin1(kRemoveScript), {app.package});
+        if (problem) *problem = Shell::adminPromptProblem(r);
+        return r.complete() && r.exitCode == 0;
     }
     case InstalledApp::Owner::flatpak: {
         if (!PackageTexts::isReverseDns(app.package) || !m_o.runTool) return false;
@@ -482,10 +484,10 @@ bool AppsScanner::removeOwned(const InstalledApp& app, const QStringList& confir
 }
 
 bool AppsScanner::uninstall(const InstalledApp& app, const QList<Leftover>& chosen,
-                            const QStringList& confirmed) const {
+                            const QStringList& confirmed, QString* problem) const {
     if (app.isPartOfMacOS()) return false;
     terminateRunning(app);
-    if (!removeOwned(app, confirmed)) return false;
+    if (!removeOwned(app, confirmed, problem)) return false;
     // Leftovers go only once the app has: a cancelled password prompt keeps them.
     QSet<QString> places;
     for (const Candidate& c : leftoverPlaces(app))

@@ -28,8 +28,8 @@ public:
         qint64 uid = 0;
         QString locale;
         ToolRunner runTool;
-        // The administrator script's exit status.
-        std::function<int(const QString& script, const QStringList& parameters)> runAdmin;
+        // The administrator script's run: its exit status, or why the prompt never ran it.
+        std::function<Platform::ToolResult(const QString& script, const QStringList& parameters)> runAdmin;
         std::function<bool(const QString& path)> moveToTrash;
         std::function<void(qint32 pid, quint64 startTicks)> terminate;
         std::function<qint64(const QString& path)> sizeOf;
@@ -53,9 +53,10 @@ public:
     QList<Leftover> leftovers(const InstalledApp& app) const;
     RemovalPlan plan(const InstalledApp& app) const;
     // Removes the app through its owner (`confirmed`: the packages the user agreed to), then moves
-    // the chosen leftovers to the Trash. True when the app itself went. Blocking.
-    bool uninstall(const InstalledApp& app, const QList<Leftover>& chosen,
-                   const QStringList& confirmed = {}) const;
+    // the chosen leftovers to the Trash. True when the app itself went. Blocking. When the
+    // administrator prompt itself failed, `problem` receives why (Shell::adminPromptProblem).
+    bool uninstall(const InstalledApp& app, const QList<Leftover>& chosen, const QStringList& confirmed = {},
+                   QString* problem = nullptr) const;
 
     static bool isAppleSilicon();
     // The first bytes of an executable: whether it holds x86-64 code only (judged on Apple
@@ -75,6 +76,6 @@ private:
     };
     QList<Candidate> leftoverPlaces(const InstalledApp& app) const;
     void terminateRunning(const InstalledApp& app) const;
-    bool removeOwned(const InstalledApp& app, const QStringList& confirmed) const;
+    bool removeOwned(const InstalledApp& app, const QStringList& confirmed, QString* problem) const;
     Options m_o;
 };

@@ -58,8 +58,15 @@ QJsonObject autoEntry() {
     return {{"mode", "auto"}, {"rpm", 0}};
 }
 
+// The prompt's own failure first: "Cancelled" would blame the user for a missing pkexec.
+QString promptFailure(const ShellResult& r, const char* nothingDone) {
+    const QString problem = Shell::adminPromptProblem(r);
+    return problem.isEmpty() ? QString() : QLatin1String(nothingDone) + QLatin1Char(' ') + problem;
+}
+
 QString installText(const ShellResult& r, bool answered) {
     using namespace Platform::FanHelperScripts;
+    if (const QString failed = promptFailure(r, "Nothing was installed."); !failed.isEmpty()) return failed;
     if (!r.complete()) return Text::cancelled;
     switch (r.exitCode) {
     case installed:
@@ -337,12 +344,17 @@ void FanControl::uninstall(Completion completion) {
     QPointer<FanControl> self(this);
     m_queue->async([=] {
         send({{"cmd", "auto"}});
-        const bool ok = Shell::runAsAdmin(Platform::FanHelperScripts::removeScript(), parameters, elevation);
+        const ShellResult r =
+            Shell::runAsAdminFull(Platform::FanHelperScripts::removeScript(), parameters, elevation);
+        const bool ok = r.complete() && r.exitCode == 0;
+        const QString failed = promptFailure(r, "Nothing was removed.");
         SerialQueue::onMain([=] {
             if (!self) return;
             self->setReachable(false);
             self->noteInstalled();
-            completion(ok, ok ? Text::removed : Text::removeCancelled);
+            completion(ok, ok                 ? QString::fromUtf8(Text::removed)
+                           : failed.isEmpty() ? QString::fromUtf8(Text::removeCancelled)
+                                              : failed);
         });
     });
 }

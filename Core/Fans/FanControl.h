@@ -59,7 +59,9 @@ public:
         std::function<bool(const char* key, double*)> smcRead; // the application's SMC connection
         // Holds the machine awake while controlling; the returned object is the hold.
         std::function<std::shared_ptr<void>()> beginActivity;
-        QString installRoot = qEnvironmentVariable("RURODIDA_INSTALL_ROOT");
+        // Empty: the system itself. Only tests install under another root, through this field;
+        // nothing in the environment moves where the shipped program installs as root.
+        QString installRoot;
         QStringList elevation;         // the administrator prompt (pkexec)
         QStringList helperCandidates;  // beside the executable, then the prefix's libexec folder
         std::optional<QString> digest; // the helper this build shipped (FanControl::buildDigest)

@@ -33,15 +33,19 @@ QString HardwarePages::gaugeLabel(double c, bool fahrenheit) {
     return QString::asprintf("%.0f°", fahrenheit ? c * 9 / 5 + 32 : c);
 }
 
-QString HardwarePages::fanName(int id, int fanCount) {
-    if (fanCount == 2) return id == 0 ? QStringLiteral("Left fan") : QStringLiteral("Right fan");
-    return QStringLiteral("Fan %1").arg(id + 1);
+QString HardwarePages::fanName(const Fan& fan, const QList<Fan>& fans) {
+    const QString place = fanPlaceName(fan, fans);
+    return place.isEmpty() ? QStringLiteral("Fan %1").arg(fan.id + 1) : place;
 }
 
 double HardwarePages::spinPeriod(double rpm) {
     if (!(rpm > 0)) return 0;
     if (rpm <= 1) return 3000;
     return std::max(3000 / rpm, 0.3);
+}
+
+bool HardwarePages::rangeKnown(double, double max) {
+    return max > 0;
 }
 
 double HardwarePages::fanFraction(double rpm, double min, double max) {
@@ -62,6 +66,9 @@ QString HardwarePages::whole(double value) {
 }
 
 QString HardwarePages::fanRangeLine(double rpm, double min, double max) {
+    // Without limits (many laptops' embedded controllers give none) a range of 0–0 and a share of
+    // it would be made up.
+    if (!rangeKnown(min, max)) return QStringLiteral("Range unknown");
     return QStringLiteral("Range %1–%2 RPM · %3 of max")
         .arg(whole(min), whole(max), Fmt::percent(fanFraction(rpm, min, max), 0));
 }
@@ -91,7 +98,12 @@ HardwarePages::gpuTemperature(const GPUInfo& gpu, const QList<GPUInfo>& gpus, co
     return std::nullopt;
 }
 
-QString HardwarePages::gpuSentence(double utilization) {
+QString HardwarePages::gpuLoadLabel(const GPUInfo& gpu) {
+    return gpu.loadKnown ? Fmt::percent(gpu.utilization, 0) : QStringLiteral("—");
+}
+
+QString HardwarePages::gpuSentence(double utilization, bool loadKnown) {
+    if (!loadKnown) return QStringLiteral("Its driver doesn't report how busy it is.");
     if (utilization > 0.8)
         return QStringLiteral("The GPU is working hard — games, video export or many displays.");
     return QStringLiteral("GPU load is light. It powers the display, video playback and graphics apps.");

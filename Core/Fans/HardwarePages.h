@@ -26,14 +26,17 @@ QString gaugeCaption(double celsius);
 // "%.0f°" of the value in the unit shown.
 QString gaugeLabel(double celsius, bool fahrenheit);
 
-// "Left fan" / "Right fan" when there are exactly two, else "Fan <id + 1>".
-QString fanName(int id, int fanCount);
+// "GPU fan" for a graphics card's, "Left fan" / "Right fan" when the machine has exactly two of
+// its own, else "Fan <id + 1>".
+QString fanName(const Fan& fan, const QList<Fan>& fans);
 // Seconds per turn of the fan icon; 0 stands it still.
 double spinPeriod(double rpm);
 // Where the speed sits between the limits, 0 … 1; 0 when the limits give no range.
 double fanFraction(double rpm, double min, double max);
 Tone fanTone(double fraction);
-// "Range 1200–6000 RPM · 42% of max".
+// Whether the fan gave its limits: without a maximum there is no range to place the speed in.
+bool rangeKnown(double min, double max);
+// "Range 1200–6000 RPM · 42% of max"; "Range unknown" when the fan gives no limits.
 QString fanRangeLine(double rpm, double min, double max);
 // A reading as a whole number with its fraction dropped; a dash for one that is not finite.
 QString whole(double value);
@@ -50,7 +53,9 @@ struct GPUTemperature {
 };
 std::optional<GPUTemperature> gpuTemperature(const GPUInfo& gpu, const QList<GPUInfo>& gpus,
                                              const SensorSnapshot& sensors);
-QString gpuSentence(double utilization);
+QString gpuSentence(double utilization, bool loadKnown = true);
+// The ring's label: the load as a percentage, a dash when the driver reports none.
+QString gpuLoadLabel(const GPUInfo& gpu);
 QString gpuSubtitle(const QList<GPUInfo>& gpus);
 
 // SSD: the drive's tint, life left and the rough years-left line (none without wear or hours).

@@ -32,7 +32,7 @@ QString MenuBarText::wholeRpm(double rpm) {
 std::optional<double> MenuBarText::busiestGpu(const QList<GPUInfo>& gpus) {
     std::optional<double> top;
     for (const GPUInfo& g : gpus)
-        top = std::max(top.value_or(g.utilization), g.utilization);
+        if (g.loadKnown) top = std::max(top.value_or(g.utilization), g.utilization);
     return top;
 }
 

@@ -99,7 +99,7 @@ std::optional<MetricReading> MetricReading::of(MenuMetric metric, const SystemMo
         const auto v = m.rootVolume();
         if (!v) return std::nullopt;
         r.value = Fmt::bytes(v->availableImportant, 0).remove(QLatin1Char(' '));
-        r.level = v->total > 0 ? (v->total - v->available) / v->total : 0;
+        r.level = v->usage().share.value_or(0);
         r.detail << qMakePair(QStringLiteral("Free"), Fmt::bytes(v->availableImportant, 1));
         break;
     }

@@ -41,12 +41,11 @@ QString PopoverRows::fansValue(const QList<Fan>& fans) {
 DiskBar PopoverRows::diskBar(const VolumeInfo& v, bool dark) {
     DiskBar bar;
     bar.total = v.total;
-    const double used = v.total - v.available;
-    const double purgeable = v.availableImportant - v.available;
-    bar.used = std::max(0.0, purgeable >= 0 ? used - purgeable : used);
-    bar.purgeable = std::max(0.0, purgeable);
-    if (v.total > 0) {
-        const double f = used / v.total;
+    const VolumeInfo::Usage u = v.usage();
+    bar.used = u.usedSegment;
+    bar.purgeable = u.purgeable;
+    if (u.share) {
+        const double f = *u.share;
         bar.usedColor = f >= 0.92 ? Palette::bad(dark) : f >= 0.8 ? Palette::warn(dark) : Palette::good(dark);
     } else {
         bar.usedColor = Palette::good(dark);

@@ -140,7 +140,7 @@ BatteryInfo readFrom(const std::optional<QList<QVariantMap>>& sources,
     const QVariantMap& p = *smart;
     b.present = true;
     b.cycleCount = int(integer(p, "CycleCount").value_or(0));
-    b.designCycleCount = int(integer(p, "DesignCycleCount9C").value_or(1000));
+    b.designCycleCount = int(integer(p, "DesignCycleCount9C").value_or(0));
     b.designCapacity = int(integer(p, "DesignCapacity").value_or(0));
     b.maxCapacity = int(integer(p, "AppleRawMaxCapacity").value_or(integer(p, "MaxCapacity").value_or(0)));
     b.currentCapacity =

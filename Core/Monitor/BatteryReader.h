@@ -49,13 +49,13 @@ public:
     int timeRemaining = -1; // minutes
     int timeToFull = -1;    // minutes
     int cycleCount = 0;
-    int designCycleCount = 1000;
-    int designCapacity = 0;  // mAh
-    int maxCapacity = 0;     // mAh
-    int currentCapacity = 0; // mAh
-    double voltage = 0;      // V
-    double amperage = 0;     // A, negative while discharging
-    double temperature = 0;  // °C
+    int designCycleCount = 0; // the rated cycles; 0 when the system gives none
+    int designCapacity = 0;   // mAh
+    int maxCapacity = 0;      // mAh
+    int currentCapacity = 0;  // mAh
+    double voltage = 0;       // V
+    double amperage = 0;      // A, negative while discharging
+    double temperature = 0;   // °C
     int adapterWatts = 0;
     QString adapterName;
     double systemPowerIn = 0; // W

@@ -37,6 +37,8 @@ QList<GPUInfo> GPUReader::read(const QList<Platform::AcceleratorEntry>& entries)
             percent = stats.value("Device Utilization %").toDouble();
         else if (isNumber(stats.value("GPU Activity(%)")))
             percent = stats.value("GPU Activity(%)").toDouble();
+        else
+            g.loadKnown = false; // (the Intel drivers publish none): no load is not an idle GPU
         if (isNumber(stats.value("In use system memory")))
             g.memoryUsed = stats.value("In use system memory").toDouble();
         else if (isNumber(stats.value("vramUsedBytes")))

@@ -16,11 +16,13 @@ struct GPUInfo {
     Q_GADGET
     Q_PROPERTY(QString name MEMBER name)
     Q_PROPERTY(double utilization MEMBER utilization)
+    Q_PROPERTY(bool loadKnown MEMBER loadKnown)
     Q_PROPERTY(QVariant memoryUsed READ memoryUsedValue) // undefined in QML when absent
 public:
     QString name;
     double utilization = 0;           // fraction as reported, not clamped
     std::optional<double> memoryUsed; // bytes
+    bool loadKnown = true;            // false when the driver publishes no load (utilization 0)
 
     QString id() const { return name; }
     QVariant memoryUsedValue() const;

@@ -46,6 +46,15 @@ QVariantList SensorSnapshot::powerList() const {
 QVariantList SensorSnapshot::sensorList() const {
     return Variants::gadgetList(sensors);
 }
+QString fanPlaceName(const Fan& fan, const QList<Fan>& fans) {
+    if (fan.gpu) return QStringLiteral("GPU fan");
+    QList<int> own;
+    for (const Fan& f : fans)
+        if (!f.gpu) own << f.id;
+    if (own.size() != 2) return {};
+    return fan.id == own.first() ? QStringLiteral("Left fan") : QStringLiteral("Right fan");
+}
+
 QVariantList SensorSnapshot::fanList() const {
     return Variants::gadgetList(fans);
 }
@@ -158,8 +167,11 @@ SensorSnapshot SensorReader::read() {
         double mn, mx;
         readKey(f + "Mn", &mn);
         readKey(f + "Mx", &mx);
+        double gpu;
+        const bool onGraphicsCard = readKey(f + "Gp", &gpu) && gpu == 1;
         auto finite = [](double v) { return std::isfinite(v) ? v : 0.0; };
-        snap.fans.append(Fan{i, std::isfinite(rpm) && rpm > 0 ? rpm : 0.0, finite(mn), finite(mx)});
+        snap.fans.append(
+            Fan{i, std::isfinite(rpm) && rpm > 0 ? rpm : 0.0, finite(mn), finite(mx), onGraphicsCard});
     }
     for (const PowerRow& row : powerTable) {
         double v;

@@ -55,13 +55,20 @@ struct Fan {
     Q_PROPERTY(double rpm MEMBER rpm)
     Q_PROPERTY(double min MEMBER min)
     Q_PROPERTY(double max MEMBER max)
+    Q_PROPERTY(bool gpu MEMBER gpu)
 public:
     int id = 0; // the fan number from 0, also its SMC index
     double rpm = 0;
-    double min = 0;
+    double min = 0; // 0 and 0 when the fan reports no limits
     double max = 0;
+    bool gpu = false; // a graphics card's own fan, not one of the machine's
     bool operator==(const Fan&) const = default;
 };
+
+// What sets a fan apart among the snapshot's fans, when anything does: "GPU fan" for a graphics
+// card's own, "Left fan" and "Right fan" when the machine has exactly two of its own. Empty
+// otherwise: each screen then numbers the fan its own way.
+QString fanPlaceName(const Fan& fan, const QList<Fan>& fans);
 
 struct SensorSnapshot {
     Q_GADGET

@@ -167,10 +167,11 @@ void SystemMonitor::publish(const Readings& r) {
     m_cpuTempHistory.append(m_sensors.cpuTemp.value_or(0));
     emit cpuTempHistoryChanged();
     double gpu = 0;
-    if (!m_gpus.isEmpty()) {
-        gpu = m_gpus.first().utilization;
-        for (const GPUInfo& g : m_gpus)
-            gpu = std::max(gpu, g.utilization);
+    bool first = true;
+    for (const GPUInfo& g : m_gpus) {
+        if (!g.loadKnown) continue;
+        gpu = first ? g.utilization : std::max(gpu, g.utilization);
+        first = false;
     }
     m_gpuHistory.append(gpu);
     emit gpuHistoryChanged();

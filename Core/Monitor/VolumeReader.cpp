@@ -2,6 +2,16 @@
 
 #include <algorithm>
 
+VolumeInfo::Usage VolumeInfo::usage() const {
+    Usage u;
+    u.used = std::max(0.0, total - free);
+    const double purgeable = availableImportant - available;
+    u.purgeable = std::max(0.0, purgeable);
+    u.usedSegment = std::max(0.0, purgeable >= 0 ? u.used - purgeable : u.used);
+    if (total > 0) u.share = u.used / total;
+    return u;
+}
+
 QList<VolumeInfo> VolumeReader::fromRecords(const QList<Platform::MountedVolume>& records) {
     QList<VolumeInfo> out;
     for (const auto& r : records) {
@@ -12,6 +22,7 @@ QList<VolumeInfo> VolumeReader::fromRecords(const QList<Platform::MountedVolume>
         v.url = QUrl::fromLocalFile(r.path);
         v.total = *r.totalCapacity;
         v.available = r.availableCapacity.value_or(0);
+        v.free = r.freeCapacity.value_or(v.available);
         QString fallback = v.url.fileName();
         // The root of the tree has no last component; its path is the only name it has.
         if (fallback.isEmpty()) fallback = r.path;

@@ -6,6 +6,7 @@
 #include <QMetaType>
 #include <QString>
 #include <QUrl>
+#include <optional>
 
 struct VolumeInfo {
     Q_GADGET
@@ -15,6 +16,8 @@ struct VolumeInfo {
     Q_PROPERTY(double total MEMBER total)
     Q_PROPERTY(double available MEMBER available)
     Q_PROPERTY(double availableImportant MEMBER availableImportant)
+    Q_PROPERTY(double free MEMBER free)
+    Q_PROPERTY(double used READ used)
     Q_PROPERTY(bool isInternal MEMBER isInternal)
     Q_PROPERTY(bool isRoot MEMBER isRoot)
     Q_PROPERTY(QString format MEMBER format)
@@ -24,12 +27,25 @@ public:
     double total = 0;
     double available = 0;
     double availableImportant = 0;
+    double free = 0; // bytes in free blocks, those kept back for root among them
     bool isInternal = false;
     bool isRoot = false;
     QString format;
 
     QString id() const { return url.path(); }
     bool operator==(const VolumeInfo&) const = default;
+
+    // How the space divides, for every figure and bar that shows it. Used is what the blocks
+    // that are not free hold, as df counts it: the blocks a file system keeps back for root are
+    // free without being available, so total − available would count them as the user's data.
+    struct Usage {
+        double used = 0;             // purgeable data included
+        double purgeable = 0;        // space for important use beyond the available space
+        double usedSegment = 0;      // used without the purgeable part, as a bar draws it
+        std::optional<double> share; // used ÷ total; absent without a total
+    };
+    Usage usage() const;
+    double used() const { return usage().used; }
 };
 
 namespace VolumeReader {

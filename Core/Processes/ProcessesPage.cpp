@@ -373,7 +373,8 @@ QVariantList ProcessesPage::builtGPUCards() const {
     QVariantList out;
     int position = 0;
     for (const GPUInfo& g : m_options.gpu->gpus()) {
-        QString caption = QString::asprintf("%.0f%% busy", g.utilization * 100);
+        QString caption =
+            g.loadKnown ? QString::asprintf("%.0f%% busy", g.utilization * 100) : QStringLiteral("—");
         if (g.memoryUsed) caption += " · " + Fmt::mem(double(*g.memoryUsed)) + " video memory in use";
         // Two GPUs of one model are two cards: identified by position and name.
         out << QVariantMap{{"id", QString::number(position++) + "|" + g.name},

@@ -2,6 +2,7 @@
 
 #include "Core/Base/FileName.h"
 #include "Core/Base/Fmt.h"
+#include "Core/Monitor/VolumeReader.h"
 #include "Core/Storage/StorageBrowser.h"
 #include "Core/Storage/StorageRoutes.h"
 
@@ -67,13 +68,14 @@ Timeline timeline(const QMap<qint64, qint64>& monthly, const QDateTime& now) {
     return t;
 }
 
-Drive drive(double total, double available, double availableImportant) {
+Drive drive(const VolumeInfo& volume) {
+    const VolumeInfo::Usage u = volume.usage();
     Drive d;
-    d.purgeable = availableImportant - available;
-    d.barUsed = std::max(0.0, d.purgeable >= 0 ? total - available - d.purgeable : total - available);
-    d.legendUsed = total - available;
-    d.purgeableShown = std::max(0.0, d.purgeable);
-    if (total > 0) d.fill = (total - available) / total;
+    d.purgeable = volume.availableImportant - volume.available;
+    d.barUsed = u.usedSegment;
+    d.legendUsed = u.used;
+    d.purgeableShown = u.purgeable;
+    d.fill = u.share;
     const double fill = d.fill.value_or(0);
     d.level = fill >= 0.92 ? Drive::bad : fill >= 0.8 ? Drive::warn : Drive::good;
     return d;

@@ -14,6 +14,8 @@
 #include <functional>
 #include <optional>
 
+struct VolumeInfo;
+
 namespace AnalysisLists {
 struct Ranked {
     QString key; // the extension, or the category's title
@@ -45,7 +47,7 @@ struct Drive {
     std::optional<double> fill;
     Level level = good;
 };
-Drive drive(double total, double available, double availableImportant);
+Drive drive(const VolumeInfo& volume);
 
 // Without the path in any set; sets left with fewer than two copies go.
 QList<DuplicateGroup> without(const QList<DuplicateGroup>& groups, const QStringList& paths);

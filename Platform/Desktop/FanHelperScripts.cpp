@@ -55,13 +55,15 @@ QString Platform::FanHelperScripts::installScript() {
              "mkdir -p \"$dir\" \"$unitdir\" || fail\n"
              "own \"$dir\" && chmod 0755 \"$dir\" || fail\n"
              // The copy is made into the root-owned folder first and checked there, so the file
-             // root will run is the one that was checked.
+             // root will run is the one that was checked. It stays private to root (mktemp's
+             // 0600) until its digest matched: no one runs or reads a copy that is not ours.
              "tmp=$(mktemp \"$dir/.helper.XXXXXX\") || fail\n"
-             "if ! cp -- \"$shipped\" \"$tmp\" || ! own \"$tmp\" || ! chmod 0755 \"$tmp\"; then rm -f "
+             "if ! cp -- \"$shipped\" \"$tmp\" || ! own \"$tmp\" || ! chmod 0600 \"$tmp\"; then rm -f "
              "\"$tmp\"; fail; fi\n"
              "sum=$(sha256sum < \"$tmp\") || { rm -f \"$tmp\"; fail; }\n"
              "sum=${sum%% *}\n"
              "if [ -z \"$digest\" ] || [ \"$sum\" != \"$digest\" ]; then rm -f \"$tmp\"; exit 5; fi\n"
+             "chmod 0755 \"$tmp\" || { rm -f \"$tmp\"; fail; }\n"
              "utmp=$(mktemp \"$unitdir/.rurodida-fan-helper.XXXXXX\") || { rm -f \"$tmp\"; fail; }\n"
              "if ! printf '%s\\n' %4 > \"$utmp\" || ! own \"$utmp\" || ! chmod 0644 \"$utmp\"; then\n"
              "  rm -f \"$tmp\" \"$utmp\"; fail\n"

@@ -83,6 +83,23 @@ bool readInteger(const QString& path, QVariant* out) {
     return true;
 }
 
+// A virtual machine's display device (virtio-gpu: the virtio device itself, or the PCI function
+// it sits on) keeps its render node even when the host gives it no 3D engine; then it only shows
+// a framebuffer and is no GPU. The virtio device's features file lists its feature bits as 0s and
+// 1s; bit 0 is the 3D renderer.
+bool isVirtioDisplayOnly(const QString& device, const QString& driver) {
+    const bool virtio = driver == QLatin1String("virtio_gpu") ||
+                        (Platform::readLine(device + "/vendor").toLower() == QLatin1String("0x1af4") &&
+                         Platform::readLine(device + "/device").toLower() == QLatin1String("0x1050"));
+    if (!virtio) return false;
+    QStringList features{device + "/features"};
+    for (const QString& child : QDir(device).entryList({"virtio*"}, QDir::Dirs | QDir::NoDotAndDotDot))
+        features << device + "/" + child + "/features";
+    for (const QString& f : features)
+        if (Platform::readLine(f).startsWith(QLatin1Char('1'))) return false;
+    return true;
+}
+
 } // namespace
 
 QList<Platform::AcceleratorEntry> Platform::accelerators() {
@@ -105,6 +122,7 @@ QList<Platform::AcceleratorEntry> Platform::accelerators() {
         e.className = ueventValue(uevent, "DRIVER");
         if (e.className.isEmpty())
             e.className = QFileInfo(QFileInfo(device + "/driver").symLinkTarget()).fileName();
+        if (isVirtioDisplayOnly(device, e.className)) continue;
         if (e.className.isEmpty()) e.className = "DRM accelerator";
 
         QVariantMap stats;

@@ -66,6 +66,7 @@ Attributes readAttributes(const QString& dir) {
                                        "time_to_full_now",
                                        "health",
                                        "model_name",
+                                       "usb_type",
                                        "voltage_max",
                                        "current_max"};
     for (const char* k : keys) {
@@ -166,11 +167,29 @@ std::optional<qint64> minutesToEmpty(const Supply& s) {
     return qint64(double(*now) / std::fabs(double(*rate)) * 60.0);
 }
 
+// Minutes to full while charging: the kernel's own figure when the driver has one, else what is
+// missing over the rate it comes in at, in energy where the battery counts energy. (Charge at the
+// design voltage over a current at the present one would be off by their ratio.)
+std::optional<qint64> minutesToFull(const Supply& s) {
+    if (s.get("status") != "Charging") return std::nullopt;
+    if (auto t = s.number("time_to_full_now"); t && *t > 0) return *t / 60;
+    auto full = s.number("energy_full"), now = s.number("energy_now"), rate = s.number("power_now");
+    if (!full || !now || !rate) {
+        full = s.number("charge_full");
+        now = s.number("charge_now");
+        rate = s.number("current_now");
+    }
+    if (!full || !now || !rate || *rate == 0 || *now >= *full) return std::nullopt;
+    return qint64(std::llround(double(*full - *now) / std::fabs(double(*rate)) * 60.0));
+}
+
 // Several internal batteries (a built-in one and a swappable one, BAT0 and BAT1) are one pack to
-// the user: one charge, one draw, one time left. The pack is a supply of its own whose amounts
-// and draw are the batteries' sums, in charge when every battery counts charge and in energy
-// otherwise, so the figures above read it like any battery. What describes one cell (cycles,
-// health, serial, temperature, age) is the first battery's; one battery is its own pack.
+// the user: one charge, one draw, one time left, one health. The pack is a supply of its own whose
+// amounts (design, full, now) and draw are the batteries' sums, in charge when every battery counts
+// charge and in energy otherwise, so the figures above read it like any battery: its health is the
+// summed full capacity over the summed design one. Its voltage is the terminal voltage of the
+// battery doing the work, so that voltage × current is the pack's power. What describes one cell
+// (cycles, serial, temperature, age) is the first battery's; one battery is its own pack.
 namespace pack {
 
 std::optional<double> real(std::optional<qint64> v) {
@@ -287,8 +306,7 @@ QVariantMap batteryDescription(const Supply& s, const QList<Supply>& all) {
     d["Is Charged"] = st == "Full";
     d["Power Source State"] = onAC(s, all) ? QStringLiteral("AC Power") : QStringLiteral("Battery Power");
     if (auto m = minutesToEmpty(s)) d["Time to Empty"] = *m;
-    if (auto t = s.number("time_to_full_now"); t && *t > 0 && st == "Charging")
-        d["Time to Full Charge"] = *t / 60;
+    if (auto m = minutesToFull(s)) d["Time to Full Charge"] = *m;
     const QByteArray health = s.get("health");
     if (!health.isEmpty() && health != "Good" && health != "Unknown")
         d["BatteryHealthCondition"] = QString::fromUtf8(health);
@@ -310,6 +328,21 @@ QList<QVariantMap> sourceDescriptions(const QList<Supply>& all, const std::optio
     return out;
 }
 
+// What the user calls the adapter: its model when the driver names one, else its kind. The
+// folder's name ("ucsi-source-psy-USBC000:001", "AC") is the kernel's, not a name to show.
+QString adapterName(const Supply& a) {
+    const QByteArray model = a.get("model_name").trimmed();
+    if (!model.isEmpty()) return QString::fromUtf8(model);
+    const QByteArray type = a.get("type");
+    // usb_type lists the kinds the port can be, the present one in brackets ("C [PD] PD_PPS").
+    const QByteArray usb = a.get("usb_type");
+    if (type == "USB_C" || type == "USB_PD" || type == "USB_PD_DRP" || usb.startsWith("C ") || usb == "C" ||
+        usb.contains("[C]") || usb.contains("PD"))
+        return QStringLiteral("USB-C charger");
+    if (type.startsWith("USB")) return QStringLiteral("USB charger");
+    return QStringLiteral("Power adapter");
+}
+
 // The adapter that feeds the machine: of those online, the one that says what it delivers (the
 // largest), else the first by name. A plain mains entry says nothing of its power, while the
 // USB-C port beside it reports its 20 V × 3.25 A contract.
@@ -319,7 +352,7 @@ std::optional<QVariantMap> adapterDetails(const QList<Supply>& all) {
     for (const Supply& a : all) {
         if (!isAdapter(a) || a.number("online").value_or(0) <= 0) continue;
         QVariantMap details;
-        details["Name"] = a.has("model_name") ? QString::fromUtf8(a.get("model_name")) : a.name;
+        details["Name"] = adapterName(a);
         qint64 watts = -1;
         const auto uv = a.number("voltage_max"), ua = a.number("current_max");
         if (uv && ua && *uv > 0 && *ua > 0) {

@@ -152,6 +152,7 @@ bool mountedVolumes(QList<MountedVolume>& out) {
         const double unit = double(st.f_frsize ? st.f_frsize : st.f_bsize);
         v.totalCapacity = double(st.f_blocks) * unit;
         v.availableCapacity = double(st.f_bavail) * unit;
+        v.freeCapacity = double(st.f_bfree) * unit;
         // Linux keeps no purgeable space, so what important work can use is what is available.
         v.availableForImportantUsage = v.availableCapacity;
         v.isRootFileSystem = e.mountPoint == QLatin1String("/");

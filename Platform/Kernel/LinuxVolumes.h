@@ -15,6 +15,7 @@ struct MountedVolume {
     std::optional<QString> name;
     std::optional<double> totalCapacity;
     std::optional<double> availableCapacity;
+    std::optional<double> freeCapacity; // every free block, the ones kept back for root included
     std::optional<double> availableForImportantUsage;
     std::optional<bool> isInternal;
     std::optional<bool> isRootFileSystem;

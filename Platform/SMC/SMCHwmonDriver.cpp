@@ -27,6 +27,10 @@ QList<int> numbered(const QStringList& names, const QRegularExpression& re) {
     return out;
 }
 
+bool isGraphicsChip(const QString& chip) {
+    return chip == "amdgpu" || chip == "radeon" || chip == "nouveau";
+}
+
 // The key a temperature takes when what its chip reports matches a known sensor.
 QString knownTempKey(const QString& chip, const QString& label, int channel, int chipOrdinal) {
     const QString l = label.trimmed();
@@ -51,7 +55,7 @@ QString knownTempKey(const QString& chip, const QString& label, int channel, int
             return QString("TC%1C").arg(m.captured(1).toInt());
         return {};
     }
-    if (chip == "amdgpu" || chip == "radeon" || chip == "nouveau") {
+    if (isGraphicsChip(chip)) {
         if (ll == "edge") return "TGDE";
         if (ll == "junction") return "TGDD";
         if (ll == "mem") return "TGVF";
@@ -83,7 +87,7 @@ QString knownTempKey(const QString& chip, const QString& label, int channel, int
 }
 
 QString knownPowerKey(const QString& chip) {
-    if (chip == "amdgpu" || chip == "radeon" || chip == "nouveau") return "PG0R";
+    if (isGraphicsChip(chip)) return "PG0R";
     if (chip == "power_meter") return "PSTR";
     return {};
 }
@@ -170,6 +174,11 @@ void Layout::addFans(const Chip& chip) {
             fanKey("Mx", Source::plain, base + "_max", smcFourCC("flt "), 4);
         fanKey("Md", Source::fanMode, chip.dir + "/pwm" + channel + "_enable", smcFourCC("ui8 "), 1);
         fanKey("Tg", Source::fanTarget, base + "_target", smcFourCC("flt "), 4);
+        // A graphics card's own fan: the machine's fan names (left, right) are not for it.
+        if (isGraphicsChip(chip.name)) {
+            fanKey("Gp", Source::constant, {}, smcFourCC("ui8 "), 1);
+            m_fans.last().constant = 1;
+        }
         ++m_fanCount;
     }
 }

@@ -1,4 +1,6 @@
 #include "Core/Alerts/OverviewCards.h"
+#include "Core/Monitor/SensorReader.h"
+#include "Core/Monitor/VolumeReader.h"
 
 #include <gtest/gtest.h>
 
@@ -8,14 +10,25 @@ using namespace OverviewCards;
 
 TEST(OverviewCards, StorageLevels) {
     struct Case {
-        double total, available, important, used, purgeable;
+        double total, available, important, free, used, purgeable;
         const char* tone;
     };
-    const Case cases[] = {{100, 8, 8, 92, 0, "bad"},    {100, 20, 20, 80, 0, "warn"},
-                          {100, 21, 21, 79, 0, "good"}, {100, 10, 30, 70, 20, "warn"},
-                          {100, 30, 20, 70, 0, "good"}, {0, 0, 0, 0, 0, "good"}};
+    const Case cases[] = {{100, 8, 8, 8, 92, 0, "bad"},
+                          {100, 20, 20, 20, 80, 0, "warn"},
+                          {100, 21, 21, 21, 79, 0, "good"},
+                          {100, 10, 30, 10, 70, 20, "warn"},
+                          {100, 30, 20, 30, 70, 0, "good"},
+                          {0, 0, 0, 0, 0, 0, "good"},
+                          // 5 % kept back for root: free, not available, and not the user's data.
+                          {100, 15, 15, 20, 80, 0, "warn"},
+                          {100, 3, 3, 8, 92, 0, "bad"}};
     for (const Case& c : cases) {
-        const StorageBar b = storage(c.total, c.available, c.important);
+        VolumeInfo v;
+        v.total = c.total;
+        v.available = c.available;
+        v.availableImportant = c.important;
+        v.free = c.free;
+        const StorageBar b = storage(v);
         EXPECT_DOUBLE_EQ(b.used, c.used) << c.available;
         EXPECT_DOUBLE_EQ(b.purgeable, c.purgeable) << c.available;
         EXPECT_EQ(b.tone, c.tone) << c.available;
@@ -76,10 +89,17 @@ TEST(OverviewCards, DrivesTemperaturesFansGPUs) {
     for (const auto& [t, word, tone] : bands)
         EXPECT_EQ(temperatureBand(t), (Toned{word, tone})) << t;
 
-    EXPECT_EQ(fanName(2, 0), "Left fan");
-    EXPECT_EQ(fanName(2, 1), "Right fan");
-    EXPECT_EQ(fanName(1, 0), "Fan");
-    EXPECT_EQ(fanName(3, 1), "Fan");
+    const auto fan = [](int id, bool gpu = false) {
+        Fan f;
+        f.id = id;
+        f.gpu = gpu;
+        return f;
+    };
+    EXPECT_EQ(fanName(fan(0), {fan(0), fan(1)}), "Left fan");
+    EXPECT_EQ(fanName(fan(1), {fan(0), fan(1)}), "Right fan");
+    EXPECT_EQ(fanName(fan(0), {fan(0)}), "Fan");
+    EXPECT_EQ(fanName(fan(1), {fan(0), fan(1), fan(2)}), "Fan");
+    EXPECT_EQ(fanName(fan(1, true), {fan(0), fan(1, true)}), "GPU fan");
     EXPECT_EQ(fanSpeed(1799.9), "1799 rpm");
     EXPECT_EQ(fanSpeed(std::nan("")), QString::fromUtf8("—"));
 

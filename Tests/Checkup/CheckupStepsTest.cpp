@@ -169,7 +169,7 @@ TEST(CheckupBattery, CapacityCyclesConditionAndTemperature) {
                   {901, 1000, "901 of ~1000", close, Status::fail},
                   {700, 1000, "700 of ~1000", "Plenty of cycles left.", Status::pass},
                   {800, 1000, "800 of ~1000", "", Status::warn},
-                  {5000, 0, "5000", "Plenty of cycles left.", Status::pass}};
+                  {5000, 0, "5000", "The system gives no rated cycle count to compare with.", Status::info}};
     for (const auto& c : cycles) {
         b.cycleCount = c.cycles;
         b.designCycleCount = c.rated;

@@ -30,6 +30,7 @@ protected:
     QHash<QString, int> exits;       // "path arg…" → exit status (default 0)
     QList<std::pair<QString, QStringList>> adminRuns;
     int adminExit = 0;
+    bool adminStarts = true; // false: the administrator prompt is not installed
     QStringList trashed;
 
     QString path(const QString& rel) const { return dir.path() + "/" + rel; }
@@ -80,7 +81,10 @@ protected:
         };
         o.runAdmin = [this](const QString& script, const QStringList& params) {
             adminRuns.append({script, params});
-            return adminExit;
+            Platform::ToolResult r;
+            r.started = adminStarts;
+            r.exitCode = adminStarts ? adminExit : -1;
+            return r;
         };
         o.moveToTrash = [this](const QString& p) {
             trashed << p;

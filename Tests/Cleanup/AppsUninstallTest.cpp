@@ -127,16 +127,35 @@ TEST_F(AppsUninstallTest, PackageRemovalIsSimulatedConfirmedAndRunAsAdmin) {
               "which asks for the administrator's password.");
     const QList<Leftover> chosen{{leftover, "Settings", 1, true}, {home(".bashrc"), "Settings", 1, true}};
 
-    // A cancelled password prompt removes nothing and keeps the leftovers.
-    adminExit = 126;
-    EXPECT_FALSE(scanner.uninstall(a, chosen, plan.packages));
-    EXPECT_TRUE(trashed.isEmpty());
+    // A cancelled password prompt removes nothing and keeps the leftovers; the failure says why
+    // when it was the prompt itself that could not ask.
+    const struct {
+        bool starts;
+        int exit;
+        const char* problem;
+    } prompts[] = {
+        {true, 126, ""},
+        {false, -1,
+         "The administrator prompt (pkexec) isn't installed. Install the pkexec package and try again."},
+        {true, 127,
+         "No administrator prompt could be shown: pkexec found no authentication agent, or the system "
+         "refused."},
+    };
+    for (const auto& p : prompts) {
+        adminStarts = p.starts;
+        adminExit = p.exit;
+        QString problem = "unset";
+        EXPECT_FALSE(scanner.uninstall(a, chosen, plan.packages, &problem));
+        EXPECT_EQ(problem, p.problem);
+        EXPECT_TRUE(trashed.isEmpty());
+    }
+    adminStarts = true;
     adminExit = 0;
     // A plan the user did not see is not run.
     EXPECT_FALSE(scanner.uninstall(a, chosen, {"editor"}));
-    ASSERT_EQ(adminRuns.size(), 1);
+    ASSERT_EQ(adminRuns.size(), 3);
     EXPECT_TRUE(scanner.uninstall(a, chosen, plan.packages));
-    ASSERT_EQ(adminRuns.size(), 2);
+    ASSERT_EQ(adminRuns.size(), 4);
     EXPECT_EQ(adminRuns.last().first, "/usr/bin/apt-get remove -y \"$1\"");
     EXPECT_EQ(adminRuns.last().second, QStringList{"editor"});
     EXPECT_EQ(trashed, QStringList{leftover}); // a path that is no leftover place is never moved
@@ -149,7 +168,7 @@ TEST_F(AppsUninstallTest, PackageRemovalIsSimulatedConfirmedAndRunAsAdmin) {
     a.package = "-y";
     EXPECT_FALSE(scanner.plan(a).allowed);
     EXPECT_FALSE(scanner.uninstall(a, {}, {"-y"}));
-    EXPECT_EQ(adminRuns.size(), 2);
+    EXPECT_EQ(adminRuns.size(), 4);
 }
 
 TEST_F(AppsUninstallTest, FlatpakAndUserRemovals) {

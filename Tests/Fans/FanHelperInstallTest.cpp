@@ -158,6 +158,17 @@ TEST_F(FanHelperInstall, EachFailureSaysWhatWasLeftBehind) {
     };
     for (const Case& c : {
              Case{{"/bin/false"}, true, false, "Cancelled — nothing was installed."},
+             // No pkexec at all, and a pkexec that found no agent to ask with (its status 127).
+             Case{{dir.path() + "/no-pkexec"},
+                  true,
+                  false,
+                  "Nothing was installed. The administrator prompt (pkexec) isn't installed. Install the "
+                  "pkexec package and try again."},
+             Case{{"/bin/sh", "-c", "exit 127"},
+                  true,
+                  false,
+                  "Nothing was installed. No administrator prompt could be shown: pkexec found no "
+                  "authentication agent, or the system refused."},
              Case{{"/usr/bin/env"},
                   false,
                   false,
@@ -190,6 +201,33 @@ TEST_F(FanHelperInstall, EachFailureSaysWhatWasLeftBehind) {
     const Outcome out = run(removing, false);
     EXPECT_FALSE(out.ok);
     EXPECT_EQ(out.message, "Cancelled.");
+
+    FanControl::Options noPrompt = options();
+    noPrompt.elevation = {dir.path() + "/no-pkexec"};
+    FanControl unprompted(noPrompt);
+    const Outcome none = run(unprompted, false);
+    EXPECT_FALSE(none.ok);
+    EXPECT_EQ(none.message,
+              "Nothing was removed. The administrator prompt (pkexec) isn't installed. Install the "
+              "pkexec package and try again.");
+}
+
+TEST_F(FanHelperInstall, TheCopyIsRunnableOnlyOnceItsDigestMatched) {
+    // Root makes the copy in its own folder; until the digest is checked no one else may read or
+    // run it, so the only mode change that opens it up follows the comparison.
+    const QString s = Platform::FanHelperScripts::installScript();
+    const qsizetype compared = s.indexOf("[ \"$sum\" != \"$digest\" ]");
+    const qsizetype opened = s.indexOf("chmod 0755 \"$tmp\"");
+    ASSERT_GE(compared, 0);
+    ASSERT_GE(opened, 0);
+    EXPECT_GT(opened, compared);
+    EXPECT_EQ(s.count("chmod 0755 \"$tmp\""), 1);
+}
+
+TEST_F(FanHelperInstall, TheEnvironmentMovesNoInstallation) {
+    qputenv("RURODIDA_INSTALL_ROOT", root.toUtf8());
+    EXPECT_TRUE(FanControl::Options{}.installRoot.isEmpty());
+    qunsetenv("RURODIDA_INSTALL_ROOT");
 }
 
 } // namespace

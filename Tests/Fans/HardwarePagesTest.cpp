@@ -28,10 +28,20 @@ TEST(HardwarePages, TemperatureLevels) {
 }
 
 TEST(HardwarePages, FanNamesSpinAndBars) {
-    EXPECT_EQ(fanName(0, 2), "Left fan");
-    EXPECT_EQ(fanName(2, 2), "Right fan");
-    EXPECT_EQ(fanName(0, 1), "Fan 1");
-    EXPECT_EQ(fanName(2, 3), "Fan 3");
+    const auto fan = [](int id, bool gpu = false) {
+        Fan f;
+        f.id = id;
+        f.gpu = gpu;
+        return f;
+    };
+    EXPECT_EQ(fanName(fan(0), {fan(0), fan(2)}), "Left fan");
+    EXPECT_EQ(fanName(fan(2), {fan(0), fan(2)}), "Right fan");
+    EXPECT_EQ(fanName(fan(0), {fan(0)}), "Fan 1");
+    EXPECT_EQ(fanName(fan(2), {fan(0), fan(1), fan(2)}), "Fan 3");
+    // A graphics card's fan is neither side of the machine, and does not make the machine's one a pair.
+    EXPECT_EQ(fanName(fan(1, true), {fan(0), fan(1, true)}), "GPU fan");
+    EXPECT_EQ(fanName(fan(0), {fan(0), fan(1, true)}), "Fan 1");
+    EXPECT_EQ(fanName(fan(2), {fan(0, true), fan(1), fan(2)}), "Right fan");
 
     EXPECT_EQ(spinPeriod(0), 0);
     EXPECT_EQ(spinPeriod(1500), 2);
@@ -46,10 +56,13 @@ TEST(HardwarePages, FanNamesSpinAndBars) {
     for (const Case& k : {Case{1200, 1200, 6000, Tone::good, "Range 1200–6000 RPM · 0% of max"},
                           Case{5000, 1200, 6000, Tone::warn, "Range 1200–6000 RPM · 79% of max"},
                           Case{6500, 1200, 6000, Tone::bad, "Range 1200–6000 RPM · 100% of max"},
-                          Case{3000, 2000, 2000, Tone::good, "Range 2000–2000 RPM · 0% of max"}}) {
+                          Case{3000, 2000, 2000, Tone::good, "Range 2000–2000 RPM · 0% of max"},
+                          Case{2400, 0, 0, Tone::good, "Range unknown"}}) {
         EXPECT_EQ(fanTone(fanFraction(k.rpm, k.min, k.max)), k.tone) << k.rpm;
         EXPECT_EQ(fanRangeLine(k.rpm, k.min, k.max), k.line);
     }
+    EXPECT_FALSE(rangeKnown(0, 0));
+    EXPECT_TRUE(rangeKnown(0, 4900));
     EXPECT_EQ(whole(2150.9), "2150");
     EXPECT_EQ(whole(std::nan("")), "—");
 }
@@ -84,6 +97,11 @@ TEST(HardwarePages, GpuTemperatures) {
     EXPECT_EQ(gpuSentence(0.8),
               "GPU load is light. It powers the display, video playback and graphics apps.");
     EXPECT_EQ(gpuSentence(0.81), "The GPU is working hard — games, video export or many displays.");
+    // A driver that reports no load (Intel's): neither "0% busy" nor "light".
+    GPUInfo silent{"Intel Iris Xe", 0, std::nullopt, false};
+    EXPECT_EQ(gpuLoadLabel(silent), QString::fromUtf8("—"));
+    EXPECT_EQ(gpuSentence(0, false), "Its driver doesn't report how busy it is.");
+    EXPECT_EQ(gpuLoadLabel(GPUInfo{"Radeon", 0.37}), "37%");
     EXPECT_EQ(gpuSubtitle({intel, amd}), "Intel Iris Plus + Radeon Pro 5500M");
     EXPECT_EQ(gpuSubtitle({}), "No GPU statistics available");
 }

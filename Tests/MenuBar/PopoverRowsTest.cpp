@@ -77,21 +77,23 @@ TEST_F(PopoverRowsTest, Texts) {
 
 TEST(DiskBarTest, UsedColourAndPurgeable) {
     struct Case {
-        double available, important;
+        double available, important, free;
         double used, purgeable;
         Rgb colour;
     };
     const Case cases[] = {
-        {20, 20, 80, 0, Palette::warn()},  // exactly 80 % used
-        {8, 8, 92, 0, Palette::bad()},     // exactly 92 %
-        {21, 31, 69, 10, Palette::good()}, // purgeable space comes out of Used
-        {30, 25, 70, 0, Palette::good()},  // less important space than available: no purgeable part
+        {20, 20, 20, 80, 0, Palette::warn()},  // exactly 80 % used
+        {8, 8, 8, 92, 0, Palette::bad()},      // exactly 92 %
+        {21, 31, 21, 69, 10, Palette::good()}, // purgeable space comes out of Used
+        {30, 25, 30, 70, 0, Palette::good()},  // less important space than available: no purgeable part
+        {1, 1, 88, 12, 0, Palette::good()},    // nearly all free blocks kept back for root: 12 % used
     };
     for (const auto& c : cases) {
         VolumeInfo v;
         v.total = 100;
         v.available = c.available;
         v.availableImportant = c.important;
+        v.free = c.free;
         const DiskBar bar = PopoverRows::diskBar(v);
         EXPECT_EQ(bar.used, c.used) << c.available;
         EXPECT_EQ(bar.purgeable, c.purgeable) << c.available;

@@ -37,7 +37,7 @@ TEST_F(BatteryReaderTest, NoBatteryGivesTheDefaultRecord) {
     EXPECT_FALSE(b.present);
     EXPECT_EQ(b.timeRemaining, -1);
     EXPECT_EQ(b.timeToFull, -1);
-    EXPECT_EQ(b.designCycleCount, 1000);
+    EXPECT_EQ(b.designCycleCount, 0);
     EXPECT_EQ(b.condition, "Normal");
     EXPECT_TRUE(BatteryReader::recentGaugeWatts().isEmpty());
 
@@ -188,7 +188,7 @@ TEST_F(BatteryReaderTest, LaptopFixture) {
     EXPECT_EQ(b.timeRemaining, -1);
     EXPECT_EQ(b.timeToFull, 27); // 900 mAh at 2 A
     EXPECT_EQ(b.cycleCount, 312);
-    EXPECT_EQ(b.designCycleCount, 1000);
+    EXPECT_EQ(b.designCycleCount, 0); // sysfs has no rated cycle count: none is invented
     EXPECT_EQ(b.designCapacity, 5000);
     EXPECT_EQ(b.maxCapacity, 4500);
     EXPECT_EQ(b.currentCapacity, 3600);
@@ -197,7 +197,7 @@ TEST_F(BatteryReaderTest, LaptopFixture) {
     EXPECT_DOUBLE_EQ(b.temperature, 30.5);
     EXPECT_DOUBLE_EQ(b.gaugeWatts, 25);
     EXPECT_EQ(b.serial, "FX12345");
-    EXPECT_EQ(b.adapterName, "AC");
+    EXPECT_EQ(b.adapterName, "Power adapter"); // the mains entry "AC", by its kind
     EXPECT_EQ(b.adapterWatts, 0);
     ASSERT_TRUE(b.manufactureDate.has_value());
     EXPECT_EQ(b.manufactureDate->date(), QDate(2025, 3, 14));
@@ -273,7 +273,8 @@ TEST_F(BatteryReaderTest, TwoBatteriesReadAsOnePack) {
     EXPECT_DOUBLE_EQ(b.voltage, 12.0);
     EXPECT_DOUBLE_EQ(b.amperage, 2.0);
     EXPECT_DOUBLE_EQ(b.gaugeWatts, 24);
-    EXPECT_EQ(b.timeToFull, 90); // 3000 mAh to go at 2 A
+    // 34.2 Wh to go at 24 W (not 3000 mAh at the design voltage over 2 A at the present one).
+    EXPECT_EQ(b.timeToFull, 86);
     EXPECT_EQ(b.timeRemaining, -1);
     // One cell's own facts are the first battery's.
     EXPECT_EQ(b.cycleCount, 140);
@@ -282,6 +283,9 @@ TEST_F(BatteryReaderTest, TwoBatteriesReadAsOnePack) {
     ASSERT_TRUE(b.manufactureDate.has_value());
     EXPECT_EQ(b.manufactureDate->date(), QDate(2024, 5, 20));
     EXPECT_EQ(b.healthLabel(), "Excellent");
+    // Health is the pack's: 88.92 of 94.62 Wh, not the first battery's 90 %.
+    EXPECT_NEAR(double(b.maxCapacity) / b.designCapacity, 88.92 / 94.62, 0.001);
+    EXPECT_NEAR(b.voltage * b.amperage, 24, 1e-9);
 }
 
 TEST_F(BatteryReaderTest, AdapterThatReportsItsPowerWins) {
@@ -290,7 +294,32 @@ TEST_F(BatteryReaderTest, AdapterThatReportsItsPowerWins) {
     ScopedRoots roots(monitorFixture("dualbattery"));
     const BatteryInfo b = BatteryReader::read();
     EXPECT_EQ(b.adapterWatts, 65);
-    EXPECT_EQ(b.adapterName, "ucsi-source-psy-USBC000:001");
+    EXPECT_EQ(b.adapterName, "USB-C charger"); // by its kind, not the kernel's folder name
+}
+
+TEST_F(BatteryReaderTest, AdapterNamedByItsKind) {
+    const struct {
+        QByteArray uevent;
+        const char* name;
+    } cases[] = {
+        {"POWER_SUPPLY_TYPE=Mains\n", "Power adapter"},
+        {"POWER_SUPPLY_TYPE=USB\nPOWER_SUPPLY_USB_TYPE=C [PD] PD_PPS\n", "USB-C charger"},
+        {"POWER_SUPPLY_TYPE=USB\nPOWER_SUPPLY_USB_TYPE=[C] PD\n", "USB-C charger"},
+        {"POWER_SUPPLY_TYPE=USB_PD\n", "USB-C charger"},
+        {"POWER_SUPPLY_TYPE=USB\nPOWER_SUPPLY_USB_TYPE=SDP [DCP] CDP\n", "USB charger"},
+        {"POWER_SUPPLY_TYPE=Mains\nPOWER_SUPPLY_MODEL_NAME=Dock 90W\n", "Dock 90W"},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        const QString supplies = dir.path() + "/sys/class/power_supply/";
+        ASSERT_TRUE(writeFixtureFile(supplies + "BAT0/uevent",
+                                     "POWER_SUPPLY_TYPE=Battery\nPOWER_SUPPLY_STATUS=Full\n"
+                                     "POWER_SUPPLY_CAPACITY=100\n"));
+        ASSERT_TRUE(writeFixtureFile(supplies + "ucsi-source-psy-USBC000:001/uevent",
+                                     c.uevent + "POWER_SUPPLY_ONLINE=1\n"));
+        ScopedRoots roots(dir.path());
+        EXPECT_EQ(BatteryReader::read().adapterName, c.name) << c.uevent.constData();
+    }
 }
 
 TEST_F(BatteryReaderTest, DischargingPackTimeFromItsSums) {

@@ -243,6 +243,20 @@ TEST_F(SensorReaderTest, TheHwmonTree) {
     EXPECT_EQ(s.power[0], (PowerReading{"PG0R", "Graphics card", 12.5, "W"}));
 }
 
+TEST_F(SensorReaderTest, ALaptopFanWithoutLimitsAndAGraphicsCardsFan) {
+    // The embedded controller's fan gives only its speed; the graphics card's fan is its own.
+    Platform::SMCDriverOptions o;
+    o.table.clear();
+    o.hwmon.root = fixture("laptop/sys/class/hwmon");
+    connect(o);
+    const SensorSnapshot s = reader().read();
+    ASSERT_EQ(s.fans.size(), 2);
+    EXPECT_EQ(s.fans[0], (Fan{0, 2400, 0, 0, false}));
+    EXPECT_EQ(s.fans[1], (Fan{1, 1350, 0, 3300, true}));
+    EXPECT_EQ(fanPlaceName(s.fans[1], s.fans), "GPU fan");
+    EXPECT_EQ(fanPlaceName(s.fans[0], s.fans), "") << "one fan of the machine's own is no pair";
+}
+
 TEST_F(SensorReaderTest, NoSMCGivesAnEmptySnapshot) {
     Platform::SMCDriverOptions o;
     o.table.clear();

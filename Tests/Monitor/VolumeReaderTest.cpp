@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/statvfs.h>
+
 using Platform::MountedVolume;
 
 namespace {
@@ -57,6 +59,7 @@ TEST(VolumeReader, DroppedAndDefaultedValues) {
     ASSERT_EQ(out.size(), 2);
     EXPECT_EQ(out[1].name, "usb stick"); // the last component of its mount path
     EXPECT_EQ(out[1].availableImportant, out[1].available);
+    EXPECT_EQ(out[1].free, out[1].available); // a system that gives no free blocks: the available ones
     EXPECT_EQ(out[0].name, "bare");
     EXPECT_EQ(out[0].available, 0);
     EXPECT_FALSE(out[0].isInternal);
@@ -76,6 +79,12 @@ TEST(VolumeReader, FixtureMountTable) {
     EXPECT_EQ(out[0].format, "ext4");
     EXPECT_GT(out[0].total, 0);
     EXPECT_EQ(out[0].availableImportant, out[0].available);
+    // Used as df counts it: the blocks that are not free, the root reserve not among them.
+    struct statvfs st {};
+    ASSERT_EQ(::statvfs("/", &st), 0);
+    const double unit = double(st.f_frsize ? st.f_frsize : st.f_bsize);
+    EXPECT_NEAR(out[0].used(), double(st.f_blocks - st.f_bfree) * unit, 256e6);
+    EXPECT_NEAR(out[0].free, double(st.f_bfree) * unit, 256e6);
     EXPECT_EQ(out[1].name, "tmp");
     EXPECT_FALSE(out[1].isInternal); // a partition of a removable disk
     EXPECT_EQ(out[2].name, "usr");

@@ -2,6 +2,7 @@
 // donut's slices, the drives' figures, the ranked kinds and types, the timeline's window, the
 // duplicate sets after a copy leaves, the space hogs' re-sort and the list texts.
 #include "Core/Storage/AnalysisLists.h"
+#include "Core/Monitor/VolumeReader.h"
 #include "Core/Storage/AnalysisCharts.h"
 #include "Core/Storage/StorageBrowser.h"
 #include "TreeFixture.h"
@@ -112,6 +113,15 @@ TEST(DonutMath, SlicesAndRingHits) {
 }
 
 TEST(AnalysisLists, Drives) {
+    // Free blocks as the available space unless a case keeps some back for root.
+    const auto drive = [](double total, double available, double important, double free = -1) {
+        VolumeInfo v;
+        v.total = total;
+        v.available = available;
+        v.availableImportant = important;
+        v.free = free < 0 ? available : free;
+        return AnalysisLists::drive(v);
+    };
     const Drive d = drive(1000, 50, 150);
     EXPECT_EQ(d.purgeable, 100);
     EXPECT_EQ(d.barUsed, 850);
@@ -125,6 +135,12 @@ TEST(AnalysisLists, Drives) {
     EXPECT_EQ(drive(1000, 201, 201).level, Drive::good);
     EXPECT_EQ(drive(0, 0, 0).level, Drive::good);
     EXPECT_FALSE(drive(0, 0, 0).fill.has_value());
+    // An ext4 volume of 1000 with 50 reserved: 120 free blocks, 70 of them available.
+    const Drive ext4 = drive(1000, 70, 70, 120);
+    EXPECT_EQ(ext4.legendUsed, 880);
+    EXPECT_EQ(ext4.barUsed, 880);
+    EXPECT_DOUBLE_EQ(*ext4.fill, 0.88);
+    EXPECT_EQ(ext4.level, Drive::warn);
 }
 
 TEST(AnalysisLists, KindsAndTypesByRank) {

@@ -25,6 +25,7 @@ inline SystemMonitor::Readings menuBarReadings() {
     root.isRoot = true;
     root.total = 500e9;
     root.available = 120e9;
+    root.free = 120e9; // no blocks kept back for root
     root.availableImportant = 130e9;
     r.volumes = QList<VolumeInfo>{root};
     SSDInfo ssd;

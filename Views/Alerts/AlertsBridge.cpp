@@ -229,7 +229,7 @@ void OverviewBridge::build() {
     QVariantMap storageCard{
         {"present", false}, {"read", Fmt::rate(m.diskRead())}, {"write", Fmt::rate(m.diskWrite())}};
     if (auto v = m.rootVolume()) {
-        const StorageBar bar = storage(v->total, v->available, v->availableImportant);
+        const StorageBar bar = storage(*v);
         storageCard.insert({{"present", true},
                             {"free", Fmt::bytes(v->availableImportant, 1)},
                             {"total", Fmt::bytes(v->total, 1)},
@@ -261,7 +261,7 @@ void OverviewBridge::build() {
     const SensorSnapshot& s = m.sensors();
     QVariantList fans;
     for (const Fan& f : s.fans)
-        fans.append(QVariantMap{{"name", fanName(int(s.fans.size()), f.id)}, {"speed", fanSpeed(f.rpm)}});
+        fans.append(QVariantMap{{"name", fanName(f, s.fans)}, {"speed", fanSpeed(f.rpm)}});
     QVariantMap thermal{{"present", !s.sensors.isEmpty()},
                         {"hasCpu", bool(s.cpuTemp)},
                         {"gpu", s.gpuTemp ? Fmt::temp(*s.gpuTemp, 0) : QString()},
@@ -273,11 +273,12 @@ void OverviewBridge::build() {
     cards["thermal"] = thermal;
     QList<double> util;
     for (const GPUInfo& g : m.gpus())
-        util << g.utilization;
+        util << (g.loadKnown ? g.utilization : -1); // a GPU that reports its load is chosen first
     QVariantMap gpu{{"present", !util.isEmpty()}};
     if (!util.isEmpty()) {
         const GPUInfo& g = m.gpus()[chosenGPU(util)];
-        gpu.insert({{"percent", Fmt::percent(g.utilization, 0)}, {"name", g.name}});
+        gpu.insert({{"percent", g.loadKnown ? Fmt::percent(g.utilization, 0) : QStringLiteral("—")},
+                    {"name", g.name}});
     }
     cards["gpu"] = gpu;
     LiveTexts::follow(*m_cardsMap, cards);

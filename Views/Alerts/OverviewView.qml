@@ -133,11 +133,18 @@ ScrollPage {
         HoverHandler { onHoveredChanged: parent.hovering = hovered; cursorShape: Qt.PointingHandCursor }
         TapHandler { onTapped: Nav.section = parent.section }
     }
+    // The key figure. One that `fits` gives way when its row is short of room: its width may
+    // come down to 60 % of what it wants, and the text shrinks with it (to 18 of 30 pixels), so
+    // "10.03 GB" stays inside its card. Size to fit works only on a width the layout can lower.
     component KeyFigure: PlainText {
+        property bool fits: true
         font.pixelSize: 30
         font.bold: true
-        fontSizeMode: Text.HorizontalFit
+        fontSizeMode: fits ? Text.HorizontalFit : Text.FixedSize
         minimumPixelSize: 18
+        Layout.fillWidth: fits
+        Layout.maximumWidth: implicitWidth
+        Layout.minimumWidth: fits ? Math.ceil(implicitWidth * 0.6) : implicitWidth
     }
 
     GridLayout {
@@ -165,13 +172,14 @@ ScrollPage {
             }
         }
         MetricCard {
+            objectName: "memoryCard"
             title: "Memory"; symbol: "memorychip"; tint: Theme.memory; section: "performance"
             RowLayout {
                 Layout.fillWidth: true
-                KeyFigure { text: page.cards.memory.used }
+                KeyFigure { objectName: "memoryFigure"; text: page.cards.memory.used }
                 PlainText { text: "of " + page.cards.memory.total; color: Theme.secondaryLabel }
                 Item { Layout.fillWidth: true }
-                Pill { text: page.cards.memory.pressure.text; color: Overview.tone(page.cards.memory.pressure.tone) }
+                Pill { objectName: "memoryPressure"; text: page.cards.memory.pressure.text; color: Overview.tone(page.cards.memory.pressure.tone) }
             }
             Sparkline {
                 Layout.fillWidth: true; Layout.preferredHeight: 44
@@ -262,7 +270,7 @@ ScrollPage {
             title: "Temperatures"; symbol: "thermometer.medium"; tint: Theme.upload; section: "sensors"
             RowLayout {
                 Layout.fillWidth: true
-                KeyFigure { visible: page.cards.thermal.hasCpu; text: page.cards.thermal.cpu ?? ""; color: Overview.tone(page.cards.thermal.tone ?? "good") }
+                KeyFigure { fits: false; visible: page.cards.thermal.hasCpu; text: page.cards.thermal.cpu ?? ""; color: Overview.tone(page.cards.thermal.tone ?? "good") }
                 PlainText { visible: page.cards.thermal.hasCpu; text: "CPU · " + (page.cards.thermal.band ?? ""); color: Theme.secondaryLabel }
                 Item { Layout.fillWidth: true }
             }
@@ -287,7 +295,7 @@ ScrollPage {
             title: "GPU"; symbol: "rectangle.3.group"; tint: Theme.memory; section: "gpu"
             RowLayout {
                 Layout.fillWidth: true
-                KeyFigure { text: page.cards.gpu.percent ?? "" }
+                KeyFigure { fits: false; text: page.cards.gpu.percent ?? "" }
                 PlainText { Layout.fillWidth: true; text: page.cards.gpu.name ?? ""; color: Theme.secondaryLabel; elide: Text.ElideRight }
             }
             Sparkline {

@@ -263,19 +263,20 @@ void AppsScreenModel::confirmAndRemove(const InstalledApp& app, const AppsScanne
     QPointer<AppsScreenModel> self(this);
     const AppsScanner scanner = m_scanner;
     queue().async([self, scanner, app, chosen, packages = plan.packages] {
-        const bool ok = scanner.uninstall(app, chosen, packages);
-        SerialQueue::onMain([self, path = app.path, ok] {
-            if (self) self->finishRemoval(path, ok);
+        QString problem;
+        const bool ok = scanner.uninstall(app, chosen, packages, &problem);
+        SerialQueue::onMain([self, path = app.path, ok, problem] {
+            if (self) self->finishRemoval(path, ok, problem);
         });
     });
 }
 
-void AppsScreenModel::finishRemoval(const QString& path, bool ok) {
+void AppsScreenModel::finishRemoval(const QString& path, bool ok, const QString& problem) {
     setBusy(false);
     if (!ok) {
         for (const InstalledApp& a : m_apps)
             if (a.path == path) {
-                if (m_alert) m_alert({StorageActions::Alert::warning, AppsRows::failure(a), {}, {}});
+                if (m_alert) m_alert({StorageActions::Alert::warning, AppsRows::failure(a), problem, {}});
                 break;
             }
         return;

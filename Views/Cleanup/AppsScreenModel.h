@@ -81,7 +81,7 @@ private:
     void loadLeftovers();
     void setBusy(bool b);
     void confirmAndRemove(const InstalledApp& app, const AppsScanner::RemovalPlan& plan);
-    void finishRemoval(const QString& path, bool ok);
+    void finishRemoval(const QString& path, bool ok, const QString& problem);
     AppsScanner m_scanner;
     Alert m_alert;
     KeyedList<InstalledApp, QString>* m_rows;

@@ -82,7 +82,7 @@ Card {
             delegate: FanControlRow {
                 required property var modelData
                 fan: modelData
-                fanCount: card.fans.length
+                fans: card.fans
                 cpuTemp: card.cpuTemp !== undefined ? card.cpuTemp : 0
             }
         }

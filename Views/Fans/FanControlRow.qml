@@ -10,7 +10,7 @@ import Rurodida
 ColumnLayout {
     id: row
     required property var fan
-    required property int fanCount
+    required property var fans
     required property real cpuTemp
     readonly property var setting: Hardware.fanSettings[fan.id] ?? { mode: "auto", rpm: 0, low: 50, high: 80 }
     readonly property bool anotherApp: Hardware.fansOfAnotherApp.indexOf(fan.id) >= 0
@@ -25,7 +25,7 @@ ColumnLayout {
         Layout.fillWidth: true
         spacing: 8
         PlainText {
-            text: Hardware.fanName(row.fan.id, row.fanCount)
+            text: Hardware.fanName(row.fan, row.fans)
             font.weight: Font.DemiBold
         }
         PlainText {
@@ -35,14 +35,14 @@ ColumnLayout {
         }
         Item { Layout.fillWidth: true }
         Row {
-            Layout.preferredWidth: 360
             Repeater {
                 model: [{ label: "Automatic", value: "auto" }, { label: "Fixed speed", value: "fixed" },
                         { label: "Follows temperature", value: "curve" }]
                 delegate: Button {
                     id: segment
                     required property var modelData
-                    width: 120
+                    // Each segment as wide as its label needs: "Follows temperature" is read whole.
+                    width: Math.max(120, implicitWidth)
                     checkable: true
                     checked: row.mode === modelData.value
                     text: modelData.label

@@ -8,7 +8,7 @@ import Rurodida
 RowLayout {
     id: row
     required property var fan
-    required property int fanCount
+    required property var fans
     readonly property real fraction: Hardware.fanFraction(fan.rpm, fan.min, fan.max)
     readonly property real period: Hardware.spinPeriod(fan.rpm)
 
@@ -38,7 +38,7 @@ RowLayout {
         RowLayout {
             Layout.fillWidth: true
             PlainText {
-                text: Hardware.fanName(row.fan.id, row.fanCount)
+                text: Hardware.fanName(row.fan, row.fans)
                 font.weight: Font.DemiBold
                 Layout.fillWidth: true
             }
@@ -49,6 +49,8 @@ RowLayout {
         }
         ProgressBar {
             id: bar
+            // A fan without limits has no place in a range to show.
+            visible: Hardware.rangeKnown(row.fan.min, row.fan.max)
             Layout.fillWidth: true
             from: 0
             to: 1

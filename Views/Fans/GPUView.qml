@@ -36,7 +36,7 @@ ScrollPage {
                     color: Theme.memory
                     lineWidth: 12
                     labelSize: 20
-                    label: Fmt.percent(gpuCard.modelData.utilization, 0)
+                    label: Hardware.gpuLoadLabel(gpuCard.modelData)
                     caption: "busy"
                 }
                 ColumnLayout {
@@ -54,7 +54,7 @@ ScrollPage {
                         color: visible ? Hardware.tempColor(gpuCard.temperature.value) : Theme.label
                     }
                     PlainText {
-                        text: Hardware.gpuSentence(gpuCard.modelData.utilization)
+                        text: Hardware.gpuSentence(gpuCard.modelData)
                         font.pixelSize: 12
                         color: Theme.secondaryLabel
                         wrapMode: Text.Wrap

@@ -71,8 +71,14 @@ QString HardwareBridge::gaugeCaption(double c) const {
 QString HardwareBridge::gaugeLabel(double c) const {
     return HP::gaugeLabel(c, Fmt::fahrenheit());
 }
-QString HardwareBridge::fanName(int id, int count) const {
-    return HP::fanName(id, count);
+QString HardwareBridge::fanName(const QVariant& fan, const QVariantList& fans) const {
+    QList<Fan> all;
+    for (const QVariant& f : fans)
+        all << f.value<Fan>();
+    return HP::fanName(fan.value<Fan>(), all);
+}
+bool HardwareBridge::rangeKnown(double min, double max) const {
+    return HP::rangeKnown(min, max);
 }
 double HardwareBridge::spinPeriod(double rpm) const {
     return HP::spinPeriod(rpm);
@@ -126,8 +132,12 @@ QVariantList HardwareBridge::gpuTemperatures() const {
     }
     return out;
 }
-QString HardwareBridge::gpuSentence(double u) const {
-    return HP::gpuSentence(u);
+QString HardwareBridge::gpuSentence(const QVariant& gpu) const {
+    const GPUInfo g = gpu.value<GPUInfo>();
+    return HP::gpuSentence(g.utilization, g.loadKnown);
+}
+QString HardwareBridge::gpuLoadLabel(const QVariant& gpu) const {
+    return HP::gpuLoadLabel(gpu.value<GPUInfo>());
 }
 QString HardwareBridge::gpuSubtitle() const {
     return HP::gpuSubtitle(SystemMonitor::shared().gpus());

@@ -30,7 +30,8 @@ public:
     Q_INVOKABLE QString tempStatus(double celsius) const;
     Q_INVOKABLE QString gaugeCaption(double celsius) const;
     Q_INVOKABLE QString gaugeLabel(double celsius) const;
-    Q_INVOKABLE QString fanName(int id, int fanCount) const;
+    Q_INVOKABLE QString fanName(const QVariant& fan, const QVariantList& fans) const;
+    Q_INVOKABLE bool rangeKnown(double min, double max) const;
     Q_INVOKABLE double spinPeriod(double rpm) const;
     Q_INVOKABLE double fanFraction(double rpm, double min, double max) const;
     Q_INVOKABLE QColor fanColor(double fraction) const;
@@ -46,7 +47,8 @@ public:
 
     // Each GPU's {label, value}, or undefined when unknown, in the monitor's order.
     QVariantList gpuTemperatures() const;
-    Q_INVOKABLE QString gpuSentence(double utilization) const;
+    Q_INVOKABLE QString gpuSentence(const QVariant& gpu) const;
+    Q_INVOKABLE QString gpuLoadLabel(const QVariant& gpu) const;
     QString gpuSubtitle() const;
     // A module file ("History/HistoryRangeCard") when this build has it, else an empty URL.
     Q_INVOKABLE QUrl moduleFile(const QString& file) const;

@@ -12,7 +12,6 @@ ScrollPage {
     id: page
     readonly property var drives: Monitor.ssds
     readonly property var shown: Hardware.drives
-    readonly property bool running: DiskBenchmark.running
 
     Component.onCompleted: Hardware.refreshSsds()
 
@@ -171,28 +170,5 @@ ScrollPage {
         }
     }
 
-    Card {
-        Layout.fillHeight: false
-        title: "Disk speed test"
-        symbol: "speedometer"
-        tint: Theme.cpu
-        RowLayout {
-            Layout.fillWidth: true
-            spacing: 24
-            Button {
-                Layout.minimumWidth: 130
-                highlighted: true
-                text: page.running ? "Testing…" : "Run Speed Test"
-                enabled: !page.running
-                onClicked: DiskBenchmark.run("/", 1024)
-            }
-            PlainText {
-                visible: !page.running
-                text: "Writes and reads a 1 GB test file (deleted afterwards) to measure real speed."
-                color: Theme.secondaryLabel
-                wrapMode: Text.Wrap
-                Layout.fillWidth: true
-            }
-        }
-    }
+    DiskSpeedCard {}
 }

@@ -104,7 +104,7 @@ ScrollPage {
             delegate: FanRow {
                 required property var modelData
                 fan: modelData
-                fanCount: page.fans.length
+                fans: page.fans
             }
         }
     }

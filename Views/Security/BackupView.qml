@@ -11,7 +11,7 @@ ScrollPage {
     id: page
 
     readonly property var rootVolume: Monitor.rootVolume
-    readonly property real used: rootVolume ? rootVolume.total - rootVolume.availableImportant : 0
+    readonly property real used: rootVolume ? rootVolume.used : 0
     readonly property real recommended: screen.recommendedDrive(used)
     readonly property var allVolumes: Monitor.volumes
     readonly property var externals: allVolumes.filter(v => !v.isInternal && !v.isRoot)

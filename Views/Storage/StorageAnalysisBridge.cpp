@@ -193,7 +193,7 @@ void StorageAnalysisBridge::searchMonth(double monthStart, StorageScanner* scann
 
 QVariantMap StorageAnalysisBridge::drive(const QVariant& volume) const {
     const VolumeInfo v = volume.value<VolumeInfo>();
-    const AnalysisLists::Drive d = AnalysisLists::drive(v.total, v.available, v.availableImportant);
+    const AnalysisLists::Drive d = AnalysisLists::drive(v);
     static const char* levels[] = {"good", "warn", "bad"};
     return {{"barUsed", d.barUsed},
             {"purgeable", d.purgeableShown},

@@ -1,0 +1,17 @@
+#pragma once
+// What the tray items need from an X11 desktop beyond the tray protocol Qt speaks: the colours a
+// system tray publishes for its icons, and marking a popover as a popup of the tray rather than a
+// window of its own in the panel's task list. Both do nothing off X11.
+#include <QColor>
+#include <optional>
+
+class QWindow;
+
+namespace TrayDesktop {
+// The icon colour the XEmbed tray publishes (_NET_SYSTEM_TRAY_COLORS, its "normal" colour);
+// absent when no tray is there or it publishes none.
+std::optional<QColor> trayForeground();
+// Keeps the window out of the task list and the pager. Called before each showing: a window
+// manager may drop the state of a window that was hidden.
+void markAsPopup(QWindow* window);
+} // namespace TrayDesktop

@@ -26,12 +26,9 @@ ProcessMonitor::Options withDefaults(ProcessMonitor::Options o) {
         if (!o.idle) o.idle = [table] { table->releaseHeld(); };
     }
     if (!o.resources) {
-        auto counters = std::make_shared<Platform::DiskCounters>(Platform::procRoot());
-        o.resources =
-            [counters](const Platform::ProcessEntry& e) -> std::optional<ProcessMonitor::Resources> {
-            const auto disk = counters->read(e);
-            if (!disk) return std::nullopt;
-            return ProcessMonitor::Resources{0, *disk, 0};
+        o.resources = [](const Platform::ProcessEntry& e) -> std::optional<ProcessMonitor::Resources> {
+            if (!e.diskBytes) return std::nullopt;
+            return ProcessMonitor::Resources{0, *e.diskBytes, 0};
         };
     }
     if (!o.apps.arguments) {

@@ -78,6 +78,8 @@ void ProcessMonitor::sample() {
             row.power = m_sawBilledEnergy ? -1 : cpuPercent;
         }
         row.threads = e.threads;
+        row.kernelThread = e.kernelThread;
+        row.zombie = e.zombie;
         // A start never changes; made once per process, since each local time costs a time-zone
         // lookup.
         if (const auto live = m_liveInfo.constFind(key); live != m_liveInfo.constEnd() && live->started)
@@ -124,8 +126,11 @@ QList<EndedProcess> ProcessMonitor::trackEnded(const QList<ProcessRow>& rows, co
         peak.mem = std::max(peak.mem, r.memory);
         LiveInfo& info = m_liveInfo[key];
         info.pid = r.pid;
-        info.name = r.name;
-        info.path = r.path;
+        // An ended process's listing no longer tells what it ran.
+        if (!r.zombie || info.name.isEmpty()) {
+            info.name = r.name;
+            info.path = r.path;
+        }
         info.user = r.user;
         if (!info.bundle) info.bundle = r.appBundlePath;
         if (!info.started) info.started = r.startedAt;

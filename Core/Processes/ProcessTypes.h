@@ -31,6 +31,7 @@ struct ProcessRow {
     Q_PROPERTY(double cpuSeconds MEMBER cpuSeconds)
     Q_PROPERTY(double threads READ threadCount)
     Q_PROPERTY(double diskTotal MEMBER diskTotal)
+    Q_PROPERTY(bool kernelThread MEMBER kernelThread)
 public:
     qint32 pid = 0;
     qint32 ppid = 0;
@@ -54,6 +55,10 @@ public:
     // Ticks after boot: with the pid, which process this is (not part of equality's Part order,
     // but a different start is a different process, so it is compared too).
     quint64 startTicks = 0;
+    // A thread of the kernel itself: no program, no memory of its own, no app.
+    bool kernelThread = false;
+    // Ended, not yet waited for by its parent.
+    bool zombie = false;
 
     bool operator==(const ProcessRow&) const = default;
     QString kindText() const { return processKindText(kind); }

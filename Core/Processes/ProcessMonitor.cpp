@@ -114,7 +114,14 @@ void ProcessMonitor::loop(int token) {
 
 void ProcessMonitor::publish(const Publication& p) {
     if (m_consumers.evaluateApps) m_consumers.evaluateApps(p.groups, p.elapsed);
-    if (m_consumers.recordApps) m_consumers.recordApps(p.groups, p.elapsed);
+    if (m_consumers.recordApps) {
+        // The usage history is of apps: the kernel's own threads are none.
+        QList<AppGroup> apps;
+        apps.reserve(p.groups.size());
+        for (const AppGroup& g : p.groups)
+            if (g.id != QLatin1String(kKernelGroup)) apps << g;
+        m_consumers.recordApps(apps, p.elapsed);
+    }
     m_energyInWatts = p.watts;
     emit energyInWattsChanged();
     m_rows = p.rows;

@@ -94,6 +94,14 @@ void ProcessMonitor::sample() {
         row.user = e.user;
         row.ppid = e.ppid;
         row.name = displayName(row.path, row.appBundlePath);
+        if (!row.appBundlePath && !e.kernelThread) {
+            // A script is known by its own name, not its interpreter's; asked once per program.
+            const auto live = m_liveInfo.constFind(key);
+            if (live != m_liveInfo.constEnd() && live->path == row.path)
+                row.name = live->name;
+            else if (const auto script = scriptOf(e))
+                row.name = *script;
+        }
         row.kind = ProcessRules::kind(row.path, row.uid, row.user, row.appBundlePath.has_value(), m_ownUid);
         row.cpu = cpuPercent / cores;
         rows << row;
@@ -206,7 +214,13 @@ QList<AppGroup> ProcessMonitor::group(const QList<ProcessRow>& rows) {
                 continue;
             }
         }
-        if (row.appBundlePath) {
+        if (row.kernelThread) {
+            // The kernel's threads are one part of the system, not an app each: one group, led by
+            // the thread that starts the others when it is listed.
+            const QString key = QString::fromLatin1(kKernelGroup);
+            if (!leaders.contains(key) || row.ppid == 0) leaders.insert(key, i);
+            add(key, i);
+        } else if (row.appBundlePath) {
             const QString& key = *row.appBundlePath;
             if (!leaders.contains(key) || m_apps.isMainExecutable(key, row.path)) leaders.insert(key, i);
             add(key, i);
@@ -222,7 +236,9 @@ QList<AppGroup> ProcessMonitor::group(const QList<ProcessRow>& rows) {
         const ProcessRow& leader = rows[leaders.value(key)];
         AppGroup g;
         g.id = key;
-        if (key.startsWith(QLatin1String("pid:"))) {
+        if (key == QLatin1String(kKernelGroup)) {
+            g.name = QStringLiteral("Kernel");
+        } else if (key.startsWith(QLatin1String("pid:"))) {
             g.name = leader.name;
         } else {
             g.name = bundleName(key);
@@ -252,6 +268,11 @@ QList<AppGroup> ProcessMonitor::group(const QList<ProcessRow>& rows) {
         out << g;
     }
     return out;
+}
+
+std::optional<QString> ProcessMonitor::scriptOf(const Platform::ProcessEntry& e) const {
+    if (!ProcessRules::isInterpreter(e.path)) return std::nullopt;
+    return ProcessRules::scriptName(e.path, m_options.apps.arguments(e.pid));
 }
 
 QString ProcessMonitor::displayName(const QString& path, const std::optional<QString>& bundle) {

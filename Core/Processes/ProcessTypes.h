@@ -67,6 +67,9 @@ public:
     double threadCount() const { return double(threads); }
 };
 
+// The id of the one group that holds the kernel's threads.
+inline constexpr const char* kKernelGroup = "kernel";
+
 struct AppGroup {
     Q_GADGET
     Q_PROPERTY(QString id MEMBER id)
@@ -79,7 +82,7 @@ struct AppGroup {
     Q_PROPERTY(QString user MEMBER user)
     Q_PROPERTY(double disk MEMBER disk)
 public:
-    QString id; // a bundle path, or "pid:" and the pid
+    QString id; // a bundle path, "pid:" and the pid, or kKernelGroup
     QString name;
     std::optional<QString> iconPath;
     double cpu = 0;

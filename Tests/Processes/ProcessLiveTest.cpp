@@ -66,11 +66,11 @@ const ProcessRow* rowOf(const ProcessMonitor& m, qint32 pid) {
     return nullptr;
 }
 
-// This process's descriptors open on a process's stat, statm, schedstat or comm, by the pid they
-// belong to.
+// This process's descriptors open on a process's stat, statm, io, schedstat or comm, by the pid
+// they belong to.
 QMap<qint32, int> heldProcessFiles() {
     QMap<qint32, int> out;
-    static const QRegularExpression file("^/proc/(\\d+)/(statm?|schedstat|comm)$");
+    static const QRegularExpression file("^/proc/(\\d+)/(statm?|io|schedstat|comm)$");
     for (const QFileInfo& fd :
          QDir("/proc/self/fd").entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System))
         if (const auto m = file.match(fd.symLinkTarget()); m.hasMatch()) ++out[m.captured(1).toInt()];
@@ -118,8 +118,8 @@ TEST(ProcessLiveTest, MeasuresChildrenLikePsAndTheKernel) {
     EXPECT_GE(m.rows().size(), 3);
 }
 
-// The listing keeps two descriptors per process between listings and lets them go with the process
-// and with the table.
+// The listing keeps three descriptors per process between listings (stat, statm and io, the last
+// for its own user's processes) and lets them go with the process and with the table.
 TEST(ProcessLiveTest, HoldsDescriptorsOnlyForLiveProcesses) {
     // Room to hold every process of a busy machine: the table takes what the soft limit allows.
     rlimit saved{};
@@ -137,16 +137,16 @@ TEST(ProcessLiveTest, HoldsDescriptorsOnlyForLiveProcesses) {
         Child child("/usr/bin/sleep", {"600"});
         const auto first = table.list();
         ASSERT_TRUE(first && listed(*first, child.pid()));
-        EXPECT_EQ(heldProcessFiles().value(child.pid()), 2);
+        EXPECT_EQ(heldProcessFiles().value(child.pid()), 3);
         const auto again = table.list(); // read again through the same descriptors
         ASSERT_TRUE(again && listed(*again, child.pid()));
-        EXPECT_EQ(heldProcessFiles().value(child.pid()), 2);
+        EXPECT_EQ(heldProcessFiles().value(child.pid()), 3);
         EXPECT_GT(heldProcessFiles().size(), 1); // the other processes are held too
         table.releaseHeld();
         EXPECT_TRUE(heldProcessFiles().isEmpty());
         const auto reopened = table.list();
         ASSERT_TRUE(reopened && listed(*reopened, child.pid()));
-        EXPECT_EQ(heldProcessFiles().value(child.pid()), 2);
+        EXPECT_EQ(heldProcessFiles().value(child.pid()), 3);
         const qint32 pid = child.pid();
         child.end();
         const auto after = table.list();

@@ -1,5 +1,6 @@
 // Program entry of the Rurodida application.
 #include "App/AppDelegate.h"
+#include "App/LaunchHelp.h"
 #include "App/QuickRenderer.h"
 #include "Core/Base/Settings.h"
 #include "Core/Fans/FanControl.h"
@@ -9,6 +10,7 @@
 #include <QSocketNotifier>
 #include <QtQml/qqmlextensionplugin.h>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -48,9 +50,19 @@ void quitOnSignals(QApplication& app) {
 int main(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], QuickRenderer::kProbeArgument) == 0)
         return QuickRenderer::probeMain(argc, argv);
+    {
+        QStringList args;
+        for (int i = 0; i < argc; ++i)
+            args << QString::fromLocal8Bit(argv[i]);
+        if (const auto text = LaunchHelp::answer(args)) {
+            const QByteArray out = text->toLocal8Bit();
+            std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
+            return 0;
+        }
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName("Rurodida");
-    QApplication::setApplicationVersion(QStringLiteral("0.1"));
+    QApplication::setApplicationVersion(QLatin1String(LaunchHelp::kVersion));
     QApplication::setDesktopFileName("rurodida");
     QApplication::setQuitOnLastWindowClosed(false);
     QuickRenderer::applyAtStart();

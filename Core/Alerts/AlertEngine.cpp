@@ -4,8 +4,8 @@
 #include "Core/Base/AppPaths.h"
 #include "Core/Base/Fmt.h"
 #include "Core/Base/Settings.h"
-#include "Core/Bluetooth/BluetoothReader.h"
 #include "Core/Base/Variants.h"
+#include "Core/Bluetooth/BluetoothReader.h"
 #include "Core/Monitor/SystemMonitor.h"
 #include "Core/Processes/ProcessMonitor.h"
 #include "Core/Storage/FreeSpaceLog.h"
@@ -405,8 +405,22 @@ void AlertEngine::bluetoothRead(const QList<BTDevice>& devices) {
     }
 }
 
+namespace {
+// An app's name in an alert; when the sample has another app of that name (two scripts, two
+// copies of one program), its PID says which one is meant.
+std::function<QString(const AppGroup&)> alertNames(const QList<AppGroup>& groups) {
+    QHash<QString, int> count;
+    for (const AppGroup& g : groups)
+        ++count[g.name];
+    return [count](const AppGroup& g) {
+        return count.value(g.name) > 1 ? g.name + " (PID " + QString::number(g.mainPid) + ")" : g.name;
+    };
+}
+} // namespace
+
 void AlertEngine::evaluateApps(const QList<AppGroup>& groups, double interval) {
     const QDateTime t = now();
+    const auto nameOf = alertNames(groups);
     if (isOn("appCPU")) {
         const double limit = threshold("appCPU");
         const int needed = std::max(1, int(300.0 / std::max(1.0, interval)));
@@ -419,7 +433,7 @@ void AlertEngine::evaluateApps(const QList<AppGroup>& groups, double interval) {
             if (load >= limit) {
                 ++count;
                 if (count >= needed)
-                    fire("appCPU", "cpu-" + g.id, g.name + " is keeping the CPU busy",
+                    fire("appCPU", "cpu-" + g.id, nameOf(g) + " is keeping the CPU busy",
                          QString::number(qint64(std::trunc(load))) +
                              "% of one CPU core for over 5 minutes. Open Rurodida → Processes to quit it.",
                          false);
@@ -445,7 +459,7 @@ void AlertEngine::evaluateApps(const QList<AppGroup>& groups, double interval) {
                 peak = std::max(peak, bytes);
             const double growth = m - history.first().second;
             if (growth > growthLimit && m >= peak)
-                fire("appMemoryGrowth", "mem-" + g.id, g.name + " keeps using more memory",
+                fire("appMemoryGrowth", "mem-" + g.id, nameOf(g) + " keeps using more memory",
                      "Up " + Fmt::mem(growth) + " in the last hour, now " + Fmt::mem(m) +
                          ". Restarting it will free the memory.",
                      false);

@@ -47,17 +47,25 @@ bool Fmt::binarySizes() {
 }
 
 QString Fmt::bytes(double value, int decimals) {
+    const double v = nonNegative(value);
+    const ByteScale scale = byteScale(v);
+    if (scale.divisor == 1) return countOf(v) + " B";
+    const double q = v / scale.divisor;
+    return fixed(q, q >= 100 ? 0 : decimals, scale.unit);
+}
+
+Fmt::ByteScale Fmt::byteScale(double largest) {
     static const char* units[] = {"KB", "MB", "GB", "TB", "PB"};
     const double base = binarySizes() ? 1024 : 1000;
-    double v = nonNegative(value);
-    if (v < base) return countOf(v) + " B";
-    double q = v / base;
+    double v = nonNegative(largest);
+    if (v < base) return {};
+    double divisor = base;
     int i = 0;
-    while (q >= base && i < 4) {
-        q /= base;
+    while (v / divisor >= base && i < 4) {
+        divisor *= base;
         ++i;
     }
-    return fixed(q, q >= 100 ? 0 : decimals, units[i]);
+    return {divisor, QLatin1String(units[i])};
 }
 
 QString Fmt::mem(double value) {

@@ -11,6 +11,13 @@ bool networkBits();
 bool binarySizes();
 
 QString bytes(double value, int decimals = 1);
+// The unit a chart of byte counts reads in, from its largest value, as bytes() would write that
+// value ("B", "KB", "MB", …), with what to divide each value by.
+struct ByteScale {
+    double divisor = 1;
+    QString unit = QStringLiteral("B");
+};
+ByteScale byteScale(double largest);
 QString mem(double value);
 QString rate(double bytesPerSecond);
 QString shortRate(double bytesPerSecond);

@@ -80,3 +80,11 @@ QString ProcessCells::kindTooltip(ProcessKind kind) {
 bool ProcessCells::peakWarns(double peakCPU) {
     return peakCPU > 40;
 }
+
+QString ProcessCells::memoryText(const ProcessRow& row) {
+    return row.kernelThread ? QStringLiteral("—") : Fmt::mem(row.memory);
+}
+
+QString ProcessCells::memoryText(const AppGroup& group) {
+    return group.id == QLatin1String(kKernelGroup) ? QStringLiteral("—") : Fmt::mem(group.memory);
+}

@@ -25,6 +25,9 @@ QString downText(double bytesPerSecond); // "↓ 2K"
 QString upText(double bytesPerSecond);   // "↑ 0B"
 QString rateText(double bytesPerSecond); // Fmt.rate above 0, else "—"
 QString threadsText(qint64 threads);
+// Fmt.mem of the memory; "—" for the kernel's threads, which have none of their own.
+QString memoryText(const ProcessRow& row);
+QString memoryText(const AppGroup& group);
 QString startedText(const std::optional<QDateTime>& started, const QDateTime& now);
 // A kind's tooltip in the badge.
 QString kindTooltip(ProcessKind kind);

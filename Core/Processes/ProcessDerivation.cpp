@@ -194,8 +194,10 @@ QList<AppGroup> ProcessDerivation::groups(const QList<AppGroup>& groups, const P
 }
 
 int ProcessDerivation::appCount(const QList<AppGroup>& groups) {
-    return int(std::count_if(groups.begin(), groups.end(),
-                             [](const AppGroup& g) { return g.iconPath.has_value(); }));
+    // Every row the Apps tab lists for the sample (before filter and search): on this system
+    // most programs have no desktop entry, so counting only those with one would name a figure
+    // the list beside it never shows.
+    return int(groups.size());
 }
 
 QList<TreeRow> ProcessTree::build(const QList<ProcessRow>& rows, const ProcessMatcher& matcher) {

@@ -70,7 +70,7 @@ QList<AppGroup> groups(const QList<AppGroup>& groups, const ProcessQuery& query,
 // read, so rows that read the same keep their order instead of trading places at every sample.
 void sortRows(QList<ProcessRow>& rows, const SortOrder& sort, bool energyInWatts = false);
 void sortGroups(QList<AppGroup>& groups, const SortOrder& sort, bool energyInWatts = false);
-// Groups formed around an app (with an icon path), whatever the filter.
+// The rows of the Apps tab for the sample, whatever the filter and search: the header's count.
 int appCount(const QList<AppGroup>& groups);
 } // namespace ProcessDerivation
 

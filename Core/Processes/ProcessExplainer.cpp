@@ -1,19 +1,8 @@
 #include "Core/Processes/ProcessExplainer.h"
 
-#include <QHash>
+#include "Core/Processes/ProcessExplainerSystem.h"
 
-namespace {
-using Entry = ProcessExplainer::Entry;
-using Table = QHash<QString, Entry>;
-
-struct Row {
-    const char* name;
-    const char* title;
-    const char* detail;
-    bool safe;
-};
-
-Table build(std::initializer_list<Row> rows) {
+ProcessExplainer::Table ProcessExplainer::build(std::initializer_list<Row> rows) {
     Table t;
     t.reserve(qsizetype(rows.size()));
     for (const Row& r : rows)
@@ -21,6 +10,11 @@ Table build(std::initializer_list<Row> rows) {
                  {QString::fromUtf8(r.title), QString::fromUtf8(r.detail), r.safe});
     return t;
 }
+
+namespace {
+using ProcessExplainer::build;
+using ProcessExplainer::Entry;
+using ProcessExplainer::Table;
 
 constexpr bool safe = true, keep = false;
 
@@ -264,6 +258,8 @@ std::optional<Entry> found(const Table& t, const QString& name) {
 std::optional<ProcessExplainer::Entry> ProcessExplainer::explain(const QString& name) {
     if (auto e = found(primary(), name)) return e;
     if (auto e = found(more(), name)) return e;
+    if (auto e = System::byName(name)) return e;
+    if (auto e = System::kernelThread(name)) return e;
     const QString lower = name.toLower();
     if (lower.contains(QLatin1String("webcontent")) || lower.startsWith(QLatin1String("com.apple.webkit")))
         return Entry{"Web page",
@@ -277,4 +273,12 @@ std::optional<ProcessExplainer::Entry> ProcessExplainer::explain(const QString& 
                      "Closing tabs in the parent app reduces it.",
                      true};
     return std::nullopt;
+}
+
+std::optional<ProcessExplainer::Entry> ProcessExplainer::explain(const QString& name, bool kernelThread) {
+    if (auto e = explain(name)) return e;
+    if (!kernelThread) return std::nullopt;
+    return Entry{QStringLiteral("Kernel thread"),
+                 QStringLiteral("A part of the kernel that works on its own schedule. It cannot be quit."),
+                 false};
 }

@@ -13,4 +13,6 @@ struct Entry {
 };
 // Any thread: the tables are built once, on first use, and only read afterwards.
 std::optional<Entry> explain(const QString& name);
+// The same for a listed process: a thread of the kernel that no name explains is still one.
+std::optional<Entry> explain(const QString& name, bool kernelThread);
 } // namespace ProcessExplainer

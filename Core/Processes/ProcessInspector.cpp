@@ -1,6 +1,7 @@
 #include "Core/Processes/ProcessInspector.h"
 
 #include "Core/Base/Fmt.h"
+#include "Core/Processes/ProcessCells.h"
 #include "Core/Processes/ProcessDetailLoader.h"
 #include "Core/Processes/ProcessExplainer.h"
 
@@ -70,7 +71,7 @@ QVariantMap ProcessInspector::process(const ProcessRow& row, const ProcessDetail
                                       const Context& c) {
     QVariantMap m;
     m["pidText"] = "PID " + QString::number(row.pid);
-    const auto entry = ProcessExplainer::explain(row.name);
+    const auto entry = ProcessExplainer::explain(row.name, row.kernelThread);
     m["whatTitle"] = entry ? entry->title : QStringLiteral("Not a built-in system process.");
     m["whatDetail"] = entry ? entry->detail : unknownDetail(info);
     m["notRecommended"] = entry && !entry->safeToQuit;
@@ -86,7 +87,7 @@ QVariantMap ProcessInspector::process(const ProcessRow& row, const ProcessDetail
     m["facts"] = facts;
 
     m["cpuNow"] = QString::asprintf("%.1f%%", row.cpu);
-    m["memory"] = Fmt::mem(row.memory);
+    m["memory"] = ProcessCells::memoryText(row);
     m["energyLabel"] = c.watts ? QStringLiteral("Power") : QStringLiteral("Energy");
     m["energy"] = row.power >= 0 ? Fmt::energy(row.power, c.watts) : QStringLiteral("—");
     m["historyCaption"] = c.historyCount > 2
@@ -137,11 +138,11 @@ QString ProcessInspector::copyText(const ProcessRow& row, const ProcessDetailInf
         "Path: " + row.path,
         "Started: " + started,
         "Running for: " + running,
-        "CPU: " + QString::asprintf("%.1f%%", row.cpu) + " · Memory: " + Fmt::mem(row.memory),
+        "CPU: " + QString::asprintf("%.1f%%", row.cpu) + " · Memory: " + ProcessCells::memoryText(row),
         "Signature: " + info.signature,
     };
     QString text = lines.join(u'\n');
-    if (const auto entry = ProcessExplainer::explain(row.name))
+    if (const auto entry = ProcessExplainer::explain(row.name, row.kernelThread))
         text += "\n\n" + entry->title + ": " + entry->detail;
     if (!info.arguments.isEmpty()) text += "\n\nCommand: " + info.arguments;
     return text;
@@ -154,10 +155,10 @@ QVariantMap ProcessInspector::group(const AppGroup& g) {
         rows << QVariantMap{{"pid", p.pid},
                             {"name", p.name},
                             {"cpu", QString::asprintf("%.1f%%", p.cpu)},
-                            {"memory", Fmt::mem(p.memory)}};
+                            {"memory", ProcessCells::memoryText(p)}};
     return {{"count", QString::number(n) + (n == 1 ? " process" : " processes")},
             {"cpu", QString::asprintf("%.1f%%", g.cpu)},
-            {"memory", Fmt::mem(g.memory)},
+            {"memory", ProcessCells::memoryText(g)},
             {"disk", g.disk > 0 ? Fmt::rate(g.disk) : QStringLiteral("—")},
             {"processes", rows},
             {"canReveal", g.iconPath.has_value()}};

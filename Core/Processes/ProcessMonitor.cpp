@@ -26,12 +26,9 @@ ProcessMonitor::Options withDefaults(ProcessMonitor::Options o) {
         if (!o.idle) o.idle = [table] { table->releaseHeld(); };
     }
     if (!o.resources) {
-        auto counters = std::make_shared<Platform::DiskCounters>(Platform::procRoot());
-        o.resources =
-            [counters](const Platform::ProcessEntry& e) -> std::optional<ProcessMonitor::Resources> {
-            const auto disk = counters->read(e);
-            if (!disk) return std::nullopt;
-            return ProcessMonitor::Resources{0, *disk, 0};
+        o.resources = [](const Platform::ProcessEntry& e) -> std::optional<ProcessMonitor::Resources> {
+            if (!e.diskBytes) return std::nullopt;
+            return ProcessMonitor::Resources{0, *e.diskBytes, 0};
         };
     }
     if (!o.apps.arguments) {
@@ -117,7 +114,14 @@ void ProcessMonitor::loop(int token) {
 
 void ProcessMonitor::publish(const Publication& p) {
     if (m_consumers.evaluateApps) m_consumers.evaluateApps(p.groups, p.elapsed);
-    if (m_consumers.recordApps) m_consumers.recordApps(p.groups, p.elapsed);
+    if (m_consumers.recordApps) {
+        // The usage history is of apps: the kernel's own threads are none.
+        QList<AppGroup> apps;
+        apps.reserve(p.groups.size());
+        for (const AppGroup& g : p.groups)
+            if (g.id != QLatin1String(kKernelGroup)) apps << g;
+        m_consumers.recordApps(apps, p.elapsed);
+    }
     m_energyInWatts = p.watts;
     emit energyInWattsChanged();
     m_rows = p.rows;

@@ -132,6 +132,7 @@ private:
     void loop(int token);
     void publish(const Publication& p);
     QString bundleName(const QString& bundle);
+    std::optional<QString> scriptOf(const Platform::ProcessEntry& e) const;
 
     Options m_options;
     Consumers m_consumers;

@@ -1,5 +1,7 @@
 #include "Core/Processes/ProcessRules.h"
 
+#include <QRegularExpression>
+
 namespace {
 // Accounts below the first ordinary user's id (UID_MIN) and "nobody" belong to the system.
 constexpr qint64 kFirstUserId = 1000;
@@ -97,4 +99,65 @@ QString ProcessRules::baseName(const QString& path) {
     while (p.size() > 1 && p.endsWith('/'))
         p.chop(1);
     return p.mid(p.lastIndexOf('/') + 1);
+}
+
+namespace {
+// An interpreter's family: its name without a version ("python3.11" → "python"); empty for
+// any other program.
+QString interpreterFamily(const QString& program) {
+    static const QStringList names = {"sh",    "bash",    "dash",      "zsh",    "fish", "ksh",
+                                      "perl",  "ruby",    "node",      "nodejs", "lua",  "php",
+                                      "tclsh", "Rscript", "osascript", "gjs"};
+    const QString base = ProcessRules::baseName(program);
+    if (names.contains(base)) return base;
+    static const QRegularExpression version(QStringLiteral("[0-9.]+$"));
+    const QString family = QString(base).remove(version);
+    return family == QLatin1String("python") || names.contains(family) ? family : QString();
+}
+} // namespace
+
+bool ProcessRules::isInterpreter(const QString& program) {
+    return !interpreterFamily(program).isEmpty();
+}
+
+std::optional<QString> ProcessRules::scriptName(const QString& program, const QStringList& argv) {
+    const QString family = interpreterFamily(program);
+    if (family.isEmpty()) return std::nullopt;
+    // Options that hand over code instead of a file, by family, and those whose value is the
+    // next argument.
+    QStringList inlined{"-"};
+    if (family == QLatin1String("python"))
+        inlined << "-c";
+    else if (family == QLatin1String("perl") || family == QLatin1String("ruby"))
+        inlined << "-e"
+                << "-E";
+    else if (family == QLatin1String("node") || family == QLatin1String("nodejs") ||
+             family == QLatin1String("gjs"))
+        inlined << "-e"
+                << "-p"
+                << "--eval"
+                << "--print"
+                << "-c"
+                << "--command";
+    else
+        inlined << "-c";
+    static const QStringList valued = {"-W", "-X", "-r", "--require"};
+    for (int i = 1; i < argv.size(); ++i) {
+        const QString& a = argv[i];
+        // A module run as a program goes by the module's name ("python3 -m http.server").
+        if (a == QLatin1String("-m") && family == QLatin1String("python"))
+            return i + 1 < argv.size() && !argv[i + 1].isEmpty() ? std::optional(argv[i + 1]) : std::nullopt;
+        if (inlined.contains(a)) return std::nullopt;
+        if (a == QLatin1String("--")) {
+            if (i + 1 < argv.size() && !argv[i + 1].isEmpty()) return argv[i + 1].section('/', -1);
+            return std::nullopt;
+        }
+        if (a.startsWith('-')) {
+            if (valued.contains(a)) ++i;
+            continue;
+        }
+        if (a.isEmpty()) return std::nullopt;
+        return a.section('/', -1);
+    }
+    return std::nullopt;
 }

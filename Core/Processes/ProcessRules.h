@@ -20,4 +20,10 @@ QList<Platform::ProcessEntry> parseListing(const QString& output, const QDateTim
 ProcessKind kind(const QString& path, qint64 uid, const QString& user, bool isApp, qint64 ownUid);
 // A path's last component; a text that is no absolute path is its own name ("kworker/0:1").
 QString baseName(const QString& path);
+// Shells and script interpreters, versioned names included ("python3.11").
+bool isInterpreter(const QString& program);
+// The script an interpreter or shell runs, as its arguments name it ("backup.py" for
+// "python3 -u /home/me/backup.py", the module for "python3 -m http.server"); none when the
+// program is no interpreter, or runs code given inline (-c, -e) or nothing at all.
+std::optional<QString> scriptName(const QString& program, const QStringList& argv);
 } // namespace ProcessRules

@@ -78,6 +78,8 @@ void ProcessMonitor::sample() {
             row.power = m_sawBilledEnergy ? -1 : cpuPercent;
         }
         row.threads = e.threads;
+        row.kernelThread = e.kernelThread;
+        row.zombie = e.zombie;
         // A start never changes; made once per process, since each local time costs a time-zone
         // lookup.
         if (const auto live = m_liveInfo.constFind(key); live != m_liveInfo.constEnd() && live->started)
@@ -92,6 +94,14 @@ void ProcessMonitor::sample() {
         row.user = e.user;
         row.ppid = e.ppid;
         row.name = displayName(row.path, row.appBundlePath);
+        if (!row.appBundlePath && !e.kernelThread) {
+            // A script is known by its own name, not its interpreter's; asked once per program.
+            const auto live = m_liveInfo.constFind(key);
+            if (live != m_liveInfo.constEnd() && live->path == row.path)
+                row.name = live->name;
+            else if (const auto script = scriptOf(e))
+                row.name = *script;
+        }
         row.kind = ProcessRules::kind(row.path, row.uid, row.user, row.appBundlePath.has_value(), m_ownUid);
         row.cpu = cpuPercent / cores;
         rows << row;
@@ -124,8 +134,11 @@ QList<EndedProcess> ProcessMonitor::trackEnded(const QList<ProcessRow>& rows, co
         peak.mem = std::max(peak.mem, r.memory);
         LiveInfo& info = m_liveInfo[key];
         info.pid = r.pid;
-        info.name = r.name;
-        info.path = r.path;
+        // An ended process's listing no longer tells what it ran.
+        if (!r.zombie || info.name.isEmpty()) {
+            info.name = r.name;
+            info.path = r.path;
+        }
         info.user = r.user;
         if (!info.bundle) info.bundle = r.appBundlePath;
         if (!info.started) info.started = r.startedAt;
@@ -201,7 +214,13 @@ QList<AppGroup> ProcessMonitor::group(const QList<ProcessRow>& rows) {
                 continue;
             }
         }
-        if (row.appBundlePath) {
+        if (row.kernelThread) {
+            // The kernel's threads are one part of the system, not an app each: one group, led by
+            // the thread that starts the others when it is listed.
+            const QString key = QString::fromLatin1(kKernelGroup);
+            if (!leaders.contains(key) || row.ppid == 0) leaders.insert(key, i);
+            add(key, i);
+        } else if (row.appBundlePath) {
             const QString& key = *row.appBundlePath;
             if (!leaders.contains(key) || m_apps.isMainExecutable(key, row.path)) leaders.insert(key, i);
             add(key, i);
@@ -217,7 +236,9 @@ QList<AppGroup> ProcessMonitor::group(const QList<ProcessRow>& rows) {
         const ProcessRow& leader = rows[leaders.value(key)];
         AppGroup g;
         g.id = key;
-        if (key.startsWith(QLatin1String("pid:"))) {
+        if (key == QLatin1String(kKernelGroup)) {
+            g.name = QStringLiteral("Kernel");
+        } else if (key.startsWith(QLatin1String("pid:"))) {
             g.name = leader.name;
         } else {
             g.name = bundleName(key);
@@ -247,6 +268,11 @@ QList<AppGroup> ProcessMonitor::group(const QList<ProcessRow>& rows) {
         out << g;
     }
     return out;
+}
+
+std::optional<QString> ProcessMonitor::scriptOf(const Platform::ProcessEntry& e) const {
+    if (!ProcessRules::isInterpreter(e.path)) return std::nullopt;
+    return ProcessRules::scriptName(e.path, m_options.apps.arguments(e.pid));
 }
 
 QString ProcessMonitor::displayName(const QString& path, const std::optional<QString>& bundle) {

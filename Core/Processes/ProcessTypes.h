@@ -31,6 +31,7 @@ struct ProcessRow {
     Q_PROPERTY(double cpuSeconds MEMBER cpuSeconds)
     Q_PROPERTY(double threads READ threadCount)
     Q_PROPERTY(double diskTotal MEMBER diskTotal)
+    Q_PROPERTY(bool kernelThread MEMBER kernelThread)
 public:
     qint32 pid = 0;
     qint32 ppid = 0;
@@ -54,6 +55,10 @@ public:
     // Ticks after boot: with the pid, which process this is (not part of equality's Part order,
     // but a different start is a different process, so it is compared too).
     quint64 startTicks = 0;
+    // A thread of the kernel itself: no program, no memory of its own, no app.
+    bool kernelThread = false;
+    // Ended, not yet waited for by its parent.
+    bool zombie = false;
 
     bool operator==(const ProcessRow&) const = default;
     QString kindText() const { return processKindText(kind); }
@@ -61,6 +66,9 @@ public:
     QVariant startedAtValue() const { return startedAt ? QVariant(*startedAt) : QVariant(); }
     double threadCount() const { return double(threads); }
 };
+
+// The id of the one group that holds the kernel's threads.
+inline constexpr const char* kKernelGroup = "kernel";
 
 struct AppGroup {
     Q_GADGET
@@ -74,7 +82,7 @@ struct AppGroup {
     Q_PROPERTY(QString user MEMBER user)
     Q_PROPERTY(double disk MEMBER disk)
 public:
-    QString id; // a bundle path, or "pid:" and the pid
+    QString id; // a bundle path, "pid:" and the pid, or kKernelGroup
     QString name;
     std::optional<QString> iconPath;
     double cpu = 0;

@@ -103,7 +103,7 @@ ProcessesPage::ProcessesPage(Options options, QObject* parent)
                                            {"bar", ProcessCells::cpuBarWidth(g.cpu)},
                                            {"width", 90},
                                            {"color", int(Tone::label)}},
-                               cell(Fmt::mem(g.memory), 90, Tone::label),
+                               cell(ProcessCells::memoryText(g), 90, Tone::label),
                                QVariantMap{{"text", ProcessCells::powerText(g.power, watts())},
                                            {"width", 80},
                                            {"color", ProcessCells::energyTone(level)}}};
@@ -127,8 +127,8 @@ ProcessesPage::ProcessesPage(Options options, QObject* parent)
             QVariantMap m{{"pid", r.pid},
                           {"name", r.name},
                           {"icon", iconSource(r.appBundlePath)},
-                          {"explained", ProcessExplainer::explain(r.name).has_value()},
-                          {"memory", Fmt::mem(r.memory)},
+                          {"explained", ProcessExplainer::explain(r.name, r.kernelThread).has_value()},
+                          {"memory", ProcessCells::memoryText(r)},
                           {"threads", ProcessCells::threadsText(r.threads)},
                           {"disk", ProcessCells::rateText(r.disk)},
                           {"diskShown", r.disk > 0},
@@ -154,7 +154,7 @@ ProcessesPage::ProcessesPage(Options options, QObject* parent)
                           {"name", t.row.name},
                           {"icon", iconSource(t.row.appBundlePath)},
                           {"cpu", ProcessCells::percentText(t.row.cpu)},
-                          {"memory", Fmt::mem(t.row.memory)}};
+                          {"memory", ProcessCells::memoryText(t.row)}};
             merge(m, kindFields(t.row.kind));
             return m;
         });

@@ -22,7 +22,7 @@ quint64 counter(const QString& text, const QString& name) {
 SocketTraffic::SocketTraffic(Options options) : m_options(std::move(options)) {
     if (!m_options.run) {
         m_options.run = []() -> std::optional<QString> {
-            const ShellResult r = Shell::runFull("/usr/bin/ss", {"-tinpeH"}, false, 5);
+            const ShellResult r = Shell::runFull("/usr/bin/ss", {"-tMinpeH"}, false, 5);
             if (!r.complete() || r.exitCode != 0) return std::nullopt;
             return r.output;
         };
@@ -34,30 +34,60 @@ SocketTraffic::SocketTraffic(Options options) : m_options(std::move(options)) {
 QList<SsSocket> SocketTraffic::parse(const QString& output) {
     static const QRegularExpression pidRe(R"(pid=(\d+))");
     static const QRegularExpression inoRe(R"((?:^|\s)ino:(\d+))");
-    QList<SsSocket> out;
-    SsSocket* current = nullptr;
+    static const QRegularExpression cookieRe(R"((?:^|\s)sk:([0-9a-f]+))");
+    // A multipath connection's subflows name their connection by its token, "token:<remote>(id:n)/
+    // <local>(id:m)"; the connection itself, listed with its holders, as "token:<local>".
+    static const QRegularExpression subflowRe(R"(\btoken:[0-9a-f]+\(id:\d+\)/([0-9a-f]+)\()");
+    static const QRegularExpression connectionRe(R"(\btoken:([0-9a-f]+)(?:\s|$))");
+    struct Parsed {
+        SsSocket socket;
+        QString subflowOf;  // the token of the multipath connection this subflow carries
+        QString connection; // set on a multipath connection: its own token
+        bool tcp = false;   // its detail line carries TCP's own figures
+    };
+    QList<Parsed> all;
+    Parsed* current = nullptr;
     for (const QString& line : output.split('\n', Qt::SkipEmptyParts)) {
         if (line.startsWith(' ') || line.startsWith('\t')) {
             // The detail line belongs to the socket above it.
             if (!current) continue;
-            current->received = counter(line, QStringLiteral("bytes_received:"));
-            current->sent = counter(line, QStringLiteral("bytes_sent:"));
+            current->socket.received = counter(line, QStringLiteral("bytes_received:"));
+            current->socket.sent = counter(line, QStringLiteral("bytes_sent:"));
+            current->tcp = line.contains(QLatin1String(" rto:"));
+            if (const auto m = subflowRe.match(line); m.hasMatch())
+                current->subflowOf = m.captured(1);
+            else if (const auto c = connectionRe.match(line); c.hasMatch() && !current->tcp)
+                current->connection = c.captured(1);
             continue;
         }
         current = nullptr;
         const auto ino = inoRe.match(line);
         if (!ino.hasMatch()) continue;
-        SsSocket s;
-        s.inode = ino.captured(1).toULongLong();
+        Parsed p;
+        p.socket.inode = ino.captured(1).toULongLong();
+        // A subflow the kernel opened itself has no file, so no inode: its cookie keys it.
+        if (p.socket.inode == 0)
+            if (const auto c = cookieRe.match(line); c.hasMatch())
+                p.socket.inode = (quint64(1) << 63) | c.captured(1).toULongLong(nullptr, 16);
         const int users = line.indexOf(QLatin1String("users:("));
         if (users >= 0) {
             auto it = pidRe.globalMatch(line, users);
             while (it.hasNext())
-                s.pids << it.next().captured(1).toInt();
+                p.socket.pids << it.next().captured(1).toInt();
         }
-        if (s.inode == 0 || s.pids.isEmpty()) continue;
-        out << s;
-        current = &out.last();
+        if (p.socket.inode == 0) continue;
+        all << p;
+        current = &all.last();
+    }
+    QHash<QString, QList<qint32>> holders;
+    for (const Parsed& p : all)
+        if (!p.connection.isEmpty() && !p.socket.pids.isEmpty()) holders.insert(p.connection, p.socket.pids);
+    QList<SsSocket> out;
+    for (Parsed& p : all) {
+        // The connection's bytes are its subflows' bytes: counted there, once.
+        if (!p.connection.isEmpty()) continue;
+        if (p.socket.pids.isEmpty() && !p.subflowOf.isEmpty()) p.socket.pids = holders.value(p.subflowOf);
+        if (!p.socket.pids.isEmpty()) out << p.socket;
     }
     return out;
 }

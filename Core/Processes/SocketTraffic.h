@@ -1,8 +1,10 @@
 #pragma once
-// Per-process traffic from the kernel's TCP sockets (ss -tinpeH): each socket's byte counters,
-// kept against a baseline per socket inode, add up to totals per "<comm>.<pid>" that only grow,
-// in the per-process statistics tool's logging form, for the traffic sampler's parser.
-// UDP and QUIC carry no such counters and are not counted.
+// Per-process traffic from the kernel's TCP sockets and multipath connections (ss -tMinpeH): each
+// TCP socket's byte counters, kept against a baseline per socket, add up to totals per
+// "<comm>.<pid>" that only grow, in the per-process statistics tool's logging form, for the
+// traffic sampler's parser. A multipath connection's subflows that the kernel opened itself
+// belong to no process; they count for the process holding their connection. UDP (so QUIC) and
+// raw sockets carry no byte counters and are not counted.
 #include <QHash>
 #include <QList>
 #include <QString>

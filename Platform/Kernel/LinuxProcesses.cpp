@@ -4,7 +4,6 @@
 #include "Platform/Kernel/Roots.h"
 
 #include <QFile>
-#include <QHash>
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
@@ -55,6 +54,7 @@ bool Platform::ProcFiles::parseStat(std::string_view line, StatNumbers& out) {
     out.comm = line.substr(open + 1, close - open - 1);
     out.field.fill(0);
     out.count = 0;
+    out.state = 0;
     size_t at = close + 1;
     while (at < line.size()) {
         while (at < line.size() && (line[at] == ' ' || line[at] == '\n'))
@@ -69,6 +69,7 @@ bool Platform::ProcFiles::parseStat(std::string_view line, StatNumbers& out) {
             ++at;
         }
         const int number = 3 + out.count++;
+        if (number == 3) out.state = line[start];
         if (number < 53) out.field[size_t(number)] = digits && at > start ? v : 0;
     }
     return out.count >= 22;
@@ -153,53 +154,19 @@ QByteArray Platform::commandLine(const QString& root, qint32 pid) {
 }
 
 std::optional<quint64> Platform::diskBytes(const QString& root, qint32 pid) {
-    // Read for every process of every sample: no strings built beyond the path.
     const QByteArray path = QFile::encodeName(pidPath(root, pid, "io"));
     char buf[4096];
     const qsizetype n = ProcFiles::readAt(AT_FDCWD, path.constData(), buf, sizeof buf);
     if (n <= 0) return std::nullopt;
-    const std::string_view io(buf, size_t(n));
+    return parseDiskBytes(std::string_view(buf, size_t(n)));
+}
+
+std::optional<quint64> Platform::parseDiskBytes(std::string_view io) {
     quint64 read = 0, written = 0;
     if (!ProcFiles::numberAfter(io, "read_bytes:", read) ||
         !ProcFiles::numberAfter(io, "write_bytes:", written))
         return std::nullopt;
     return read + written;
-}
-
-struct Platform::DiskCounters::State {
-    struct Seen {
-        double cpuSeconds = 0;
-        std::optional<quint64> disk;
-    };
-    // The listing before and the one under way; a pid not above the last one begins a new one.
-    QHash<QPair<qint32, quint64>, Seen> before, now;
-    qint32 lastPid = 0;
-    qint64 ownUid = qint64(::geteuid());
-};
-
-Platform::DiskCounters::DiskCounters(QString root)
-    : m_root(std::move(root)), m_state(std::make_unique<State>()) {}
-Platform::DiskCounters::~DiskCounters() = default;
-
-std::optional<quint64> Platform::DiskCounters::read(const ProcessEntry& e) {
-    State& s = *m_state;
-    if (s.ownUid != 0 && e.uid != s.ownUid) return std::nullopt;
-    if (e.pid <= s.lastPid) {
-        s.before = std::move(s.now);
-        s.now.clear();
-    }
-    s.lastPid = e.pid;
-    const QPair<qint32, quint64> key{e.pid, e.startTicks};
-    const auto it = s.before.constFind(key);
-    State::Seen seen;
-    if (it != s.before.constEnd() && it->cpuSeconds == e.cpuSeconds) {
-        seen = *it;
-    } else {
-        seen.cpuSeconds = e.cpuSeconds;
-        seen.disk = diskBytes(m_root.isEmpty() ? procRoot() : m_root, e.pid);
-    }
-    s.now.insert(key, seen);
-    return seen.disk;
 }
 
 std::optional<Platform::ProcessStart> Platform::processStart(const QString& root, qint32 pid) {

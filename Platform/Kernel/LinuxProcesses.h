@@ -7,6 +7,7 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 namespace Platform {
 struct ProcessEntry {
@@ -23,6 +24,12 @@ struct ProcessEntry {
     std::optional<double> startedAt; // seconds since 1970
     quint64 startTicks = 0;          // clock ticks after boot
     QString cgroup;                  // the unified hierarchy's path ("0::" line), empty when unknown
+    // Bytes read plus written to storage over the process's life; none without access (another
+    // user's process unless this program runs as root).
+    std::optional<quint64> diskBytes;
+    // The process has ended and waits for its parent: what it ran is no longer readable, so its
+    // executable and name are the ones last read while it was alive.
+    bool zombie = false;
     bool operator==(const ProcessEntry&) const = default;
 };
 
@@ -61,20 +68,8 @@ QString executableLinkAt(int dir, const char* rel);
 QByteArray commandLine(const QString& root, qint32 pid);
 // Bytes read plus written to storage; none without access.
 std::optional<quint64> diskBytes(const QString& root, qint32 pid);
-// diskBytes for every process of a listing, read only where it can have moved: a process that
-// used no processor time since its counters were last read did no I/O of its own, and another
-// user's counters are closed to all but root.
-class DiskCounters {
-public:
-    explicit DiskCounters(QString root = {});
-    ~DiskCounters();
-    std::optional<quint64> read(const ProcessEntry& e);
-
-private:
-    struct State;
-    QString m_root;
-    std::unique_ptr<State> m_state;
-};
+// The same from the text of an io file.
+std::optional<quint64> parseDiskBytes(std::string_view io);
 // Start time in seconds since 1970 and in ticks after boot; none when the process is gone.
 struct ProcessStart {
     double seconds = 0;

@@ -17,6 +17,7 @@ qsizetype readAt(int dir, const char* rel, char* buf, size_t cap);
 // fields that are not plain non-negative numbers read as 0.
 struct StatNumbers {
     std::string_view comm;
+    char state = 0; // field 3: 'R', 'S', 'Z' for a process that ended and waits for its parent, …
     std::array<quint64, 53> field{};
     int count = 0; // fields after the name
     quint64 operator[](int number) const { return number >= 3 && number < 53 ? field[number] : 0; }

@@ -1,14 +1,15 @@
 // The process table, listed every two seconds while a view shows processes. The kernel's cost
 // of opening a per-process file dominates a listing, so each process costs the least the kernel
-// allows: stat and statm, read again through descriptors held open from one listing to the next
-// (the kernel writes a fresh copy at every read from the start). What cannot change while a
-// process runs the same program is remembered per pid and start: the executable; the owner (its
-// directory's effective uid) and the cgroup are read again between occasional re-reads. Kernel
-// threads, most of a quiet machine's table, cost less still: a held schedstat gives their run
-// time, and one that ran since the last listing has only its name read again, through a held
-// comm (a worker renames itself only when it runs; nothing else of a kernel thread's entry moves).
-// The directory itself is read again only when the kernel handed out a pid since (the last one it
-// gave is in loadavg), or after a while in any case: between, the last reading's pids are read.
+// allows: stat, statm and the storage counters (io), read again through descriptors held open
+// from one listing to the next (the kernel writes a fresh copy at every read from the start).
+// What cannot change while a process runs the same program is remembered per pid and start: the
+// executable; the owner (its directory's effective uid) and the cgroup are read again between
+// occasional re-reads. Kernel threads, most of a quiet machine's table, cost less still: a held
+// schedstat gives their run time, and one that ran since the last listing has only its name and
+// counters read again (a worker renames itself and does its own I/O only when it runs; nothing
+// else of a kernel thread's entry moves). The directory itself is read again only when the kernel
+// handed out a pid since (the last one it gave is in loadavg), or after a while in any case:
+// between, the last reading's pids are read.
 #include "Platform/Kernel/LinuxProcesses.h"
 
 #include "Platform/Kernel/ProcFiles.h"
@@ -107,6 +108,15 @@ struct RunTime {
     }
 };
 
+// A kernel thread's storage counters, read by path: holding them would cost a descriptor for each
+// of the many threads, which read them seldom (only after they ran).
+std::optional<quint64> kernelThreadDisk(int dir, qint32 pid) {
+    char rel[32];
+    std::snprintf(rel, sizeof rel, "%d/io", pid);
+    char buf[1024];
+    return Platform::parseDiskBytes(view(buf, Platform::ProcFiles::readAt(dir, rel, buf, sizeof buf)));
+}
+
 // The unified hierarchy's path: the "0::" line of a cgroup file.
 QString unifiedCgroup(std::string_view cg) {
     size_t at = cg.substr(0, 3) == "0::" ? 0 : cg.find("\n0::");
@@ -128,12 +138,13 @@ struct Platform::ProcessTable::State {
         QString cgroup;
         double checkedAt = 0; // monotonic seconds of the last owner and cgroup read
         qint64 uid = -1;
-        quint64 pass = 0; // the listing that last saw the process
+        bool ioDenied = false; // its io file refused this program; asked again at the next recheck
+        quint64 pass = 0;      // the listing that last saw the process
     };
-    // The descriptors held open on one pid's stat and statm; a kernel thread's schedstat and comm
+    // The descriptors held open on one pid's stat, statm and io; a kernel thread's schedstat and comm
     // instead, once it was read in full, with its last entry and run time in nanoseconds.
     struct Held {
-        int stat = -1, statm = -1, schedstat = -1, comm = -1;
+        int stat = -1, statm = -1, schedstat = -1, comm = -1, io = -1;
         quint64 pass = 0;
         std::optional<ProcessEntry> kernel;
         RunTime ran;
@@ -170,6 +181,8 @@ struct Platform::ProcessTable::State {
     int heldCount = 0;
     const int budget = heldBudget();
     QHash<qint64, QString> users;
+    // Another user's io file is closed to all but root.
+    const qint64 ownUid = qint64(::geteuid());
     quint64 passes = 0;
     // The pids of the last directory reading, the last pid the kernel had handed out then (-1
     // unknown) and when it was read.
@@ -216,7 +229,7 @@ void Platform::ProcessTable::State::closeHeld(Held* h) {
     if (!h) return;
     h->kernel.reset();
     h->clock.reset();
-    for (int* fd : {&h->stat, &h->statm, &h->schedstat, &h->comm})
+    for (int* fd : {&h->stat, &h->statm, &h->schedstat, &h->comm, &h->io})
         if (*fd >= 0) {
             ::close(*fd);
             *fd = -1;
@@ -364,6 +377,7 @@ std::optional<Platform::ProcessEntry> Platform::ProcessTable::State::read(const 
 
     ProcessEntry e;
     e.pid = pid;
+    e.zombie = stat.state == 'Z';
     e.ppid = qint32(stat[4]);
     e.kernelThread = (stat[9] & kKernelThreadFlag) != 0;
     e.cpuSeconds = double(stat[14] + stat[15]) / ProcFiles::ticksPerSecond();
@@ -382,8 +396,10 @@ std::optional<Platform::ProcessEntry> Platform::ProcessTable::State::read(const 
         const bool added = it == known.end();
         if (added) it = known.insert({pid, e.startTicks}, {});
         k = &*it;
-        // A pid keeps its start across exec; the name and the code's place in memory do not.
-        exec = added || k->commBytes != commBytes || k->startCode != startCode || k->endCode != endCode;
+        // A pid keeps its start across exec; the name and the code's place in memory do not. A
+        // process that ended has no code left in memory: it ran what it ran when last read alive.
+        exec = added || (!e.zombie &&
+                         (k->commBytes != commBytes || k->startCode != startCode || k->endCode != endCode));
         k->pass = pass.number;
     }
     if (exec) {
@@ -444,13 +460,23 @@ std::optional<Platform::ProcessEntry> Platform::ProcessTable::State::read(const 
             }
         }
         e.path = k->path;
-        if (recheck) {
+        if (recheck && !(e.zombie && !exec)) {
             k->cgroup =
                 unifiedCgroup(view(buffer, ProcFiles::readAt(pass.dir, file("cgroup"), buffer, buf.size())));
         }
         e.cgroup = k->cgroup;
+        // Read at every listing, whatever the processor time did: a writer that waits on the disk
+        // uses next to none. Through a held descriptor this costs one read.
+        if (recheck) k->ioDenied = false;
+        if (!k->ioDenied && (ownUid == 0 || e.uid == ownUid)) {
+            std::snprintf(rel + len, sizeof rel - size_t(len), "/io");
+            e.diskBytes =
+                parseDiskBytes(view(buffer, readKernelFile(pass, h ? &h->io : nullptr, rel, buffer, 1024)));
+            k->ioDenied = !e.diskBytes;
+        }
     }
     if (e.path.isEmpty()) e.path = e.comm;
+    if (e.kernelThread && ownUid == 0) e.diskBytes = kernelThreadDisk(pass.dir, pid);
     if (h && e.kernelThread && pass.procfs) {
         // The run time, in nanoseconds, is what stat counts in ticks: a kernel thread's processor
         // time comes from it whenever it is known, so that its series never mixes the two.
@@ -529,6 +555,8 @@ std::optional<Platform::ProcessEntry> Platform::ProcessTable::State::heldKernelT
         h.kernel->path = it->comm;
     }
     h.kernel->cpuSeconds = ran.seconds();
+    // Its own I/O is done while it runs; the counters can only have moved when it ran.
+    if (ownUid == 0) h.kernel->diskBytes = kernelThreadDisk(pass.dir, pid);
     h.ran = ran;
     return h.kernel;
 }

@@ -272,6 +272,31 @@ TEST(AlertApps, ExactlyAtTheThreshold) {
     EXPECT_EQ(g.engine->events().size(), 1);
 }
 
+// Two processes of one name (two copies of a script) each get their alert, and each says which.
+TEST(AlertApps, SameNamedAppsAreToldApart) {
+    AlertFixture f;
+    f.onlyRules({"appCPU", "appMemoryGrowth"});
+    auto script = [](qint32 pid, double load, double memory) {
+        AppGroup g = app("pid:" + QString::number(pid), load, false, memory);
+        g.name = "backup.py";
+        g.mainPid = pid;
+        return g;
+    };
+    f.engine->evaluateApps({script(40, 200, 1.0e9), script(41, 200, 1.0e9), app("alone", 0, true, 1.0e9)},
+                           400);
+    f.advance(26);
+    f.engine->evaluateApps({script(40, 0, 3.0e9), script(41, 0, 3.0e9), app("alone", 0, true, 3.0e9)}, 2);
+    QStringList titles;
+    for (const auto& e : f.engine->events())
+        titles << e.title;
+    titles.sort();
+    EXPECT_EQ(titles,
+              QStringList({"alone keeps using more memory", "backup.py (PID 40) is keeping the CPU busy",
+                           "backup.py (PID 40) keeps using more memory",
+                           "backup.py (PID 41) is keeping the CPU busy",
+                           "backup.py (PID 41) keeps using more memory"}));
+}
+
 TEST(AlertApps, MemoryGrowth) {
     AlertFixture f;
     f.onlyRules({"appMemoryGrowth"});

@@ -93,6 +93,27 @@ TEST(AppNetworkMonitorTest, ReadsTheSocketListing) {
     EXPECT_TRUE(SocketTraffic::parse("").isEmpty());
 }
 
+// A multipath connection: its first subflow is held by the process, a second one the kernel
+// opened itself is held by none and counts for the connection's holder; the connection's own line
+// carries no bytes of its own and is not counted again.
+TEST(AppNetworkMonitorTest, CountsEverySubflowOfAMultipathConnection) {
+    const QString text =
+        "ESTAB 0 0 10.0.0.2:60734 10.0.0.9:443 users:((\"sync\",pid=711,fd=4)) ino:65867 sk:4001 <->\n"
+        "\t subflows:1 subflows_max:2 remote_key token:6f79b7ed write_seq:1bd9 snd_una:1bd9 rcv_nxt:fb54\n"
+        "ESTAB 0 0 10.0.0.2:60734 10.0.0.9:443 users:((\"sync\",pid=711,fd=4)) ino:65867 sk:5001 <->\n"
+        "\t ts sack bbr wscale:10,10 rto:204 bytes_sent:1000 bytes_received:4000 tcp-ulp-mptcp flags:Mmec "
+        "token:0000(id:0)/6f79b7ed(id:0) seq:fb54 sfseq:1\n"
+        "ESTAB 0 0 10.0.1.2:41000 10.0.0.9:443 ino:0 sk:5003 <->\n"
+        "\t ts sack rto:210 bytes_sent:300 bytes_received:9000 tcp-ulp-mptcp flags:Jec "
+        "token:1a2b(id:1)/6f79b7ed(id:2) seq:fb60 sfseq:2\n"
+        "ESTAB 0 0 10.0.1.2:41002 10.0.0.8:443 ino:0 sk:5004 <->\n" // another connection's, unknown
+        "\t ts sack rto:210 bytes_sent:1 bytes_received:1 tcp-ulp-mptcp token:1(id:1)/abc(id:2)\n";
+    const auto sockets = SocketTraffic::parse(text);
+    ASSERT_EQ(sockets.size(), 2);
+    EXPECT_EQ(sockets[0], (SsSocket{65867, {711}, 4000, 1000}));
+    EXPECT_EQ(sockets[1], (SsSocket{(quint64(1) << 63) | 0x5003, {711}, 9000, 300}));
+}
+
 TEST(AppNetworkMonitorTest, SocketCountersOnlyGrow) {
     QHash<qint32, QString> comm = {{10, "server"}, {11, "client"}, {12, "child"}};
     SocketTraffic t({{}, [&](qint32 pid) { return comm.value(pid); }});

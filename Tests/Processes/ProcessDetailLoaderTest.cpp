@@ -201,3 +201,45 @@ TEST(ProcessDetailLoaderTest, ExplainsKnownNames) {
     EXPECT_EQ(explain("finder"), std::nullopt);
     EXPECT_EQ(explain(""), std::nullopt);
 }
+
+// This system's own processes: its daemons and desktops by name, the kernel's threads by family,
+// and any other kernel thread as one.
+TEST(ProcessDetailLoaderTest, ExplainsThisSystemsProcesses) {
+    using ProcessExplainer::explain;
+    const std::pair<const char*, const char*> names[] = {
+        {"kthreadd", "Kernel thread starter"},
+        {"kworker/u62:1-ext4-rsv-conversion", "Kernel worker"},
+        {"ksoftirqd/3", "Kernel interrupt work"},
+        {"migration/0", "Core balancing"},
+        {"rcu_preempt", "Kernel housekeeping"},
+        {"systemd", "Starts everything"},
+        {"systemd-journald", "System log"},
+        {"dbus-daemon", "App messages"},
+        {"polkitd", "Permission checks"},
+        {"NetworkManager", "Network"},
+        {"wpa_supplicant", "Wi-Fi login"},
+        {"bluetoothd", "Bluetooth"},
+        {"pipewire", "Sound and video"},
+        {"wireplumber", "Sound routing"},
+        {"Xwayland", "Older apps on screen"},
+        {"gnome-shell", "The GNOME desktop"},
+        {"plasmashell", "The KDE desktop"},
+        {"cron", "Scheduled tasks"},
+        {"sshd", "Remote login"},
+        {"cupsd", "Printing"},
+        {"snapd", "Snap apps"},
+        {"packagekitd", "Software updates"},
+        {"tracker-miner-fs-3", "Search indexer"},
+        {"baloo_file", "Search indexer"},
+    };
+    for (const auto& [name, title] : names) {
+        const auto e = explain(name);
+        ASSERT_TRUE(e) << name;
+        EXPECT_EQ(e->title, title) << name;
+    }
+    EXPECT_FALSE(explain("kworker/0:1")->safeToQuit);
+    EXPECT_TRUE(explain("tracker-miner-fs-3")->safeToQuit);
+    EXPECT_EQ(explain("kdevtmpfs"), std::nullopt);
+    EXPECT_EQ(explain("kdevtmpfs", true)->title, "Kernel thread");
+    EXPECT_EQ(explain("rcutil", false), std::nullopt); // no family outside the kernel's own names
+}

@@ -1,6 +1,7 @@
 // The samplers and the inspector on this machine, with children the test starts: load, memory,
 // start time and threads against ps and /proc, ended children, an app named by a desktop entry,
 // the inspector's readings of a live process, per-process traffic and quitting.
+#include "Core/Base/SteadyClock.h"
 #include "Core/Processes/AppNetworkMonitor.h"
 #include "Core/Processes/ProcessDetailLoader.h"
 #include "Core/Processes/ProcessMonitor.h"
@@ -21,9 +22,16 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
 #include <memory>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace {
 struct Child {
@@ -58,11 +66,11 @@ const ProcessRow* rowOf(const ProcessMonitor& m, qint32 pid) {
     return nullptr;
 }
 
-// This process's descriptors open on a process's stat, statm, schedstat or comm, by the pid they
-// belong to.
+// This process's descriptors open on a process's stat, statm, io, schedstat or comm, by the pid
+// they belong to.
 QMap<qint32, int> heldProcessFiles() {
     QMap<qint32, int> out;
-    static const QRegularExpression file("^/proc/(\\d+)/(statm?|schedstat|comm)$");
+    static const QRegularExpression file("^/proc/(\\d+)/(statm?|io|schedstat|comm)$");
     for (const QFileInfo& fd :
          QDir("/proc/self/fd").entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System))
         if (const auto m = file.match(fd.symLinkTarget()); m.hasMatch()) ++out[m.captured(1).toInt()];
@@ -110,8 +118,8 @@ TEST(ProcessLiveTest, MeasuresChildrenLikePsAndTheKernel) {
     EXPECT_GE(m.rows().size(), 3);
 }
 
-// The listing keeps two descriptors per process between listings and lets them go with the process
-// and with the table.
+// The listing keeps three descriptors per process between listings (stat, statm and io, the last
+// for its own user's processes) and lets them go with the process and with the table.
 TEST(ProcessLiveTest, HoldsDescriptorsOnlyForLiveProcesses) {
     // Room to hold every process of a busy machine: the table takes what the soft limit allows.
     rlimit saved{};
@@ -129,16 +137,16 @@ TEST(ProcessLiveTest, HoldsDescriptorsOnlyForLiveProcesses) {
         Child child("/usr/bin/sleep", {"600"});
         const auto first = table.list();
         ASSERT_TRUE(first && listed(*first, child.pid()));
-        EXPECT_EQ(heldProcessFiles().value(child.pid()), 2);
+        EXPECT_EQ(heldProcessFiles().value(child.pid()), 3);
         const auto again = table.list(); // read again through the same descriptors
         ASSERT_TRUE(again && listed(*again, child.pid()));
-        EXPECT_EQ(heldProcessFiles().value(child.pid()), 2);
+        EXPECT_EQ(heldProcessFiles().value(child.pid()), 3);
         EXPECT_GT(heldProcessFiles().size(), 1); // the other processes are held too
         table.releaseHeld();
         EXPECT_TRUE(heldProcessFiles().isEmpty());
         const auto reopened = table.list();
         ASSERT_TRUE(reopened && listed(*reopened, child.pid()));
-        EXPECT_EQ(heldProcessFiles().value(child.pid()), 2);
+        EXPECT_EQ(heldProcessFiles().value(child.pid()), 3);
         const qint32 pid = child.pid();
         child.end();
         const auto after = table.list();
@@ -256,6 +264,148 @@ TEST(ProcessLiveTest, RemembersChildrenThatRanLongEnough) {
         ended.insert(e.pid);
     EXPECT_FALSE(ended.contains(briefPid));
     EXPECT_TRUE(ended.contains(longPid));
+}
+
+namespace {
+// A child of this test that writes `rate` bytes a second to `file` in tenths of a second, each
+// tenth flushed to the disk, and otherwise sleeps: next to no processor time of its own.
+pid_t startWriter(const QByteArray& file, long rate) {
+    const int fd = ::open(file.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return -1;
+    const pid_t pid = ::fork();
+    if (pid != 0) {
+        ::close(fd);
+        return pid;
+    }
+    static char block[1 << 16];
+    std::memset(block, 'w', sizeof block);
+    const long perTenth = rate / 10;
+    off_t at = 0;
+    for (;;) {
+        for (long left = perTenth; left > 0;) {
+            const ssize_t n = ::pwrite(fd, block, size_t(std::min<long>(left, sizeof block)), at);
+            if (n <= 0) ::_exit(1);
+            left -= n;
+            at = (at + n) % rate; // a file of one second's writing, rewritten over and over
+        }
+        ::fdatasync(fd);
+        const timespec tenth{0, 100'000'000};
+        ::nanosleep(&tenth, nullptr);
+    }
+}
+
+std::optional<quint64> ioBytes(qint32 pid) {
+    QFile f(Platform::procPath(QString::number(pid) + "/io"));
+    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+    quint64 sum = 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("read_bytes:") || line.startsWith("write_bytes:"))
+            sum += line.mid(line.indexOf(':') + 1).trimmed().toULongLong();
+    return sum;
+}
+} // namespace
+
+// A steady writer that waits on the disk uses next to no processor time; its Disk figure follows
+// what the kernel counts for it at every sample all the same.
+TEST(ProcessLiveTest, FollowsTheDiskRateOfAWriterThatBarelyRuns) {
+    QTemporaryDir dir(QDir::currentPath() + "/writer-XXXXXX"); // on disk: tmpfs counts no storage I/O
+    ASSERT_TRUE(dir.isValid());
+    const pid_t writer = startWriter(QFile::encodeName(dir.filePath("out")), 4'000'000);
+    ASSERT_GT(writer, 0);
+    struct Stop {
+        pid_t pid;
+        ~Stop() {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    } stop{writer};
+    // The kernel's own count, read beside each listing's.
+    auto table = std::make_shared<Platform::ProcessTable>();
+    std::optional<quint64> kernelBytes;
+    double kernelAt = 0;
+    ProcessMonitor::Options o;
+    o.list = [&] {
+        auto l = table->list();
+        kernelBytes = ioBytes(writer);
+        kernelAt = SteadyClock::seconds();
+        return l;
+    };
+    ProcessMonitor m(o);
+    QTest::qWait(300);
+    m.sample();
+    auto lastBytes = kernelBytes;
+    double lastAt = kernelAt;
+    ASSERT_TRUE(lastBytes);
+    double spent = 0;
+    for (int i = 0; i < 5; ++i) {
+        QTest::qWait(1000);
+        m.sample();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(kernelBytes);
+        const double kernelRate = double(*kernelBytes - *lastBytes) / (kernelAt - lastAt);
+        lastBytes = kernelBytes;
+        lastAt = kernelAt;
+        const ProcessRow* row = rowOf(m, writer);
+        ASSERT_TRUE(row);
+        if (i == 0 && kernelRate < 1'000'000) GTEST_SKIP() << "this file system counts no writes";
+        EXPECT_NEAR(row->disk, kernelRate, kernelRate * 0.1) << "sample " << i;
+        spent = row->cpuSeconds;
+    }
+    EXPECT_LT(spent, 0.5) << "the writer is meant to barely run";
+}
+
+// A killed child stays a zombie until it is waited for; it is remembered under the program it ran,
+// not under its short command name ("sh" for dash).
+TEST(ProcessLiveTest, RemembersAKilledChildByWhatItRan) {
+    qint64 offset = 0;
+    ProcessMonitor::Options o;
+    o.clock = [&] { return QDateTime::currentDateTime().addSecs(offset); };
+    ProcessMonitor m(o);
+    int input[2];
+    ASSERT_EQ(::pipe2(input, O_CLOEXEC), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, input[0], 0);
+    char sh[] = "/bin/sh", dashC[] = "-c", script[] = "read line";
+    char* argv[] = {sh, dashC, script, nullptr};
+    pid_t child = 0;
+    ASSERT_EQ(posix_spawn(&child, sh, &actions, nullptr, argv, environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(input[0]);
+    struct Reap {
+        pid_t pid;
+        int fd;
+        ~Reap() {
+            ::close(fd);
+            if (pid <= 0) return; // waited for: the pid may be another's now
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    } reap{child, input[1]};
+    const QString ran = QFileInfo(sh).canonicalFilePath();
+    QTest::qWait(200);
+    sampleTwice(m, 200);
+    const ProcessRow* alive = rowOf(m, child);
+    ASSERT_TRUE(alive);
+    EXPECT_EQ(alive->path, ran);
+    ::kill(child, SIGKILL);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ps(child, "stat").startsWith('Z'); }, 5000));
+    m.sample();
+    QCoreApplication::processEvents();
+    const ProcessRow* zombie = rowOf(m, child);
+    ASSERT_TRUE(zombie);
+    EXPECT_EQ(zombie->path, ran);
+    EXPECT_EQ(zombie->name, QFileInfo(ran).fileName());
+    ::waitpid(child, nullptr, 0);
+    reap.pid = 0;
+    offset = 11; // as if it had run long enough to be remembered
+    m.sample();
+    QCoreApplication::processEvents();
+    const auto ended = std::find_if(m.recentlyEnded().cbegin(), m.recentlyEnded().cend(),
+                                    [&](const EndedProcess& e) { return e.pid == child; });
+    ASSERT_NE(ended, m.recentlyEnded().cend());
+    EXPECT_EQ(ended->path, ran);
+    EXPECT_EQ(ended->name, QFileInfo(ran).fileName());
 }
 
 TEST(ProcessLiveTest, GroupsAChildUnderItsDesktopEntry) {

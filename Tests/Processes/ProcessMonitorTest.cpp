@@ -2,6 +2,7 @@
 // and releases, rates between samples, failed samples, ended processes and their limits, the
 // grouping into apps, and quitting through a stand-in signaller.
 #include "Core/Processes/ProcessMonitor.h"
+#include "Core/Processes/ProcessCells.h"
 #include "Core/Processes/SamplingRun.h"
 
 #include <gtest/gtest.h>
@@ -372,6 +373,55 @@ TEST(ProcessMonitorTest, GroupsProcessesIntoApps) {
     ProcessRow noStart = ties[0], withStart = ties[0];
     withStart.startedAt = QDateTime::fromSecsSinceEpoch(1);
     EXPECT_NE(noStart, withStart);
+}
+
+// The kernel's threads are one part of the system, not an app each; the usage history, which
+// names the busiest apps, leaves them out. A script is named after itself, not its interpreter.
+TEST(ProcessMonitorTest, KernelThreadsAreOneGroupAndScriptsGoByTheirName) {
+    Rig rig;
+    auto kernel = [](qint32 pid, qint32 ppid, const QString& name, double cpuSeconds) {
+        Platform::ProcessEntry e = proc(pid, cpuSeconds, 0, name);
+        e.ppid = ppid;
+        e.uid = 0;
+        e.user = "root";
+        e.kernelThread = true;
+        return e;
+    };
+    rig.listing = Entries{kernel(3, 2, "kworker/0:1-events", 0),    kernel(2, 0, "kthreadd", 0),
+                          kernel(4, 2, "ksoftirqd/0", 0),           proc(40, 0, 1000, "/usr/bin/python3.11"),
+                          proc(41, 0, 1000, "/usr/bin/python3.11"), proc(42, 0, 1000, "/usr/bin/bash")};
+    QHash<qint32, QStringList> argv{{40, {"python3", "-u", "/home/me/bin/backup.py"}},
+                                    {41, {"python3", "-c", "print(1)"}},
+                                    {42, {"bash", "/home/me/run-nightly.sh", "--all"}}};
+    ProcessMonitor::Options o = rig.options();
+    o.apps.arguments = [&argv](qint32 pid) { return argv.value(pid); };
+    ProcessMonitor m(o);
+    QList<AppGroup> recorded;
+    m.setConsumers({{}, [&](const QList<AppGroup>& g, double) { recorded = g; }});
+    m.sample();
+    argv.clear(); // asked once per process: later samples keep the name
+    rig.listing = Entries{kernel(3, 2, "kworker/0:1-events", 1),    kernel(2, 0, "kthreadd", 0),
+                          kernel(4, 2, "ksoftirqd/0", 2),           proc(40, 0, 1000, "/usr/bin/python3.11"),
+                          proc(41, 0, 1000, "/usr/bin/python3.11"), proc(42, 0, 1000, "/usr/bin/bash")};
+    rig.step(m, 2);
+    QHash<QString, AppGroup> groups;
+    for (const AppGroup& g : m.groups())
+        groups.insert(g.id, g);
+    ASSERT_EQ(groups.size(), 4);
+    const AppGroup& k = groups[kKernelGroup];
+    EXPECT_EQ(k.name, "Kernel");
+    EXPECT_EQ(k.mainPid, 2); // the thread that starts the others
+    EXPECT_EQ(k.processes.size(), 3);
+    EXPECT_EQ(k.iconPath, std::nullopt);
+    EXPECT_EQ(groups["pid:40"].name, "backup.py");
+    EXPECT_EQ(groups["pid:41"].name, "python3.11"); // code given inline: no script
+    EXPECT_EQ(groups["pid:42"].name, "run-nightly.sh");
+    ASSERT_EQ(recorded.size(), 3);
+    for (const AppGroup& g : recorded)
+        EXPECT_NE(g.id, kKernelGroup);
+    EXPECT_EQ(ProcessCells::memoryText(k), "—");
+    EXPECT_EQ(ProcessCells::memoryText(k.processes.first()), "—");
+    EXPECT_EQ(ProcessCells::memoryText(groups["pid:40"]), "1000 B");
 }
 
 TEST(ProcessMonitorTest, QuitsThroughTheSignaller) {

@@ -165,7 +165,7 @@ TEST(ProcessDerivation, GroupsPassByTheirOwnNameOrAProcess) {
     EXPECT_EQ(names(ProcessDerivation::groups(groups, queryOf("System", "edit"))), QStringList());
     EXPECT_EQ(names(ProcessDerivation::groups(groups, queryOf("All", "20"))), QStringList())
         << "no pid rule for groups";
-    EXPECT_EQ(ProcessDerivation::appCount(groups), 1);
+    EXPECT_EQ(ProcessDerivation::appCount(groups), 3) << "the rows the tab lists unfiltered";
 }
 
 TEST(ProcessDerivation, EverySortKeyBothWaysKeepsTiesInOrder) {

@@ -112,3 +112,31 @@ TEST(ProcessRulesTest, ParsesTheListing) {
     EXPECT_EQ(list[1].path, "/opt/My App/run me");
     EXPECT_EQ(list[2].startedAt, 1'000'000.0); // an unreadable elapsed time counts 0
 }
+
+// A script goes by its own name, as `ps -o args` shows it.
+TEST(ProcessRulesTest, NamesTheScriptAnInterpreterRuns) {
+    struct Case {
+        const char* program;
+        QStringList argv;
+        std::optional<QString> script;
+    };
+    const Case cases[] = {
+        {"/usr/bin/python3.11", {"python3", "/home/me/backup.py"}, "backup.py"},
+        {"/usr/bin/python3", {"python3", "-u", "-W", "ignore", "tool.py", "--fast"}, "tool.py"},
+        {"/usr/bin/python3", {"python3", "-m", "http.server", "8000"}, "http.server"},
+        {"/usr/bin/python3", {"python3", "-c", "import x"}, std::nullopt},
+        {"/usr/bin/python3", {"python3"}, std::nullopt},
+        {"/usr/bin/dash", {"/bin/sh", "-e", "/usr/lib/x/hook"}, "hook"}, // a shell's -e is a flag
+        {"/usr/bin/perl", {"perl", "-e", "print 1"}, std::nullopt},      // perl's is code
+        {"/usr/bin/bash", {"bash", "-c", "sleep 1"}, std::nullopt},
+        {"/usr/bin/bash", {"-bash"}, std::nullopt},
+        {"/usr/bin/bash", {"bash", "./deploy.sh"}, "deploy.sh"},
+        {"/usr/bin/perl", {"perl", "-w", "/usr/sbin/update-thing"}, "update-thing"},
+        {"/usr/bin/node", {"node", "--", "server.js"}, "server.js"},
+        {"/usr/bin/rsync", {"rsync", "a", "b"}, std::nullopt},
+        {"/usr/bin/pythonista", {"pythonista", "x.py"}, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ProcessRules::scriptName(c.program, c.argv), c.script)
+            << c.program << " " << c.argv.join(' ').toStdString();
+}

@@ -30,6 +30,13 @@ public:
         QFile::remove(root() + "/100/exe");
         QFile::link(exe, root() + "/100/exe");
     }
+    // The process ended: no code in memory, no executable link, an empty cgroup.
+    void zombie(const QByteArray& comm, quint64 startTicks) {
+        write("100/stat", "100 (" + comm + ") Z 1 100 100 0 -1 4194564 0 0 0 0 0 0 0 0 20 0 1 0 " +
+                              QByteArray::number(startTicks) + " 0 0 0 0 0 0 0\n");
+        write("100/cgroup", "");
+        QFile::remove(root() + "/100/exe");
+    }
     void io(quint64 read, quint64 written) {
         write("100/io", "rchar: 1\nwchar: 1\nread_bytes: " + QByteArray::number(read) +
                             "\nwrite_bytes: " + QByteArray::number(written) + "\n");
@@ -97,26 +104,41 @@ TEST(ProcessTableCacheTest, ReadsAgainWhatAnotherProcessOrProgramChanged) {
     EXPECT_EQ(only(table).cgroup, "/app.slice/app-fresh-3.scope");
 }
 
-TEST(ProcessTableCacheTest, ReadsDiskCountersOfProcessesThatRan) {
+// The storage counters are read at every listing: a writer that waits on the disk uses next to no
+// processor time, yet its counters move.
+TEST(ProcessTableCacheTest, ReadsDiskCountersWhateverTheProcessorDid) {
     Tree tree;
+    Platform::ProcessTable table(tree.root());
     tree.process("writer", 5000, "/usr/bin/writer", "/s.scope", 10);
     tree.io(100, 20);
-    Platform::DiskCounters counters(tree.root());
-    Platform::ProcessEntry e;
-    e.pid = 100;
-    e.startTicks = 5000;
-    e.uid = qint64(::geteuid());
-    e.cpuSeconds = 0.1;
-    EXPECT_EQ(counters.read(e), 120u);
-
-    tree.io(300, 20);
-    e.cpuSeconds = 0.2; // it ran: its counters may have moved
-    EXPECT_EQ(counters.read(e), 320u);
-
+    EXPECT_EQ(only(table).diskBytes, 120u);
+    tree.io(300, 20); // no tick of processor time since
+    EXPECT_EQ(only(table).diskBytes, 320u);
+    tree.io(300, 4'000'020);
+    EXPECT_EQ(only(table).diskBytes, 4'000'320u);
+    tree.process("writer", 9000, "/usr/bin/writer", "/s.scope", 10); // another process, same pid
     tree.io(500, 20);
-    e.startTicks = 9000; // another process under the same pid
-    EXPECT_EQ(counters.read(e), 520u);
+    EXPECT_EQ(only(table).diskBytes, 520u);
+    // Another user's counters are closed unless this is root.
+    EXPECT_EQ(only(table).diskBytes.has_value(), ::geteuid() == 0 || ::geteuid() == 1000);
+}
 
-    e.uid = qint64(::geteuid()) + 1; // another user's counters, closed unless this is root
-    EXPECT_EQ(counters.read(e).has_value(), ::geteuid() == 0);
+// A process that ended and waits for its parent has no executable link left and no code in memory:
+// it keeps the executable, name and unit it had while alive.
+TEST(ProcessTableCacheTest, AnEndedProcessKeepsWhatItRan) {
+    Tree tree;
+    Platform::ProcessTable table(tree.root());
+    tree.process("sh", 5000, "/usr/bin/dash", "/app.slice/app-a-1.scope");
+    auto e = only(table);
+    EXPECT_EQ(e.path, "/usr/bin/dash");
+    EXPECT_FALSE(e.zombie);
+    tree.zombie("sh", 5000);
+    e = only(table);
+    EXPECT_TRUE(e.zombie);
+    EXPECT_EQ(e.path, "/usr/bin/dash");
+    EXPECT_EQ(e.comm, "sh");
+    EXPECT_EQ(e.cgroup, "/app.slice/app-a-1.scope");
+    // Seen for the first time after its end, there is nothing better than its short name.
+    Platform::ProcessTable fresh(tree.root());
+    EXPECT_EQ(only(fresh).path, "sh");
 }

@@ -27,11 +27,21 @@ QList<HistoryBucket> bucketsOf(const QVariant& v) {
     return {};
 }
 
+// The chart always has room for a day's worth of bars: a few buckets (a program only just
+// started keeping history) are narrow bars at the recent end, not a slab across the chart.
+constexpr qsizetype kMinimumSlots = 24;
+qsizetype slotCount(qsizetype n) {
+    return std::max(n, kMinimumSlots);
+}
+// Where bucket 0 sits: the buckets fill the last of the slots.
+double firstSlot(qsizetype n) {
+    return double(slotCount(n) - n);
+}
 double lowEdge() {
     return -0.6;
 }
 double highEdge(qsizetype n) {
-    return double(std::max<qsizetype>(n, 1)) - 0.4;
+    return double(slotCount(n)) - 0.4;
 }
 } // namespace
 
@@ -54,8 +64,9 @@ void HistoryBucketChart::setRange(const QString& r) {
     inputsUpdated();
 }
 
-double HistoryBucketChart::xFor(double position) const {
+double HistoryBucketChart::xFor(double index) const {
     const double lo = lowEdge(), hi = highEdge(m_buckets.size());
+    const double position = firstSlot(m_buckets.size()) + index;
     return plot().left() + (position - lo) / (hi - lo) * plot().width();
 }
 
@@ -65,11 +76,11 @@ double HistoryBucketChart::yFor(double v) const {
 
 ChartHover::Scale HistoryBucketChart::hoverScale() const {
     ChartHover::Scale s;
-    const double lo = lowEdge(), hi = highEdge(m_buckets.size());
+    const double lo = lowEdge(), hi = highEdge(m_buckets.size()), first = firstSlot(m_buckets.size());
     const double w = plot().width();
-    s.numberAt = [lo, hi, w](double px) -> std::optional<double> {
+    s.numberAt = [lo, hi, first, w](double px) -> std::optional<double> {
         if (w <= 0) return std::nullopt;
-        return lo + px / w * (hi - lo);
+        return lo + px / w * (hi - lo) - first;
     };
     return s;
 }

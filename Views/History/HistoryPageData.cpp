@@ -5,6 +5,7 @@
 #include "Core/History/HistoryPeriod.h"
 #include "Core/History/HistoryStore.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -25,9 +26,11 @@ QVariant samplesOf(const QList<Point>& points, const std::function<double(const 
 }
 } // namespace
 
-HistoryPageData::HistoryPageData(QObject* parent)
-    : QObject(parent), m_range(HistoryPeriods::rawValue(HistoryPeriod::day)) {
-    connect(&HistoryStore::shared(), &HistoryStore::pointsChanged, this, &HistoryPageData::refresh);
+HistoryPageData::HistoryPageData(QObject* parent) : HistoryPageData(&HistoryStore::shared(), parent) {}
+
+HistoryPageData::HistoryPageData(HistoryStore* store, QObject* parent)
+    : QObject(parent), m_store(store), m_range(HistoryPeriods::rawValue(HistoryPeriod::day)) {
+    connect(m_store, &HistoryStore::pointsChanged, this, &HistoryPageData::refresh);
     refresh();
 }
 
@@ -46,11 +49,11 @@ QStringList HistoryPageData::ranges() const {
 }
 
 QString HistoryPageData::subtitle() const {
-    return HistoryPeriods::subtitle(HistoryStore::shared().retentionDays());
+    return HistoryPeriods::subtitle(m_store->retentionDays());
 }
 
 void HistoryPageData::refresh() {
-    const HistoryStore& store = HistoryStore::shared();
+    const HistoryStore& store = *m_store;
     const double span = HistoryPeriods::span(HistoryPeriods::fromRaw(m_range).value_or(HistoryPeriod::day));
     const double since = store.nowSeconds() - span;
     const QList<Point> points = store.points(since, 400);
@@ -75,9 +78,19 @@ void HistoryPageData::refresh() {
 
     m_cpu = samplesOf(points, [](const Point& p) { return p.cpu * 100; });
     m_memory = samplesOf(points, [](const Point& p) { return p.memory * 100; });
-    m_down = samplesOf(points, [](const Point& p) { return p.down / 1000000; });
-    m_up = samplesOf(points, [](const Point& p) { return p.up / 1000000; });
-    m_writes = samplesOf(points, [](const Point& p) { return p.write / 1000000; });
+    // Byte charts read in the unit their largest minute calls for: 348 bytes a minute is "348 B",
+    // not "0.00 MB"; five gigabytes is "5 GB", not "5000 MB".
+    double traffic = 0, written = 0;
+    for (const Point& p : points) {
+        traffic = std::max({traffic, p.down, p.up});
+        written = std::max(written, p.write);
+    }
+    const Fmt::ByteScale net = Fmt::byteScale(traffic), disk = Fmt::byteScale(written);
+    m_networkUnit = net.unit;
+    m_writesUnit = disk.unit;
+    m_down = samplesOf(points, [&](const Point& p) { return p.down / net.divisor; });
+    m_up = samplesOf(points, [&](const Point& p) { return p.up / net.divisor; });
+    m_writes = samplesOf(points, [&](const Point& p) { return p.write / disk.divisor; });
     m_temperature = samplesOf(points, [](const Point& p) { return p.cpuTemp; });
     m_battery = samplesOf(
         points, [](const Point& p) { return p.battery * 100; },

@@ -6,6 +6,8 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
+class HistoryStore;
+
 class HistoryPageData : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -25,6 +27,9 @@ class HistoryPageData : public QObject {
     Q_PROPERTY(QVariant down READ down NOTIFY changed)
     Q_PROPERTY(QVariant up READ up NOTIFY changed)
     Q_PROPERTY(QVariant writes READ writes NOTIFY changed)
+    // The units the byte charts' values are in.
+    Q_PROPERTY(QString networkUnit READ networkUnit NOTIFY changed)
+    Q_PROPERTY(QString writesUnit READ writesUnit NOTIFY changed)
     Q_PROPERTY(QVariant temperature READ temperature NOTIFY changed)
     Q_PROPERTY(QVariant batteryLevel READ batteryLevel NOTIFY changed)
     Q_PROPERTY(bool showTemperature READ showTemperature NOTIFY changed)
@@ -33,6 +38,7 @@ class HistoryPageData : public QObject {
     Q_PROPERTY(QVariantList topApps READ topApps NOTIFY changed)
 public:
     explicit HistoryPageData(QObject* parent = nullptr);
+    HistoryPageData(HistoryStore* store, QObject* parent); // the shared store's stand-in in tests
 
     QString range() const { return m_range; }
     void setRange(const QString& r);
@@ -50,6 +56,8 @@ public:
     QVariant down() const { return m_down; }
     QVariant up() const { return m_up; }
     QVariant writes() const { return m_writes; }
+    QString networkUnit() const { return m_networkUnit; }
+    QString writesUnit() const { return m_writesUnit; }
     QVariant temperature() const { return m_temperature; }
     QVariant batteryLevel() const { return m_battery; }
     bool showTemperature() const { return m_showTemperature; }
@@ -63,9 +71,11 @@ signals:
     void changed();
 
 private:
+    HistoryStore* m_store;
     QString m_range;
     bool m_hasHistory = false;
     QString m_downloaded, m_uploaded, m_written, m_averageCpu, m_hottest;
+    QString m_networkUnit = QStringLiteral("B"), m_writesUnit = QStringLiteral("B");
     int m_hottestLevel = 0;
     QVariant m_cpu, m_memory, m_down, m_up, m_writes, m_temperature, m_battery;
     bool m_showTemperature = false, m_showBattery = false;

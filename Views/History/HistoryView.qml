@@ -82,14 +82,14 @@ ScrollView {
                 colorB: Theme.upload
                 labelA: "Download"
                 labelB: "Upload"
-                unit: "MB"
+                unit: page.networkUnit
                 maxGap: 600
             }
         }
         HistoryChartCard {
             visible: page.hasHistory
             title: "Disk writes"; symbol: "internaldrive"; tint: Theme.disk
-            samples: page.writes; unit: "MB"
+            samples: page.writes; unit: page.writesUnit
         }
         HistoryChartCard {
             visible: page.hasHistory && page.showTemperature

@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
@@ -182,6 +183,8 @@ TEST(ProcessLiveTest, ListsAProcessStartedBetweenTwoListings) {
 // the kernel gives it now.
 TEST(ProcessLiveTest, ReadsKernelThreadsThroughTheirRunTime) {
     Platform::ProcessTable table;
+    QElapsedTimer sinceListing;
+    sinceListing.start();
     const auto first = table.list();
     ASSERT_TRUE(first);
     QList<Platform::ProcessEntry> threads;
@@ -189,13 +192,15 @@ TEST(ProcessLiveTest, ReadsKernelThreadsThroughTheirRunTime) {
         if (e.kernelThread) threads << e;
     if (threads.isEmpty()) GTEST_SKIP() << "no kernel thread is visible here";
     const double tick = 1.0 / double(sysconf(_SC_CLK_TCK));
-    // Read after the listing: the thread may have run since, but not before it.
+    // Read after the listing: the thread may have run since, but not before it, and no longer
+    // than the time that has passed.
     const auto readsLikeStat = [&](const Platform::ProcessEntry& k) {
         QFile f(Platform::procPath(QString::number(k.pid) + "/stat"));
         if (!f.open(QIODevice::ReadOnly)) return; // ended meanwhile
         const QList<QByteArray> fields = f.readAll().split(')').value(1).simplified().split(' ');
         const double statSeconds = (fields.value(11).toDouble() + fields.value(12).toDouble()) * tick;
-        EXPECT_LE(statSeconds - k.cpuSeconds, 2 * tick) << k.comm.toStdString();
+        const double ranSince = sinceListing.elapsed() / 1000.0;
+        EXPECT_LE(statSeconds - k.cpuSeconds, ranSince + 2 * tick) << k.comm.toStdString();
         EXPECT_LE(k.cpuSeconds - statSeconds, 0.5) << k.comm.toStdString();
     };
     const auto held = heldProcessFiles();

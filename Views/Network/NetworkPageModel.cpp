@@ -455,8 +455,9 @@ void NetworkPageModel::refreshConnections() {
     }
     if (!shown.isEmpty())
         m_connectionMessage.clear();
-    else if (all.isEmpty() && !sampled)
-        m_connectionMessage = QStringLiteral("Reading the list of connections…");
+    else if (all.isEmpty())
+        m_connectionMessage = sampled ? QStringLiteral("Nothing is connected right now.")
+                                      : QStringLiteral("Reading the list of connections…");
     else if (!m_filter.isEmpty())
         m_connectionMessage = QStringLiteral("No connection matches “%1”.").arg(m_filter);
     else

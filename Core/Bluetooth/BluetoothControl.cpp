@@ -13,6 +13,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusVariant>
+#include <QHash>
 #include <QTextStream>
 #include <cstdio>
 
@@ -132,12 +133,41 @@ void openSystemSettings() {
 
 QString describe(const QString& errorName) {
     if (errorName.isEmpty()) return "no error";
-    const QString shortName = errorName.section('.', -1);
-    if (shortName == "NotReady") return "device not ready";
-    if (shortName == "DoesNotExist") return "device not found";
-    if (shortName == "InProgress") return "busy";
-    if (shortName == "AccessDenied") return "not permitted";
-    return shortName;
+    // BlueZ's own refusals, then the bus's when BlueZ is missing or silent.
+    static const QHash<QString, QString> reasons = {
+        {"org.bluez.Error.NotReady", "Bluetooth isn't ready — it may be switched off"},
+        {"org.bluez.Error.NotConnected", "it isn't connected"},
+        {"org.bluez.Error.AlreadyConnected", "it's already connected"},
+        {"org.bluez.Error.AlreadyExists", "it's already paired"},
+        {"org.bluez.Error.DoesNotExist", "the system no longer knows this device"},
+        {"org.bluez.Error.InProgress", "another request for it is still under way"},
+        {"org.bluez.Error.NotAvailable", "that isn't possible right now"},
+        {"org.bluez.Error.NotSupported", "the device doesn't support that"},
+        {"org.bluez.Error.NotAuthorized", "this account isn't allowed to do that"},
+        {"org.bluez.Error.NotPermitted", "this account isn't allowed to do that"},
+        {"org.bluez.Error.AccessDenied", "this account isn't allowed to do that"},
+        {"org.bluez.Error.InvalidArguments", "the system didn't accept the request"},
+        {"org.bluez.Error.Failed", "the device didn't respond — it may be out of range or switched off"},
+        {"org.bluez.Error.ConnectionAttemptFailed",
+         "the device didn't respond — it may be out of range or switched off"},
+        {"org.bluez.Error.AuthenticationFailed", "the device refused the pairing"},
+        {"org.bluez.Error.AuthenticationRejected", "the device refused the pairing"},
+        {"org.bluez.Error.AuthenticationCanceled", "the pairing was cancelled"},
+        {"org.bluez.Error.AuthenticationTimeout", "the device didn't answer in time"},
+        {"org.bluez.Error.Rejected", "it was refused"},
+        {"org.bluez.Error.Canceled", "it was cancelled"},
+        {"org.freedesktop.DBus.Error.ServiceUnknown", "the Bluetooth service (BlueZ) isn't running"},
+        {"org.freedesktop.DBus.Error.NameHasNoOwner", "the Bluetooth service (BlueZ) isn't running"},
+        {"org.freedesktop.DBus.Error.NoReply", "the Bluetooth service didn't answer in time"},
+        {"org.freedesktop.DBus.Error.Timeout", "the Bluetooth service didn't answer in time"},
+        {"org.freedesktop.DBus.Error.TimedOut", "the Bluetooth service didn't answer in time"},
+        {"org.freedesktop.DBus.Error.UnknownObject", "the system no longer knows this device"},
+        {"org.freedesktop.DBus.Error.UnknownMethod", "this version of the Bluetooth service can't do that"},
+        {"org.freedesktop.DBus.Error.AccessDenied", "this account isn't allowed to do that"},
+        {"org.freedesktop.DBus.Error.Disconnected", "the connection to the system bus was lost"},
+    };
+    if (const auto it = reasons.constFind(errorName); it != reasons.constEnd()) return *it;
+    return "the system's reason: " + errorName.section('.', -1);
 }
 
 void perform(Action action, const BTDevice& device, Completion completion) {

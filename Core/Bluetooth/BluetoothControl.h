@@ -33,7 +33,7 @@ void openSystemSettings();
 void perform(Action action, const BTDevice& device, Completion completion);
 void setPower(bool on, Completion completion);
 
-// A BlueZ error's text in the messages: the few with a plain meaning, else the error's short name.
+// A BlueZ or bus error as a plain clause for the messages' parentheses ("it isn't connected").
 QString describe(const QString& errorName);
 
 // The developers' dump of what can be done here and what was read; printed and returned.

@@ -19,7 +19,7 @@ namespace {
 const QString kService = "org.bluez";
 const QString kDeviceIface = "org.bluez.Device1";
 
-QString hex8OrName(const QString& error) {
+QString reason(const QString& error) {
     return BluetoothControl::describe(error);
 }
 } // namespace
@@ -186,8 +186,8 @@ void BluetoothDiscovery::startScan() {
             const QDBusMessage r = s->reply();
             if (r.type() != QDBusMessage::ReplyMessage) {
                 m_scanning = false;
-                return setStatus("The system wouldn't start a Bluetooth scan (error " +
-                                 hex8OrName(r.errorName()) + ").");
+                return setStatus("The system wouldn't start a Bluetooth scan (" + reason(r.errorName()) +
+                                 ").");
             }
             m_timer->start(m_options.scanMs);
         });
@@ -282,12 +282,29 @@ void BluetoothDiscovery::pair(const QString& address) {
     setStatus("Pairing with " + entry.name + "…");
     QDBusMessage call = QDBusMessage::createMethodCall(kService, entry.path, kDeviceIface, "Pair");
     auto* w = new QDBusPendingCallWatcher(connection().asyncCall(call, 120000), this);
-    connect(w, &QDBusPendingCallWatcher::finished, this, [this, w, generation] {
+    connect(w, &QDBusPendingCallWatcher::finished, this, [this, w, generation, path = entry.path] {
         w->deleteLater();
-        if (generation != m_pairGeneration) return;
         const QDBusMessage r = w->reply();
-        finishPairing(r.type() == QDBusMessage::ReplyMessage ? QString() : r.errorName());
+        const bool ok = r.type() == QDBusMessage::ReplyMessage;
+        if (generation != m_pairGeneration) {
+            // Abandoned here (the panel closed), yet BlueZ finished it first: the device is
+            // paired all the same, so it is trusted as any other and the page lists it.
+            if (ok) {
+                trust(path);
+                emit paired();
+            }
+            return;
+        }
+        finishPairing(ok ? QString() : r.errorName());
     });
+}
+
+void BluetoothDiscovery::trust(const QString& path) {
+    // A trusted device may reconnect by itself, which input devices need after a restart.
+    QDBusMessage trust =
+        QDBusMessage::createMethodCall(kService, path, "org.freedesktop.DBus.Properties", "Set");
+    trust << kDeviceIface << QString("Trusted") << QVariant::fromValue(QDBusVariant(true));
+    connection().asyncCall(trust);
 }
 
 void BluetoothDiscovery::finishPairing(const QString& error) {
@@ -300,13 +317,9 @@ void BluetoothDiscovery::finishPairing(const QString& error) {
     m_pairingName.clear();
     m_pairingPath.clear();
     if (!error.isEmpty())
-        return setStatus("Pairing with " + name + " didn't finish (error " + hex8OrName(error) +
+        return setStatus("Pairing with " + name + " didn't finish (" + reason(error) +
                          "). Make sure it's in pairing mode, or use the Bluetooth settings.");
-    // A trusted device may reconnect by itself, which input devices need after a restart.
-    QDBusMessage trust =
-        QDBusMessage::createMethodCall(kService, path, "org.freedesktop.DBus.Properties", "Set");
-    trust << kDeviceIface << QString("Trusted") << QVariant::fromValue(QDBusVariant(true));
-    connection().asyncCall(trust);
+    trust(path);
     m_finishedName = name;
     setStatus(name + " is paired.");
     emit paired();

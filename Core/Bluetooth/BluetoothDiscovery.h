@@ -71,6 +71,7 @@ public:
 
 signals:
     void changed();
+    // A device was paired, also one whose pairing this side had already abandoned.
     void paired();
 
 private slots:
@@ -84,6 +85,7 @@ private:
     void add(const QString& path, const QVariantMap& device);
     void scanEnded();
     void finishPairing(const QString& error);
+    void trust(const QString& path);
     void dropPairing();
     QString nameOr(const QString& fallback) const;
 

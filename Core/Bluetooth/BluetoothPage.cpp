@@ -80,6 +80,7 @@ void BluetoothPage::reload() {
 void BluetoothPage::publish(const BluetoothReading& r) {
     m_loading = false;
     m_failure = failureText(r.failure);
+    m_failureKind = r.failure;
     m_adapterPresent = r.measured;
     if (r.measured) {
         m_controller = r.controller;
@@ -206,7 +207,9 @@ QVariantMap BluetoothPage::controllerMap() const {
         return QVariantMap{{"key", k}, {"value", v}};
     };
     return {{"on", m_controller.on},
-            {"hardware", QVariantList{pair("State", m_controller.on ? "On" : "Off"),
+            {"hardware", QVariantList{pair("State", !m_adapterPresent ? "Not available"
+                                                    : m_controller.on ? "On"
+                                                                      : "Off"),
                                       pair("Chip", orDash(m_controller.chipset)),
                                       pair("Firmware", orDash(m_controller.firmware)),
                                       pair("Transport", orDash(m_controller.transport))}},
@@ -215,6 +218,18 @@ QVariantMap BluetoothPage::controllerMap() const {
                           pair("Visible to others", m_controller.discoverable ? "Yes (discoverable)" : "No"),
                           pair("Vendor", orDash(m_controller.vendor)),
                           pair("Devices paired", QString::number(m_devices.size()))}}};
+}
+
+QString BluetoothPage::pairingBlocked() const {
+    switch (m_failureKind) {
+    case BluetoothReading::Failure::noService:
+        return "Nothing can be paired here while the Bluetooth service (BlueZ) isn't running.";
+    case BluetoothReading::Failure::noController:
+        return "Nothing can be paired here: this computer has no Bluetooth controller.";
+    case BluetoothReading::Failure::none:
+        break;
+    }
+    return {};
 }
 
 void BluetoothPage::setShowAddPanel(bool on) {
@@ -241,6 +256,8 @@ void BluetoothPage::closeAddPanel() {
     m_discovery->unregisterAgent();
     m_showAddPanel = false;
     emit changed();
+    // Whatever was paired while the panel was open shows without a manual reload.
+    reload();
 }
 
 void BluetoothPage::run(BluetoothControl::Action action, const BTDevice& d) {

@@ -33,6 +33,10 @@ class BluetoothPage : public QObject {
     Q_PROPERTY(bool assume READ assume CONSTANT)
     Q_PROPERTY(bool powerAvailable READ adapterPresent NOTIFY changed)
     Q_PROPERTY(bool removalAvailable READ adapterPresent NOTIFY changed)
+    // A controller answered and is on: only then can the add-device panel find anything.
+    Q_PROPERTY(bool canPair READ canPair NOTIFY changed)
+    // Why nothing can be paired now; empty while pairing is possible or the first reading is out.
+    Q_PROPERTY(QString pairingBlocked READ pairingBlocked NOTIFY changed)
     Q_PROPERTY(QVariant alertOptions READ alertOptions CONSTANT)
     Q_PROPERTY(BluetoothDiscovery* discovery READ discovery CONSTANT)
 public:
@@ -68,6 +72,8 @@ public:
     bool permitted() const;
     bool assume() const;
     bool adapterPresent() const { return m_adapterPresent; }
+    bool canPair() const { return m_adapterPresent && m_controller.on; }
+    QString pairingBlocked() const;
     QVariantList alertOptions() const;
     BluetoothDiscovery* discovery() const { return m_discovery; }
     const QList<BTDevice>& deviceRecords() const { return m_devices; }
@@ -110,6 +116,7 @@ private:
     bool m_adapterPresent = false;
     bool m_loading = true;
     QString m_failure;
+    BluetoothReading::Failure m_failureKind = BluetoothReading::Failure::none;
     QVariantMap m_toast, m_pending;
     bool m_showAddPanel = false, m_showPowerConfirm = false;
     QSet<QString> m_expanded, m_history, m_revealed;

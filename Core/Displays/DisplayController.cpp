@@ -44,8 +44,17 @@ DisplayMode modeFrom(const Platform::RandRMode& m, double ratio) {
     return out;
 }
 
-bool neutral(const Platform::GammaRamp& g) {
-    return g.red == g.green && g.green == g.blue && !g.red.isEmpty() && g.red.last() >= 65000;
+// The shape the night light writes: red reaches the top, green stays below it and blue below
+// green, each rising from 0. Anything else (the all-zero ramps a virtual server reports, another
+// program's curves) is not a warm screen.
+bool warmShape(const Platform::GammaRamp& g) {
+    const qsizetype n = g.red.size();
+    if (n < 2 || g.green.size() != n || g.blue.size() != n) return false;
+    if (g.red.last() < 65000 || g.green.last() >= g.red.last() || g.blue.last() > g.green.last())
+        return false;
+    for (qsizetype i = 1; i < n; ++i)
+        if (g.red[i] < g.red[i - 1] || g.green[i] < g.green[i - 1] || g.blue[i] < g.blue[i - 1]) return false;
+    return true;
 }
 } // namespace
 
@@ -331,7 +340,7 @@ std::optional<bool> DisplayController::nightShiftEnabled() {
         for (quint32 crtc : gammaCrtcs())
             if (const auto g = Platform::crtcGamma(m_options.xDisplay, crtc)) {
                 any = true;
-                warm = warm || !neutral(*g);
+                warm = warm || warmShape(*g);
             }
         if (!any) return std::nullopt;
         return warm;
@@ -357,7 +366,7 @@ std::optional<float> DisplayController::nightShiftStrength() {
         if (crtcs.isEmpty()) return std::nullopt;
         const auto g = Platform::crtcGamma(m_options.xDisplay, crtcs.first());
         if (!g) return std::nullopt;
-        if (neutral(*g)) return float(m_gammaStrength);
+        if (!warmShape(*g)) return float(m_gammaStrength);
         // The green factor falls steadily with the temperature: find the one that gives it.
         const double green = g->green.last() / 65535.0;
         double lo = NightLight::kWarmestKelvin, hi = NightLight::kMildestKelvin;

@@ -103,6 +103,7 @@ void ConnectionSampler::loop(int token) {
         SerialQueue::onMain([self, list = std::move(list)] {
             if (!self) return;
             self->m_connections = list;
+            self->m_sampled = true;
             emit self->connectionsChanged();
             QStringList hosts;
             for (const auto& c : list)

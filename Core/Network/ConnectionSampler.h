@@ -69,6 +69,8 @@ public:
     Q_INVOKABLE void retain();
     Q_INVOKABLE void release();
     const QList<ActiveConnection>& connections() const { return m_connections; }
+    // A listing has come back (possibly empty): an empty list then means nothing is connected.
+    bool sampled() const { return m_sampled; }
     QVariantList connectionsList() const;
     int observers() const;
     int generation() const;
@@ -94,6 +96,7 @@ private:
 
     Options m_options;
     QList<ActiveConnection> m_connections;
+    bool m_sampled = false;
     std::unique_ptr<SamplingRun> m_run;
 };
 

@@ -119,6 +119,28 @@ std::optional<double> LatencyMonitor::ping(const QString& host) {
     return ping(host, tools);
 }
 
+QString LatencyMonitor::probeNote() {
+    PingTools tools;
+    tools.tool = Platform::toolPath(QStringLiteral("/sbin/ping"));
+    return probeNote(tools, Platform::icmpEchoAllowed());
+}
+
+QString LatencyMonitor::probeNote(const PingTools& tools, bool icmpAllowed) {
+    const QString meaning = QStringLiteral(
+        " Ping time is how long a round trip takes; jitter is how much it wobbles. Both matter more than "
+        "raw speed for video calls.");
+    const QString whileOpen = QStringLiteral(" and only run while this screen is open.");
+    // The ping tool's echo carries 56 bytes of data after its 8-byte header.
+    if (!tools.tool.isEmpty() && QFileInfo(tools.tool).isExecutable())
+        return QStringLiteral("Pings are tiny (64 bytes)") + whileOpen + meaning;
+    if (icmpAllowed)
+        return QStringLiteral("Pings are tiny (%1 bytes)").arg(Platform::kEchoBytes) + whileOpen + meaning;
+    return QStringLiteral("Each ping is a connection attempt to port %1 that sends no data, and pings only "
+                          "run while this screen is open.")
+               .arg(Platform::kProbePort) +
+           meaning;
+}
+
 std::optional<double> LatencyMonitor::ping(const QString& host, const PingTools& tools) {
     if (!Platform::isNumericHost(host)) return std::nullopt;
     const QString target = Platform::reachableTarget(host);

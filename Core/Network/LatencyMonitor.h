@@ -50,6 +50,9 @@ public:
     // One echo, at most about 3 s. Only a numeric address is pinged; anything else is no reply
     // and runs nothing. With the offline switch on, only loopback is pinged.
     static std::optional<double> ping(const QString& host);
+    // How the pings are made on this machine, in words for the quality card's footnote.
+    static QString probeNote();
+    static QString probeNote(const PingTools& tools, bool icmpAllowed);
     static std::optional<double> ping(const QString& host, const PingTools& tools);
     static QStringList pingArguments(const QString& host);
     // The round trip of the tool's output: the number after the first "time=".

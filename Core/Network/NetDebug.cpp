@@ -3,6 +3,7 @@
 #include "Core/Base/Settings.h"
 #include "Core/Network/LatencyMonitor.h"
 #include "Core/Network/ReverseDNS.h"
+#include "Platform/Tools/Offline.h"
 
 #include <QThreadPool>
 #include <cstdio>
@@ -61,10 +62,17 @@ QString NetDebug::dump(const Sources& s) {
                           QString::number(c.remotePort), c.state, QString::number(c.count), c.scopeText());
     }
     lines << QStringLiteral("rdns: %1 names cached").arg(s.namesCached());
-    lines << "ping " + orDash(d.router) + ": " +
-                 pingResult(s.ping(d.router.value_or(QStringLiteral("127.0.0.1"))));
-    lines << "ping " + LatencyMonitor::publicResolver + ": " +
-                 pingResult(s.ping(LatencyMonitor::publicResolver));
+    // Each line names the address the probe really went to: offline that is loopback.
+    auto pingLine = [&s](const QString& host, const QString& what) {
+        const QString target = Platform::reachableTarget(host);
+        const QString note = !what.isEmpty()  ? " (" + what + ")"
+                             : target != host ? " (offline, in place of " + host + ")"
+                                              : QString();
+        return "ping " + target + note + ": " + pingResult(s.ping(host));
+    };
+    lines << (d.router ? pingLine(*d.router, {})
+                       : pingLine(QStringLiteral("127.0.0.1"), QStringLiteral("no router")));
+    lines << pingLine(LatencyMonitor::publicResolver, {});
     lines << QStringLiteral("--- end ---");
     return lines.join('\n');
 }

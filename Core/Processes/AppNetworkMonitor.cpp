@@ -157,6 +157,7 @@ void AppNetworkMonitor::sample() {
     SerialQueue::onMain([self, list = std::move(list), rates = std::move(rates)] {
         if (!self) return;
         self->m_apps = list;
+        self->m_measured = true;
         emit self->appsChanged();
         self->m_byPid = rates;
         emit self->byPidChanged();

@@ -57,6 +57,8 @@ public:
     void start();
 
     const QList<AppTraffic>& apps() const { return m_apps; }
+    // A first list has been published (possibly empty: no app used the network meanwhile).
+    bool measured() const { return m_measured; }
     const QHash<qint32, PidRates>& byPid() const { return m_byPid; }
     int observers() const;
     int generation() const;
@@ -82,6 +84,7 @@ private:
 
     Options m_options;
     QList<AppTraffic> m_apps;
+    bool m_measured = false;
     QHash<qint32, PidRates> m_byPid;
     // The run's state, the queue's only.
     QHash<QString, Pair> m_last;

@@ -96,6 +96,7 @@ void AudioDevices::reload() {
         return a.name < b.name;
     });
     m_devices = list;
+    m_serverRunning = mirror.connected;
     emit devicesChanged();
     m_defaultOutput = output;
     emit defaultOutputChanged();

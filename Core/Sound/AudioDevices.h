@@ -21,6 +21,8 @@ class AudioDevices : public QObject {
     Q_PROPERTY(QVariantList inputs READ inputList NOTIFY devicesChanged)
     Q_PROPERTY(quint32 defaultOutput READ defaultOutput NOTIFY defaultOutputChanged)
     Q_PROPERTY(quint32 defaultInput READ defaultInput NOTIFY defaultInputChanged)
+    // The last reading reached a sound server; without one no device can be listed.
+    Q_PROPERTY(bool serverRunning READ serverRunning NOTIFY devicesChanged)
 public:
     struct Options {
         std::shared_ptr<Platform::SoundServer> server; // default: the session's own
@@ -35,6 +37,7 @@ public:
     quint32 defaultOutput() const { return m_defaultOutput; }
     quint32 defaultInput() const { return m_defaultInput; }
     bool listening() const { return m_listening; }
+    bool serverRunning() const { return m_serverRunning; }
     Platform::SoundServer& server() const { return *m_server; }
 
     Q_INVOKABLE void start();
@@ -79,4 +82,5 @@ private:
     quint32 m_defaultOutput = 0;
     quint32 m_defaultInput = 0;
     bool m_listening = false;
+    bool m_serverRunning = false;
 };

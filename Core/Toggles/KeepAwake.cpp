@@ -43,11 +43,22 @@ KeepAwake::~KeepAwake() {
 }
 
 void KeepAwake::start(const Condition& c) {
+    QString refusal;
+    if (m_fd < 0) {
+        const Lock lock = m_options.takeInhibitor();
+        m_fd = lock.fd;
+        if (m_fd < 0) refusal = lock.refusal.isEmpty() ? QString::fromLatin1(kRefused) : lock.refusal;
+    }
+    if (refusal != m_refusal) {
+        m_refusal = refusal;
+        emit refusalChanged();
+    }
+    // Without the lock nothing holds sleep off, so nothing is on.
+    if (m_fd < 0) return;
     m_condition = c;
     m_quietChecks = 0;
     const bool was = m_active;
     m_active = true;
-    if (m_fd < 0) m_fd = m_options.takeInhibitor();
     m_timer.start(m_options.checkIntervalMs);
     if (!was) emit activeChanged();
 }
@@ -113,13 +124,18 @@ void KeepAwake::check() {
                                : endedText(c));
         return;
     }
-    // The login manager may have come up (or back) since the start.
-    if (m_fd < 0) m_fd = m_options.takeInhibitor();
 }
 
-int KeepAwake::logindInhibitor() {
-    return Platform::takeLogindLock(QStringLiteral("sleep:idle"), QStringLiteral("Rurodida"),
-                                    QStringLiteral("Keep Awake is on"), QStringLiteral("block"), 5000);
+KeepAwake::Lock KeepAwake::logindInhibitor() {
+    QString error;
+    const int fd =
+        Platform::takeLogindLock(QStringLiteral("sleep:idle"), QStringLiteral("Rurodida"),
+                                 QStringLiteral("Keep Awake is on"), QStringLiteral("block"), 5000, &error);
+    if (fd >= 0) return {fd, {}};
+    const bool absent = error.isEmpty() ||
+                        error == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown") ||
+                        error == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner");
+    return {-1, QString::fromLatin1(absent ? kNoLoginManager : kRefused)};
 }
 
 bool KeepAwake::processRunning(const QString& bundleID, const QString& name) {

@@ -28,8 +28,14 @@ struct KeepAwakeCondition {
 class KeepAwake : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool active READ active NOTIFY activeChanged)
+    Q_PROPERTY(QString refusal READ refusal NOTIFY refusalChanged)
 public:
     using Condition = KeepAwakeCondition;
+    // A sleep lock: its descriptor (closing it releases it), or −1 and why none was held.
+    struct Lock {
+        int fd = -1;
+        QString refusal;
+    };
 
     // A download counts as running while the monitor's download rate is above this; it has ended
     // once two checks in a row (30 s) found it at or below, so a short stall does not end it.
@@ -39,8 +45,7 @@ public:
     static constexpr double kDefaultBatteryFloorPercent = 10;
 
     struct Options {
-        // The inhibitor's file descriptor, or −1 when none could be taken; closing it releases.
-        std::function<int()> takeInhibitor;
+        std::function<Lock()> takeInhibitor;
         std::function<QDateTime()> now;
         std::function<bool(const QString& bundleID, const QString& name)> appRunning;
         std::function<double()> downloadRate; // bytes per second
@@ -55,7 +60,10 @@ public:
     explicit KeepAwake(Options options, QObject* parent = nullptr);
     ~KeepAwake() override;
 
+    // On only while the lock is held: a start the login manager refuses leaves it off.
     bool active() const { return m_active; }
+    // Why the last start held no lock, in words; empty after a start that held one.
+    QString refusal() const { return m_refusal; }
     const Condition& condition() const { return m_condition; }
     bool holdsInhibitor() const { return m_fd >= 0; }
 
@@ -69,13 +77,18 @@ public:
     Q_INVOKABLE void startFor(int seconds);
     Q_INVOKABLE void startWhileDownloading() { start(Condition::whileDownloading()); }
 
-    // The login manager's "sleep:idle" block inhibitor over the system bus; −1 without one.
-    static int logindInhibitor();
+    // The login manager's "sleep:idle" block inhibitor over the system bus.
+    static Lock logindInhibitor();
+    static constexpr const char* kNoLoginManager =
+        "No login manager (logind) runs on this computer, so Keep Awake can't hold off sleep.";
+    static constexpr const char* kRefused =
+        "The login manager (logind) refused to hold off sleep, so Keep Awake is off.";
     // Whether a process of that name runs (its command name or its program's file name).
     static bool processRunning(const QString& bundleID, const QString& name);
 
 signals:
     void activeChanged();
+    void refusalChanged();
     // It ended by itself (its condition came, or the battery ran low), with why, for the alert.
     void endedByItself(const QString& why);
 
@@ -87,6 +100,7 @@ private:
     bool m_active = false;
     Condition m_condition;
     int m_fd = -1;
+    QString m_refusal;
     int m_quietChecks = 0;
     QTimer m_timer;
 };

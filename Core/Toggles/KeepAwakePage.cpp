@@ -38,6 +38,7 @@ KeepAwakePage::KeepAwakePage(Options options, QObject* parent)
     if (!m_options.writeFloor)
         m_options.writeFloor = [](int v) { Settings::shared().set(QString::fromLatin1(kFloorKey), v); };
     connect(m_options.awake, &KeepAwake::activeChanged, this, &KeepAwakePage::changed);
+    connect(m_options.awake, &KeepAwake::refusalChanged, this, &KeepAwakePage::changed);
     m_options.onGroupsChanged(this, [this] {
         if (!m_pickerOpen) return;
         m_apps = m_options.groups();
@@ -49,12 +50,19 @@ KeepAwakePage::~KeepAwakePage() {
     if (m_pickerOpen) m_options.releaseSampler();
 }
 
+bool KeepAwakePage::refused() const {
+    return !active() && !m_options.awake->refusal().isEmpty();
+}
+
 bool KeepAwakePage::active() const {
     return m_options.awake->active();
 }
 
 QString KeepAwakePage::conditionText() const {
-    if (!active()) return QStringLiteral("Your computer can sleep as usual.");
+    if (!active()) {
+        const QString refusal = m_options.awake->refusal();
+        return refusal.isEmpty() ? QStringLiteral("Your computer can sleep as usual.") : refusal;
+    }
     return keepAwakeConditionText(m_options.awake->condition(), m_options.now());
 }
 

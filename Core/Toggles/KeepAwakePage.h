@@ -11,6 +11,8 @@ class KeepAwakePage : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool active READ active NOTIFY changed)
     Q_PROPERTY(QString conditionText READ conditionText NOTIFY changed)
+    // The last start held no sleep lock: the condition text says why.
+    Q_PROPERTY(bool refused READ refused NOTIFY changed)
     Q_PROPERTY(bool pickerOpen READ pickerOpen NOTIFY pickerChanged)
     Q_PROPERTY(QVariantList apps READ apps NOTIFY appsChanged)
     Q_PROPERTY(QString appChoice READ appChoice WRITE setAppChoice NOTIFY pickerChanged)
@@ -38,6 +40,7 @@ public:
     ~KeepAwakePage() override;
 
     bool active() const;
+    bool refused() const;
     QString conditionText() const;
     bool pickerOpen() const { return m_pickerOpen; }
     QVariantList apps() const;

@@ -70,8 +70,8 @@ double ChannelAdvice::score(int channel, const QString& band, const QList<Nearby
     return load(channel, band, nearby).score;
 }
 
-QList<ChannelLoad> ChannelAdvice::loads(const QString& band, const QList<NearbyNetwork>& nearby,
-                                        int current) {
+QList<ChannelLoad> ChannelAdvice::loads(const QString& band, const QList<NearbyNetwork>& nearby, int current,
+                                        int suggested) {
     QList<NearbyNetwork> kept;
     for (const NearbyNetwork& n : nearby)
         if (counts(n, band)) kept << n;
@@ -83,6 +83,7 @@ QList<ChannelLoad> ChannelAdvice::loads(const QString& band, const QList<NearbyN
         for (const NearbyNetwork& n : kept)
             channels.insert(n.channel);
         if (current > 0) channels.insert(current);
+        if (suggested > 0) channels.insert(suggested);
     }
     QList<ChannelLoad> out;
     for (int c : channels) {

@@ -28,7 +28,9 @@ struct Advice {
     bool operator==(const Advice&) const = default;
 };
 
-QList<ChannelLoad> loads(const QString& band, const QList<NearbyNetwork>& nearby, int currentChannel);
+// `suggested` (0: none) is charted like the current channel, so the advised one is on its chart.
+QList<ChannelLoad> loads(const QString& band, const QList<NearbyNetwork>& nearby, int currentChannel,
+                         int suggested = 0);
 Advice analyse(const QList<NearbyNetwork>& nearby, const WiFiInfo& current);
 // The channel score of `analyse`: neighbours weighted by overlap and signal.
 double score(int channel, const QString& band, const QList<NearbyNetwork>& nearby);

@@ -8,29 +8,13 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <algorithm>
-#include <cstring>
 
 namespace {
-// An upload body made up as it is read, so a large upload costs no memory.
-class GeneratedBody : public QIODevice {
-public:
-    GeneratedBody(qint64 size, QObject* parent) : QIODevice(parent), m_size(size) {
-        open(QIODevice::ReadOnly);
-    }
-    qint64 size() const override { return m_size; }
-    bool isSequential() const override { return false; }
-
-protected:
-    qint64 readData(char* data, qint64 max) override {
-        const qint64 n = std::max<qint64>(0, std::min(max, m_size - pos()));
-        std::memset(data, 'r', size_t(n));
-        return n;
-    }
-    qint64 writeData(const char*, qint64) override { return -1; }
-
-private:
-    qint64 m_size;
-};
+// Each upload posts this body again and again until its stage ends. One block, shared by every
+// stream and handed to the socket as it is: nothing is generated or copied per request.
+constexpr qint64 kUploadBlock = qint64(16) << 20;
+// How far the network thread may read ahead of us on each download.
+constexpr qint64 kReadAhead = qint64(4) << 20;
 
 bool usableScheme(const QUrl& u) {
     return u.scheme() == "http" || u.scheme() == "https";
@@ -49,10 +33,13 @@ double median(QList<double> v) {
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
+// Counts and drops what arrived. readAll hands over the reply's buffered blocks as they are.
 void drain(QNetworkReply* r, qint64& counted) {
-    char scratch[64 * 1024];
-    for (qint64 n; (n = r->read(scratch, sizeof scratch)) > 0;)
+    while (r->bytesAvailable() > 0) {
+        const qint64 n = r->readAll().size();
+        if (n <= 0) break;
         counted += n;
+    }
 }
 } // namespace
 
@@ -92,13 +79,11 @@ QNetworkReply* SpeedProbe::send(const QByteArray& verb) {
     QNetworkReply* r = nullptr;
     if (verb == "POST") {
         req.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/octet-stream"));
-        auto* body = new GeneratedBody(m_options.uploadBytes, this);
-        r = m_nam->post(req, body);
-        body->setParent(r);
+        r = m_nam->post(req, uploadBody());
     } else {
         r = verb == "HEAD" ? m_nam->head(req) : m_nam->get(req);
     }
-    r->setReadBufferSize(256 * 1024);
+    r->setReadBufferSize(kReadAhead);
     connect(r, &QNetworkReply::redirected, this, [this, r](const QUrl& to) {
         if (mayFollow(r->url(), r->url().resolved(to)))
             emit r->redirectAllowed();
@@ -158,31 +143,45 @@ void SpeedProbe::nextLoadedRequest() {
     });
 }
 
+QByteArray SpeedProbe::uploadBody() {
+    const qint64 size = std::min(m_options.uploadBytes, kUploadBlock);
+    if (m_body.size() != size) m_body = QByteArray(size, 'r');
+    return m_body;
+}
+
 void SpeedProbe::startUpload() {
     beginStage(Stage::upload);
-    for (int i = 0; i < m_options.streams; ++i) {
-        QNetworkReply* r = send("POST");
-        m_sent.insert(r, 0);
-        connect(r, &QNetworkReply::uploadProgress, this,
-                [this, r](qint64 sent, qint64) { m_sent[r] = std::max(m_sent.value(r), sent); });
-        connect(r, &QIODevice::readyRead, this, [r] {
-            qint64 ignored = 0;
-            drain(r, ignored);
-        });
-        connect(r, &QNetworkReply::finished, this, [this, r] {
-            if (retire(r)) return fail();
-            // The server answered after reading the whole body.
-            m_sent[r] = m_options.uploadBytes;
-            if (--m_active == 0) endStage();
-        });
-    }
+    for (int i = 0; i < m_options.streams; ++i)
+        nextUpload(m_options.uploadBytes);
+}
+
+// One stream's next request: a body of at most one block, until the stream's share is sent.
+void SpeedProbe::nextUpload(qint64 left) {
+    const qint64 size = std::min(left, qint64(uploadBody().size()));
+    QNetworkReply* r = send("POST");
+    m_sent.insert(r, 0);
+    connect(r, &QNetworkReply::uploadProgress, this,
+            [this, r](qint64 sent, qint64) { m_sent[r] = std::max(m_sent.value(r), sent); });
+    connect(r, &QIODevice::readyRead, this, [r] {
+        qint64 ignored = 0;
+        drain(r, ignored);
+    });
+    connect(r, &QNetworkReply::finished, this, [this, r, size, left] {
+        if (retire(r)) return fail();
+        // The server answered after reading the whole body.
+        m_sent.remove(r);
+        m_uploaded += size;
+        if (m_at != Stage::upload) return;
+        if (left > size) return nextUpload(left - size);
+        if (--m_active == 0) endStage();
+    });
 }
 
 double SpeedProbe::stageRate() const {
     const double seconds = double(m_clock.nsecsElapsed() - m_stageStart) / 1e9;
     qint64 bytes = m_received;
     if (m_at == Stage::upload) {
-        bytes = 0;
+        bytes = m_uploaded;
         for (qint64 n : m_sent)
             bytes += n;
     }

@@ -1,6 +1,6 @@
 #pragma once
 // One speed measurement against an http(s) server: the fastest of a few idle HEAD requests, four
-// parallel downloads and four parallel uploads of generated data, and HEAD round trips made while
+// parallel downloads and four parallel uploads of one shared block of data, and HEAD round trips made while
 // the downloads run. Bodies are counted, never kept. The outcome is the summary object the speed
 // test reads ("dl_throughput", "ul_throughput", "responsiveness", "base_rtt").
 #include <QElapsedTimer>
@@ -22,7 +22,7 @@ public:
         int streamMs = 8000; // each direction's longest run
         int capMs = 90000;   // the whole run's
         int idleRequests = 5;
-        qint64 uploadBytes = qint64(256) << 20; // per upload; the run usually ends before
+        qint64 uploadBytes = qint64(256) << 20; // per stream; the run usually ends before
     };
     explicit SpeedProbe(QObject* parent = nullptr);
     explicit SpeedProbe(Options options, QObject* parent = nullptr);
@@ -42,6 +42,8 @@ private:
     void startDownload();
     void nextLoadedRequest();
     void startUpload();
+    void nextUpload(qint64 left);
+    QByteArray uploadBody();
     void endStage();
     void fail();
     void finish();
@@ -59,6 +61,8 @@ private:
     qint64 m_stageStart = 0;
     int m_active = 0;
     qint64 m_received = 0;
-    QHash<QNetworkReply*, qint64> m_sent;
+    QHash<QNetworkReply*, qint64> m_sent; // requests under way: what they have sent
+    qint64 m_uploaded = 0;                // requests answered: their whole bodies
+    QByteArray m_body;
     double m_download = 0, m_upload = 0;
 };

@@ -1,12 +1,17 @@
 #include "Core/WiFi/SpeedTest.h"
 
 #include "Core/Base/JsonStore.h"
+#include "Core/Base/SerialQueue.h"
 #include "Core/Base/Settings.h"
+#include "Core/Base/Shell.h"
 #include "Core/WiFi/SpeedProbe.h"
+#include "Platform/Tools/Offline.h"
+#include "Platform/Tools/ToolPaths.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
+#include <QThreadPool>
 #include <QVariantMap>
 #include <cstdio>
 
@@ -24,6 +29,14 @@ QVariantMap fields(const SpeedResult& r, const QVariant& date) {
     return {{"date", date},         {"download", r.download},
             {"upload", r.upload},   {"responsiveness", r.responsiveness},
             {"latency", r.latency}, {"network", r.network}};
+}
+
+// A reading with a throughput above 0 is a result, dated and named; anything else is none.
+std::optional<SpeedResult> measured(SpeedResult r, const QString& network, const QDateTime& now) {
+    if (!(r.download > 0 || r.upload > 0)) return std::nullopt;
+    r.date = now;
+    r.network = network;
+    return r;
 }
 
 bool isNumber(const QVariant& v) {
@@ -50,6 +63,7 @@ SpeedTest::SpeedTest(QObject* parent) : SpeedTest(Options{}, parent) {}
 
 SpeedTest::SpeedTest(Options options, QObject* parent) : QObject(parent), m_options(std::move(options)) {
     if (!m_options.now) m_options.now = [] { return QDateTime::currentDateTimeUtc(); };
+    if (!m_options.tool) m_options.tool = &SpeedTest::runSystemTool;
     if (!m_options.measure)
         m_options.measure = [this](const QString& server, std::function<void(const QByteArray&)> done) {
             auto* probe = new SpeedProbe(this);
@@ -59,6 +73,17 @@ SpeedTest::SpeedTest(Options options, QObject* parent) : QObject(parent), m_opti
             });
         };
     m_results = decode(settings().object(kResultsKey));
+    connect(&settings(), &Settings::changed, this, [this](const QString& key) {
+        if (key == kServerKey) emit methodChanged();
+    });
+}
+
+QString SpeedTest::method() const {
+    const QString server = settings().string(kServerKey).trimmed();
+    if (server.isEmpty())
+        return QStringLiteral("Measures download, upload and latency with speedtest-cli against a nearby "
+                              "Speedtest.net server.");
+    return QStringLiteral("Measures download, upload and responsiveness against %1.").arg(server);
 }
 
 Settings& SpeedTest::settings() const {
@@ -81,24 +106,34 @@ void SpeedTest::setError(const QString& e) {
 void SpeedTest::run(const QString& networkName) {
     if (m_running) return;
     const QString server = settings().string(kServerKey).trimmed();
-    if (server.isEmpty()) {
-        // Nothing to measure against is not a fault of the connection.
-        setError(QStringLiteral("No speed-test server is set (speedtest.server), so nothing was measured."));
-        return;
-    }
     m_running = true;
     emit runningChanged();
     setError(QString());
     QPointer<SpeedTest> self(this);
+    if (server.isEmpty()) {
+        QThreadPool::globalInstance()->start([self, tool = m_options.tool, networkName] {
+            const QByteArray report = tool();
+            SerialQueue::onMain([self, report, networkName] {
+                if (self) self->finish(parseTool(report, networkName, self->m_options.now()));
+            });
+        });
+        return;
+    }
     m_options.measure(server, [self, networkName](const QByteArray& summary) {
-        if (self) self->finish(summary, networkName);
+        if (self) self->finish(parse(summary, networkName, self->m_options.now()));
     });
 }
 
-void SpeedTest::finish(const QByteArray& summary, const QString& network) {
+QByteArray SpeedTest::runSystemTool() {
+    if (Platform::offline()) return {};
+    return Shell::run(Platform::toolPath(QStringLiteral("/usr/bin/speedtest-cli")),
+                      {QStringLiteral("--json"), QStringLiteral("--secure")}, false, kToolSeconds)
+        .toUtf8();
+}
+
+void SpeedTest::finish(const std::optional<SpeedResult>& r) {
     m_running = false;
     emit runningChanged();
-    const std::optional<SpeedResult> r = parse(summary, network, m_options.now());
     if (!r) {
         setError(QStringLiteral("The speed test couldn't finish. Check your internet connection."));
         return;
@@ -121,10 +156,19 @@ std::optional<SpeedResult> SpeedTest::parse(const QByteArray& json, const QStrin
     r.responsiveness =
         o.value("responsiveness").isDouble() ? number(o, "responsiveness") : number(o, "dl_responsiveness");
     r.latency = number(o, "base_rtt");
-    if (!(r.download > 0 || r.upload > 0)) return std::nullopt;
-    r.date = now;
-    r.network = network;
-    return r;
+    return measured(r, network, now);
+}
+
+std::optional<SpeedResult> SpeedTest::parseTool(const QByteArray& json, const QString& network,
+                                                const QDateTime& now) {
+    const QJsonDocument doc = QJsonDocument::fromJson(json);
+    if (!doc.isObject()) return std::nullopt;
+    const QJsonObject o = doc.object();
+    SpeedResult r;
+    r.download = number(o, "download");
+    r.upload = number(o, "upload");
+    r.latency = number(o, "ping");
+    return measured(r, network, now);
 }
 
 QVariantList SpeedTest::encode(const QList<SpeedResult>& results) {

@@ -1,6 +1,7 @@
 #pragma once
-// The internet speed test: one run at a time against the server in `speedtest.server`, the last
-// 30 results kept in the settings, and the rate text and verdict the Wi-Fi page shows.
+// The internet speed test: one run at a time with the system's speed-test tool (speedtest-cli),
+// or against the http(s) server in `speedtest.server` when one is set; the last 30 results kept
+// in the settings, and the rate text and verdict the Wi-Fi page shows.
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
@@ -26,13 +27,19 @@ class SpeedTest : public QObject {
     Q_PROPERTY(bool running READ running NOTIFY runningChanged)
     Q_PROPERTY(QVariantList results READ resultList NOTIFY resultsChanged)
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
+    // What a run measures with, in words, for the card before its first result.
+    Q_PROPERTY(QString method READ method NOTIFY methodChanged)
 public:
     // Measures against `server` and hands back the summary object's JSON text (empty: nothing
     // measured). `done` runs on the main thread.
     using Measure = std::function<void(const QString& server, std::function<void(const QByteArray&)> done)>;
+    // Runs the system's speed-test tool and hands back what it printed (empty: nothing
+    // measured). Blocking: it runs off the main thread.
+    using Tool = std::function<QByteArray()>;
     struct Options {
         Settings* settings = nullptr; // empty: the shared settings
         Measure measure;              // empty: a SpeedProbe
+        Tool tool;                    // empty: speedtest-cli, stopped after kToolSeconds
         std::function<QDateTime()> now;
     };
     static SpeedTest& shared();
@@ -44,6 +51,7 @@ public:
     QVariantList resultList() const;
     // Empty when the last run did not fail.
     QString error() const { return m_error; }
+    QString method() const;
 
     Q_INVOKABLE void run(const QString& networkName);
     Q_INVOKABLE static QString mbps(double bitsPerSecond);
@@ -53,20 +61,29 @@ public:
     // One summary object's text read into a result; nothing without a throughput above 0.
     static std::optional<SpeedResult> parse(const QByteArray& json, const QString& network,
                                             const QDateTime& now);
+    // The system tool's JSON report ("download" and "upload" in bits per second, "ping" in ms)
+    // read into a result; nothing without a throughput above 0. It measures no responsiveness.
+    static std::optional<SpeedResult> parseTool(const QByteArray& json, const QString& network,
+                                                const QDateTime& now);
+    // speedtest-cli with its fixed arguments; empty when it is missing, fails or the offline
+    // switch is on (it would reach the internet).
+    static QByteArray runSystemTool();
     // The kept form: a list of objects with the six keys, dates as seconds since 2001.
     static QVariantList encode(const QList<SpeedResult>& results);
     // An element that is not such an object is skipped; the others are kept in their order.
     static QList<SpeedResult> decode(const QVariant& stored);
 
     static constexpr int kKept = 30;
+    static constexpr double kToolSeconds = 90;
 
 signals:
     void runningChanged();
     void resultsChanged();
     void errorChanged();
+    void methodChanged();
 
 private:
-    void finish(const QByteArray& summary, const QString& network);
+    void finish(const std::optional<SpeedResult>& result);
     void setError(const QString& e);
     Settings& settings() const;
 

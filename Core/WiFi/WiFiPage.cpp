@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QThreadPool>
 #include <cstdio>
+#include <utility>
 
 namespace {
 // Link readings are D-Bus calls and at times a tool run: one queue, never the main thread.
@@ -165,7 +166,9 @@ QVariantMap WiFiPage::nearbyMap() const {
     QVariantList bands;
     for (const QString& band : WiFiPageText::bandsToChart(m_scan.networks, m_wifi)) {
         const int current = m_wifi.band == band ? m_wifi.channel : 0;
-        const QList<ChannelLoad> loads = ChannelAdvice::loads(band, m_scan.networks, current);
+        // The advice is for the current link's band.
+        const int suggested = current > 0 ? advice.suggestion.value_or(0) : 0;
+        const QList<ChannelLoad> loads = ChannelAdvice::loads(band, m_scan.networks, current, suggested);
         int total = 0;
         for (const ChannelLoad& l : loads)
             total += l.count;
@@ -207,8 +210,8 @@ QVariantMap WiFiPage::nearbyMap() const {
 }
 
 void WiFiPage::start() {
+    m_loadAfterReading = true;
     refresh();
-    loadSaved();
     runScan();
     m_options.dump();
 }
@@ -235,6 +238,7 @@ void WiFiPage::applyReading(const WiFiInfo& reading) {
     if (reading.ssid) m_options.recordLastSeen(*reading.ssid);
     emit wifiChanged();
     emit nearbyChanged();
+    if (std::exchange(m_loadAfterReading, false)) loadSaved();
 }
 
 void WiFiPage::loadSaved() {
@@ -344,7 +348,7 @@ void WiFiPage::openWiFiSettings() const {
 void WiFiPage::openLocationSettings() const {}
 
 QString WiFiPage::responsivenessText(double rpm) const {
-    return WiFiPageText::responsiveness(rpm);
+    return rpm > 0 ? WiFiPageText::responsiveness(rpm) : QString();
 }
 
 QString WiFiPage::latencyText(double ms) const {

@@ -118,5 +118,8 @@ private:
     WiFiScan::Result m_scan;
     bool m_scanning = false;
     bool m_reading = false;
+    // Set at the start: the first saved-list load waits for the first reading, whose interface
+    // and network it needs to mark the current one.
+    bool m_loadAfterReading = false;
     quint64 m_loadsIssued = 0, m_loadApplied = 0;
 };

@@ -154,7 +154,9 @@ BandDomain bandDomain(const QList<ChannelLoad>& loads) {
 }
 
 QString bandCaption(const BandDomain& domain, bool hasSuggestion) {
-    QString s = "Channels " + num(domain.first) + "–" + num(domain.last) + " · your channel is teal";
+    QString s = domain.first == domain.last ? "Channel " + num(domain.first)
+                                            : "Channels " + num(domain.first) + "–" + num(domain.last);
+    s += " · your channel is teal";
     if (hasSuggestion) s += " · green marks the quietest one";
     return s;
 }

@@ -5,9 +5,10 @@
 
 namespace Platform {
 
-// Manager.Inhibit(what, who, why, mode) on the system bus; the lock's descriptor, or -1.
+// Manager.Inhibit(what, who, why, mode) on the system bus; the lock's descriptor, or -1 with
+// the bus error in `error` when given (empty when there is no system bus at all).
 int takeLogindLock(const QString& what, const QString& who, const QString& why, const QString& mode,
-                   int timeoutMs = 2000);
+                   int timeoutMs = 2000, QString* error = nullptr);
 
 // Keeps the machine from idle sleep while held: an "idle" lock, released when the object goes.
 class IdleInhibitor {

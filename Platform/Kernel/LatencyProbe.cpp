@@ -17,7 +17,6 @@
 
 namespace {
 constexpr int kPingLimitMs = 900;
-constexpr quint16 kDnsPort = 53;
 
 struct Target {
     sockaddr_storage addr{};
@@ -86,7 +85,7 @@ std::optional<double> Platform::icmpEcho(const QString& host, int timeoutMs) {
     Fd fd(::socket(target->family, SOCK_DGRAM | SOCK_CLOEXEC, v6 ? int(IPPROTO_ICMPV6) : int(IPPROTO_ICMP)));
     if (fd.get() < 0) return std::nullopt;
     // The kernel fills in the identifier and the checksum of a datagram echo.
-    unsigned char packet[16] = {};
+    unsigned char packet[kEchoBytes] = {};
     packet[0] = v6 ? int(ICMP6_ECHO_REQUEST) : int(ICMP_ECHO);
     const quint16 sequence = 1;
     packet[6] = sequence >> 8;
@@ -133,13 +132,16 @@ std::optional<double> Platform::tcpProbe(const QString& host, quint16 port, int 
     return std::nullopt;
 }
 
-std::optional<double> Platform::probeLatency(const QString& host) {
+bool Platform::icmpEchoAllowed() {
     std::vector<gid_t> groups(size_t(std::max(0, ::getgroups(0, nullptr))));
     const int n = ::getgroups(int(groups.size()), groups.data());
     QList<gid_t> mine{::getegid()};
     for (int i = 0; i < n; ++i)
         mine << groups[size_t(i)];
-    if (pingGroupAdmits(readFile(procPath("sys/net/ipv4/ping_group_range"), 256), mine))
-        return icmpEcho(host, kPingLimitMs);
-    return tcpProbe(host, kDnsPort, kPingLimitMs);
+    return pingGroupAdmits(readFile(procPath("sys/net/ipv4/ping_group_range"), 256), mine);
+}
+
+std::optional<double> Platform::probeLatency(const QString& host) {
+    if (icmpEchoAllowed()) return icmpEcho(host, kPingLimitMs);
+    return tcpProbe(host, kProbePort, kPingLimitMs);
 }

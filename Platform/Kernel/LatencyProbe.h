@@ -15,6 +15,11 @@ bool pingGroupAdmits(const QByteArray& rangeText, const QList<gid_t>& groups);
 // a numeric address.
 std::optional<double> icmpEcho(const QString& host, int timeoutMs);
 std::optional<double> tcpProbe(const QString& host, quint16 port, int timeoutMs);
+// Whether the kernel lets this user send ICMP echoes without privileges.
+bool icmpEchoAllowed();
+// The bytes of the in-process echo (header included) and the port the TCP probe connects to.
+constexpr int kEchoBytes = 16;
+constexpr quint16 kProbePort = 53;
 // The probe this machine allows the user, with the 900 ms limit of a ping.
 std::optional<double> probeLatency(const QString& host);
 } // namespace Platform

@@ -2,6 +2,7 @@
 // bluez5 template) on a private bus that stands in for the system bus for this whole process.
 #include "Core/Bluetooth/BluetoothControl.h"
 #include "Core/Bluetooth/BluetoothDiscovery.h"
+#include "Core/Bluetooth/BluetoothPage.h"
 #include "Core/Bluetooth/BluetoothReader.h"
 
 #include <QCoreApplication>
@@ -10,6 +11,7 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
+#include <QDBusVariant>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
@@ -180,15 +182,16 @@ TEST_F(MockBlueZ, ActionsAnswerWithTheirReplies) {
     r = perform(Action::connect, phones);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.message,
-              "The system wouldn't start the connection to Studio Headphones (AlreadyConnected). The "
-              "Bluetooth settings can also connect it.");
+              "The system wouldn't start the connection to Studio Headphones (it's already connected). "
+              "The Bluetooth settings can also connect it.");
     EXPECT_TRUE(perform(Action::disconnect, phones).ok);
 
     replaceMethod("/org/bluez/hci0", "org.bluez.Adapter1", "RemoveDevice", "o",
                   "raise dbus.exceptions.DBusException('busy', name='org.bluez.Error.InProgress')");
     r = perform(Action::forget, phones);
     EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.message, "The system wouldn't forget Studio Headphones (busy).");
+    EXPECT_EQ(r.message,
+              "The system wouldn't forget Studio Headphones (another request for it is still under way).");
 
     for (const BTDevice& d : {named("Ghost", ""), named("Ghost", "00:11:22:33:44:55")}) {
         r = perform(Action::connect, d);
@@ -218,10 +221,22 @@ TEST_F(MockBlueZ, ForgetAndPowerWithoutAnAdapter) {
     const auto p = power(true);
     EXPECT_FALSE(p.ok);
     EXPECT_EQ(p.message, "The system wouldn't turn Bluetooth on (no Bluetooth controller was found).");
-    EXPECT_EQ(BluetoothControl::describe("org.bluez.Error.NotReady"), "device not ready");
-    EXPECT_EQ(BluetoothControl::describe("org.bluez.Error.DoesNotExist"), "device not found");
-    EXPECT_EQ(BluetoothControl::describe("org.bluez.Error.AccessDenied"), "not permitted");
-    EXPECT_EQ(BluetoothControl::describe("org.freedesktop.DBus.Error.NoReply"), "NoReply");
+}
+
+// Refusals read as plain clauses, never as the bus's names.
+TEST(BluetoothControl, RefusalsInPlainWords) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"org.bluez.Error.NotConnected", "it isn't connected"},
+        {"org.bluez.Error.NotReady", "Bluetooth isn't ready — it may be switched off"},
+        {"org.bluez.Error.DoesNotExist", "the system no longer knows this device"},
+        {"org.bluez.Error.AccessDenied", "this account isn't allowed to do that"},
+        {"org.bluez.Error.AuthenticationFailed", "the device refused the pairing"},
+        {"org.freedesktop.DBus.Error.ServiceUnknown", "the Bluetooth service (BlueZ) isn't running"},
+        {"org.freedesktop.DBus.Error.NoReply", "the Bluetooth service didn't answer in time"},
+        {"org.bluez.Error.SomethingNew", "the system's reason: SomethingNew"},
+    };
+    for (const auto& [name, text] : cases)
+        EXPECT_EQ(BluetoothControl::describe(name), text) << name;
 }
 
 namespace {
@@ -321,6 +336,52 @@ TEST_F(MockDiscovery, CancelThenALateReplyChangesNothing) {
     discovery.reply(stale, true);
     EXPECT_EQ(discovery.status(), "Check the number on both screens.");
     EXPECT_TRUE(discovery.finishedName().isEmpty());
+}
+
+// The user said yes and closed the panel before BlueZ answered: the pairing it finished is not
+// lost, and the page lists the new device without a manual reload.
+TEST_F(MockDiscovery, APairingFinishedAfterThePanelClosedStillCounts) {
+    findNewDevice(pairAsking("RequestConfirmation(dbus.ObjectPath(self.path), dbus.UInt32(7), timeout=30)") +
+                  "import time\ntime.sleep(0.3)\n"
+                  "self.UpdateProperties('org.bluez.Device1', {'Paired': dbus.Boolean(True)})\n");
+    int paired = 0;
+    QObject::connect(&discovery, &BluetoothDiscovery::paired, [&] { ++paired; });
+    discovery.pair(kNew);
+    ASSERT_TRUE(spinUntil([&] { return discovery.prompt().has_value(); }));
+    discovery.reply(discovery.prompt()->id, true);
+    discovery.stopScan();
+    discovery.cancelPairing();
+    ASSERT_TRUE(spinUntil([&] { return paired == 1; })) << "the finished pairing was dropped";
+    EXPECT_TRUE(discovery.pairingAddress().isEmpty());
+    EXPECT_FALSE(discovery.prompt().has_value());
+    const QDBusMessage trusted =
+        call(devicePath(kNew), "org.freedesktop.DBus.Properties", "Get", {"org.bluez.Device1", "Trusted"});
+    EXPECT_TRUE(trusted.arguments().value(0).value<QDBusVariant>().variant().toBool());
+}
+
+TEST_F(MockBlueZ, ThePageListsADevicePairedInThePanel) {
+    adapter();
+    replaceMethod("/org/bluez/hci0", "org.bluez.Adapter1", "StartDiscovery", "",
+                  "self.props['org.bluez.Adapter1']['Discovering'] = True");
+    BluetoothPage::Options o;
+    o.useArguments = false;
+    BluetoothPage page(o);
+    page.openAddPanel();
+    BluetoothDiscovery& discovery = *page.discovery();
+    spinUntil([] { return false; }, 100);
+    call("/", "org.bluez.Mock", "AddDevice", {"hci0", kNew, "Pairing Pal"});
+    ASSERT_TRUE(spinUntil([&] { return discovery.found().size() == 1; }));
+    replaceMethod(devicePath(kNew), "org.bluez.Device1", "Pair", "",
+                  pairAsking("RequestConfirmation(dbus.ObjectPath(self.path), dbus.UInt32(7), timeout=30)") +
+                      "self.UpdateProperties('org.bluez.Device1', {'Paired': dbus.Boolean(True)})\n");
+    discovery.pair(kNew);
+    ASSERT_TRUE(spinUntil([&] { return discovery.prompt().has_value(); }));
+    discovery.reply(discovery.prompt()->id, true);
+    page.closeAddPanel();
+    EXPECT_TRUE(spinUntil([&] {
+        return std::any_of(page.deviceRecords().begin(), page.deviceRecords().end(),
+                           [](const BTDevice& d) { return d.address == kNew; });
+    })) << "the new device needs a manual reload";
 }
 
 TEST_F(MockDiscovery, RefusedNumberAndPinRequests) {

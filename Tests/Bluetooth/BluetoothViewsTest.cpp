@@ -98,3 +98,55 @@ TEST(BluetoothViews, ClosingThePanelStopsTheScan) {
     EXPECT_FALSE(page.discovery()->scanning());
     EXPECT_TRUE(page.discovery()->pairingAddress().isEmpty());
 }
+
+// Without BlueZ: the controller's state is not "On", and the way into the panel is shut with
+// the reason beside it; a click on it opens nothing.
+TEST(BluetoothViews, WithoutTheServiceNothingOffersToPair) {
+    BluetoothPage::Options o = fixed({});
+    o.read = [] {
+        BluetoothReading r;
+        r.failure = BluetoothReading::Failure::noService;
+        return r;
+    };
+    BluetoothPage page(o);
+    page.reload();
+    QTest::qWait(30);
+    EXPECT_FALSE(page.canPair());
+    const QVariantList hardware = page.controllerMap().value("hardware").toList();
+    ASSERT_FALSE(hardware.isEmpty());
+    EXPECT_EQ(hardware[0].toMap().value("value").toString(), "Not available");
+    QmlHarness h;
+    h.engine().rootContext()->setContextProperty("testPage", &page);
+    QQuickItem* root =
+        h.load("import QtQuick\nimport Rurodida\nAddDeviceCard { width: 600; page: testPage }", {620, 120});
+    ASSERT_NE(root, nullptr) << h.warnings().join('\n').toStdString();
+    h.settle();
+    QQuickItem* find = findItem(root, "findDevices");
+    ASSERT_NE(find, nullptr);
+    EXPECT_FALSE(find->isEnabled());
+    clickItem(h, find);
+    EXPECT_FALSE(page.showAddPanel());
+    EXPECT_EQ(findItem(root, "addDeviceHint")->property("text").toString(),
+              "Nothing can be paired here while the Bluetooth service (BlueZ) isn't running.");
+}
+
+// A banner coming and going moves nothing on the page.
+TEST(BluetoothViews, BannersFloatOverThePage) {
+    QmlHarness h;
+    QQuickItem* root = h.load("import QtQuick\nimport Rurodida\nDevicesView {}", {900, 700});
+    ASSERT_NE(root, nullptr) << h.warnings().join('\n').toStdString();
+    auto* page = root->property("page").value<BluetoothPage*>();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->loading(); }, 8000));
+    h.settle();
+    QQuickItem* anchor = findItem(root, "emptyCard");
+    ASSERT_NE(anchor, nullptr);
+    const double before = anchor->mapToScene({0, 0}).y();
+    page->show({false, "The system wouldn't forget Studio Headphones (it isn't connected)."});
+    h.settle();
+    EXPECT_TRUE(findItem(root, "resultBanner")->isVisible());
+    EXPECT_EQ(anchor->mapToScene({0, 0}).y(), before);
+    page->closeToast();
+    h.settle();
+    EXPECT_EQ(anchor->mapToScene({0, 0}).y(), before);
+}

@@ -2,6 +2,8 @@
 // modes: list, switch, keep, revert (by its timer and at once), a second output made main and
 // mirrored, and the night light's gamma ramps written and read back.
 #include "Core/Displays/DisplayController.h"
+#include "Core/Displays/NightLight.h"
+#include "Platform/Desktop/RandR.h"
 #include "Tests/Support/Fixtures.h"
 
 #include <QCoreApplication>
@@ -195,4 +197,36 @@ TEST_F(DummyDisplays, GammaNightLightWrittenAndReadBack) {
     EXPECT_EQ(dc.nightShiftEnabled(), std::optional<bool>(false));
     EXPECT_NEAR(*dc.nightShiftStrength(), 0.2, 0.001); // kept for the next warm-up
     EXPECT_EQ(notices, 4);
+}
+
+// Ramps of another shape are not the night light: all zeros (what Xvfb reports), a plain curve
+// that only dims, or the colours out of order.
+TEST_F(DummyDisplays, OnlyAWarmShapedRampReadsAsNightShift) {
+    DisplayController dc(options());
+    dc.reload();
+    const auto outs = Platform::readRandR(x->display);
+    ASSERT_TRUE(outs && !outs->isEmpty());
+    const quint32 crtc = outs->first().crtc;
+    const int size = Platform::crtcGammaSize(x->display, crtc);
+    ASSERT_GT(size, 1);
+    auto ramp = [size](double f) { return NightLight::ramp(size, f); };
+    struct Case {
+        const char* what;
+        Platform::GammaRamp ramp;
+        bool warm;
+    };
+    const Case cases[] = {
+        {"all zero", {ramp(0), ramp(0), ramp(0)}, false},
+        {"dimmed", {ramp(0.6), ramp(0.6), ramp(0.6)}, false},
+        {"blue above green", {ramp(1), ramp(0.5), ramp(0.8)}, false},
+        {"neutral", {ramp(1), ramp(1), ramp(1)}, false},
+        {"warm", {ramp(1), ramp(0.7), ramp(0.4)}, true},
+    };
+    for (const Case& c : cases) {
+        for (const Platform::RandROutput& o : *outs)
+            if (o.crtc) ASSERT_TRUE(Platform::setCrtcGamma(x->display, o.crtc, c.ramp)) << c.what;
+        EXPECT_EQ(dc.nightShiftEnabled(), std::optional<bool>(c.warm)) << c.what;
+        if (!c.warm) EXPECT_NEAR(*dc.nightShiftStrength(), 0.5, 0.001) << c.what;
+    }
+    dc.setNightShift(false);
 }

@@ -170,12 +170,14 @@ TEST(ConnectionSampler, LoopPublishesAndAsksForNames) {
         QThread::msleep(5);
     };
     ConnectionSampler sampler(o);
+    EXPECT_FALSE(sampler.sampled());
     sampler.release(); // without a holder: stays at 0, nothing runs
     EXPECT_EQ(sampler.observers(), 0);
     QTest::qWait(20);
     EXPECT_EQ(samples.load(), 0);
     sampler.retain();
     ASSERT_TRUE(QTest::qWaitFor([&] { return asked.size() >= 2; }));
+    EXPECT_TRUE(sampler.sampled());
     sampler.release();
     QTest::qWait(30);
     const int done = samples;
@@ -226,4 +228,17 @@ TEST(ConnectionSampler, SampleAgreesWithSsOnOwnLoopbackConnections) {
         mine.sort();
         EXPECT_EQ(mine, fromSs);
     }
+}
+
+// A listing with nothing in it still counts: the card then says nothing is connected.
+TEST(ConnectionSampler, AnEmptyListingIsASample) {
+    ConnectionSampler::Options o;
+    o.sample = [] { return QList<ActiveConnection>{}; };
+    o.requestNames = [](const QStringList&) {};
+    o.sleep = [](double) { QThread::msleep(5); };
+    ConnectionSampler sampler(o);
+    sampler.retain();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sampler.sampled(); }));
+    EXPECT_TRUE(sampler.connections().isEmpty());
+    sampler.release();
 }

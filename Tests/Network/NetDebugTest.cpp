@@ -1,5 +1,6 @@
 // The network dump's lines over fixed readers.
 #include "Core/Network/NetDebug.h"
+#include "Platform/Tools/Offline.h"
 
 #include <gtest/gtest.h>
 
@@ -73,8 +74,14 @@ TEST(NetDebug, DumpLines) {
     EXPECT_EQ(lines[8], "  Editor [editor 812] TCP 203.0.113.0:443 Established x2 [internet]");
     EXPECT_EQ(lines[32], "  Editor [editor 812] TCP 203.0.113.24:443 Established x2 [internet]");
     EXPECT_EQ(lines[33], "rdns: 7 names cached");
-    EXPECT_EQ(lines[34], "ping 192.168.1.1: 3.5 ms");
-    EXPECT_EQ(lines[35], "ping 1.1.1.1: no reply");
+    // Offline (as the tests run) the probes go to loopback, and the lines say so.
+    if (Platform::offline()) {
+        EXPECT_EQ(lines[34], "ping 127.0.0.1 (offline, in place of 192.168.1.1): 3.5 ms");
+        EXPECT_EQ(lines[35], "ping 127.0.0.1 (offline, in place of 1.1.1.1): no reply");
+    } else {
+        EXPECT_EQ(lines[34], "ping 192.168.1.1: 3.5 ms");
+        EXPECT_EQ(lines[35], "ping 1.1.1.1: no reply");
+    }
     EXPECT_EQ(lines.last(), "--- end ---");
 }
 
@@ -91,6 +98,6 @@ TEST(NetDebug, NoRouterPingsLoopbackAndNoUsageNoLines) {
     const QStringList lines = NetDebug::dump(s).split('\n');
     EXPECT_EQ(lines[4], "primary=- router=- dns= proxy=none vpns= vpnInterface=- ipv6=false");
     EXPECT_EQ(lines[5], "connections: 0 rows");
-    EXPECT_EQ(lines[7], "ping -: 0.0 ms");
+    EXPECT_EQ(lines[7], "ping 127.0.0.1 (no router): 0.0 ms");
     EXPECT_EQ(pinged, (QStringList{"127.0.0.1", "1.1.1.1"}));
 }

@@ -3,6 +3,7 @@
 #include "Views/Network/NetDualChart.h"
 #include "Core/Base/Fmt.h"
 
+#include <QSet>
 #include <gtest/gtest.h>
 
 namespace {
@@ -61,4 +62,20 @@ TEST(NetDualChart, GapsAndDomain) {
     EXPECT_DOUBLE_EQ(chart.gap(), 3600);
     chart.setWindowStart(end.addSecs(-60));
     EXPECT_DOUBLE_EQ(chart.gap(), 30);
+}
+
+// An idle minute (every rate 0) or a range of a few bytes: each axis label once, 0 at the bottom.
+TEST(NetDualChart, AxisLabelsNeverRepeat) {
+    for (double value : {0.0, 0.4, 3.0}) {
+        NetDualChart chart;
+        chart.setWidth(600);
+        chart.setHeight(200);
+        chart.setA(QVariant::fromValue(series({0, 2, 4, 6}, value)));
+        chart.setB(QVariant::fromValue(series({0, 2, 4, 6}, 0)));
+        const QStringList labels = chart.valueAxisLabels();
+        ASSERT_FALSE(labels.isEmpty()) << value;
+        EXPECT_TRUE(labels.first().startsWith("0")) << value;
+        EXPECT_EQ(QSet<QString>(labels.begin(), labels.end()).size(), labels.size())
+            << value << ": " << labels.join(" | ").toStdString();
+    }
 }

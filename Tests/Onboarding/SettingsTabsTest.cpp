@@ -89,3 +89,28 @@ TEST(SettingsTabs, AnUnknownTabShowsGeneralAndResetAsksFirst) {
         << line->property("text").toString().toStdString();
     EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
 }
+
+// The speed test's own server: typed into its field on the Privacy tab, kept once Return is
+// pressed, and cleared the same way (the system tool is then used again).
+TEST(SettingsTabs, TheSpeedTestServerFieldWritesItsSetting) {
+    Settings& s = Settings::shared();
+    s.set("settings.tab", "Privacy");
+    QmlHarness h;
+    QQuickItem* root = h.load(settingsScreen(), QSize(900, 700));
+    ASSERT_TRUE(root) << h.warnings().join('\n').toStdString();
+    h.settle(100);
+    QQuickItem* field = findItem(root, "speedTestServerField");
+    ASSERT_TRUE(field);
+    clickItem(h, field);
+    for (const QChar c : QStringLiteral(" http://127.0.0.1:8765/ "))
+        QTest::keyClick(h.window(), c.toLatin1());
+    QTest::keyClick(h.window(), Qt::Key_Return);
+    h.settle();
+    EXPECT_EQ(s.string("speedtest.server"), "http://127.0.0.1:8765/");
+    QTest::keyClick(h.window(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(h.window(), Qt::Key_Backspace);
+    QTest::keyClick(h.window(), Qt::Key_Return);
+    h.settle();
+    EXPECT_EQ(s.string("speedtest.server"), "");
+    EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
+}

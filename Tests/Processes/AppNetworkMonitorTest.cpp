@@ -126,3 +126,14 @@ TEST(AppNetworkMonitorTest, SocketCountersOnlyGrow) {
     // An inode seen again with smaller counters is a new socket.
     EXPECT_EQ(t.step({{1, {10}, 20, 0}}), "server.10,177,5\n");
 }
+
+// An idle machine: the second reading lists nothing, which is a measurement, not a wait.
+TEST(AppNetworkMonitorTest, AnEmptyListAfterTwoReadingsIsMeasured) {
+    Feed feed;
+    AppNetworkMonitor m(feed.options());
+    feed.step(m, 0, "");
+    EXPECT_FALSE(m.measured());
+    feed.step(m, 2, "");
+    EXPECT_TRUE(m.measured());
+    EXPECT_TRUE(m.apps().isEmpty());
+}

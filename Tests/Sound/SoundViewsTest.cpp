@@ -89,4 +89,21 @@ TEST(SoundViews, DrawsTheServersDevicesAndApps) {
     EXPECT_EQ(itemsNamed(root, "volumeText")[0]->property("text").toString(), "80%");
     EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
     AppVolumes::shared().stopAll();
+
+    // The server goes away: the device cards say that no sound server runs, not just "none".
+    server->state = {};
+    AudioDevices::shared().reload();
+    h.settle();
+    const QList<QQuickItem*> empty = itemsNamed(root, "noDevices");
+    ASSERT_FALSE(empty.isEmpty());
+    for (QQuickItem* t : empty) {
+        EXPECT_TRUE(t->isVisible());
+        EXPECT_TRUE(t->property("text").toString().startsWith("No sound server"))
+            << t->property("text").toString().toStdString();
+    }
+    server->state.connected = true;
+    AudioDevices::shared().reload();
+    h.settle();
+    for (QQuickItem* t : itemsNamed(root, "noDevices"))
+        EXPECT_EQ(t->property("text").toString(), "No devices found.");
 }

@@ -1,18 +1,20 @@
 // Every symbol the table names is embedded; an unknown name still draws something neutral.
 #include "Views/Style/SymbolImages.h"
+#include "Tests/Support/Fixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTextStream>
 
 namespace {
 QStringList tableSymbols() {
-    // The table sits in the source tree, two folders above the fixtures (a compiler cache may
-    // hand this file a relative name, so it is not found from there).
-    QFile f(qEnvironmentVariable("RURODIDA_FIXTURES") + "/../../Views/Style/symbols.tsv");
+    // The table sits in the source tree, beside the views (__FILE__ may be relative to the build).
+    QFile f(fixture("../../Views/Style/symbols.tsv"));
     if (!f.open(QIODevice::ReadOnly)) return {};
     QStringList out;
     QTextStream in(&f);
@@ -46,6 +48,30 @@ TEST(SymbolImages, EveryTableEntryIsEmbedded) {
     // The names the shared components themselves draw.
     for (const char* s : {"info.circle", "info.circle.fill", "arrow.down", "arrow.up"})
         EXPECT_TRUE(SymbolImages::has(s)) << s;
+}
+
+// A symbol a screen names as a literal ("name: \"app\"", "symbol: \"timer\"") is in the table,
+// so no screen shows the neutral placeholder for an icon it meant to draw.
+TEST(SymbolImages, EveryLiteralTheScreensNameIsInTheTable) {
+    const QStringList known = tableSymbols();
+    const QString views = fixture("../../Views");
+    const QRegularExpression literal(R"re((?:\bname|\bsymbol):\s*"([a-z0-9][a-z0-9.]*)")re");
+    QStringList missing;
+    int files = 0;
+    QDirIterator it(views, {"*.qml"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        ++files;
+        const QString text = QString::fromUtf8(f.readAll());
+        for (const QRegularExpressionMatch& m : literal.globalMatch(text)) {
+            const QString s = m.captured(1);
+            // The component gallery shows the placeholder on purpose.
+            if (s != "no.such.symbol" && !known.contains(s)) missing << QFileInfo(f).fileName() + ": " + s;
+        }
+    }
+    EXPECT_GT(files, 100);
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(", ").toStdString();
 }
 
 TEST(SymbolImages, DrawnInTheTint) {

@@ -6,15 +6,20 @@
 #include "Tests/Support/QmlHarness.h"
 
 #include <QQmlContext>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
 namespace {
 const QDateTime kNow(QDate(2026, 3, 4), QTime(15, 15));
 
 struct Fixture {
-    KeepAwake awake{[] {
+    QString refusal; // set: no sleep lock is given
+    KeepAwake awake{[this] {
         KeepAwake::Options o;
-        o.takeInhibitor = [] { return -1; };
+        o.takeInhibitor = [this] {
+            return refusal.isEmpty() ? KeepAwake::Lock{::open("/dev/null", O_RDONLY | O_CLOEXEC), {}}
+                                     : KeepAwake::Lock{-1, refusal};
+        };
         o.now = [] { return kNow; };
         o.appRunning = [](const QString&, const QString&) { return true; };
         o.downloadRate = [] { return 1e6; };
@@ -132,15 +137,22 @@ TEST(KeepAwakePage, BatteryFloorIsTheStoredSetting) {
     EXPECT_EQ(f.floor, 0);
 }
 
+namespace {
+QQuickItem* loadView(QmlHarness& h, KeepAwakePage& page) {
+    h.engine().rootContext()->setContextProperty("testPage", &page);
+    QQuickItem* root =
+        h.load("import QtQuick\nimport Rurodida\nKeepAwakeView { page: testPage }", {800, 900});
+    if (root) h.settle();
+    return root;
+}
+} // namespace
+
 TEST(KeepAwakeView, ButtonsStartAndStop) {
     Fixture f;
     KeepAwakePage page(f.options(), nullptr);
     QmlHarness h;
-    h.engine().rootContext()->setContextProperty("testPage", &page);
-    QQuickItem* root =
-        h.load("import QtQuick\nimport Rurodida\nKeepAwakeView { page: testPage }", {800, 900});
+    QQuickItem* root = loadView(h, page);
     ASSERT_NE(root, nullptr) << h.warnings().join(QChar(10)).toStdString();
-    h.settle();
     EXPECT_EQ(findItem(root, "stateText")->property("text").toString(), "Off");
     EXPECT_FALSE(findItem(root, "turnOff")->isVisible());
     clickItem(h, findItem(root, "start15"));
@@ -154,5 +166,24 @@ TEST(KeepAwakeView, ButtonsStartAndStop) {
     EXPECT_EQ(f.releases, 1);
     clickItem(h, findItem(root, "turnOff"));
     EXPECT_FALSE(f.awake.active());
+    EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
+}
+
+// Refused by the login manager, the screen stays off and says why.
+TEST(KeepAwakeView, ARefusedStartStaysOffAndSaysWhy) {
+    Fixture f;
+    f.refusal = KeepAwake::kNoLoginManager;
+    KeepAwakePage page(f.options(), nullptr);
+    QmlHarness h;
+    QQuickItem* root = loadView(h, page);
+    ASSERT_NE(root, nullptr) << h.warnings().join(QChar(10)).toStdString();
+    clickItem(h, findItem(root, "startForever"));
+    EXPECT_FALSE(f.awake.active());
+    EXPECT_EQ(findItem(root, "stateText")->property("text").toString(), "Off");
+    EXPECT_FALSE(findItem(root, "turnOff")->isVisible());
+    EXPECT_EQ(findItem(root, "conditionText")->property("text").toString(), KeepAwake::kNoLoginManager);
+    f.refusal.clear();
+    clickItem(h, findItem(root, "startForever"));
+    EXPECT_EQ(findItem(root, "stateText")->property("text").toString(), "On");
     EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
 }

@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
+#include <atomic>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <mutex>
@@ -32,11 +33,13 @@ public:
             calls << m.arguments();
             readEnds.push_back(p[0]);
         }
-        const bool sent = c.send(m.createReply(QVariant::fromValue(QDBusUnixFileDescriptor(p[1]))));
+        const bool sent = refuse ? c.send(m.createErrorReply("org.freedesktop.DBus.Error.AccessDenied", "no"))
+                                 : c.send(m.createReply(QVariant::fromValue(QDBusUnixFileDescriptor(p[1]))));
         ::close(p[1]);
         return sent;
     }
     std::mutex mutex;
+    std::atomic<bool> refuse{false};
     QList<QVariantList> calls;
     std::vector<int> readEnds;
 };
@@ -96,6 +99,22 @@ TEST(KeepAwakeLogind, HoldsTheSleepLockUntilStopped) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         EXPECT_TRUE(hungUp(logind.readEnds[0])) << "the lock was not let go";
     }
+    {
+        logind.refuse = true;
+        KeepAwake k;
+        k.start(KeepAwake::Condition::untilStopped());
+        EXPECT_FALSE(k.active());
+        EXPECT_EQ(k.refusal(), KeepAwake::kRefused);
+        logind.refuse = false;
+    }
+    QDBusConnection::connectToBus(QString::fromUtf8(address), "fake-logind")
+        .unregisterService("org.freedesktop.login1");
+    {
+        KeepAwake k;
+        k.start(KeepAwake::Condition::untilStopped());
+        EXPECT_FALSE(k.active());
+        EXPECT_EQ(k.refusal(), KeepAwake::kNoLoginManager);
+    }
     QDBusConnection::disconnectFromBus("fake-logind");
     thread.quit();
     thread.wait();
@@ -113,14 +132,15 @@ struct Rig {
     double rate = 0;
     BatteryInfo battery;
     int readEnd = -1;
+    QString refusal; // set: the login manager says no
     KeepAwake awake{KeepAwake::Options{
         .takeInhibitor =
             [this] {
                 int p[2];
-                if (::pipe2(p, O_CLOEXEC) != 0) return -1;
+                if (!refusal.isEmpty() || ::pipe2(p, O_CLOEXEC) != 0) return KeepAwake::Lock{-1, refusal};
                 if (readEnd >= 0) ::close(readEnd);
                 readEnd = p[0];
-                return p[1];
+                return KeepAwake::Lock{p[1], {}};
             },
         .now = [this] { return now; },
         .appRunning = [this](const QString&, const QString&) { return appRuns; },
@@ -182,6 +202,24 @@ TEST(KeepAwakeChecks, EachConditionEndsItWhenItsEndComes) {
         r.awake.check();
         EXPECT_TRUE(r.awake.active());
     }
+}
+
+// No lock, no keep-awake: a refused start stays off and says why; the next start that gets the
+// lock is on and forgets the refusal.
+TEST(KeepAwakeChecks, OnOnlyWhileTheLockIsHeld) {
+    Rig r;
+    r.refusal = "refused for the test";
+    int changes = 0;
+    QObject::connect(&r.awake, &KeepAwake::activeChanged, [&] { ++changes; });
+    r.awake.startUntilStopped();
+    EXPECT_FALSE(r.awake.active());
+    EXPECT_FALSE(r.awake.holdsInhibitor());
+    EXPECT_EQ(r.awake.refusal(), "refused for the test");
+    EXPECT_EQ(changes, 0);
+    r.refusal.clear();
+    r.awake.startFor(60);
+    EXPECT_TRUE(r.awake.active());
+    EXPECT_TRUE(r.awake.refusal().isEmpty());
 }
 
 TEST(KeepAwakeChecks, BatteryFloorEndsItOnlyOnBattery) {

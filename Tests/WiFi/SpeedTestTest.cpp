@@ -3,9 +3,14 @@
 #include "Core/WiFi/SpeedTest.h"
 #include "Core/Base/JsonStore.h"
 #include "Core/Base/Settings.h"
+#include "Tests/Support/Fixtures.h"
+#include "Tests/Support/PrivateBus.h"
 #include "Tests/Support/QtPrint.h"
 
+#include <QFile>
+
 #include <QTemporaryDir>
+#include <atomic>
 #include <gtest/gtest.h>
 
 namespace {
@@ -21,6 +26,10 @@ protected:
             servers.append(server);
             pending = std::move(done);
         };
+        o.tool = [this] {
+            ++toolRuns;
+            return toolReport;
+        };
         return o;
     }
     void answer(const QByteArray& summary) { std::exchange(pending, {})(summary); }
@@ -30,7 +39,14 @@ protected:
     QDateTime now = kNow;
     QStringList servers;
     std::function<void(const QByteArray&)> pending;
+    std::atomic<int> toolRuns{0};
+    QByteArray toolReport;
 };
+
+QByteArray fixtureText(const QString& name) {
+    QFile f(fixture(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 } // namespace
 
 TEST(SpeedTestParse, SummaryFieldsAndTheirFallbacks) {
@@ -118,12 +134,54 @@ TEST_F(SpeedTestEngine, OneRunAtATimeAndTheKeptListStopsAtThirty) {
     EXPECT_TRUE(t.error().isEmpty());
 }
 
-TEST_F(SpeedTestEngine, WithoutAServerNothingIsMeasured) {
+// speedtest-cli's report: bits per second and a ping in milliseconds, no responsiveness.
+TEST(SpeedTestParse, TheSystemToolsReport) {
+    const auto r = SpeedTest::parseTool(fixtureText("wifi/speedtest-cli.json"), "Home", kNow);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(*r, (SpeedResult{kNow, 94512345.67890123, 21034567.891234, 0, 18.532, "Home"}));
+    EXPECT_EQ(SpeedTest::mbps(r->download), "95 Mbps");
+    for (const char* bad : {R"({"download":0,"upload":0,"ping":12})", R"({"download":"94512345"})",
+                            R"({"ping":800})", "[]", "", "Cannot retrieve speedtest configuration"})
+        EXPECT_FALSE(SpeedTest::parseTool(bad, "", kNow)) << bad;
+    const auto uploadOnly = SpeedTest::parseTool(R"({"upload":1e6})", "", kNow);
+    ASSERT_TRUE(uploadOnly);
+    EXPECT_EQ(uploadOnly->download, 0);
+}
+
+// Without a server of the user's, a run is the system tool's, off the main thread, one at a time.
+TEST_F(SpeedTestEngine, WithoutAServerTheSystemToolMeasures) {
+    toolReport = fixtureText("wifi/speedtest-cli.json");
     SpeedTest t(options());
+    EXPECT_TRUE(t.method().contains("speedtest-cli"));
     t.run("Home");
+    t.run("Other");
+    EXPECT_TRUE(t.running());
+    EXPECT_TRUE(t.error().isEmpty());
+    ASSERT_TRUE(spinUntil([&] { return !t.running(); }));
     EXPECT_TRUE(servers.isEmpty());
-    EXPECT_FALSE(t.running());
-    EXPECT_EQ(t.error(), "No speed-test server is set (speedtest.server), so nothing was measured.");
+    EXPECT_EQ(toolRuns, 1);
+    ASSERT_EQ(t.results().size(), 1);
+    EXPECT_EQ(t.results()[0].network, "Home");
+    EXPECT_EQ(t.results()[0].latency, 18.532);
+    EXPECT_EQ(settings.list("speedtest.results").size(), 1);
+
+    toolReport = "";
+    t.run("Home");
+    ASSERT_TRUE(spinUntil([&] { return !t.running(); }));
+    EXPECT_EQ(t.error(), "The speed test couldn't finish. Check your internet connection.");
+    EXPECT_EQ(t.results().size(), 1);
+
+    settings.set("speedtest.server", "http://127.0.0.1:9/");
+    EXPECT_TRUE(t.method().contains("http://127.0.0.1:9/"));
+    t.run("Home");
+    EXPECT_EQ(servers, QStringList{"http://127.0.0.1:9/"});
+    EXPECT_EQ(toolRuns, 2);
+}
+
+// The packaged tool is never run offline (it would reach the internet): the run fails at once.
+TEST(SpeedTestTool, OfflineRunsNothing) {
+    if (qgetenv("RURODIDA_OFFLINE") != "1") GTEST_SKIP() << "run offline only";
+    EXPECT_TRUE(SpeedTest::runSystemTool().isEmpty());
 }
 
 TEST_F(SpeedTestEngine, ABadStoredElementIsSkippedAndTheOthersKept) {

@@ -85,3 +85,86 @@ TEST(WiFiPage, ReadsNeverPileUp) {
     ASSERT_TRUE(spinUntil([&] { return stand.history.samples().size() == 2; }));
     EXPECT_EQ(reads, 2);
 }
+
+// The first saved-list load is made for the interface and network of the first reading, so the
+// current network is marked from the start rather than at the first 30-second reload.
+TEST(WiFiPage, FirstSavedLoadWaitsForTheFirstReading) {
+    Stand stand;
+    WiFiPage::Options o = stand.options();
+    QSemaphore gate;
+    o.read = [&] {
+        gate.acquire();
+        WiFiInfo w;
+        w.available = w.poweredOn = true;
+        w.interface = "wlan1";
+        w.ssid = "Home";
+        return w;
+    };
+    QList<std::pair<QString, std::optional<QString>>> asked;
+    o.readSaved = [&](const QString& iface, const std::optional<QString>& ssid) {
+        asked.append({iface, ssid});
+        return stand.list;
+    };
+    WiFiPage page(o);
+    page.start();
+    spinUntil([] { return false; }, 100);
+    EXPECT_TRUE(asked.isEmpty()) << "loaded before the link was read";
+    gate.release(2); // this reading and the later one
+    ASSERT_TRUE(spinUntil([&] { return !page.savedLoading(); }));
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].first, "wlan1");
+    EXPECT_EQ(asked[0].second, std::optional<QString>("Home"));
+    page.refresh();
+    spinUntil([] { return false; }, 100);
+    EXPECT_EQ(asked.size(), 1); // later readings leave the list to its own reloads
+}
+
+// Crowded on 36 with every other channel free: the quieter channel the advice names is charted,
+// and inside the chart's axis.
+TEST(WiFiPage, TheAdvisedChannelIsOnItsChart) {
+    Stand stand;
+    WiFiPage::Options o = stand.options();
+    o.read = [] {
+        WiFiInfo w;
+        w.available = w.poweredOn = true;
+        w.interface = "wlan0";
+        w.ssid = "Home";
+        w.channel = 36;
+        w.band = "5 GHz";
+        w.width = "20 MHz";
+        w.rssi = -50;
+        return w;
+    };
+    o.scan = [] {
+        WiFiScan::Result r;
+        for (int i = 0; i < 4; ++i) {
+            NearbyNetwork n;
+            n.bssid = QString("aa:bb:cc:dd:ee:0%1").arg(i);
+            n.ssid = QString("Neighbour %1").arg(i);
+            n.channel = 36;
+            n.band = "5 GHz";
+            n.width = "20 MHz";
+            n.rssi = -45;
+            r.networks << n;
+        }
+        return r;
+    };
+    WiFiPage page(o);
+    page.start();
+    ASSERT_TRUE(spinUntil([&] {
+        return page.nearbyMap().value("count").toInt() == 4 && page.wifiMap().value("name").toString() != "";
+    }));
+    spinUntil([] { return false; }, 100);
+    const QVariantList bands = page.nearbyMap().value("bands").toList();
+    ASSERT_EQ(bands.size(), 1);
+    const QVariantMap five = bands[0].toMap();
+    const int suggestion = five.value("suggestion").toInt();
+    ASSERT_GT(suggestion, 36);
+    QList<int> charted;
+    for (const QVariant& l : five.value("loads").toList())
+        charted << l.toMap().value("channel").toInt();
+    EXPECT_TRUE(charted.contains(suggestion)) << suggestion;
+    EXPECT_LE(five.value("lower").toInt(), suggestion);
+    EXPECT_GE(five.value("upper").toInt(), suggestion);
+    EXPECT_FALSE(five.value("caption").toString().contains("36–36"));
+}

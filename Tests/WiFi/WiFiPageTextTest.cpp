@@ -138,6 +138,7 @@ TEST(WiFiPageText, BandCharts) {
     EXPECT_EQ(bandCaption({36, 149, 28, 157}, true),
               "Channels 36–149 · your channel is teal · green marks the quietest one");
     EXPECT_EQ(bandCaption({1, 13, 0, 14}, false), "Channels 1–13 · your channel is teal");
+    EXPECT_EQ(bandCaption({36, 36, 35, 37}, false), "Channel 36 · your channel is teal");
 }
 
 TEST(WiFiPageText, CongestionBars) {

@@ -10,7 +10,9 @@ RowLayout {
     Layout.fillWidth: true
 
     PlainText {
-        text: "Put a new accessory in pairing mode (hold its button until the light blinks), then find it here."
+        objectName: "addDeviceHint"
+        text: add.page.pairingBlocked.length > 0 ? add.page.pairingBlocked
+                                                 : "Put a new accessory in pairing mode (hold its button until the light blinks), then find it here."
         font.pixelSize: 12
         color: Theme.secondaryLabel
         wrapMode: Text.Wrap
@@ -18,8 +20,9 @@ RowLayout {
     }
     Item { implicitWidth: 8 }
     PushButton {
+        objectName: "findDevices"
         text: "Find nearby devices…"
-        enabled: add.page.permitted
+        enabled: add.page.permitted && add.page.canPair
         onClicked: add.page.openAddPanel()
     }
 }

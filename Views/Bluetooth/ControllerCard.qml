@@ -26,7 +26,9 @@ ColumnLayout {
     }
     PlainText {
         visible: !controller.page.powerAvailable
-        text: "Turning Bluetooth on or off from here isn't available on this version of the system — the switch in the Bluetooth settings still works."
+        text: controller.page.failure.length > 0
+              ? "There is nothing to switch on or off until a Bluetooth controller answers through the Bluetooth service."
+              : "Turning Bluetooth on or off from here isn't available on this version of the system — the switch in the Bluetooth settings still works."
         font.pixelSize: 12
         color: Theme.secondaryLabel
         wrapMode: Text.Wrap

@@ -27,7 +27,11 @@ Item {
                 required property var modelData
                 page: view.page
                 device: modelData
+                // Every card asks for the column width the count above is made for, never its
+                // contents' width, so the columns share the row evenly and none spills over.
                 Layout.fillWidth: true
+                Layout.preferredWidth: 350
+                Layout.minimumWidth: 0
                 Layout.alignment: Qt.AlignTop
             }
         }
@@ -63,13 +67,6 @@ Item {
             closable: false
             symbol: "eye.trianglebadge.exclamationmark"
             message: state.previewText
-        }
-        ResultBanner {
-            objectName: "resultBanner"
-            visible: state.toast.message !== undefined
-            ok: state.toast.ok ?? true
-            message: state.toast.message ?? ""
-            onClosed: state.closeToast()
         }
 
         Card {
@@ -135,6 +132,27 @@ Item {
                 ControllerCard { page: view.page }
             }
         }
+    }
+
+    // An action's outcome floats over the top of the page, so nothing moves when it comes or goes.
+    Rectangle {
+        visible: toastBanner.visible
+        anchors.fill: toastBanner
+        radius: toastBanner.radius
+        color: Theme.windowBackground
+        border.width: 1
+        border.color: Theme.alpha(Theme.primary, 0.12)
+    }
+    ResultBanner {
+        id: toastBanner
+        objectName: "resultBanner"
+        x: 24
+        y: 16
+        width: view.width - 48
+        visible: state.toast.message !== undefined
+        ok: state.toast.ok ?? true
+        message: state.toast.message ?? ""
+        onClosed: state.closeToast()
     }
 
     AddDevicePanel {

@@ -12,6 +12,7 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <cmath>
+#include <functional>
 
 // --- inputs ----------------------------------------------------------------------------------
 
@@ -484,10 +485,34 @@ void TimeChartItem::prepare() {
     }
 }
 
+namespace {
+// On a tiny range several gridlines round to one text ("0 B/s" three times): only the lowest of
+// them keeps its line, so no label repeats.
+QList<double> distinctlyLabelled(const QList<double>& ticks, const std::function<QString(double)>& label) {
+    QList<double> out;
+    QString last;
+    for (double v : ticks) {
+        const QString text = label(v);
+        if (!out.isEmpty() && text == last) continue;
+        out.append(v);
+        last = text;
+    }
+    return out;
+}
+} // namespace
+
 QList<double> TimeChartItem::valueTicks() const {
     const double h = plot().height() > 0 ? plot().height() : height();
     const int count = std::clamp(int(h / 38), 2, 5);
-    return ChartScale::valueTicks(m_top, count);
+    return distinctlyLabelled(ChartScale::valueTicks(m_top, count),
+                              [this](double v) { return axisLabel(v); });
+}
+
+QStringList TimeChartItem::valueAxisLabels() const {
+    QStringList out;
+    for (double v : valueTicks())
+        out << axisLabel(v);
+    return out;
 }
 
 QString TimeChartItem::axisLabel(double v) const {
@@ -499,7 +524,8 @@ QRectF TimeChartItem::computePlot(const QRectF& bounds) const {
     QFontMetricsF fm(axisFont());
     double labelWidth = 0;
     const int count = std::clamp(int((bounds.height() - 26) / 38), 2, 5);
-    for (double v : ChartScale::valueTicks(m_top, count))
+    for (double v :
+         distinctlyLabelled(ChartScale::valueTicks(m_top, count), [this](double v) { return axisLabel(v); }))
         labelWidth = std::max(labelWidth, fm.horizontalAdvance(axisLabel(v)));
     const double left = std::ceil(labelWidth) + 8;
     return QRectF(left, 6, std::max(0.0, bounds.width() - left - 6), std::max(0.0, bounds.height() - 6 - 20));

@@ -147,6 +147,8 @@ class TimeChartItem : public ChartItem {
     QML_ANONYMOUS
 public:
     using ChartItem::ChartItem;
+    // The value axis's labels, bottom up: one per gridline, none repeated.
+    QStringList valueAxisLabels() const;
 
 protected:
     // All dates plotted (they fix the time domain), the dates the ticks are drawn from, and

@@ -30,8 +30,15 @@ Card {
         BusyIndicator { running: visible; Layout.preferredWidth: 16; Layout.preferredHeight: 16 }
         PlainText { text: "Measuring per-app traffic — this takes a few seconds."; font.pixelSize: 12; color: Theme.secondaryLabel }
     }
+    PlainText {
+        objectName: "appsIdle"
+        visible: card.live && card.page.appsIdle
+        text: "No app has sent or received anything since measuring began."
+        font.pixelSize: 12
+        color: Theme.secondaryLabel
+    }
     RowLayout {
-        visible: card.live && !card.page.appsMeasuring
+        visible: card.live && !card.page.appsMeasuring && !card.page.appsIdle
         spacing: 8
         Layout.fillWidth: true
         SortHeader { page: card.page; title: "App"; column: "name"; leading: true; Layout.fillWidth: true }

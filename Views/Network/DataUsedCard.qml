@@ -14,8 +14,9 @@ Card {
     tint: Theme.network
 
     PlainText {
+        objectName: "usageEmpty"
         visible: card.page.usageRows.length === 0
-        text: "Reading this computer's network connections…"
+        text: card.page.usageEmpty
         font.pixelSize: 12
         color: Theme.secondaryLabel
     }

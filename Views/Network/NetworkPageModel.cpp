@@ -54,6 +54,8 @@ NetworkPageModel::NetworkPageModel(QObject* parent)
 
     m_ingest.setInterval(2000);
     m_details.setInterval(15000);
+    m_details.setObjectName(QStringLiteral("detailsCycle"));
+    m_details.setParent(this);
     m_ingest.setTimerType(Qt::CoarseTimer);
     m_details.setTimerType(Qt::CoarseTimer);
     connect(&m_ingest, &QTimer::timeout, this, [this] {
@@ -107,9 +109,8 @@ void NetworkPageModel::disappear() {
 
 void NetworkPageModel::detailsCycle() {
     refreshDetails();
-    if (!Settings::shared().boolean(QStringLiteral("netDebug"))) return;
-    NetDebug::printIfEnabled();
-    printDebugLine();
+    // The whole dump comes once per opening; each cycle adds one line.
+    if (Settings::shared().boolean(QStringLiteral("netDebug"))) printDebugLine();
 }
 
 void NetworkPageModel::printDebugLine() const {
@@ -138,6 +139,7 @@ void NetworkPageModel::refreshDetails() {
                 if (!self) return;
                 *self->m_detailsRead = details;
                 *self->m_interfaces = interfaces;
+                self->m_usageRead = true;
                 self->refreshDetailRows();
                 self->refreshUsage();
                 emit self->detailsChanged();
@@ -159,6 +161,15 @@ void NetworkPageModel::fetchPublicIP() {
         m_loadingIP = false;
         emit detailsChanged();
     });
+}
+
+QString NetworkPageModel::usageEmpty() const {
+    return m_usageRead ? QStringLiteral("Nothing has gone over a network connection in the last 30 days.")
+                       : QStringLiteral("Reading this computer's network connections…");
+}
+
+QString NetworkPageModel::probeNote() const {
+    return LatencyMonitor::probeNote();
 }
 
 bool NetworkPageModel::publicIPAllowed() const {
@@ -377,7 +388,7 @@ void NetworkPageModel::refreshQuality() {
 void NetworkPageModel::refreshApps() {
     const QList<AppTraffic> all =
         m_monitor.appNetwork() ? m_monitor.appNetwork()->apps() : QList<AppTraffic>{};
-    m_appsMeasuring = all.isEmpty();
+    m_appsMeasuring = !(m_monitor.appNetwork() && m_monitor.appNetwork()->measured());
     const QList<AppTraffic> shown = sortedApps(all, allSorts[m_appSort], m_appSortUp);
     const double top = barTop(shown);
     m_nowRows.clear();
@@ -415,8 +426,10 @@ void NetworkPageModel::refreshConnections() {
     const ReverseDNS& rdns = ReverseDNS::shared();
     auto name = [&rdns](const QString& host) { return rdns.name(host); };
     const QList<ActiveConnection> shown = filteredConnections(all, m_showLocal, m_filter, name);
-    m_connectionSummary =
-        all.isEmpty() ? QStringLiteral("Looking…") : QStringLiteral("%1 open right now").arg(all.size());
+    const bool sampled = ConnectionSampler::shared().sampled();
+    m_connectionSummary = !all.isEmpty() ? QStringLiteral("%1 open right now").arg(all.size())
+                          : sampled      ? QStringLiteral("None open right now")
+                                         : QStringLiteral("Looking…");
     m_connectionRows.clear();
     for (const ActiveConnection& c : shown) {
         const std::optional<QString> resolved = name(c.remoteHost);
@@ -443,7 +456,8 @@ void NetworkPageModel::refreshConnections() {
     if (!shown.isEmpty())
         m_connectionMessage.clear();
     else if (all.isEmpty())
-        m_connectionMessage = QStringLiteral("Reading the list of connections…");
+        m_connectionMessage = sampled ? QStringLiteral("Nothing is connected right now.")
+                                      : QStringLiteral("Reading the list of connections…");
     else if (!m_filter.isEmpty())
         m_connectionMessage = QStringLiteral("No connection matches “%1”.").arg(m_filter);
     else

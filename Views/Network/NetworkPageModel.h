@@ -45,6 +45,8 @@ class NetworkPageModel : public QObject {
     // help}.
     Q_PROPERTY(QVariantList usageRows READ usageRows NOTIFY usageChanged)
     Q_PROPERTY(QVariantList weekBars READ weekBars NOTIFY usageChanged)
+    // Shown while there are no usage rows: the wait for the first reading, then why there are none.
+    Q_PROPERTY(QString usageEmpty READ usageEmpty NOTIFY usageChanged)
     // Quality card.
     Q_PROPERTY(QColor toneColor READ toneColor NOTIFY qualityChanged)
     Q_PROPERTY(QString verdictTitle READ verdictTitle NOTIFY qualityChanged)
@@ -63,6 +65,8 @@ class NetworkPageModel : public QObject {
     // Per-app card: live rows {name, iconPath, downFraction, upFraction, down, up, totalDown,
     // totalUp}; daily rows {name, fraction, total, split}.
     Q_PROPERTY(bool appsMeasuring READ appsMeasuring NOTIFY appsChanged)
+    // Measured, and no app has sent or received anything yet.
+    Q_PROPERTY(bool appsIdle READ appsIdle NOTIFY appsChanged)
     Q_PROPERTY(QVariantList nowRows READ nowRows NOTIFY appsChanged)
     Q_PROPERTY(QVariantList todayRows READ todayRows NOTIFY appsChanged)
     Q_PROPERTY(QVariantList weekRows READ weekRows NOTIFY appsChanged)
@@ -81,6 +85,7 @@ class NetworkPageModel : public QObject {
     Q_PROPERTY(bool loadingIP READ loadingIP NOTIFY detailsChanged)
     Q_PROPERTY(bool publicIPAllowed READ publicIPAllowed NOTIFY detailsChanged)
     Q_PROPERTY(QString dnsNote READ dnsNote CONSTANT)
+    Q_PROPERTY(QString probeNote READ probeNote CONSTANT)
 
 public:
     explicit NetworkPageModel(QObject* parent = nullptr);
@@ -112,6 +117,7 @@ public:
     QString busiest() const { return m_busiest; }
     QVariantList usageRows() const { return m_usageRows; }
     QVariantList weekBars() const { return m_weekBars; }
+    QString usageEmpty() const;
     QColor toneColor() const { return m_toneColor; }
     QString verdictTitle() const { return m_verdictTitle; }
     QString verdictDetail() const { return m_verdictDetail; }
@@ -127,6 +133,7 @@ public:
     QString qualityEmpty() const { return m_qualityEmpty; }
     QString qualityFooter() const { return m_qualityFooter; }
     bool appsMeasuring() const { return m_appsMeasuring; }
+    bool appsIdle() const { return !m_appsMeasuring && m_nowRows.isEmpty(); }
     QVariantList nowRows() const { return m_nowRows; }
     QVariantList todayRows() const { return m_todayRows; }
     QVariantList weekRows() const { return m_weekRows; }
@@ -142,6 +149,7 @@ public:
     bool loadingIP() const { return m_loadingIP; }
     bool publicIPAllowed() const;
     QString dnsNote() const;
+    QString probeNote() const;
 
     // The page's Observing: the three engines, the details read and the two timers.
     Q_INVOKABLE void appear();
@@ -190,6 +198,7 @@ private:
     double m_maxGap = 0;
     QString m_rangeNote, m_trafficFootnote, m_busiest;
     QVariantList m_usageRows, m_weekBars;
+    bool m_usageRead = false;
     QColor m_toneColor;
     QString m_verdictTitle, m_verdictDetail, m_pingCount, m_latency, m_jitter, m_loss;
     bool m_lossWarns = false;

@@ -71,7 +71,8 @@ Card {
                 Layout.fillWidth: true
             }
             PlainText {
-                text: "Pings are tiny (32 bytes) and only run while this screen is open. Ping time is how long a round trip takes; jitter is how much it wobbles. Both matter more than raw speed for video calls."
+                objectName: "probeNote"
+                text: card.page.probeNote
                 font.pixelSize: 11
                 color: Theme.tertiaryLabel
                 wrapMode: Text.WordWrap

@@ -1,8 +1,10 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Layouts
 import Rurodida
 
-// The "Privacy" settings tab: the one lookup that leaves this computer on its own.
+// The "Privacy" settings tab: the one lookup that leaves this computer on its own, and the
+// server the speed test measures against.
 ColumnLayout {
     id: tab
     spacing: 18
@@ -24,6 +26,27 @@ ColumnLayout {
             color: Theme.secondaryLabel
             font.pixelSize: 12
             text: "Used to tell you when your public address changes. When off, nothing is asked of any server."
+        }
+        RowLayout {
+            spacing: 8
+            Layout.fillWidth: true
+            PlainText { text: "Speed-test server"; font.pixelSize: 13 }
+            TextField {
+                objectName: "speedTestServerField"
+                placeholderText: "speedtest-cli's nearest server"
+                text: SettingsTabs.revision >= 0 ? SettingsTabs.text("speedtest.server") : ""
+                font.pixelSize: 12
+                selectByMouse: true
+                Layout.fillWidth: true
+                onEditingFinished: if (text.trim() !== SettingsTabs.text("speedtest.server")) SettingsTabs.set("speedtest.server", text.trim())
+            }
+        }
+        PlainText {
+            Layout.fillWidth: true
+            wrapMode: Text.WordWrap
+            color: Theme.secondaryLabel
+            font.pixelSize: 12
+            text: "Left empty, the speed test runs speedtest-cli against a nearby Speedtest.net server. An http:// or https:// address here is measured instead: downloads from it and uploads to it."
         }
     }
 

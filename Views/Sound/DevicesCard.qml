@@ -68,8 +68,12 @@ Card {
         }
     }
     PlainText {
+        objectName: "noDevices"
         visible: card.list.length === 0
-        text: "No devices found."
+        text: AudioDevices.serverRunning ? "No devices found."
+                                         : "No sound server (PipeWire or PulseAudio) is running, so no sound devices can be listed."
         color: Theme.secondaryLabel
+        wrapMode: Text.Wrap
+        Layout.fillWidth: true
     }
 }

@@ -49,7 +49,9 @@ Item {
                         objectName: "conditionText"
                         text: view.page.conditionText
                         font.pixelSize: 13
-                        color: Theme.secondaryLabel
+                        color: view.page.refused ? Theme.warn : Theme.secondaryLabel
+                        wrapMode: Text.Wrap
+                        Layout.fillWidth: true
                     }
                 }
                 PushButton {

@@ -70,6 +70,8 @@ Card {
                     color: Theme.upload
                 }
                 Metric {
+                    // speedtest-cli measures none: no figure rather than "Low (0 RPM)".
+                    visible: value.length > 0
                     label: "Responsiveness"
                     value: card.newest ? card.page.responsivenessText(card.newest.responsiveness) : ""
                 }
@@ -95,7 +97,7 @@ Card {
         PlainText {
             visible: card.newest === undefined
             text: card.running ? "Testing… this takes about 20 seconds."
-                               : "Measures download, upload and responsiveness against the speed-test server set in speedtest.server."
+                               : SpeedTest.method
             color: Theme.secondaryLabel
             wrapMode: Text.Wrap
             Layout.fillWidth: true

@@ -165,26 +165,32 @@ struct WirelessClient::Private {
         if (r.type() != QDBusMessage::ReplyMessage) return std::nullopt;
         return r;
     }
-    // Sends every call at once and waits for the answers together, `budgetMs` in all, so a
+    // Sends the calls together and waits for the answers together, `budgetMs` in all, so a
     // NetworkManager that answers slowly or not at all costs one time-out, not one per object.
-    // An unanswered call gives nothing.
+    // An unanswered call gives nothing. At most kInFlight are out at once: the system bus
+    // refuses a connection more replies than that outstanding.
     QList<std::optional<QDBusMessage>> callAll(const QList<QDBusMessage>& calls, int budgetMs) const {
+        constexpr qsizetype kInFlight = 64;
         QList<std::optional<QDBusMessage>> out(calls.size());
         QDBusConnection c = bus();
         if (!c.isConnected() || calls.isEmpty()) return out;
         const QDeadlineTimer deadline(budgetMs);
         QList<QDBusPendingCall> pending;
         pending.reserve(calls.size());
-        for (QDBusMessage m : calls) {
+        auto send = [&](qsizetype i) {
+            QDBusMessage m = calls[i];
             m.setAutoStartService(false);
             pending << c.asyncCall(m, int(std::max<qint64>(deadline.remainingTime(), 1)));
-        }
-        for (qsizetype i = 0; i < pending.size(); ++i) {
+        };
+        for (qsizetype i = 0; i < std::min(kInFlight, calls.size()); ++i)
+            send(i);
+        for (qsizetype i = 0; i < calls.size(); ++i) {
             if (Quitting::begun()) break;
             // Each call's own time-out ends with the budget, so this wait does too.
             pending[i].waitForFinished();
             const QDBusMessage r = pending[i].reply();
             if (r.type() == QDBusMessage::ReplyMessage) out[i] = r;
+            if (i + kInFlight < calls.size()) send(i + kInFlight);
         }
         return out;
     }

@@ -152,7 +152,7 @@ int main(int argc, char** argv) {
     QProcess app;
     app.setProcessEnvironment(env);
     app.setProcessChannelMode(QProcess::ForwardedChannels);
-    app.start(exe, {"-section", section});
+    app.start(exe, {"-section", section, "-onboarded", "true"});
     if (!app.waitForStarted()) return fail("the application did not start");
     const auto stop = [&app] {
         app.kill();

@@ -32,6 +32,7 @@
 #include "Views/Onboarding/ShortcutKeys.h"
 #include "Views/Processes/IconCache.h"
 #include "Views/Storage/TrashAlert.h"
+#include "Views/Style/FileImages.h"
 #include "Views/Style/SymbolImages.h"
 #include "Views/Style/Theme.h"
 
@@ -140,6 +141,7 @@ AppDelegate::AppDelegate(QObject* parent) : QObject(parent), m_engine(new QQmlAp
     // The display engine reads the window system's screens and follows their changes.
     DisplayScreens::install(this);
     SymbolImages::install(*m_engine);
+    FileImages::install(*m_engine);
     IconCache::install(*m_engine);
     m_bridge = &ShellBridge::shared();
     m_windows = std::make_unique<MainWindowController>(*m_engine, m_nav);
@@ -234,14 +236,14 @@ void AppDelegate::applicationDidFinishLaunching() {
 void AppDelegate::applicationWillTerminate() {
     if (m_terminated) return;
     m_terminated = true;
-    m_windows->saveFrame();
-    // A trial mode never outlives the program: the user has not said Keep.
-    DisplayController& displays = DisplayController::shared();
-    if (displays.hasPending()) displays.revert();
     if (!m_windows->snapshotMode()) fanControlReleaseNow();
     SystemMonitor::shared().batteryHistory().save();
     HistoryStore::shared().save();
     BluetoothBatteryLog::saveAtQuit();
+    m_windows->saveFrame();
+    // A trial mode never outlives the program: the user has not said Keep.
+    DisplayController& displays = DisplayController::shared();
+    if (displays.hasPending()) displays.revert();
     // No app stays lowered past the program, neither live nor in the server's memory.
     AppVolumes::shared().stopAll();
     // A disk test under way ends at its next chunk and takes its test file with it.

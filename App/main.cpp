@@ -5,8 +5,10 @@
 #include "Core/Base/Settings.h"
 #include "Core/Fans/FanControl.h"
 #include "Platform/Desktop/SingleInstance.h"
+#include "Platform/Kernel/Quitting.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QSocketNotifier>
 #include <QtQml/qqmlextensionplugin.h>
 #include <csignal>
@@ -22,6 +24,11 @@ extern const char kFanHelperDigest[];
 
 namespace {
 int signalPipe[2] = {-1, -1};
+// From the start of the quit to the end of the process, whatever a peer, a tool or a file does.
+constexpr int kQuitBudgetMs = 1800;
+// The least the end gets once everything is saved.
+constexpr int kLeastEndMs = 100;
+QElapsedTimer quitClock;
 
 void onSignal(int) {
     char c = 1;
@@ -36,6 +43,7 @@ void quitOnSignals(QApplication& app) {
         char c;
         [[maybe_unused]] auto r = ::read(signalPipe[0], &c, 1);
         n->setEnabled(false);
+        quitClock.start();
         QCoreApplication::quit();
     });
     struct sigaction sa {};
@@ -80,7 +88,15 @@ int main(int argc, char** argv) {
         instance.listen();
         QObject::connect(&instance, &SingleInstance::received, &delegate, &AppDelegate::handOffReceived);
     }
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [] {
+        if (!quitClock.isValid()) quitClock.start();
+    });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::applicationWillTerminate);
+    // Everything is saved: what still waits on a peer, a tool or a file (a worker's join, the
+    // thread pool's drain at the application's end) may not hold the process past the budget.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [] {
+        Platform::Quitting::begin(std::max<int>(kLeastEndMs, kQuitBudgetMs - int(quitClock.elapsed())));
+    });
     QMetaObject::invokeMethod(&delegate, &AppDelegate::applicationDidFinishLaunching, Qt::QueuedConnection);
     return app.exec();
 }

@@ -2,9 +2,8 @@
 
 #include "Core/Base/SerialQueue.h"
 #include "Platform/Kernel/Roots.h"
+#include "Platform/Kernel/SafeFile.h"
 
-#include <QFile>
-#include <QNetworkInformation>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QStringList>
@@ -12,6 +11,7 @@
 #include <linux/netlink.h>
 #include <linux/rtnetlink.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -21,9 +21,8 @@ constexpr unsigned kRouteReject = 0x0200; // RTF_REJECT
 constexpr unsigned kInterfaceUp = 0x1;    // IFF_UP
 
 QString readText(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return QString::fromLatin1(f.read(1 << 20));
+    const Platform::FileRead r = Platform::readNamedFile(path, 1 << 20);
+    return r.status == Platform::FileRead::read ? QString::fromLatin1(r.bytes) : QString();
 }
 
 bool interfaceUpNow(const QString& name) {
@@ -39,6 +38,13 @@ PathMonitor::PathMonitor(QObject* parent) : QObject(parent) {}
 
 PathMonitor::~PathMonitor() {
     m_stop->store(true);
+    // Wakes the listener at once, so going away (at quit) never waits for its next poll.
+    if (m_wake >= 0) {
+        const uint64_t one = 1;
+        [[maybe_unused]] auto n = ::write(m_wake, &one, sizeof one);
+    }
+    m_queue.reset();
+    if (m_wake >= 0) ::close(m_wake);
 }
 
 bool PathMonitor::hasDefaultRoute(const QString& route, const QString& ipv6Route,
@@ -70,28 +76,24 @@ bool PathMonitor::defaultRouteNow() {
 }
 
 void PathMonitor::start() {
-    if (QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability)) {
-        QNetworkInformation* info = QNetworkInformation::instance();
-        auto report = [this](QNetworkInformation::Reachability r) {
-            emit updated(r != QNetworkInformation::Reachability::Disconnected);
-        };
-        connect(info, &QNetworkInformation::reachabilityChanged, this, report);
-        report(info->reachability());
-        return;
-    }
+    // The kernel's routes, not Qt's network information backend: that one asks NetworkManager on
+    // the main thread and waits for the answer, so a NetworkManager that is slow to answer would
+    // hold the whole application.
     listen();
 }
 
 void PathMonitor::listen() {
     m_queue = std::make_unique<SerialQueue>(QStringLiteral("rurodida.path"));
+    m_wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     QPointer<PathMonitor> self(this);
     auto stop = m_stop;
+    const int wake = m_wake;
     auto post = [self](bool satisfied) {
         SerialQueue::onMain([self, satisfied] {
             if (self) emit self->updated(satisfied);
         });
     };
-    m_queue->async([stop, post] {
+    m_queue->async([stop, post, wake] {
         int fd = ::socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, NETLINK_ROUTE);
         sockaddr_nl addr{};
         addr.nl_family = AF_NETLINK;
@@ -105,9 +107,9 @@ void PathMonitor::listen() {
         if (fd < 0) return;
         char buffer[8192];
         while (!stop->load()) {
-            pollfd p{fd, POLLIN, 0};
+            pollfd p[2] = {{fd, POLLIN, 0}, {wake, POLLIN, 0}};
             // Wakes now and then so that a monitor going away ends the loop.
-            if (::poll(&p, 1, 1000) <= 0) continue;
+            if (::poll(p, wake >= 0 ? 2 : 1, 1000) <= 0 || !(p[0].revents & POLLIN)) continue;
             if (::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT) <= 0) continue;
             const bool now = defaultRouteNow();
             if (now != last) post(now);

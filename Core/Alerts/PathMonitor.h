@@ -1,8 +1,7 @@
 #pragma once
-// Whether the network path is usable, reported on every change: the system's network
-// information backend when one loads (satisfied unless it says disconnected), else the kernel's
-// route changes heard on `rurodida.path`, satisfied while a default route leaves by an up
-// interface. Updates arrive on the main thread.
+// Whether the network path is usable, reported on every change: the kernel's route changes
+// heard on `rurodida.path`, satisfied while a default route leaves by an up interface. Updates
+// arrive on the main thread.
 #include <QObject>
 #include <QString>
 #include <atomic>
@@ -31,4 +30,5 @@ private:
 
     std::unique_ptr<SerialQueue> m_queue;
     std::shared_ptr<std::atomic_bool> m_stop = std::make_shared<std::atomic_bool>(false);
+    int m_wake = -1; // an eventfd the listener also waits on
 };

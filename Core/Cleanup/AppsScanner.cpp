@@ -13,6 +13,7 @@
 #include "Platform/Kernel/FolderReader.h"
 #include "Platform/Kernel/LinuxProcesses.h"
 #include "Platform/Kernel/ProcessSignals.h"
+#include "Platform/Kernel/SafeFile.h"
 #include "Platform/Tools/ToolPaths.h"
 
 #include <QCollator>
@@ -202,9 +203,9 @@ QList<InstalledApp> AppsScanner::list() const {
         if (seenDirs.contains(dir)) continue;
         seenDirs.insert(dir);
         for (const Listed& l : entryFiles(dir)) {
-            QFile f(l.path);
-            if (!f.open(QIODevice::ReadOnly) || f.size() > kEntryCap) continue;
-            const auto keys = Platform::parseDesktopEntry(f.read(kEntryCap), m_o.locale);
+            const Platform::FileRead entry = Platform::readNamedFile(l.path, kEntryCap);
+            if (entry.status != Platform::FileRead::read) continue;
+            const auto keys = Platform::parseDesktopEntry(entry.bytes, m_o.locale);
             if (!keys || keys->value("Type") != QLatin1String("Application") || keys->flag("Hidden") ||
                 keys->flag("NoDisplay") || keys->value("Name").isEmpty())
                 continue;

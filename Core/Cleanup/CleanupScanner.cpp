@@ -11,6 +11,7 @@
 #include "Platform/Desktop/HomePlaces.h"
 #include "Platform/Kernel/ContentFile.h"
 #include "Platform/Kernel/FolderReader.h"
+#include "Platform/Kernel/SafeFile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -186,10 +187,10 @@ QString CleanupScanner::prettyName(const QString& name) const {
     if (!name.contains('.') || name.contains('/')) return name;
     static const QRegularExpression nameLine("^Name\\s*=\\s*(.+)$");
     for (const QString& dir : m_o.applicationDirs) {
-        QFile f(dir + "/" + name + ".desktop");
-        if (f.size() > 1 << 20 || !f.open(QIODevice::ReadOnly)) continue;
+        const Platform::FileRead entry = Platform::readNamedFile(dir + "/" + name + ".desktop", 1 << 20);
+        if (entry.status != Platform::FileRead::read) continue;
         bool inEntry = false;
-        for (const QString& raw : QString::fromUtf8(f.readAll()).split('\n')) {
+        for (const QString& raw : QString::fromUtf8(entry.bytes).split('\n')) {
             const QString line = raw.trimmed();
             if (line.startsWith('[')) inEntry = line == "[Desktop Entry]";
             const QRegularExpressionMatch m = nameLine.match(line);

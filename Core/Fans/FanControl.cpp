@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QPointer>
+#include <QSemaphore>
 #include <QThread>
 #include <QTimer>
 #include <cmath>
@@ -27,6 +28,8 @@
 #endif
 
 namespace {
+// How long the quit waits for the helper to take the fans back.
+constexpr int kReleaseWaitMs = 1000;
 
 struct Socket {
     int fd;
@@ -279,9 +282,15 @@ void FanControl::releaseNow() {
     m_timer = nullptr;
     m_activity.reset();
     if (!isControlling()) return;
-    // A push still out goes first, so nothing takes the fans again after this release.
-    m_queue->sync([] {});
-    m_options.send({{"cmd", "auto"}});
+    // A push still out goes first, so nothing takes the fans again after this release. The quit
+    // waits for the helper's answer a bounded time only: a helper that hangs must not hold it.
+    auto answered = std::make_shared<QSemaphore>();
+    const Sender send = m_options.send;
+    m_queue->async([send, answered] {
+        send({{"cmd", "auto"}});
+        answered->release();
+    });
+    answered->tryAcquire(1, kReleaseWaitMs);
 }
 
 bool FanControl::helperInstalled() const {

@@ -2,6 +2,7 @@
 
 #include "Core/SystemTools/ExecLine.h"
 #include "Platform/Desktop/DesktopEntryFile.h"
+#include "Platform/Kernel/SafeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,9 +19,9 @@ constexpr auto kEntryGroup = "Desktop Entry";
 using Ini = Platform::IniText;
 
 std::optional<QString> readText(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly) || f.size() > kMaxFile) return std::nullopt;
-    return QString::fromUtf8(f.read(kMaxFile));
+    const Platform::FileRead r = Platform::readNamedFile(path, kMaxFile);
+    if (r.status != Platform::FileRead::read) return std::nullopt;
+    return QString::fromUtf8(r.bytes);
 }
 
 bool isTrue(const QString& v) {

@@ -118,12 +118,12 @@ QList<Folder> folders(const Resolved& r) {
 }
 
 // The regular files of a folder, top level, with the suffix (case-sensitive); links are aliases
-// or masks, not jobs of their own.
+// or masks, not jobs of their own, and a FIFO or device is no job at all.
 QStringList entriesOf(const Folder& f) {
     QStringList out;
     const QDir dir(f.path);
-    for (const QFileInfo& fi : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
-        if (fi.isSymLink() || !fi.fileName().endsWith(f.suffix)) continue;
+    for (const QFileInfo& fi : dir.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name)) {
+        if (fi.isSymLink() || !fi.isFile() || !fi.fileName().endsWith(f.suffix)) continue;
         out << fi.absoluteFilePath();
     }
     return out;

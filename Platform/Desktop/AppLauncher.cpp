@@ -2,11 +2,10 @@
 #include <gio/gdesktopappinfo.h>
 
 #include "Platform/Desktop/AppLauncher.h"
-
-#include <QFile>
+#include "Platform/Desktop/DesktopAppInfo.h"
 
 bool Platform::launchDesktopEntry(const QString& file) {
-    GDesktopAppInfo* info = g_desktop_app_info_new_from_filename(QFile::encodeName(file).constData());
+    GDesktopAppInfo* info = openDesktopAppInfo(file);
     if (!info) return false;
     const bool ok = g_app_info_launch(G_APP_INFO(info), nullptr, nullptr, nullptr);
     g_object_unref(info);

@@ -1,7 +1,9 @@
 // GLib's headers use words Qt defines as macros: they come first.
 #include <gio/gdesktopappinfo.h>
 
+#include "Platform/Desktop/DesktopAppInfo.h"
 #include "Platform/Desktop/DesktopEntries.h"
+#include "Platform/Kernel/SafeFile.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -9,6 +11,9 @@
 #include <QSet>
 
 namespace {
+// Far above any real entry with all its translations.
+constexpr qint64 kMaxEntryBytes = 1 << 20;
+
 QString take(char* text) {
     const QString s = text ? QString::fromUtf8(text) : QString();
     g_free(text);
@@ -27,7 +32,7 @@ QString resolvedProgram(const QString& program) {
 }
 
 std::optional<Platform::DesktopEntry> readEntry(const QString& file, const QString& id) {
-    GDesktopAppInfo* info = g_desktop_app_info_new_from_filename(QFile::encodeName(file).constData());
+    GDesktopAppInfo* info = Platform::openDesktopAppInfo(file);
     if (!info) return std::nullopt;
     Platform::DesktopEntry e;
     e.file = file;
@@ -52,6 +57,18 @@ std::optional<Platform::DesktopEntry> readEntry(const QString& file, const QStri
     return e;
 }
 } // namespace
+
+GDesktopAppInfo* Platform::openDesktopAppInfo(const QString& file) {
+    const FileRead read = readNamedFile(file, kMaxEntryBytes);
+    if (read.status != FileRead::read) return nullptr;
+    GKeyFile* keys = g_key_file_new();
+    GDesktopAppInfo* info = nullptr;
+    if (g_key_file_load_from_data(keys, read.bytes.constData(), gsize(read.bytes.size()), G_KEY_FILE_NONE,
+                                  nullptr))
+        info = g_desktop_app_info_new_from_keyfile(keys);
+    g_key_file_unref(keys);
+    return info;
+}
 
 QStringList Platform::applicationDirs() {
     QString home = qEnvironmentVariable("XDG_DATA_HOME");

@@ -1,5 +1,7 @@
 #include "Platform/Desktop/HomePlaces.h"
 
+#include "Platform/Kernel/SafeFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -19,11 +21,12 @@ QString joined(const QString& base, const QString& rest) {
 } // namespace
 
 QString userFolder(const QString& home, const QString& key, const QString& fallback) {
-    QFile f(xdgFolder("XDG_CONFIG_HOME", home, ".config") + "/user-dirs.dirs");
-    if (f.open(QIODevice::ReadOnly) && f.size() < 65536) {
+    const FileRead dirs =
+        readNamedFile(xdgFolder("XDG_CONFIG_HOME", home, ".config") + "/user-dirs.dirs", 65535);
+    if (dirs.status == FileRead::read) {
         // Lines of the form XDG_DOWNLOAD_DIR="$HOME/Downloads"; only $HOME is expanded.
         const QRegularExpression line("^\\s*XDG_" + key + "_DIR\\s*=\\s*\"([^\"]*)\"\\s*$");
-        for (const QString& l : QString::fromUtf8(f.readAll()).split('\n')) {
+        for (const QString& l : QString::fromUtf8(dirs.bytes).split('\n')) {
             const QRegularExpressionMatch m = line.match(l);
             if (!m.hasMatch()) continue;
             QString value = m.captured(1);

@@ -1,5 +1,6 @@
 #include "Platform/Desktop/WirelessClient.h"
 
+#include "Platform/Kernel/Quitting.h"
 #include "Platform/Kernel/Roots.h"
 #include "Platform/Tools/IwOutput.h"
 
@@ -12,6 +13,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusVariant>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -43,6 +45,10 @@ constexpr unsigned kPrivacy = 0x1, kPsk = 0x100, k8021x = 0x200, kSae = 0x400, k
                    kSuiteB = 0x2000;
 
 using SettingsMap = QMap<QString, QVariantMap>;
+// org.freedesktop.DBus.ObjectManager's answer: every object with each interface's properties.
+using ManagedObjects = QMap<QDBusObjectPath, SettingsMap>;
+const QString kRoot = QStringLiteral("/org/freedesktop");
+const QString kObjectManagerIface = QStringLiteral("org.freedesktop.DBus.ObjectManager");
 
 QString lossy(const QByteArray& bytes) {
     return QString::fromUtf8(bytes);
@@ -159,6 +165,78 @@ struct WirelessClient::Private {
         if (r.type() != QDBusMessage::ReplyMessage) return std::nullopt;
         return r;
     }
+    // Sends the calls together and waits for the answers together, `budgetMs` in all, so a
+    // NetworkManager that answers slowly or not at all costs one time-out, not one per object.
+    // An unanswered call gives nothing. At most kInFlight are out at once: the system bus
+    // refuses a connection more replies than that outstanding.
+    QList<std::optional<QDBusMessage>> callAll(const QList<QDBusMessage>& calls, int budgetMs) const {
+        constexpr qsizetype kInFlight = 64;
+        QList<std::optional<QDBusMessage>> out(calls.size());
+        QDBusConnection c = bus();
+        if (!c.isConnected() || calls.isEmpty()) return out;
+        const QDeadlineTimer deadline(budgetMs);
+        QList<QDBusPendingCall> pending;
+        pending.reserve(calls.size());
+        auto send = [&](qsizetype i) {
+            QDBusMessage m = calls[i];
+            m.setAutoStartService(false);
+            pending << c.asyncCall(m, int(std::max<qint64>(deadline.remainingTime(), 1)));
+        };
+        for (qsizetype i = 0; i < std::min(kInFlight, calls.size()); ++i)
+            send(i);
+        for (qsizetype i = 0; i < calls.size(); ++i) {
+            if (Quitting::begun()) break;
+            // Each call's own time-out ends with the budget, so this wait does too.
+            pending[i].waitForFinished();
+            const QDBusMessage r = pending[i].reply();
+            if (r.type() == QDBusMessage::ReplyMessage) out[i] = r;
+            if (i + kInFlight < calls.size()) send(i + kInFlight);
+        }
+        return out;
+    }
+    QList<QVariantMap> allOfEach(const QList<QDBusObjectPath>& objects, const QString& iface) const {
+        QList<QDBusMessage> calls;
+        for (const QDBusObjectPath& p : objects) {
+            QDBusMessage m = QDBusMessage::createMethodCall(kService, p.path(),
+                                                            "org.freedesktop.DBus.Properties", "GetAll");
+            m.setArguments({iface});
+            calls << m;
+        }
+        QList<QVariantMap> out;
+        for (const std::optional<QDBusMessage>& r : callAll(calls, o.callTimeoutMs))
+            out << ((r && !r->arguments().isEmpty()) ? qdbus_cast<QVariantMap>(r->arguments().first())
+                                                     : QVariantMap());
+        return out;
+    }
+    // The access points of a device with their properties in one call, from NetworkManager's
+    // object manager. Nothing when it has none to offer; `error` set when it did not answer.
+    std::optional<QList<QVariantMap>> managedAccessPoints(const QString& device, QString* error) const {
+        QDBusConnection c = bus();
+        if (!c.isConnected()) return std::nullopt;
+        QDBusMessage m =
+            QDBusMessage::createMethodCall(kService, kRoot, kObjectManagerIface, "GetManagedObjects");
+        m.setAutoStartService(false);
+        const QDBusMessage r = c.call(m, QDBus::Block, o.callTimeoutMs);
+        if (r.type() != QDBusMessage::ReplyMessage || r.arguments().isEmpty()) {
+            const QString name = r.errorName();
+            if (name != QLatin1String("org.freedesktop.DBus.Error.UnknownMethod") &&
+                name != QLatin1String("org.freedesktop.DBus.Error.UnknownObject") &&
+                name != QLatin1String("org.freedesktop.DBus.Error.UnknownInterface"))
+                *error = r.errorMessage().isEmpty() ? QStringLiteral("NetworkManager did not answer.")
+                                                    : r.errorMessage();
+            return std::nullopt;
+        }
+        const ManagedObjects objects = qdbus_cast<ManagedObjects>(r.arguments().first());
+        const auto dev = objects.constFind(QDBusObjectPath(device));
+        if (dev == objects.constEnd() || !dev->contains(kWirelessIface)) return std::nullopt;
+        QList<QVariantMap> out;
+        for (const QDBusObjectPath& p : paths(dev->value(kWirelessIface).value("AccessPoints"))) {
+            const auto ap = objects.constFind(p);
+            // One that vanished since the list was made is no longer there to show.
+            if (ap != objects.constEnd() && ap->contains(kApIface)) out << ap->value(kApIface);
+        }
+        return out;
+    }
     QVariantMap all(const QString& path, const QString& iface) const {
         auto r = call(path, "org.freedesktop.DBus.Properties", "GetAll", {iface});
         if (!r || r->arguments().isEmpty()) return {};
@@ -225,14 +303,17 @@ struct WirelessClient::Private {
 WirelessClient::WirelessClient(Options options) : d(std::make_unique<Private>()) {
     d->o = std::move(options);
     qDBusRegisterMetaType<SettingsMap>();
+    qDBusRegisterMetaType<ManagedObjects>();
 }
 WirelessClient::~WirelessClient() = default;
 
 std::optional<WLANDevice> WirelessClient::defaultInterface() const {
     if (auto devices = d->pathsOf(kManager, kManagerIface, "GetDevices")) {
         std::optional<WLANDevice> first;
-        for (const QDBusObjectPath& p : *devices) {
-            const QVariantMap props = d->all(p.path(), kDeviceIface);
+        const QList<QVariantMap> all = d->allOfEach(*devices, kDeviceIface);
+        for (qsizetype i = 0; i < devices->size(); ++i) {
+            const QDBusObjectPath& p = devices->at(i);
+            const QVariantMap& props = all.at(i);
             if (props.value("DeviceType").toUInt() != kDeviceTypeWiFi) continue;
             WLANDevice dev{p.path(), props.value("Interface").toString()};
             if (props.value("State").toUInt() == kDeviceActivated) return dev;
@@ -334,26 +415,33 @@ WLANScan WirelessClient::scan(const WLANDevice& device) const {
     if (requested && before.isValid()) {
         QElapsedTimer t;
         t.start();
-        while (t.elapsed() < d->o.scanWaitMs) {
+        while (t.elapsed() < d->o.scanWaitMs && !Quitting::begun()) {
             QThread::msleep(100);
             const QVariant last = d->property(device.path, kWirelessIface, "LastScan");
             if (!last.isValid() || last != before) break;
         }
     }
 
-    QDBusConnection c = d->bus();
-    QDBusMessage m =
-        QDBusMessage::createMethodCall(kService, device.path, kWirelessIface, "GetAllAccessPoints");
-    m.setAutoStartService(false);
-    const QDBusMessage r = c.call(m, QDBus::Block, d->o.callTimeoutMs);
-    if (r.type() != QDBusMessage::ReplyMessage || r.arguments().isEmpty()) {
-        out.error =
-            r.errorMessage().isEmpty() ? QStringLiteral("NetworkManager did not answer.") : r.errorMessage();
+    QString error;
+    std::optional<QList<QVariantMap>> points = d->managedAccessPoints(device.path, &error);
+    if (!points && error.isEmpty()) {
+        // Without an object manager: the list, then every point's properties asked for at once.
+        QDBusConnection c = d->bus();
+        QDBusMessage m =
+            QDBusMessage::createMethodCall(kService, device.path, kWirelessIface, "GetAllAccessPoints");
+        m.setAutoStartService(false);
+        const QDBusMessage r = c.call(m, QDBus::Block, d->o.callTimeoutMs);
+        if (r.type() == QDBusMessage::ReplyMessage && !r.arguments().isEmpty())
+            points = d->allOfEach(Private::paths(r.arguments().first()), kApIface);
+        else
+            error = r.errorMessage();
+    }
+    if (!points) {
+        out.error = error.isEmpty() ? QStringLiteral("NetworkManager did not answer.") : error;
         return out;
     }
     out.ran = true;
-    for (const QDBusObjectPath& p : Private::paths(r.arguments().first())) {
-        const QVariantMap a = d->all(p.path(), kApIface);
+    for (const QVariantMap& a : *points) {
         if (a.isEmpty()) continue;
         WLANScannedNetwork n;
         const QByteArray ssid = a.value("Ssid").toByteArray();
@@ -382,8 +470,13 @@ std::optional<QList<WLANProfile>> WirelessClient::profiles() const {
     const auto list = d->pathsOf(kSettings, "org.freedesktop.NetworkManager.Settings", "ListConnections");
     if (!list) return std::nullopt;
     QList<WLANProfile> out;
-    for (const QDBusObjectPath& p : *list) {
-        auto r = d->call(p.path(), kConnectionIface, "GetSettings");
+    QList<QDBusMessage> calls;
+    for (const QDBusObjectPath& p : *list)
+        calls << QDBusMessage::createMethodCall(kService, p.path(), kConnectionIface, "GetSettings");
+    const QList<std::optional<QDBusMessage>> replies = d->callAll(calls, d->o.callTimeoutMs);
+    for (qsizetype i = 0; i < list->size(); ++i) {
+        const QDBusObjectPath& p = list->at(i);
+        const std::optional<QDBusMessage>& r = replies.at(i);
         if (!r || r->arguments().isEmpty()) continue;
         const SettingsMap s = qdbus_cast<SettingsMap>(r->arguments().first());
         const QVariantMap conn = s.value("connection");

@@ -104,6 +104,8 @@ public:
         std::function<ToolOutcome(const QStringList&)> iw;
         std::function<qint64()> nowMs; // a steady clock; empty: the monotonic clock
         int scanWaitMs = 15000;
+        // The longest one call waits, and the longest the calls sent together for a list of
+        // objects (access points, profiles) wait in all.
         int callTimeoutMs = 2000;
     };
     explicit WirelessClient(Options options);
@@ -115,7 +117,8 @@ public:
     std::optional<WLANDevice> defaultInterface() const;
     bool powerOn(const WLANDevice& device) const;
     WLANLink link(const WLANDevice& device) const;
-    // Blocks while the radio scans (at most the scan wait).
+    // Blocks while the radio scans (at most the scan wait), then reads every access point in one
+    // call; a quit under way ends the wait.
     WLANScan scan(const WLANDevice& device) const;
     // The saved profiles; nothing when no configuration can be read (no NetworkManager).
     std::optional<QList<WLANProfile>> profiles() const;

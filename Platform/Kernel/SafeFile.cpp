@@ -30,12 +30,11 @@ bool writeAll(int fd, const QByteArray& bytes) {
     }
     return true;
 }
-} // namespace
 
-FileRead readRegularFile(const QString& path, qint64 maxBytes) {
+FileRead readOpened(const QString& path, qint64 maxBytes, int linkFlag) {
     FileRead r;
     const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | linkFlag | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         if (errno == ENOENT) return r;
         r.status = FileRead::unreadable;
@@ -87,6 +86,33 @@ FileRead readRegularFile(const QString& path, qint64 maxBytes) {
     r.status = FileRead::read;
     r.bytes = std::move(bytes);
     return r;
+}
+} // namespace
+
+FileRead readRegularFile(const QString& path, qint64 maxBytes) {
+    return readOpened(path, maxBytes, O_NOFOLLOW);
+}
+
+FileRead readNamedFile(const QString& path, qint64 maxBytes) {
+    return readOpened(path, maxBytes, 0);
+}
+
+bool openNamedFile(QFile& file, const QString& path, qint64 maxBytes) {
+    file.close();
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > maxBytes ||
+        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+
+bool isRegularFile(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool replaceFile(const QString& path, const QByteArray& bytes, QString* error,

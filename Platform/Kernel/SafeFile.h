@@ -7,6 +7,8 @@
 #include <optional>
 #include <sys/types.h>
 
+class QFile;
+
 namespace Platform {
 
 struct FileRead {
@@ -25,6 +27,17 @@ struct FileRead {
 // Opens without following a link at the last component and without blocking, and reads only a
 // regular file of at most `maxBytes`.
 FileRead readRegularFile(const QString& path, qint64 maxBytes);
+
+// Reads a file that outside data names (a desktop or autostart entry, an icon, a picture to
+// preview): links are followed, but only a regular file of at most `maxBytes` is read, and the
+// open never waits, so a FIFO, a device or a link to one is refused at once. Every such file is
+// read through here.
+FileRead readNamedFile(const QString& path, qint64 maxBytes);
+// The same file opened for a reader that takes a device (images, text read in part): false,
+// with `file` closed, unless it is a regular file of at most `maxBytes`.
+bool openNamedFile(QFile& file, const QString& path, qint64 maxBytes);
+// Whether the path names a regular file (links followed), told without opening it.
+bool isRegularFile(const QString& path);
 
 // Replaces the file at `path` with `bytes`: a new file created exclusively beside it, written,
 // flushed to disk and renamed over the name. A link at the path is replaced itself, never

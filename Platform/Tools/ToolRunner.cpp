@@ -1,5 +1,8 @@
 #include "Platform/Tools/ToolRunner.h"
 
+#include "Platform/Kernel/Quitting.h"
+
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <algorithm>
 
@@ -10,6 +13,18 @@ void stop(QProcess& p) {
     if (!p.waitForFinished(Platform::kToolTerminateGraceMs)) {
         p.kill();
         p.waitForFinished(Platform::kToolTerminateGraceMs);
+    }
+}
+
+// Waits for the tool in short steps, so a quit under way stops it instead of waiting for it.
+bool finishedInTime(QProcess& p, int timeoutMs) {
+    constexpr int kStepMs = 50;
+    const QDeadlineTimer deadline(std::max(timeoutMs, 0));
+    for (;;) {
+        if (Platform::Quitting::begun()) return false;
+        const int left = int(std::min<qint64>(deadline.remainingTime(), kStepMs));
+        if (p.waitForFinished(std::max(left, 0)) || p.state() == QProcess::NotRunning) return true;
+        if (deadline.hasExpired()) return false;
     }
 }
 } // namespace
@@ -44,12 +59,18 @@ Platform::ToolResult Platform::runTool(const QString& path, const QStringList& a
         p.setProcessChannelMode(QProcess::MergedChannels);
         break;
     }
+    if (Quitting::begun()) return r;
     p.start(QIODevice::ReadOnly);
     if (!p.waitForStarted(5000)) return r;
     r.started = true;
-    if (!p.waitForFinished(std::max(timeoutMs, 0)) && p.state() != QProcess::NotRunning) {
+    if (!finishedInTime(p, timeoutMs)) {
         r.timedOut = true;
-        stop(p);
+        if (Quitting::begun()) {
+            p.kill();
+            p.waitForFinished(kToolTerminateGraceMs);
+        } else {
+            stop(p);
+        }
     }
     if (output != ToolOutput::discard) r.output = QString::fromUtf8(p.readAllStandardOutput());
     if (!r.timedOut && p.exitStatus() == QProcess::NormalExit) r.exitCode = p.exitCode();

@@ -2,6 +2,7 @@
 // Loads QML for the view tests in an offscreen window, collects every QML warning, and grabs
 // the rendered picture.
 #include "Views/Processes/IconCache.h"
+#include "Views/Style/FileImages.h"
 #include "Views/Style/ModuleFiles.h"
 #include "Views/Style/SymbolImages.h"
 
@@ -38,6 +39,7 @@ public:
         if (m_previous == &QmlHarness::handler) m_previous = m_outer ? m_outer->m_previous : nullptr;
         // The image providers the application installs.
         SymbolImages::install(m_engine);
+        FileImages::install(m_engine);
         IconCache::install(m_engine);
     }
     ~QmlHarness() {

@@ -3,10 +3,12 @@
 #include "Core/SystemTools/StartupItems.h"
 #include "Core/SystemTools/ExecLine.h"
 #include "Core/SystemTools/StartupFiles.h"
+#include "Tests/Support/Fifos.h"
 #include "Tests/Support/HistoryFixtures.h"
 #include "Tests/Support/QtPrint.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -317,4 +319,27 @@ TEST(StartupItems, AutostartSwitchWritesTheOverrideAndTakesItBack) {
     EXPECT_FALSE(StartupItems::setEnabled(item, false, m.options()));
     EXPECT_EQ(readFile(elsewhere), "keep\n");
     EXPECT_TRUE(QFileInfo(override).isSymLink());
+}
+
+TEST(StartupItems, AFifoOrDeviceWhereAnEntryShouldBeIsNoItemAndHoldsNothing) {
+    Machine m;
+    const QString ua = m.home + "/.config/autostart/", uu = m.home + "/.config/systemd/user/";
+    m.put(ua + "real.desktop", "[Desktop Entry]\nType=Application\nExec=/usr/bin/real\n");
+    ASSERT_TRUE(makeFifo(ua + "x.desktop"));
+    ASSERT_TRUE(makeFifo(uu + "y.service"));
+    ASSERT_TRUE(QFile::link("/dev/zero", ua + "zero.desktop"));
+    FifoReleaser releaser({ua + "x.desktop", uu + "y.service"});
+
+    QElapsedTimer t;
+    t.start();
+    const QList<StartupItem> items = StartupItems::load(m.options());
+    EXPECT_LT(t.elapsed(), 1000);
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items[0].label, "real");
+
+    // Read by name (as switching one does), neither is waited on nor read without end.
+    t.restart();
+    EXPECT_FALSE(StartupFiles::read(ua + "x.desktop"));
+    EXPECT_FALSE(StartupFiles::read(ua + "zero.desktop"));
+    EXPECT_LT(t.elapsed(), 1000);
 }

@@ -88,11 +88,11 @@ protected:
                                       {iface, prop, QVariant::fromValue(QDBusVariant(v))});
         ASSERT_EQ(r.type(), QDBusMessage::ReplyMessage) << r.errorMessage().toStdString();
     }
-    void refuse(const QString& path, const QString& iface, const QString& method, const QString& inSig) {
+    void refuse(const QString& path, const QString& iface, const QString& method, const QString& inSig,
+                const QString& error = "org.freedesktop.NetworkManager.PermissionDenied") {
         mockCall(path, "AddMethod",
                  {iface, method, inSig, QString(),
-                  QString("raise dbus.exceptions.DBusException('not now', "
-                          "name='org.freedesktop.NetworkManager.PermissionDenied')")});
+                  QString("raise dbus.exceptions.DBusException('not now', name='%1')").arg(error)});
     }
     QString addConnection(const QByteArray& ssid) {
         SettingsMap s;
@@ -239,11 +239,46 @@ TEST_F(WiFiNetworkManager, TheScanListsEveryAccessPointStrongestFirst) {
     // A scan NetworkManager declines still gives its list; an unreadable list is the error.
     refuse(kDevice, kWireless, "RequestScan", "a{sv}");
     EXPECT_EQ(WiFiScan::run(&reader.client()).networks.size(), 5);
-    refuse(kDevice, kWireless, "GetAllAccessPoints", "");
+    // An object manager that refuses leaves an unreadable list: the error.
+    const QString root = "/org/freedesktop", manager = "org.freedesktop.DBus.ObjectManager";
+    refuse(root, manager, "GetManagedObjects", "");
     r = WiFiScan::run(&reader.client());
     EXPECT_TRUE(r.networks.isEmpty());
     EXPECT_EQ(r.error, "The scan didn't finish: not now");
     EXPECT_FALSE(r.namesVisible);
+    // Without one, the list and every point's properties are asked for, all at once.
+    refuse(root, manager, "GetManagedObjects", "", "org.freedesktop.DBus.Error.UnknownMethod");
+    EXPECT_EQ(WiFiScan::run(&reader.client()).networks.size(), 5);
+    refuse(kDevice, kWireless, "GetAllAccessPoints", "");
+    r = WiFiScan::run(&reader.client());
+    EXPECT_TRUE(r.networks.isEmpty());
+    EXPECT_EQ(r.error, "The scan didn't finish: not now");
+}
+
+TEST_F(WiFiNetworkManager, AccessPointsThatNeverAnswerCostOneWaitNotOneEach) {
+    // The stand-in's own crowd: three that answer, fifty that never do.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DBUS_SYSTEM_BUS_ADDRESS", bus.address);
+    mock.setProcessEnvironment(env);
+    mock.setStandardOutputFile(QProcess::nullDevice());
+    mock.start("/usr/bin/python3",
+               {"-m", "dbusmock", "--system", "--template", fixture("wifi/crowded_networkmanager.py"), "-p",
+                R"({"answering": 3, "silent": 50})"});
+    ASSERT_TRUE(mock.waitForStarted(5000));
+    ASSERT_TRUE(spinUntil([&] { return conn->interface()->isServiceRegistered(kNM).value(); }, 20000));
+    WiFiReader reader(options);
+    for (bool objectManager : {true, false}) {
+        if (!objectManager)
+            refuse("/org/freedesktop", "org.freedesktop.DBus.ObjectManager", "GetManagedObjects", "",
+                   "org.freedesktop.DBus.Error.UnknownMethod");
+        QElapsedTimer t;
+        t.start();
+        const WiFiScan::Result r = WiFiScan::run(&reader.client());
+        // One call's time-out at most (2 s), where one each would be 100 s.
+        EXPECT_LT(t.elapsed(), 4000) << objectManager;
+        EXPECT_EQ(r.error, std::nullopt) << objectManager;
+        EXPECT_EQ(r.networks.size(), 3) << objectManager;
+    }
 }
 
 TEST_F(WiFiNetworkManager, SavedNetworksComeInNetworkManagersOrder) {

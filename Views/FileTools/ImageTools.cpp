@@ -1,7 +1,10 @@
 #include "ImageTools.h"
 
 #include "Core/WiFi/WiFiQR.h"
+#include "Platform/Kernel/SafeFile.h"
+#include "Views/Style/FileImages.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
@@ -14,6 +17,9 @@
 #include <ZXing/ReadBarcode.h>
 
 namespace {
+// A document to print is text: anything larger is no such document.
+constexpr qint64 kMaxDocumentBytes = 64 << 20;
+
 QString cannotRead(const QString& path) {
     return QStringLiteral("“%1” could not be read.").arg(QFileInfo(path).fileName());
 }
@@ -22,10 +28,7 @@ QString cannotWrite(const QString& path) {
 }
 
 QImage load(const QString& path) {
-    // The allocation limit stays at Qt's default: a declared giant size fails cleanly.
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    return reader.read();
+    return FileImages::read(path);
 }
 
 ToolResult saveImage(const QImage& image, const QString& path, const char* format) {
@@ -102,9 +105,9 @@ ToolResult ImageTools::imagesToPdf(const QStringList& paths, const QString& pdfP
 }
 
 ToolResult ImageTools::documentToPdf(const QString& path, const QString& pdfPath) {
-    QFile in(path);
-    if (!in.open(QIODevice::ReadOnly)) return {{}, cannotRead(path)};
-    const QString text = QString::fromUtf8(in.readAll());
+    const Platform::FileRead in = Platform::readNamedFile(path, kMaxDocumentBytes);
+    if (in.status != Platform::FileRead::read) return {{}, cannotRead(path)};
+    const QString text = QString::fromUtf8(in.bytes);
     const QString suffix = QFileInfo(path).suffix().toLower();
     QTextDocument doc;
     // Images and links named by the document are not fetched: only its own text is printed.

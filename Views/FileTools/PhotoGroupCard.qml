@@ -39,7 +39,7 @@ Card {
                     Image {
                         anchors.fill: parent
                         anchors.margins: 4
-                        source: "file://" + tile.modelData.path
+                        source: "image://file/" + encodeURIComponent(tile.modelData.path)
                         sourceSize.width: 320
                         sourceSize.height: 240
                         fillMode: Image.PreserveAspectFit

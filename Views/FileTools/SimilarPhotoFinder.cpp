@@ -4,9 +4,12 @@
 #include "Core/FileTools/PhotoHash.h"
 #include "Core/FileTools/PhotoWalk.h"
 #include "Core/Storage/StorageActions.h"
+#include "Platform/Kernel/SafeFile.h"
+#include "Views/Style/FileImages.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
@@ -22,9 +25,7 @@ const QString folderKey = QStringLiteral("photosFolder");
 // libjpeg fills a cut-off file with grey and calls it a picture; such a file must not be
 // hashed. The end-of-image marker sits at the end of every whole JPEG (a few trailing bytes
 // from some cameras aside), and never inside the coded data, where 0xFF is always escaped.
-bool jpegIsWhole(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return false;
+bool jpegIsWhole(QFile& f) {
     const qint64 tail = std::min<qint64>(f.size(), 4096);
     f.seek(f.size() - tail);
     return f.read(tail).contains("\xFF\xD9");
@@ -72,12 +73,15 @@ QVariantList SimilarPhotoFinder::groups() const {
 std::optional<SimilarPhotoFinder::Photo> SimilarPhotoFinder::read(const QString& path) {
     // QImageReader's allocation limit is left as it is: a file declaring a giant size fails
     // here instead of taking the memory.
-    QImageReader reader(path);
+    QFile file;
+    if (!Platform::openNamedFile(file, path, FileImages::kMaxBytes)) return std::nullopt;
+    if (QImageReader::imageFormat(&file) == "jpeg" && !jpegIsWhole(file)) return std::nullopt;
+    file.seek(0);
+    QImageReader reader(&file);
     reader.setDecideFormatFromContent(true);
     if (!reader.canRead()) return std::nullopt;
     const QSize full = reader.size();
     if (!full.isValid() || full.isEmpty()) return std::nullopt;
-    if (reader.format() == "jpeg" && !jpegIsWhole(path)) return std::nullopt;
     // The JPEG reader scales while it decodes: most of the finder's speed.
     reader.setScaledSize(QSize(PhotoHash::side, PhotoHash::side));
     QImage image = reader.read();

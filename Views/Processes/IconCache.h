@@ -2,36 +2,48 @@
 // App and file icons for list rows, resolved once and kept: an app's icon from its desktop
 // entry's Icon in the icon theme, a file's as the file manager would show it. QML reaches them
 // as image://appicon/<path> (an empty path: the generic program icon), or a theme icon shared by
-// name as image://appicon/icon:NAME|FALLBACK.
+// name as image://appicon/icon:NAME|FALLBACK. The files a path names (the entry, an icon file,
+// the file itself) are read off the main thread, and only when they are regular files.
 #include <QHash>
 #include <QImage>
-#include <QQuickImageProvider>
+#include <QObject>
+#include <QSet>
 #include <QString>
+#include <memory>
 #include <optional>
 
 class QQmlEngine;
+class SerialQueue;
 
-class IconCache {
+class IconCache : public QObject {
+    Q_OBJECT
 public:
     static IconCache& shared();
     IconCache();
+    ~IconCache() override;
 
-    // Main thread only. The icon of an app's bundle (a desktop entry), or the generic program icon.
-    QImage icon(const std::optional<QString>& bundle);
-    QImage iconForPath(const QString& path);
+    // Main thread only. `resolved` follows for the path: at once when its icon is known, else
+    // once what it names has been read. An empty path stands for the generic program icon.
+    void request(const QString& path);
+    std::optional<QImage> cached(const QString& path) const;
     static constexpr int kSize = 32;
+    // Icon files larger than this are no icons.
+    static constexpr qint64 kMaxIconBytes = 4 << 20;
 
     // Makes image://appicon/… known to an engine.
     static void install(QQmlEngine& engine);
 
-private:
-    QImage resolve(const QString& path) const;
-    QHash<QString, QImage> m_cache;
-    QImage m_generic;
-};
+signals:
+    void resolved(const QString& path, const QImage& image);
 
-class AppIconProvider : public QQuickImageProvider {
-public:
-    AppIconProvider() : QQuickImageProvider(QQuickImageProvider::Image) {}
-    QImage requestImage(const QString& id, QSize* size, const QSize& requestedSize) override;
+private:
+    struct Found;
+    static Found lookUp(const QString& path, qreal ratio);
+    QImage finish(const Found& found) const;
+    void store(const QString& path, const QImage& image);
+
+    QHash<QString, QImage> m_cache;
+    QSet<QString> m_pending;
+    QImage m_generic;
+    std::unique_ptr<SerialQueue> m_queue;
 };

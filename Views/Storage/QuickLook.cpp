@@ -1,13 +1,18 @@
 #include "QuickLook.h"
 
 #include "Core/Base/Fmt.h"
+#include "Core/Base/SerialQueue.h"
 #include "Core/Storage/BrowserRecords.h"
+#include "Platform/Kernel/SafeFile.h"
+#include "Views/Style/FileImages.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QImageReader>
 #include <QJSEngine>
 #include <QMimeDatabase>
+#include <QPointer>
+#include <QThreadPool>
 
 QuickLook& QuickLook::shared() {
     static QuickLook* q = new QuickLook;
@@ -21,15 +26,18 @@ QuickLook* QuickLookSingleton::create(QQmlEngine*, QJSEngine*) {
 
 QuickLook::Preview QuickLook::preview(const QString& path) {
     Preview p{QStringLiteral("facts"), {}, false};
-    static const QMimeDatabase db;
-    const QMimeType type = db.mimeTypeForFile(path);
-    if (QImageReader(path).canRead()) {
+    // Only a regular file shows its contents: a FIFO or a device in its place only its facts.
+    QFile f;
+    if (!Platform::openNamedFile(f, path, FileImages::kMaxBytes)) return p;
+    if (QImageReader(&f).canRead()) {
         p.mode = QStringLiteral("image");
         return p;
     }
+    f.seek(0);
+    static const QMimeDatabase db;
+    const QMimeType type = db.mimeTypeForFileNameAndData(path, &f);
     if (type.inherits(QStringLiteral("text/plain"))) {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly)) return p;
+        f.seek(0);
         const QByteArray bytes = f.read(kTextLimit);
         p.mode = QStringLiteral("text");
         p.text = QString::fromUtf8(bytes);
@@ -96,7 +104,18 @@ void QuickLook::setWindowPresent(bool present) {
 
 void QuickLook::load() {
     const QString path = currentPath();
-    m_preview = preview(path);
+    const quint64 load = ++m_loads;
+    m_preview = {QStringLiteral("facts"), {}, false};
     m_facts = factsOf(path);
     emit changed();
+    // The contents are read off the main thread.
+    QPointer<QuickLook> self(this);
+    QThreadPool::globalInstance()->start([self, path, load] {
+        Preview p = preview(path);
+        SerialQueue::onMain([self, load, p = std::move(p)] {
+            if (!self || self->m_loads != load) return;
+            self->m_preview = p;
+            emit self->changed();
+        });
+    });
 }

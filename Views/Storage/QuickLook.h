@@ -68,6 +68,7 @@ private:
     int m_windows = 0;
     Preview m_preview;
     QVariantMap m_facts;
+    quint64 m_loads = 0; // the latest load; a slower preview of an earlier one is dropped
 };
 
 // QML reaches the one instance as the singleton `QuickLook`.

@@ -40,7 +40,7 @@ Window {
             asynchronous: true
             sourceSize.width: win.width
             sourceSize.height: win.height
-            source: QuickLook.mode === "image" ? "file://" + encodeURI(QuickLook.path) : ""
+            source: QuickLook.mode === "image" ? "image://file/" + encodeURIComponent(QuickLook.path) : ""
             onStatusChanged: if (status === Image.Error) QuickLook.imageFailed()
         }
 

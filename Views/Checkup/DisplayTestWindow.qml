@@ -12,8 +12,17 @@ Window {
     readonly property var pages: Inspection.colorPages
     signal done()
 
+    // Full screen is a request to the window manager; without one the window would keep its
+    // default size, so it also takes the whole primary screen's geometry itself.
     flags: Qt.Window | Qt.FramelessWindowHint | Qt.WindowStaysOnTopHint
+    screen: Qt.application.screens[0]
+    x: win.screen ? win.screen.virtualX : 0
+    y: win.screen ? win.screen.virtualY : 0
+    width: win.screen ? win.screen.width : 640
+    height: win.screen ? win.screen.height : 480
     visibility: Window.FullScreen
+    // Without a window manager nobody hands out the keyboard; the pages take it themselves.
+    Component.onCompleted: Qt.callLater(win.requestActivate)
     color: String(win.pages[win.index].color)
 
     function finish() {

@@ -8,6 +8,7 @@
 #include "Core/Storage/StorageActions.h"
 #include "Core/Storage/TrashPaths.h"
 #include "Platform/Desktop/DesktopEntryFile.h"
+#include "Platform/Desktop/SchemeHandler.h"
 #include "Platform/Kernel/ContentFile.h"
 #include "Platform/Kernel/FolderReader.h"
 #include "Platform/Kernel/LinuxProcesses.h"
@@ -173,6 +174,7 @@ AppsScanner::Options AppsScanner::Options::system() {
         if (d.startsWith('/')) o.applicationDirs << QDir::cleanPath(d) + "/applications";
     o.applicationDirs << o.dataHome + "/applications";
     o.applicationDirs.removeDuplicates();
+    o.ownEntry = SchemeHandler::desktopFilePath();
     o.flatpaks = {{QStringLiteral("/var/lib/flatpak"), true}, {o.dataHome + "/flatpak", false}};
     o.uid = qint64(::getuid());
     o.locale = Platform::messagesLocale();
@@ -201,6 +203,7 @@ QList<InstalledApp> AppsScanner::list() const {
         if (seenDirs.contains(dir)) continue;
         seenDirs.insert(dir);
         for (const Listed& l : entryFiles(dir)) {
+            if (!m_o.ownEntry.isEmpty() && QDir::cleanPath(l.path) == QDir::cleanPath(m_o.ownEntry)) continue;
             QFile f(l.path);
             if (!f.open(QIODevice::ReadOnly) || f.size() > kEntryCap) continue;
             const auto keys = Platform::parseDesktopEntry(f.read(kEntryCap), m_o.locale);

@@ -14,15 +14,13 @@ Window {
 
     // Full screen is a request to the window manager; without one the window would keep its
     // default size, so it also takes the whole primary screen's geometry itself.
+    readonly property rect area: Inspection.primaryScreenGeometry()
     flags: Qt.Window | Qt.FramelessWindowHint | Qt.WindowStaysOnTopHint
-    screen: Qt.application.screens[0]
-    x: win.screen ? win.screen.virtualX : 0
-    y: win.screen ? win.screen.virtualY : 0
-    width: win.screen ? win.screen.width : 640
-    height: win.screen ? win.screen.height : 480
+    x: win.area.x
+    y: win.area.y
+    width: win.area.width
+    height: win.area.height
     visibility: Window.FullScreen
-    // Without a window manager nobody hands out the keyboard; the pages take it themselves.
-    Component.onCompleted: Qt.callLater(win.requestActivate)
     color: String(win.pages[win.index].color)
 
     function finish() {
@@ -42,6 +40,12 @@ Window {
         hintTimer.restart()
     }
 
+    // Without a window manager nobody hands out the keyboard; the pages take it themselves.
+    Timer {
+        interval: 0
+        running: true
+        onTriggered: win.requestActivate()
+    }
     Shortcut {
         sequence: "Esc"
         context: Qt.WindowShortcut

@@ -86,7 +86,6 @@ T.ComboBox {
         implicitHeight: Math.min(contentItem.implicitHeight + topPadding + bottomPadding, 320)
         padding: 4
         contentItem: ListView {
-            id: list
             clip: true
             implicitHeight: contentHeight
             model: box.popup.visible ? box.delegateModel : null

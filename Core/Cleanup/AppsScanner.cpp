@@ -9,6 +9,7 @@
 #include "Core/Storage/StorageActions.h"
 #include "Core/Storage/TrashPaths.h"
 #include "Platform/Desktop/DesktopEntryFile.h"
+#include "Platform/Desktop/SchemeHandler.h"
 #include "Platform/Kernel/ContentFile.h"
 #include "Platform/Kernel/FolderReader.h"
 #include "Platform/Kernel/LinuxProcesses.h"
@@ -175,6 +176,7 @@ AppsScanner::Options AppsScanner::Options::system() {
         if (d.startsWith('/')) o.applicationDirs << QDir::cleanPath(d) + "/applications";
     o.applicationDirs << o.dataHome + "/applications";
     o.applicationDirs.removeDuplicates();
+    o.ownEntry = SchemeHandler::desktopFilePath();
     o.flatpaks = {{QStringLiteral("/var/lib/flatpak"), true}, {o.dataHome + "/flatpak", false}};
     o.uid = qint64(::getuid());
     o.locale = Platform::messagesLocale();
@@ -203,6 +205,7 @@ QList<InstalledApp> AppsScanner::list() const {
         if (seenDirs.contains(dir)) continue;
         seenDirs.insert(dir);
         for (const Listed& l : entryFiles(dir)) {
+            if (!m_o.ownEntry.isEmpty() && QDir::cleanPath(l.path) == QDir::cleanPath(m_o.ownEntry)) continue;
             const Platform::FileRead entry = Platform::readNamedFile(l.path, kEntryCap);
             if (entry.status != Platform::FileRead::read) continue;
             const auto keys = Platform::parseDesktopEntry(entry.bytes, m_o.locale);

@@ -22,6 +22,9 @@ public:
         QList<FlatpakInstallation> flatpaks;
         QString snapEntries = QStringLiteral("/var/lib/snapd/desktop/applications");
         QString snapFiles = QStringLiteral("/var/lib/snapd/snaps");
+        // The entry this program writes so the desktop hands it its links; it is no app of the
+        // user's to remove, so it is left out.
+        QString ownEntry;
         QString home, dataHome, cacheHome, configHome, stateHome;
         QString dpkgInfo = QStringLiteral("/var/lib/dpkg/info");
         QString procRoot; // empty: the process table's own root

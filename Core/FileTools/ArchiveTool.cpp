@@ -100,6 +100,16 @@ int openFolder(int root, const QStringList& parts) {
 
 enum class Step { written, refused, failed, full };
 
+// An entry's name as a report lists it: one line, whatever bytes the archive gave it.
+QString entryName(archive_entry* e) {
+    const char* utf8 = archive_entry_pathname_utf8(e);
+    const char* raw = archive_entry_pathname(e);
+    QString name = utf8 ? QString::fromUtf8(utf8) : raw ? QFile::decodeName(raw) : QString();
+    for (QChar& c : name)
+        if (c.category() == QChar::Other_Control) c = QChar::ReplacementCharacter;
+    return name;
+}
+
 Step writeEntry(archive* a, archive_entry* e, int root) {
     QStringList parts = safeParts(archive_entry_pathname_utf8(e));
     if (parts.isEmpty()) return Step::refused;
@@ -205,6 +215,7 @@ ArchiveTool::Result ArchiveTool::extract(const QString& archivePath, const QStri
     archive_read_support_format_gnutar(r.get());
     archive_read_support_filter_all(r.get());
     QString error;
+    QStringList refused;
     if (archive_read_open_filename(r.get(), local(archivePath).constData(), 64 * 1024) != ARCHIVE_OK) {
         error = QStringLiteral("“%1” is not a zip or tar archive.").arg(in.fileName());
     } else {
@@ -217,7 +228,9 @@ ArchiveTool::Result ArchiveTool::extract(const QString& archivePath, const QStri
             }
             switch (writeEntry(r.get(), e, root)) {
             case Step::written:
+                break;
             case Step::refused:
+                refused << entryName(e);
                 break;
             case Step::failed:
                 error = QStringLiteral("“%1” could not be extracted.").arg(in.fileName());
@@ -231,5 +244,5 @@ ArchiveTool::Result ArchiveTool::extract(const QString& archivePath, const QStri
     ::close(root);
     if (!error.isEmpty()) return failed(error);
     if (!renameNew(temp, target)) return failed(QStringLiteral("“%1” could not be made.").arg(target));
-    return {target, {}};
+    return {target, {}, refused};
 }

@@ -2,11 +2,14 @@
 // Where a file tool puts what it makes: beside the input (or in the folder the user chose) under
 // a name that replaces nothing: "name.png", else "name 2.png", "name 3.png", …
 #include <QString>
+#include <QStringList>
 
-// What a file tool hands back: the file or folder it made, or the sentence saying what failed.
+// What a file tool hands back: the file or folder it made, or the sentence saying what failed;
+// and the parts of the input it left out on purpose (an archive's refused entries).
 struct ToolResult {
     QString path;
     QString error;
+    QStringList refused;
 };
 
 namespace OutputName {

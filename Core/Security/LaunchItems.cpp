@@ -1,30 +1,13 @@
 #include "Core/Security/LaunchItems.h"
 
 #include "Core/SystemTools/ExecLine.h"
-#include "Platform/Desktop/DesktopEntryFile.h"
-#include "Platform/Kernel/Roots.h"
+#include "Core/SystemTools/StartupFiles.h"
+#include "Core/SystemTools/StartupItems.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 
 namespace {
-
-// key → value of one group of an ini-style file; localized keys are left out.
-QHash<QString, QString> group(const QString& file, const QString& name) {
-    QHash<QString, QString> out =
-        Platform::parseIni(QString::fromUtf8(Platform::readFile(file))).groups.value(name);
-    out.removeIf([](const auto& kv) { return kv.key().contains('['); });
-    return out;
-}
-
-QStringList filesIn(const QString& dir, const QString& pattern) {
-    QStringList out;
-    const QDir d(dir);
-    for (const QString& f : d.entryList({pattern}, QDir::Files | QDir::System, QDir::Name))
-        out << d.filePath(f);
-    return out;
-}
 
 LaunchItem item(const QString& label, const QString& file, const QStringList& args, LaunchItem::Scope scope) {
     LaunchItem i;
@@ -57,26 +40,15 @@ QStringList LaunchItems::splitExecStart(const QString& value) {
     return ExecLine::splitSystemdExec(value);
 }
 
-QList<LaunchItem> LaunchItems::autostart(const QString& dir, LaunchItem::Scope scope) {
-    QList<LaunchItem> out;
-    for (const QString& file : filesIn(dir, "*.desktop")) {
-        const QHash<QString, QString> entry = group(file, "Desktop Entry");
-        QString label = Platform::unescapeDesktopValue(entry.value("Name"));
-        if (label.isEmpty()) label = QFileInfo(file).completeBaseName();
-        out << item(label, file, splitExec(entry.value("Exec")), scope);
-    }
-    return out;
-}
-
-QList<LaunchItem> LaunchItems::units(const QString& dir, LaunchItem::Scope scope) {
-    QList<LaunchItem> out;
-    for (const QString& file : filesIn(dir, "*.service")) {
-        LaunchItem i = item(QFileInfo(file).fileName(), file,
-                            splitExecStart(group(file, "Service").value("ExecStart")), scope);
-        i.isUnit = true;
-        out << i;
-    }
-    return out;
+LaunchItem LaunchItems::fromStartupItem(const StartupItem& s) {
+    using S = StartupItem::Scope;
+    const std::optional<StartupFiles::Job> job = StartupFiles::read(s.plistPath);
+    LaunchItem i = item(s.label, s.plistPath, job ? job->arguments : QStringList(),
+                        s.scope == S::system     ? LaunchItem::system
+                        : s.scope == S::allUsers ? LaunchItem::allUsers
+                                                 : LaunchItem::user);
+    i.isUnit = s.isUnit();
+    return i;
 }
 
 QList<LaunchItem> LaunchItems::crontab(const QString& output) {

@@ -1,10 +1,12 @@
 #pragma once
-// The programs this computer starts on its own, as the malware check examines them: the desktop's
-// autostart entries, systemd units and the user's crontab, each with the program and the
-// arguments it really starts.
+// The programs this computer starts on its own, as the malware check examines them: the items of
+// the startup list (autostart entries and systemd units, under the titles that list gives them)
+// and the user's crontab, each with the program and the arguments it really starts.
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+struct StartupItem;
 
 struct LaunchItem {
     enum Scope { user, allUsers, system };
@@ -25,9 +27,8 @@ QStringList splitExecStart(const QString& value);
 // A bare program name as found in /usr/local/bin, /usr/bin or /bin; a path is kept as it is.
 QString resolve(const QString& program);
 
-// The entries of one autostart folder and one systemd unit folder.
-QList<LaunchItem> autostart(const QString& dir, LaunchItem::Scope scope);
-QList<LaunchItem> units(const QString& dir, LaunchItem::Scope scope);
+// An item of the startup list with the command line its file holds.
+LaunchItem fromStartupItem(const StartupItem& item);
 // One item per command line of `crontab -l`.
 QList<LaunchItem> crontab(const QString& output);
 } // namespace LaunchItems

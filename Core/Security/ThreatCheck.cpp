@@ -29,7 +29,14 @@ ThreatCheck::Options withDefaults(ThreatCheck::Options o) {
         o.run = [](const QString& path, const QStringList& args) {
             return Platform::runTool(Platform::toolPath(path), args, Platform::ToolOutput::merged, 20000);
         };
-    if (!o.launchItems) o.launchItems = [o] { return ThreatCheck::launchItems(o); };
+    if (!o.startupItems)
+        o.startupItems = [o] {
+            StartupItems::Options s;
+            s.home = o.home;
+            s.etcRoot = o.etcRoot;
+            s.dpkgInfo = o.dpkgInfo;
+            return StartupItems::load(s);
+        };
     if (!o.apps)
         o.apps = [] {
             QList<ThreatCheck::App> out;
@@ -60,7 +67,6 @@ struct Scan {
     }
 
     void launchItem(const LaunchItem& item) {
-        if (packaged(item.file)) return; // the system's own, never judged
         const bool removable = item.scope != LaunchItem::system && !item.file.isEmpty();
         const QString unit =
             item.isUnit && item.scope == LaunchItem::user ? QFileInfo(item.file).fileName() : QString();
@@ -231,11 +237,8 @@ QSet<QString> ThreatCheck::packageFiles(const QString& dpkgInfo) {
 QList<LaunchItem> ThreatCheck::launchItems(const Options& given) {
     const Options o = withDefaults(given);
     QList<LaunchItem> out;
-    out << LaunchItems::autostart(o.home + "/.config/autostart", LaunchItem::user)
-        << LaunchItems::units(o.home + "/.config/systemd/user", LaunchItem::user)
-        << LaunchItems::autostart(o.etcRoot + "/xdg/autostart", LaunchItem::allUsers)
-        << LaunchItems::units(o.etcRoot + "/systemd/user", LaunchItem::allUsers)
-        << LaunchItems::units(o.etcRoot + "/systemd/system", LaunchItem::system);
+    for (const StartupItem& item : o.startupItems())
+        if (!item.systemOwned) out << LaunchItems::fromStartupItem(item); // the system's own, never judged
     const Platform::ToolResult cron = o.run(QStringLiteral("/usr/bin/crontab"), {"-l"});
     if (cron.complete() && cron.exitCode == 0) out << LaunchItems::crontab(cron.output);
     return out;
@@ -244,7 +247,7 @@ QList<LaunchItem> ThreatCheck::launchItems(const Options& given) {
 QList<ThreatFinding> ThreatCheck::run(const Options& given) {
     const Options o = withDefaults(given);
     Scan scan{o, packageFiles(o.dpkgInfo), {}};
-    for (const LaunchItem& item : o.launchItems())
+    for (const LaunchItem& item : ThreatCheck::launchItems(o))
         scan.launchItem(item);
     scan.folders();
     scan.apps();

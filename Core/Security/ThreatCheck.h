@@ -5,6 +5,7 @@
 // main thread.
 #include "Core/Security/LaunchItems.h"
 #include "Core/Security/ThreatFinding.h"
+#include "Core/SystemTools/StartupItems.h"
 #include "Platform/Tools/ToolRunner.h"
 
 #include <QList>
@@ -29,15 +30,17 @@ struct Options {
     QString dpkgInfo = QStringLiteral("/var/lib/dpkg/info");
     // Runs a tool by its conventional path with standard error merged.
     std::function<Platform::ToolResult(const QString& path, const QStringList& args)> run;
-    // The programs started on their own; default: the autostart, unit and crontab readers.
-    std::function<QList<LaunchItem>()> launchItems;
+    // The startup list, as the Startup Items screen shows it; default: StartupItems::load over
+    // the roots above. The user's crontab is read beside it.
+    std::function<QList<StartupItem>()> startupItems;
     // The installed apps; default: the desktop's application entries.
     std::function<QList<App>()> apps;
 };
 
 QList<ThreatFinding> run(const Options& options = {});
 
-// The launch items of this machine under the given roots, in scan order.
+// The launch items examined: the startup list's own items (the system's skipped), then the
+// user's crontab lines.
 QList<LaunchItem> launchItems(const Options& options);
 // The program an item really starts, looking through a shell wrapper.
 QString effectiveProgram(const LaunchItem& item);

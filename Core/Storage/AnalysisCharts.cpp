@@ -61,6 +61,20 @@ QRectF monthSpan(const QDateTime& monthStart, double lo, double hi, const QRectF
     return QRectF(a, plot.top(), std::max(0.0, b - a), plot.height());
 }
 
+QList<QDateTime> monthMarks(double lo, double hi) {
+    QList<QDateTime> all;
+    if (!(hi > lo)) return all;
+    const QDate first = QDateTime::fromMSecsSinceEpoch(qint64(lo)).date();
+    for (QDateTime m(QDate(first.year(), first.month(), 1), QTime(0, 0)); double(m.toMSecsSinceEpoch()) < hi;
+         m = m.addMonths(1))
+        all.append(m);
+    if (all.size() <= 6) return all;
+    QList<QDateTime> quarters;
+    for (const QDateTime& m : all)
+        if ((m.date().month() - 1) % 3 == 0) quarters.append(m);
+    return quarters;
+}
+
 } // namespace BarChartMath
 
 namespace DonutMath {

@@ -28,6 +28,9 @@ double hbarHeight(int rows, double rowHeight);
 double opacity(int index, int hover);
 // Where a calendar month's bar stands on a time axis of [lo, hi] ms over `plot`: its whole month.
 QRectF monthSpan(const QDateTime& monthStart, double lo, double hi, const QRectF& plot);
+// The months of a time axis of [lo, hi] ms that get a label: every one on a short axis (up to
+// six months, so a single month is named too), otherwise the first of each quarter.
+QList<QDateTime> monthMarks(double lo, double hi);
 } // namespace BarChartMath
 
 namespace DonutMath {

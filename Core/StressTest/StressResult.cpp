@@ -81,7 +81,16 @@ StressVerdictText StressVerdict::make(const StressResult& r, const ThrottleDetec
     StressVerdictText t;
     switch (r.reason) {
     case StressStopReason::finished:
-        if (slowed) {
+        if (slowed && !detector.isThrottling && r.maxCPUTemp <= 0) {
+            // The scores fell, but with neither a temperature nor the throttle detector nothing
+            // shows that heat was the cause; programs running beside the test slow it as well.
+            t = {"Finished — the speed fell, cause unknown",
+                 "It finished about " + QString::number(slower) +
+                     " % slower than it started, but this computer reports no processor temperature "
+                     "and no throttling was seen, so heat can't be named as the cause.",
+                 "Programs running beside the test take speed from it too; close them and run it "
+                 "again to see whether the drop repeats."};
+        } else if (slowed) {
             t = {"Finished — your computer slowed down to stay cool",
                  "It reached " + temp + fans + " and finished about " + QString::number(slower) +
                      " % slower than it started.",

@@ -14,6 +14,8 @@ class StartupItemsPage : public QObject {
     Q_PROPERTY(QString message READ message NOTIFY changed)
     Q_PROPERTY(QVariantList groups READ groups NOTIFY changed)
     Q_PROPERTY(int visibleCount READ visibleCount NOTIFY changed)
+    // The system's own items the switch keeps out of the list.
+    Q_PROPERTY(int hiddenCount READ hiddenCount NOTIFY changed)
     Q_PROPERTY(int runningCount READ runningCount NOTIFY changed)
     Q_PROPERTY(int disabledCount READ disabledCount NOTIFY changed)
     Q_PROPERTY(bool loginItemsAvailable READ loginItemsAvailable CONSTANT)
@@ -37,6 +39,7 @@ public:
     QString message() const { return m_message; }
     QVariantList groups() const;
     int visibleCount() const { return int(visible().size()); }
+    int hiddenCount() const { return int(m_items.size() - visible().size()); }
     int runningCount() const;
     int disabledCount() const;
     bool loginItemsAvailable() const { return m_loginItems; }

@@ -1,6 +1,7 @@
 // The inspection screen over an engine of its own: the header's progress and verdict buttons,
-// the keyboard and trackpad tests completing themselves from synthesized input, the colour
-// pages ending on Escape, and the camera's answers from a fake device.
+// the automatic cells keeping to their columns, the keyboard and trackpad tests completing
+// themselves from synthesized input, the colour pages ending on Escape, and the camera card
+// over a fake camera.
 #include "Tests/Support/QmlHarness.h"
 #include "Views/Style/ModuleFiles.h"
 
@@ -11,7 +12,9 @@
 #include "Views/Checkup/CameraPreviewModel.h"
 #include "Views/Checkup/CheckupBridge.h"
 
+#include <QFile>
 #include <QGuiApplication>
+#include <QJsonDocument>
 #include <QKeyEvent>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -199,54 +202,124 @@ TEST_F(InspectionScreen, ColourPagesEndOnEscapeOrAfterTheLastPage) {
     EXPECT_FALSE(testWindow());
 }
 
-TEST(CameraModel, AnswersFromTheDevice) {
-    using Opened = CameraPreviewModel::Opened;
-    int closed = 0;
-    const auto with = [&](Opened answer) {
-        CameraPreviewModel::setDefaultOptions({[answer] { return answer; }, [&](int) { ++closed; }});
+// The four checkup rows with long values beside the readings: every cell stays inside its own
+// column, its texts shortened rather than drawn under the next cell.
+TEST(InspectionCells, KeepToTheirColumns) {
+    QTemporaryDir dir;
+    SystemMonitor monitor;
+    Settings settings(dir.filePath("settings.json"));
+    CheckupReport r;
+    r.date = QDateTime::currentDateTime();
+    using Status = CheckItem::Status;
+    const auto cell = [](const char* title, const char* value, Status status) {
+        CheckItem i;
+        i.title = title;
+        i.value = value;
+        i.status = status;
+        return i;
     };
-    const auto settle = [](CameraPreviewModel& m, QSignalSpy& spy) {
-        for (int i = 0; i < 50 && spy.isEmpty(); ++i)
-            QTest::qWait(10);
-        Q_UNUSED(m);
+    r.groups << CheckGroup{
+        "Ownership & locks",
+        "lock.shield",
+        {cell("Activation Lock (Find My)", "Not checked on this computer", Status::info),
+         cell("Company management (MDM)", "Not checked (needs administrator rights)", Status::info),
+         cell("Kernel panics (last 90 days)", "None recorded in the last 90 days", Status::pass),
+         cell("User accounts", "alice, bob, carol, dave, erin, frank", Status::warn)}};
+    QFile f(dir.filePath("last-checkup.json"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QJsonDocument(r.toJson()).toJson());
+    f.close();
+    CheckupEngine::Options o;
+    o.file = f.fileName();
+    o.settings = &settings;
+    o.monitor = &monitor;
+    CheckupEngine engine(o);
+    CheckupBridge::shared().setEngine(&engine);
+    for (int width : {900, 700, 560}) {
+        QmlHarness h;
+        QQuickItem* view = h.loadUrl(ModuleFiles::url("Checkup/InspectionView"), QSize(width, 2600));
+        ASSERT_TRUE(view) << h.warnings().join('\n').toStdString();
+        h.settle();
+        QList<QRectF> cells;
+        for (QQuickItem* title : itemsNamed(view, "cellTitle")) {
+            QQuickItem* cell = title->parentItem();
+            const QRectF box = cell->mapRectToScene(QRectF(0, 0, cell->width(), cell->height()));
+            for (QQuickItem* part : cell->childItems())
+                EXPECT_LE(part->x() + part->width(), cell->width() + 0.5)
+                    << width << " " << part->objectName().toStdString() << " of "
+                    << title->property("text").toString().toStdString();
+            for (const QRectF& other : cells)
+                EXPECT_FALSE(box.adjusted(0.5, 0.5, -0.5, -0.5).intersects(other))
+                    << width << " " << title->property("text").toString().toStdString();
+            cells << box;
+        }
+        EXPECT_EQ(cells.size(), 4) << width;
+    }
+    CheckupBridge::shared().setEngine(&CheckupEngine::shared());
+}
+
+// The camera card over a camera of the tests' own: no camera and a refusal say so and show no
+// picture; a camera found shows its name and its live picture, fed by the model's session, and
+// only while it runs; a second start reuses the one camera.
+TEST_F(InspectionScreen, CameraCardShowsThePictureOrWhyThereIsNone) {
+    using Found = CameraPreviewModel::Found;
+    Found answer{Found::none, {}, {}};
+    int made = 0;
+    CameraPreviewModel::setDefaultOptions({[&] { return answer; },
+                                           [&](const QByteArray& id) {
+                                               EXPECT_EQ(id, "/dev/video7");
+                                               ++made;
+                                               return static_cast<QCamera*>(nullptr);
+                                           }});
+    // The screen's model was made before; a fresh screen takes the fake.
+    QmlHarness fresh;
+    QQuickItem* screen = fresh.loadUrl(ModuleFiles::url("Checkup/InspectionView"), QSize(900, 2600));
+    ASSERT_TRUE(screen) << fresh.warnings().join('\n').toStdString();
+    QQuickItem* button = findItem(screen, "cameraButton");
+    QQuickItem* preview = findItem(screen, "cameraPreview");
+    const auto message = [&] { return findItem(screen, "cameraMessage")->property("text").toString(); };
+    ASSERT_TRUE(button && preview);
+    const auto press = [&] {
+        const QPointF c = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
+        QTest::mouseClick(fresh.window(), Qt::LeftButton, {}, c.toPoint());
+        fresh.settle();
     };
-    with({Opened::none});
-    {
-        CameraPreviewModel m;
-        QSignalSpy spy(&m, &CameraPreviewModel::stateChanged);
-        m.start();
-        settle(m, spy);
-        EXPECT_FALSE(m.running());
-        EXPECT_EQ(m.message(), "No camera found. The built-in camera may be broken or disabled.");
-    }
-    with({Opened::refused});
-    {
-        CameraPreviewModel m;
-        QSignalSpy spy(&m, &CameraPreviewModel::stateChanged);
-        m.start();
-        settle(m, spy);
-        EXPECT_EQ(m.message(), "Camera access was denied.");
-    }
-    with({Opened::opened, "<b>Cam</b>", 7});
-    {
-        CameraPreviewModel m;
-        QSignalSpy spy(&m, &CameraPreviewModel::stateChanged);
-        m.start();
-        settle(m, spy);
-        EXPECT_TRUE(m.running());
-        EXPECT_EQ(m.message(), "Camera: <b>Cam</b>");
-        m.stop();
-        EXPECT_FALSE(m.running());
-        EXPECT_EQ(closed, 1);
-        // A start overtaken by a stop opens nothing that stays open.
-        m.start();
-        m.stop();
-        QTest::qWait(200);
-        EXPECT_FALSE(m.running());
-        EXPECT_EQ(closed, 2);
-    }
+
+    press();
+    EXPECT_EQ(message(), "No camera found. The built-in camera may be broken or disabled.");
+    EXPECT_FALSE(preview->isVisible());
+    EXPECT_EQ(button->property("text").toString(), "Start Camera");
+    answer = {Found::refused, {}, {}};
+    press();
+    EXPECT_EQ(message(), "Camera access was denied.");
+    EXPECT_FALSE(preview->isVisible());
+
+    answer = {Found::found, "<b>Cam</b>", "/dev/video7"};
+    press();
+    EXPECT_EQ(message(), "Camera: <b>Cam</b>");
+    EXPECT_EQ(button->property("text").toString(), "Stop Camera");
+    ASSERT_TRUE(preview->isVisible());
+    EXPECT_EQ(QSizeF(preview->width(), preview->height()), QSizeF(320, 200));
+    QQuickItem* picture = findItem(screen, "cameraPicture");
+    ASSERT_TRUE(picture);
+    QObject* model = nullptr;
+    for (QObject* o : screen->children())
+        if (QString(o->metaObject()->className()).startsWith("CameraPreviewModel")) model = o;
+    ASSERT_TRUE(model);
+    EXPECT_EQ(model->property("session").value<QObject*>()->property("videoOutput").value<QObject*>(),
+              picture);
+    press();
+    EXPECT_FALSE(preview->isVisible());
+    EXPECT_EQ(message(), "Camera: <b>Cam</b>") << "the last message stays";
+    press();
+    EXPECT_TRUE(preview->isVisible());
+    EXPECT_EQ(made, 1) << "the camera made on the first start is kept";
+    EXPECT_TRUE(fresh.warnings().isEmpty()) << fresh.warnings().join('\n').toStdString();
     CameraPreviewModel::setDefaultOptions(
-        {[] { return CameraPreviewModel::openVideoDevice("/dev"); }, [](int) {}});
+        {[] { return Found{}; }, [](const QByteArray&) { return nullptr; }});
+}
+
+TEST(CameraModel, VideoNodesOfAnEmptyFolder) {
     QTemporaryDir empty;
-    EXPECT_EQ(CameraPreviewModel::openVideoDevice(empty.path()).result, Opened::none);
+    EXPECT_EQ(CameraPreviewModel::probeVideoNodes(empty.path()).result, CameraPreviewModel::Found::none);
 }

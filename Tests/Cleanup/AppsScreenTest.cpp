@@ -25,6 +25,23 @@ protected:
     }
 };
 
+// The program's own link-handler entry is no app to remove; an app without a reverse-DNS
+// identifier shows its path alone, not its desktop id in the identifier's place.
+TEST_F(AppsScreenTest, LeavesOutItsOwnEntryAndShowsNoMadeUpIdentifier) {
+    AppsScanner::Options o = options();
+    o.ownEntry = entry(home(".local/share/applications/rurodida.desktop"), "Rurodida",
+                       "Exec=/opt/rurodida/Rurodida %u\nMimeType=x-scheme-handler/rurodida;\n");
+    const QString plain = entry(home(".local/share/applications/plain.desktop"), "Plain");
+    EXPECT_FALSE(names(AppsScanner(o).list()).contains("Rurodida"));
+    EXPECT_TRUE(AppsScanner::Options::system().ownEntry.endsWith("/applications/rurodida.desktop"));
+    AppsScreenModel screen(AppsScanner(o), alert());
+    screen.appear();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.loading(); }, 20000));
+    EXPECT_EQ(screen.appCount(), 3);
+    screen.setSelection(plain);
+    EXPECT_EQ(screen.selected().value("detail").toString(), plain);
+}
+
 TEST_F(AppsScreenTest, ListsMeasuresAndUninstallsWithTickedLeftovers) {
     AppsScanner::Options o = options();
     o.moveToTrash = AppsScanner::Options::system().moveToTrash; // the fixture home's own Trash

@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QRegularExpression>
+#include <QTextLayout>
 
 namespace {
 class Components : public ::testing::Test {
@@ -454,4 +457,23 @@ TEST(ScreenExplainers, TextsSpeakOfThisComputerAndItsSystem) {
     };
     for (const Case& c : cases)
         EXPECT_TRUE(ScreenExplainers::text(c.title)->contains(QString::fromUtf8(c.words))) << c.title;
+}
+
+// The emoji some texts end in (the duplicates' "No duplicates found. 🎉") has a font on this
+// machine: the laid-out text holds no missing-glyph box.
+TEST_F(Components, TextsWithAnEmojiFindAGlyphForIt) {
+    QQuickItem* root =
+        h.load(doc("PlainText { objectName: \"t\"; text: \"No duplicates found. \\uD83C\\uDF89\" }"));
+    ASSERT_TRUE(root);
+    QTextLayout layout(root->property("text").toString(), root->property("font").value<QFont>());
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    int glyphs = 0;
+    for (const QGlyphRun& run : layout.glyphRuns())
+        for (quint32 g : run.glyphIndexes()) {
+            ++glyphs;
+            EXPECT_NE(g, 0u) << run.rawFont().familyName().toStdString();
+        }
+    EXPECT_GT(glyphs, 20);
 }

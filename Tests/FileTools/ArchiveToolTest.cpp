@@ -118,6 +118,9 @@ TEST(ArchiveTool, AHostileArchiveWritesNothingOutsideItsFolder) {
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(r.path + "/setuid").constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 07000, 0u);
+    // What was kept out is reported, not passed over as if the archive came out whole.
+    EXPECT_EQ(r.refused, (QStringList{"../x", outside.path() + "/abs", "root" + outside.path() + "/through",
+                                      "near/through", "fifo"}));
 }
 
 TEST(ArchiveTool, AFailureLeavesNothingBehind) {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <functional>
 
 namespace {
 // The switch's track sits at the row's trailing end.
@@ -87,6 +88,61 @@ TEST(SettingsTabs, AnUnknownTabShowsGeneralAndResetAsksFirst) {
     ASSERT_TRUE(line);
     EXPECT_TRUE(line->property("text").toString().startsWith("Reset "))
         << line->property("text").toString().toStdString();
+    EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
+}
+
+// Every drop-down of the settings tabs is the shared one, not the plain style's, and it chooses
+// by mouse: a click opens its list, a click on a choice writes the setting.
+TEST(SettingsTabs, DropDownsAreTheSharedOneAndChooseByClicks) {
+    Prefs::registerDefaults();
+    Settings& s = Settings::shared();
+    for (const char* tab : {"General", "Monitoring", "Alerts", "Storage"}) {
+        s.set("settings.tab", tab);
+        QmlHarness h;
+        QQuickItem* root = h.load(settingsScreen(), QSize(900, 700));
+        ASSERT_TRUE(root) << h.warnings().join('\n').toStdString();
+        h.settle(100);
+        QList<QQuickItem*> boxes;
+        const std::function<void(QQuickItem*)> walk = [&](QQuickItem* i) {
+            if (i->inherits("QQuickComboBox")) boxes << i;
+            for (QQuickItem* c : i->childItems())
+                walk(c);
+        };
+        walk(root);
+        EXPECT_FALSE(boxes.isEmpty()) << tab;
+        for (QQuickItem* b : boxes)
+            EXPECT_TRUE(QString(b->metaObject()->className()).startsWith("DropDown"))
+                << tab << " " << b->objectName().toStdString() << " " << b->metaObject()->className();
+    }
+
+    s.set("settings.tab", "General");
+    s.set("launch.section", "overview");
+    QmlHarness h;
+    QQuickItem* root = h.load(settingsScreen(), QSize(900, 700));
+    ASSERT_TRUE(root) << h.warnings().join('\n').toStdString();
+    h.settle(100);
+    QQuickItem* box = findItem(root, "launchSection");
+    ASSERT_TRUE(box);
+    clickItem(h, box, QPointF(box->width() / 2, box->height() / 2));
+    h.settle(300);
+    QObject* popup = box->property("popup").value<QObject*>();
+    ASSERT_TRUE(popup && popup->property("visible").toBool());
+    QQuickItem* list = popup->property("contentItem").value<QQuickItem*>();
+    ASSERT_TRUE(list);
+    QQuickItem* third = nullptr;
+    const std::function<void(QQuickItem*)> find = [&](QQuickItem* i) {
+        if (i->objectName() == "choice 2") third = i;
+        for (QQuickItem* c : i->childItems())
+            find(c);
+    };
+    find(list);
+    ASSERT_TRUE(third);
+    const QString label = third->property("label").toString();
+    clickItem(h, third, QPointF(third->width() / 2, third->height() / 2));
+    h.settle(300);
+    EXPECT_FALSE(popup->property("visible").toBool());
+    EXPECT_NE(s.string("launch.section"), "overview");
+    EXPECT_EQ(box->property("displayText").toString(), label);
     EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
 }
 

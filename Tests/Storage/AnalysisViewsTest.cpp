@@ -109,6 +109,49 @@ Item {
     EXPECT_FALSE(tip->isVisible());
 }
 
+// Axes with little to show: an empty scan's file types read only 0 on their value axis, and a
+// timeline of one month names that month.
+TEST(AnalysisViews, AxesOfAnEmptyScanAndOfASingleMonth) {
+    StorageFixture f;
+    ScannerRun s;
+    s.run(f.path());
+    StorageQml::scannerOverride() = &s.scanner;
+    {
+        Loaded l("FileTypesView");
+        ASSERT_TRUE(l.view);
+        QQuickItem* chart = l.item("typesChart");
+        ASSERT_TRUE(chart);
+        EXPECT_EQ(chart->property("valueLabels").toStringList(), QStringList{"0"});
+    }
+    StorageQml::scannerOverride() = nullptr;
+
+    QmlHarness h;
+    QQuickItem* root = h.load(R"(import QtQuick
+import Rurodida
+Item {
+    ClickableBarChart {
+        objectName: "one"
+        width: 600; height: 320
+        yLabel: "GB"; dateAxis: true
+        bars: [{ "label": "May", "value": 2.5, "detail": "", "color": "blue" }]
+        dates: [new Date(Date.UTC(2026, 4, 1))]
+    }
+    ClickableBarChart {
+        objectName: "year"
+        width: 600; height: 320
+        yLabel: "GB"; dateAxis: true
+        bars: Array.from({ length: 12 }, (_, i) => ({ "label": "m", "value": 1, "detail": "", "color": "blue" }))
+        dates: Array.from({ length: 12 }, (_, i) => new Date(Date.UTC(2025, 11 + i, 1)))
+    }
+})");
+    ASSERT_TRUE(root) << h.warnings().join('\n').toStdString();
+    EXPECT_EQ(h.find("one")->property("monthLabels").toStringList(), QStringList{"May 2026"});
+    EXPECT_EQ(h.find("year")->property("monthLabels").toStringList(),
+              (QStringList{"Jan 2026", "Apr", "Jul", "Oct"}));
+    EXPECT_EQ(h.find("one")->property("valueLabels").toStringList().first(), "0");
+    EXPECT_GT(h.find("one")->property("valueLabels").toStringList().size(), 1);
+}
+
 TEST(AnalysisViews, DonutHoverLinesAndClick) {
     QmlHarness h;
     QQuickItem* root = h.load(R"(import QtQuick

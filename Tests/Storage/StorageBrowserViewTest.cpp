@@ -130,6 +130,33 @@ TEST(StorageBrowserView, StatesAndCrumbs) {
     EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
 }
 
+// At the width the browser has in a 1120-point window: a search under a deep root shortens the
+// root in its middle inside the header, and the action bar's hint is not cut short.
+TEST(StorageBrowserView, NarrowHeaderAndHintKeepTheirText) {
+    StorageFixture f;
+    const QString deep = "a very long folder name/that goes on and on/and further still/into the depths/"
+                         "where the files are kept/for this search";
+    f.file(deep + "/x.zip", 10);
+    QmlHarness h;
+    IconCache::install(h.engine());
+    QQuickItem* root = h.load(kDocument, {880, 600});
+    ASSERT_TRUE(root) << h.warnings().join('\n').toStdString();
+    StorageBrowser* b = browserOf(root);
+    b->show(BrowserLocation::ofSearch(QUrl::fromLocalFile(f.path(deep)), StorageFilterSpec::ofExt("zip")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !b->loading(); }, 5000));
+    h.settle();
+    QQuickItem* sub = findItem(root, "locationSubtitle");
+    QQuickItem* header = findItem(root, "searchHeader");
+    ASSERT_TRUE(sub && header && header->isVisible());
+    EXPECT_TRUE(sub->property("truncated").toBool()) << "the root is shortened with an ellipsis";
+    EXPECT_LE(sub->mapToItem(header, QPointF(sub->width(), 0)).x(), header->width() + 0.5);
+    EXPECT_LE(header->mapToScene(QPointF(header->width(), 0)).x(), 880.5);
+    QQuickItem* hint = findItem(root, "browserHint");
+    ASSERT_TRUE(hint && hint->isVisible());
+    EXPECT_FALSE(hint->property("truncated").toBool()) << hint->property("text").toString().toStdString();
+    EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
+}
+
 TEST(QuickLookPreview, KindsOfFile) {
     StorageFixture f;
     QImage png(40, 30, QImage::Format_RGB32);

@@ -228,6 +228,21 @@ TEST_F(StorageViewTest, SystemDataSheetFromMeasuringToCards) {
     EXPECT_TRUE(h->warnings().isEmpty()) << h->warnings().join('\n').toStdString();
 }
 
+// The sunburst's centre at the screen's default size holds the widest size figures whole.
+TEST_F(StorageViewTest, SunburstCentreHoldsItsSize) {
+    f.file("a/big.bin", 300000);
+    ASSERT_TRUE(build());
+    finishScan(f.path());
+    QQuickItem* size = find("centreSize");
+    ASSERT_TRUE(size && size->isVisible());
+    for (const char* text : {"42.0 GB", "999.9 MB", "1,023.5 KB"}) {
+        size->setProperty("text", QString::fromUtf8(text));
+        h->settle();
+        EXPECT_FALSE(size->property("truncated").toBool()) << text;
+        EXPECT_LE(size->property("contentWidth").toDouble(), size->width() + 0.5) << text;
+    }
+}
+
 TEST_F(StorageViewTest, GrowthPopoverListsTheLargestChanges) {
     auto tree = [](QList<qint64> sizes) {
         auto t = std::make_shared<FileTree>();
@@ -265,6 +280,40 @@ TEST_F(StorageViewTest, GrowthPopoverListsTheLargestChanges) {
     h->settle();
     EXPECT_FALSE(shown("growthPopover"));
     EXPECT_TRUE(h->warnings().isEmpty()) << h->warnings().join('\n').toStdString();
+}
+
+// With two changes the popover is small; it stays inside the window, its rows and its footnote
+// on its background.
+TEST_F(StorageViewTest, GrowthPopoverOfTwoRowsStaysInTheWindow) {
+    auto tree = [](qint64 a, qint64 b) {
+        auto t = std::make_shared<FileTree>();
+        const uint32_t x = t->addNode("folder a", FileTree::directory, a, 1, 0);
+        const uint32_t y = t->addNode("folder b", FileTree::directory, b, 1, 0);
+        const uint32_t root = t->addNode("/data", FileTree::directory, a + b, 1, 0);
+        t->setChildren(root, {x, y});
+        t->setRoot(root);
+        return FileNode(t, root);
+    };
+    growth.update(tree(1000000000, 1000000000), "/data");
+    ASSERT_TRUE(build());
+    growth.update(tree(1500000000, 600000000), "/data");
+    h->settle();
+    click("growthLink");
+    ASSERT_TRUE(shown("growthPopover"));
+    h->settle(200);
+    QQuickItem* popup =
+        find<QObject>("growthPopover")->property("contentItem").value<QQuickItem*>()->parentItem();
+    ASSERT_TRUE(popup);
+    const QRectF box = popup->mapRectToScene(QRectF(0, 0, popup->width(), popup->height()));
+    EXPECT_GE(box.top(), 0);
+    EXPECT_LE(box.bottom(), h->window()->height());
+    QList<QQuickItem*> rows = all("growthRow");
+    ASSERT_EQ(rows.size(), 2);
+    rows << find("growthFootnote");
+    for (QQuickItem* r : rows) {
+        const QRectF row = r->mapRectToScene(QRectF(0, 0, r->width(), r->height()));
+        EXPECT_TRUE(box.contains(row)) << row.top() << " " << box.top() << " " << box.bottom();
+    }
 }
 
 // The sheet over this machine's own home folder and swap, kept as a picture for a person to read.

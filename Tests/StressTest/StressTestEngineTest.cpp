@@ -185,6 +185,25 @@ TEST(StressVerdictTest, TitlesVerdictsAndAdvice) {
     EXPECT_TRUE(StressVerdict::make(bare, calm).verdict.startsWith("The test reached unknown and stopped"));
 }
 
+// Without a temperature sensor a falling score is not called a slowdown to stay cool; the
+// throttle detector alone still is.
+TEST(StressVerdictTest, NoSensorNamesNoHeat) {
+    ThrottleDetector calm, hot;
+    hot.isThrottling = true;
+    StressResult r = resultOf(StressStopReason::finished, 1000, 830);
+    r.maxCPUTemp = 0;
+    const StressVerdictText t = StressVerdict::make(r, calm);
+    EXPECT_EQ(t.title, "Finished — the speed fell, cause unknown");
+    EXPECT_TRUE(t.verdict.startsWith("It finished about 17 % slower than it started, but this computer "
+                                     "reports no processor temperature"))
+        << t.verdict.toStdString();
+    EXPECT_FALSE(t.title.contains("cool") || t.verdict.contains("unknown") ||
+                 t.advice.contains("slows the chip"));
+    EXPECT_EQ(StressVerdict::make(r, hot).title, "Finished — your computer slowed down to stay cool");
+    r.maxCPUTemp = 71;
+    EXPECT_EQ(StressVerdict::make(r, calm).title, "Finished — your computer slowed down to stay cool");
+}
+
 TEST(StressVerdictTest, TheSingleCoreNoteOnlyForACalmFinishOrUserStop) {
     const QString note =
         "Remember this was a single-core test: use “All cores” to test the cooling properly.";

@@ -64,3 +64,34 @@ TEST(StressTestView, LeavingTheScreenStopsTheRun) {
     EXPECT_EQ(engine.stopReason(), StressStopReason::stoppedByUser);
     EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
 }
+
+// The live cards of a run: the per-core card's title and symbol, the tiles 16 apart, and an
+// empty temperature chart that says why it is empty on a machine without a sensor.
+TEST(StressTestView, LiveCardsNameTheCoresAndAMissingSensor) {
+    QmlHarness h;
+    QQuickItem* root = h.load(pageDocument(), {1100, 1400});
+    ASSERT_NE(root, nullptr);
+    StressTestEngine& engine = StressTestEngine::shared();
+    clickItem(h, findItem(root, "segment single"));
+    clickItem(h, findItem(root, "startButton"));
+    ASSERT_TRUE(engine.running());
+    for (int i = 0; i < 300 && engine.samples().isEmpty(); ++i)
+        h.settle(10);
+    ASSERT_FALSE(engine.samples().isEmpty());
+    h.settle();
+    QQuickItem* cores = findItem(root, "coreCard");
+    ASSERT_NE(cores, nullptr);
+    EXPECT_EQ(cores->property("title").toString(), "Per-core activity");
+    EXPECT_EQ(cores->property("symbol").toString(), "square.grid.3x3");
+    QQuickItem* speed = findItem(root, "speedTile");
+    ASSERT_NE(speed, nullptr);
+    EXPECT_EQ(speed->parentItem()->property("spacing").toDouble(), 16);
+    QQuickItem* note = findItem(root, "noSensorNote");
+    ASSERT_NE(note, nullptr);
+    bool sensed = false;
+    for (const StressSample& s : engine.samples())
+        sensed = sensed || s.cpuTemp > 0;
+    EXPECT_EQ(note->isVisible(), !sensed);
+    engine.stop(StressStopReason::stoppedByUser);
+    EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
+}

@@ -43,6 +43,15 @@ struct Fixture {
     }
 };
 
+// The screen over the test's own page, settled.
+QQuickItem* screenOf(QmlHarness& h, StartupItemsPage& page) {
+    h.engine().rootContext()->setContextProperty("testPage", &page);
+    QQuickItem* root =
+        h.load("import QtQuick\nimport Rurodida\nStartupItemsView { page: testPage }", {900, 900});
+    h.settle();
+    return root;
+}
+
 QList<QQuickItem*> shown(QQuickItem* root, const QString& name) {
     QList<QQuickItem*> out;
     for (QQuickItem* i : itemsNamed(root, name))
@@ -60,11 +69,8 @@ TEST(StartupItemsView, SystemItemsCardsPillsAndDividers) {
     f.items = {item("shared", S::allUsers, true), item("cups", S::system, true), busy, item("sync", S::user)};
     StartupItemsPage page(f.options());
     QmlHarness h;
-    h.engine().rootContext()->setContextProperty("testPage", &page);
-    QQuickItem* root =
-        h.load("import QtQuick\nimport Rurodida\nStartupItemsView { page: testPage }", {900, 900});
+    QQuickItem* root = screenOf(h, page);
     ASSERT_NE(root, nullptr);
-    h.settle();
     EXPECT_EQ(f.loads, 1);
     EXPECT_FALSE(page.loading());
 
@@ -97,6 +103,28 @@ TEST(StartupItemsView, SystemItemsCardsPillsAndDividers) {
     for (QQuickItem* s : shown(root, "switch"))
         disabledSwitches += s->isEnabled() ? 0 : 1;
     EXPECT_EQ(disabledSwitches, 2); // the system's own items cannot be switched here
+    EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
+}
+
+// With only the system's items the screen says they are hidden and that the switch shows them;
+// the switch, clicked, lists them and the note goes.
+TEST(StartupItemsView, OnlySystemItemsSayTheyAreHidden) {
+    Fixture f;
+    f.items = {item("shared", S::allUsers, true), item("cups", S::system, true)};
+    StartupItemsPage page(f.options());
+    QmlHarness h;
+    QQuickItem* root = screenOf(h, page);
+    ASSERT_NE(root, nullptr);
+    QList<QQuickItem*> note = shown(root, "hiddenNote");
+    ASSERT_EQ(note.size(), 1);
+    EXPECT_EQ(note[0]->property("text").toString(),
+              "Nothing of your own starts automatically. 2 system items are hidden; turn on "
+              "\u201cShow system items\u201d to see them.");
+    clickItem(h, shown(root, "showSystem").value(0));
+    h.settle();
+    EXPECT_TRUE(page.showSystem());
+    EXPECT_TRUE(shown(root, "hiddenNote").isEmpty());
+    EXPECT_EQ(shown(root, "scopeCard").size(), 2);
     EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
 }
 

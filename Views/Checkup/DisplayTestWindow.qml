@@ -12,7 +12,14 @@ Window {
     readonly property var pages: Inspection.colorPages
     signal done()
 
+    // Full screen is a request to the window manager; without one the window would keep its
+    // default size, so it also takes the whole primary screen's geometry itself.
+    readonly property rect area: Inspection.primaryScreenGeometry()
     flags: Qt.Window | Qt.FramelessWindowHint | Qt.WindowStaysOnTopHint
+    x: win.area.x
+    y: win.area.y
+    width: win.area.width
+    height: win.area.height
     visibility: Window.FullScreen
     color: String(win.pages[win.index].color)
 
@@ -33,6 +40,12 @@ Window {
         hintTimer.restart()
     }
 
+    // Without a window manager nobody hands out the keyboard; the pages take it themselves.
+    Timer {
+        interval: 0
+        running: true
+        onTriggered: win.requestActivate()
+    }
     Shortcut {
         sequence: "Esc"
         context: Qt.WindowShortcut

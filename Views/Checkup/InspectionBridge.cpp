@@ -9,8 +9,10 @@
 #include "Platform/Kernel/Roots.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QQmlEngine>
+#include <QScreen>
 #include <QThread>
 
 using namespace HardwareTests;
@@ -151,6 +153,11 @@ QVariantList InspectionBridge::readingCells(const QVariant& battery, const QVari
         out << cell(fansCell(rpms));
     }
     return out;
+}
+
+QRectF InspectionBridge::primaryScreenGeometry() const {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? QRectF(screen->geometry()) : QRectF(0, 0, 640, 480);
 }
 
 QVariantList InspectionBridge::checkupCells(const QVariantMap& report) const {

@@ -5,6 +5,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <QObject>
+#include <QRectF>
 #include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
@@ -44,6 +45,8 @@ public:
     QString chargerKind() const;
 
     Q_INVOKABLE QString hintText(int index) const;
+    // Where the colour pages go: the whole primary screen, in the desktop's coordinates.
+    Q_INVOKABLE QRectF primaryScreenGeometry() const;
     // {done, failed (list), failedText}
     Q_INVOKABLE QVariantMap progress(const QVariantMap& verdicts) const;
     Q_INVOKABLE QString clickName(int clickCount) const;

@@ -2,13 +2,16 @@ import QtQuick
 import QtQuick.Layouts
 import Rurodida
 
-// One automatic result: its status icon, its title, and its value on the right.
+// One automatic result: its status icon, its title, and its value on the right. The cell keeps
+// to its grid column: title and value give up width (ending in "…") before they would reach
+// into the next cell.
 RowLayout {
     id: cell
     required property string title
     required property string value
     required property string status
     spacing: 8
+    Layout.minimumWidth: 0
 
     Symbol {
         name: cell.status === "pass" ? "checkmark.circle.fill"
@@ -19,14 +22,23 @@ RowLayout {
              : cell.status === "fail" ? Theme.bad : Theme.secondaryLabel
     }
     PlainText {
+        objectName: "cellTitle"
         text: cell.title
         font.weight: Font.Medium
+        elide: Text.ElideRight
+        Layout.fillWidth: true
+        Layout.minimumWidth: Math.min(implicitWidth, 40)
+        Layout.maximumWidth: implicitWidth
     }
     Item { Layout.fillWidth: true }
     PlainText {
+        objectName: "cellValue"
         text: cell.value
         font.pixelSize: 12
         color: Theme.secondaryLabel
         elide: Text.ElideRight
+        Layout.fillWidth: true
+        Layout.minimumWidth: Math.min(implicitWidth, 40)
+        Layout.maximumWidth: implicitWidth
     }
 }

@@ -141,6 +141,8 @@ Item {
                     id: grid
                     Layout.fillWidth: true
                     columns: Math.max(1, Math.floor((grid.width + 12) / 262))
+                    // Every column the same width, whatever its cells hold.
+                    readonly property real cellWidth: (grid.width - (grid.columns - 1) * grid.columnSpacing) / grid.columns
                     columnSpacing: 12
                     rowSpacing: 8
                     Repeater {
@@ -151,7 +153,7 @@ Item {
                             value: String(modelData.value)
                             status: String(modelData.status)
                             Layout.fillWidth: true
-                            Layout.preferredWidth: 250
+                            Layout.preferredWidth: grid.cellWidth
                         }
                     }
                     Repeater {
@@ -162,7 +164,7 @@ Item {
                             value: String(modelData.value)
                             status: String(modelData.status)
                             Layout.fillWidth: true
-                            Layout.preferredWidth: 250
+                            Layout.preferredWidth: grid.cellWidth
                         }
                     }
                     PushButton {
@@ -384,6 +386,13 @@ Item {
                         font.pixelSize: 12
                         color: Theme.secondaryLabel
                     }
+                }
+                CameraPreview {
+                    objectName: "cameraPreview"
+                    visible: camera.running
+                    session: camera.session
+                    Layout.preferredWidth: 320
+                    Layout.preferredHeight: 200
                 }
             }
 

@@ -124,7 +124,8 @@ QVariantMap AppsScreenModel::selected() const {
     const InstalledApp* a = selectedApp();
     if (!a) return {};
     QVariantMap m = present(*a);
-    m.insert("detail", (a->bundleID.isEmpty() ? a->desktopId : a->bundleID) + " · " + a->path);
+    // An entry without an identifier of that form has nothing to show before its path.
+    m.insert("detail", a->bundleID.isEmpty() ? a->path : a->bundleID + " · " + a->path);
     return m;
 }
 

@@ -49,6 +49,21 @@ void FileToolActions::report(const ToolResult& r, const QString& made) {
     m_failed = !r.error.isEmpty();
     m_output = r.path;
     m_message = m_failed ? r.error : QStringLiteral("%1 “%2”.").arg(made, QFileInfo(r.path).fileName());
+    if (!m_failed && !r.refused.isEmpty()) {
+        // What was kept out is part of the outcome: the user should not think the archive whole.
+        constexpr int kNamed = 5;
+        QStringList named = r.refused.mid(0, kNamed);
+        if (r.refused.size() > kNamed) named << QStringLiteral("%1 more").arg(r.refused.size() - kNamed);
+        const qsizetype n = r.refused.size();
+        m_message +=
+            n == 1 ? QStringLiteral(" 1 entry was left out, as it would land outside the folder or is no "
+                                    "plain file, folder or link: %1.")
+                         .arg(named.join(", "))
+                   : QStringLiteral(" %1 entries were left out, as they would land outside the folder or "
+                                    "are no plain file, folder or link: %2.")
+                         .arg(n)
+                         .arg(named.join(", "));
+    }
     emit finished();
 }
 

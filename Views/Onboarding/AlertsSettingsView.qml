@@ -30,7 +30,7 @@ ColumnLayout {
             enabled: tab.quiet
             opacity: enabled ? 1 : 0.45
             PlainText { text: "From" }
-            ComboBox {
+            DropDown {
                 objectName: "quietFrom"
                 model: tab.hours
                 textRole: "label"
@@ -39,7 +39,7 @@ ColumnLayout {
                 onActivated: index => SettingsTabs.set("alerts.quietFrom", index)
             }
             PlainText { text: "to" }
-            ComboBox {
+            DropDown {
                 objectName: "quietTo"
                 model: tab.hours
                 textRole: "label"

@@ -61,7 +61,7 @@ ColumnLayout {
         RowLayout {
             spacing: 10
             PlainText { text: "Open at launch" }
-            ComboBox {
+            DropDown {
                 objectName: "launchSection"
                 Layout.preferredWidth: 240
                 model: tab.sections

@@ -55,7 +55,7 @@ ColumnLayout {
         RowLayout {
             spacing: 10
             PlainText { text: "Keep history for"; Layout.preferredWidth: 110 }
-            ComboBox {
+            DropDown {
                 objectName: "retentionDays"
                 Layout.preferredWidth: 140
                 model: tab.retentions.map(d => d + " days")

@@ -49,7 +49,7 @@ ColumnLayout {
         RowLayout {
             spacing: 10
             PlainText { text: "Group files under"; Layout.preferredWidth: 120 }
-            ComboBox {
+            DropDown {
                 objectName: "minFileKB"
                 Layout.preferredWidth: 140
                 model: tab.sizes.map(k => k < 1024 ? k + " KB" : (k / 1024) + " MB")

@@ -146,12 +146,28 @@ QBrush BarChartBase::gradient(const QColor& c, const QRectF& r, bool vertical) c
     return g;
 }
 
+QList<double> BarChartBase::valueTicks() const {
+    double largest = 0;
+    for (int i = 0; i < m_bars.size(); ++i)
+        largest = std::max(largest, plotted(i));
+    // Bars that are all empty have no scale to show; the axis is only its zero.
+    if (!(largest > 0)) return {0};
+    return ChartScale::valueTicks(top());
+}
+
+QStringList BarChartBase::valueLabels() const {
+    QStringList out;
+    for (double v : valueTicks())
+        out << QLocale().toString(v, 'g', 4);
+    return out;
+}
+
 void BarChartBase::drawValueTicks(QPainter& p, const QRectF& plot, bool vertical) const {
     const QColor grid = ChartPaint::faded(Theme::shared().primary(), 0.08);
     const QColor text = textColor();
     p.setFont(font(10));
     const double t = top();
-    for (double v : ChartScale::valueTicks(t)) {
+    for (double v : valueTicks()) {
         const QString label = QLocale().toString(v, 'g', 4);
         if (vertical) {
             ChartPaint::valueGridLine(p, plot, std::round(plot.bottom() - v / t * plot.height()) + 0.5, label,
@@ -269,24 +285,31 @@ void ClickableBarChart::paint(QPainter* painter) {
         }
     }
     if (byMonth) {
-        // Month marks every quarter, the year on January.
         p.setFont(font(10));
         p.setPen(text);
-        QDateTime m = QDateTime::fromMSecsSinceEpoch(qint64(m_lo));
-        m = QDateTime(QDate(m.date().year(), m.date().month(), 1), QTime(0, 0));
         const QColor grid = ChartPaint::faded(Theme::shared().primary(), 0.12);
-        for (; double(m.toMSecsSinceEpoch()) < m_hi; m = m.addMonths(1)) {
-            if ((m.date().month() - 1) % 3 != 0) continue;
-            const double x = std::round(BarChartMath::monthSpan(m, m_lo, m_hi, plot).left()) + 0.5;
+        const QList<QDateTime> marks = BarChartMath::monthMarks(m_lo, m_hi);
+        const QStringList labels = monthLabels();
+        for (int i = 0; i < marks.size(); ++i) {
+            const double x = std::round(BarChartMath::monthSpan(marks[i], m_lo, m_hi, plot).left()) + 0.5;
             p.setPen(QPen(grid, 1));
             p.drawLine(QPointF(x, plot.bottom()), QPointF(x, plot.bottom() + 4));
             p.setPen(text);
-            const QString label = m.date().month() == 1
-                                      ? QLocale().toString(m.date(), QStringLiteral("MMM yyyy"))
-                                      : QLocale().toString(m.date(), QStringLiteral("MMM"));
-            p.drawText(QRectF(x + 2, plot.bottom() + 4, 80, 14), Qt::AlignLeft | Qt::AlignTop, label);
+            p.drawText(QRectF(x + 2, plot.bottom() + 4, 80, 14), Qt::AlignLeft | Qt::AlignTop,
+                       labels.value(i));
         }
     }
+}
+
+QStringList ClickableBarChart::monthLabels() const {
+    QStringList out;
+    if (!dated()) return out;
+    // The year on the first label and on each January.
+    for (const QDateTime& m : BarChartMath::monthMarks(m_lo, m_hi))
+        out << QLocale().toString(m.date(), out.isEmpty() || m.date().month() == 1
+                                                ? QStringLiteral("MMM yyyy")
+                                                : QStringLiteral("MMM"));
+    return out;
 }
 
 ClickableHBarChart::ClickableHBarChart(QQuickItem* parent) : BarChartBase(parent) {

@@ -63,8 +63,11 @@ class BarChartBase : public AnalysisChartItem {
     Q_PROPERTY(QVariantList bars READ bars WRITE setBars NOTIFY barsChanged)
     Q_PROPERTY(QString unitLabel READ unitLabel NOTIFY barsChanged)
     Q_PROPERTY(QRectF plotRect READ plotRect NOTIFY barsChanged)
+    // The value axis' labels as drawn, from 0 up.
+    Q_PROPERTY(QStringList valueLabels READ valueLabels NOTIFY barsChanged)
 public:
     using AnalysisChartItem::AnalysisChartItem;
+    QStringList valueLabels() const;
     QVariantList bars() const { return m_input; }
     void setBars(const QVariantList& bars);
     QString unitLabel() const { return m_unit.label; }
@@ -82,6 +85,7 @@ protected:
     void reunit();
     QBrush gradient(const QColor& c, const QRectF& r, bool vertical) const;
     double top() const;
+    QList<double> valueTicks() const;
     void drawValueTicks(QPainter& p, const QRectF& plot, bool vertical) const;
     QList<AnalysisBar> m_bars;
     QVariantList m_input;
@@ -95,8 +99,11 @@ class ClickableBarChart : public BarChartBase {
     Q_PROPERTY(bool dateAxis READ dateAxis WRITE setDateAxis NOTIFY barsChanged)
     // The month of each bar, as a date, when the axis is dated.
     Q_PROPERTY(QVariantList dates READ dates WRITE setDates NOTIFY barsChanged)
+    // The month labels under a dated axis, left to right.
+    Q_PROPERTY(QStringList monthLabels READ monthLabels NOTIFY barsChanged)
 public:
     explicit ClickableBarChart(QQuickItem* parent = nullptr);
+    QStringList monthLabels() const;
     QString yLabel() const { return m_label; }
     void setYLabel(const QString& l);
     bool dateAxis() const { return m_dateAxis; }

@@ -26,6 +26,10 @@ Rectangle {
             text: bar.browser.location.kind >= 0 ? bar.browser.hint() : ""
             font.pixelSize: 11
             color: Theme.secondaryLabel
+            // Beside the five labelled buttons a narrow window has no room for it on one line;
+            // it takes a second one rather than lose its end.
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
             elide: Text.ElideRight
         }
         PlainText {

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Layouts
 import Rurodida
 
 // Where the browser is: a search's filter and root, a result list's title and count, or the
@@ -9,31 +10,37 @@ Item {
     implicitHeight: 22
     clip: true
 
-    Row {
+    RowLayout {
+        objectName: "searchHeader"
         visible: !crumbs.browser.isFolder
         anchors.verticalCenter: parent.verticalCenter
         width: parent.width
         spacing: 6
         Symbol {
-            anchors.verticalCenter: parent.verticalCenter
             name: crumbs.browser.isSearch ? "line.3.horizontal.decrease.circle.fill" : "list.bullet.rectangle.fill"
             size: 12
             color: Theme.accent
         }
         PlainText {
-            anchors.verticalCenter: parent.verticalCenter
+            objectName: "locationTitle"
             text: crumbs.browser.locationTitle
             font.pixelSize: 12
             font.weight: Font.DemiBold
             elide: Text.ElideRight
+            Layout.fillWidth: true
+            Layout.maximumWidth: implicitWidth
+            Layout.minimumWidth: Math.min(implicitWidth, 60)
         }
+        // A long root gives up its middle, so both its start and the folder it ends in stay.
         PlainText {
-            anchors.verticalCenter: parent.verticalCenter
+            objectName: "locationSubtitle"
             text: crumbs.browser.isSearch ? "in " + BrowserDesk.abbrev(crumbs.browser.rootPath)
                                           : crumbs.browser.locationSubtitle
             font.pixelSize: 11
             color: Theme.secondaryLabel
-            elide: Text.ElideRight
+            elide: Text.ElideMiddle
+            Layout.fillWidth: true
+            Layout.minimumWidth: 0
         }
     }
 

@@ -54,6 +54,7 @@ Column {
         }
     }
     PlainText {
+        objectName: "growthFootnote"
         width: root.width
         text: "Only folders that changed by 200 MB or more are listed."
         font.pixelSize: 10

@@ -86,10 +86,14 @@ Item {
         objectName: "growthPopover"
         visible: root.showGrowth
         onClosed: root.showGrowth = false
-        // Above the link, so the arrow side is its bottom edge.
+        // Above the link, so the arrow side is its bottom edge, where the window has room for
+        // it; the strip sits near the top of the screen, so mostly it opens below the link.
+        readonly property real fullHeight: (contentItem ? contentItem.implicitHeight : 0) + topPadding + bottomPadding
+        readonly property real roomAbove: growthPopover.visible ? root.mapToItem(null, 0, 0).y : 0
         x: Math.min(growthLink.x + row.x, root.width - width - 8)
-        y: -implicitHeight - 4
+        y: roomAbove >= fullHeight + 12 ? -fullHeight - 4 : root.height + 4
         width: 340
+        height: fullHeight
         padding: 14
         focus: true
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside

@@ -23,9 +23,13 @@ SunburstChart {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             elide: Text.ElideRight
+            objectName: "centreSize"
             text: chart.shown.valid ? StorageRoutes.sizeText(chart.shown) : ""
             font.pixelSize: 20
             font.bold: true
+            // A small chart's centre is narrower than the figure at full size; it shrinks to fit.
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: 9
         }
         PlainText {
             width: parent.width

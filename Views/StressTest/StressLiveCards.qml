@@ -33,7 +33,7 @@ ColumnLayout {
 
     RowLayout {
         Layout.fillWidth: true
-        spacing: 12
+        spacing: 16
         StressTile {
             title: "CPU busy"
             symbol: "cpu"
@@ -117,6 +117,17 @@ ColumnLayout {
                 format: v => (Fmt.fahrenheit ? v * 9 / 5 + 32 : v).toFixed(0) + "°"
                 maxGap: 600
                 bridgeGaps: false
+                PlainText {
+                    objectName: "noSensorNote"
+                    anchors.centerIn: parent
+                    width: parent.width - 24
+                    horizontalAlignment: Text.AlignHCenter
+                    visible: !(live.cpuTemp > 0) && !(StressTest.sampleCount >= 0 && StressView.sampledTemperature())
+                    text: "This computer reports no processor temperature, so there is nothing to draw here."
+                    font.pixelSize: 12
+                    color: Theme.secondaryLabel
+                    wrapMode: Text.Wrap
+                }
             }
             PlainText {
                 Layout.fillWidth: true
@@ -158,8 +169,9 @@ ColumnLayout {
 
     Card {
         Layout.fillHeight: false
-        title: "Every core"
-        symbol: "cpu"
+        objectName: "coreCard"
+        title: "Per-core activity"
+        symbol: "square.grid.3x3"
         tint: Theme.cpu
         Flow {
             Layout.fillWidth: true

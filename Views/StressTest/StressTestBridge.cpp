@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLocale>
+#include <algorithm>
 
 StressTestBridge::StressTestBridge(QObject* parent) : QObject(parent) {
     connect(&SystemMonitor::shared(), &SystemMonitor::batteryChanged, this,
@@ -25,6 +26,11 @@ double StressTestBridge::batteryPercent() const {
 
 QVariant StressTestBridge::temperatureSeries() const {
     return QVariant::fromValue(StressSeries::temperature(StressTestEngine::shared().samples()));
+}
+
+bool StressTestBridge::sampledTemperature() const {
+    const auto& samples = StressTestEngine::shared().samples();
+    return std::any_of(samples.begin(), samples.end(), [](const StressSample& s) { return s.cpuTemp > 0; });
 }
 
 QVariant StressTestBridge::scoreSeries() const {

@@ -18,6 +18,8 @@ public:
     double batteryPercent() const;
     Q_INVOKABLE QVariant temperatureSeries() const;
     Q_INVOKABLE QVariant scoreSeries() const;
+    // Whether any sample of the run read a processor temperature.
+    Q_INVOKABLE bool sampledTemperature() const;
     // "Base clock 2.40 GHz", or empty when the processor does not say.
     Q_INVOKABLE QString nominalClock() const;
     Q_INVOKABLE QString scoreText() const;

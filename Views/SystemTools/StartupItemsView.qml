@@ -183,6 +183,19 @@ Item {
             }
         }
 
+        // Only the system's own items start here: say where they went rather than show zeros.
+        PlainText {
+            objectName: "hiddenNote"
+            visible: !view.page.loading && view.page.visibleCount === 0 && view.page.hiddenCount > 0
+            text: "Nothing of your own starts automatically. " + view.page.hiddenCount + " system item"
+                  + (view.page.hiddenCount === 1 ? " is" : "s are") + " hidden; turn on \u201cShow system items\u201d to see "
+                  + (view.page.hiddenCount === 1 ? "it." : "them.")
+            font.pixelSize: 13
+            color: Theme.secondaryLabel
+            wrapMode: Text.Wrap
+            Layout.fillWidth: true
+        }
+
         Repeater {
             model: view.page.groups
             delegate: Card {

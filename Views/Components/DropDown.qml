@@ -1,0 +1,102 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Templates as T
+import Rurodida
+
+// A pop-up choice in the look of the other controls: a bordered capsule with the current text
+// and a chevron, and a list of the choices below it, the current one ticked. It is a ComboBox in
+// all but looks, so `model`, `textRole`, `valueRole`, `currentIndex` and `activated` work as
+// there; the owner keeps the setting and answers `activated`.
+T.ComboBox {
+    id: box
+    implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
+                            implicitContentWidth + leftPadding + rightPadding)
+    implicitHeight: 26
+    leftPadding: 10
+    rightPadding: 28
+    font.family: Theme.fontFamily
+    font.pixelSize: 12
+    opacity: enabled ? 1 : 0.45
+
+    delegate: T.ItemDelegate {
+        id: choice
+        required property int index
+        readonly property string label: box.textAt(index)
+        objectName: "choice " + index
+        width: ListView.view ? ListView.view.width : implicitWidth
+        implicitHeight: 26
+        leftPadding: 26
+        rightPadding: 10
+        highlighted: box.highlightedIndex === index
+        contentItem: PlainText {
+            text: choice.label
+            font.pixelSize: 12
+            elide: Text.ElideRight
+            verticalAlignment: Text.AlignVCenter
+            color: choice.highlighted ? "white" : Theme.label
+        }
+        background: Rectangle {
+            radius: 5
+            color: choice.highlighted ? Theme.accent : "transparent"
+            Symbol {
+                visible: box.currentIndex === choice.index
+                anchors.left: parent.left
+                anchors.leftMargin: 8
+                anchors.verticalCenter: parent.verticalCenter
+                name: "checkmark"
+                size: 11
+                color: choice.highlighted ? "white" : Theme.label
+            }
+        }
+    }
+
+    contentItem: PlainText {
+        objectName: "dropDownText"
+        text: box.displayText
+        font.pixelSize: 12
+        font.weight: Font.Medium
+        elide: Text.ElideRight
+        verticalAlignment: Text.AlignVCenter
+    }
+
+    indicator: Symbol {
+        x: box.width - width - 10
+        anchors.verticalCenter: box.verticalCenter
+        name: "chevron.up.chevron.down"
+        size: 10
+        color: Theme.secondaryLabel
+    }
+
+    background: Rectangle {
+        implicitWidth: 120
+        radius: 6
+        color: Theme.alpha(Theme.primary, box.hovered || box.pressed ? 0.11 : 0.07)
+        border.width: box.visualFocus ? 2 : 1
+        border.color: box.visualFocus ? Theme.alpha(Theme.accent, 0.6) : Theme.alpha(Theme.primary, 0.1)
+        HoverHandler {
+            cursorShape: box.enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
+        }
+    }
+
+    popup: T.Popup {
+        objectName: "dropDownList"
+        y: box.height + 4
+        width: Math.max(box.width, 160)
+        implicitHeight: Math.min(contentItem.implicitHeight + topPadding + bottomPadding, 320)
+        padding: 4
+        contentItem: ListView {
+            clip: true
+            implicitHeight: contentHeight
+            model: box.popup.visible ? box.delegateModel : null
+            currentIndex: box.highlightedIndex
+            boundsBehavior: Flickable.StopAtBounds
+        }
+        background: Rectangle {
+            radius: 8
+            color: Theme.windowBackground
+            border.width: 1
+            border.color: Theme.alpha(Theme.primary, 0.14)
+        }
+    }
+}

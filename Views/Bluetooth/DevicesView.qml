@@ -139,8 +139,6 @@ Item {
 
     AddDevicePanel {
         objectName: "addDevicePanel"
-        anchors.fill: parent
-        visible: state.showAddPanel
         page: view.page
     }
 }

@@ -139,6 +139,7 @@ Sheet {
                         }
                         Pill { visible: entry.modelData.paired && !entry.pairingThis; text: "Paired"; color: Theme.good }
                         PushButton {
+                            objectName: "pairButton"
                             text: entry.pairingThis ? "Pairing…" : "Pair"
                             enabled: panel.permitted && panel.discovery.pairingAddress.length === 0
                             onClicked: panel.discovery.pair(entry.modelData.address)

@@ -61,7 +61,7 @@ FocusScope {
             sheet.cancelled();
     }
     function present() {
-        const current = sheet.Window.activeFocusItem;
+        const current = sheet.windowFocus;
         // A menu that had the keys is closed below; there is nothing to give them back to.
         sheet.returnFocus = current && !sheet.isAncestorOf(current) && !Sheets.inPopup(current) ? current : null;
         Sheets.closePopups(sheet);
@@ -80,24 +80,23 @@ FocusScope {
         return false;
     }
 
-    // Over everything the window holds, under the popups a control of the card may open.
+    // Over everything the window holds, under the popups a control of the card may open:
+    // `Sheets.follow` moves it onto the window's content item whenever it enters a window.
+    readonly property Item windowFocus: Window.activeFocusItem
     function adopt() {
-        const w = sheet.Window.window;
-        if (w && sheet.parent !== w.contentItem)
-            sheet.parent = w.contentItem;
-    }
-    Connections {
-        target: sheet.Window
-        function onWindowChanged() { sheet.adopt() }
+        // Sized here rather than anchored: declared inside a layout, anchors would clash.
+        sheet.x = 0;
+        sheet.y = 0;
+        sheet.width = Qt.binding(() => sheet.parent ? sheet.parent.width : 0);
+        sheet.height = Qt.binding(() => sheet.parent ? sheet.parent.height : 0);
     }
     onPresentedChanged: sheet.presented ? sheet.present() : sheet.dismiss()
     Component.onCompleted: {
-        sheet.adopt();
+        Sheets.follow(sheet);
         if (sheet.presented)
             sheet.present();
     }
 
-    anchors.fill: parent
     z: 1000
     visible: shown
 

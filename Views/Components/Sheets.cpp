@@ -36,6 +36,19 @@ Sheets* Sheets::create(QQmlEngine*, QJSEngine*) {
     return new Sheets;
 }
 
+void Sheets::follow(QQuickItem* sheet) const {
+    if (!sheet) return;
+    const auto place = [sheet](QQuickWindow* window) {
+        if (!window) return;
+        if (sheet->parentItem() != window->contentItem()) sheet->setParentItem(window->contentItem());
+        QMetaObject::invokeMethod(sheet, "adopt");
+    };
+    // Queued: the window is handed down the item tree while the signal is emitted, and moving
+    // an item then would change the tree being walked.
+    connect(sheet, &QQuickItem::windowChanged, sheet, place, Qt::QueuedConnection);
+    place(sheet->window());
+}
+
 void Sheets::closePopups(QQuickItem* inWindow) const {
     if (inWindow) closePopupsIn(inWindow->window());
 }

@@ -17,6 +17,9 @@ class Sheets : public QObject {
 public:
     static Sheets* create(QQmlEngine*, QJSEngine*);
 
+    // Keeps the sheet on the content item of whatever window it is in, over everything else.
+    Q_INVOKABLE void follow(QQuickItem* sheet) const;
+
     // A menu or popover left open would be drawn over the sheet and still take clicks.
     Q_INVOKABLE void closePopups(QQuickItem* inWindow) const;
     // The same before a panel of the system's opens over the window.

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Window
+import QtQuick.Layouts
 import Rurodida
 
 // The main window: the sidebar and the current screen. Closing it only hides it; the

@@ -3,6 +3,7 @@
 
 #include "Core/Base/Settings.h"
 #include "Core/Navigation/AppNavigation.h"
+#include "Views/Components/Sheets.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -30,6 +31,12 @@ void MainWindowController::create() {
     auto* w = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.last());
     if (!w) return;
     m_window = w;
+    // A screenshot shows the screen asked for; the first-run sheet only when the command line
+    // asks for it with -onboarded false.
+    const QVariant asked = Settings::shared().argument("onboarded");
+    w->setProperty("onboardingAllowed", !m_snapshotMode || (asked.isValid() && !Settings::toBool(asked)));
+    // Alerts that wait for their answer are asked in this window.
+    Sheets::setHost(w);
     w->resize(kContentWidth, kContentHeight);
     if (QScreen* screen = w->screen()) centre(*w, *screen);
     // A frame saved by an earlier run replaces the centred one; screenshots keep the standard size.

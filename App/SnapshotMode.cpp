@@ -8,7 +8,6 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QQuickWindow>
 #include <QTimer>
 #include <cmath>
@@ -92,12 +91,8 @@ void SnapshotMode::start(const QString& path) {
 }
 
 std::optional<QImage> SnapshotMode::windowSnapshot() const {
+    // Sheets are drawn inside the main window, so the window is the whole picture.
     QQuickWindow* w = m_windows.window();
-    // A sheet shown over the main window is what the user sees, so it is what is captured.
-    for (QWindow* top : QGuiApplication::topLevelWindows())
-        if (auto* sheet = qobject_cast<QQuickWindow*>(top);
-            sheet && w && sheet->transientParent() == w && sheet->isVisible())
-            w = sheet;
     if (!w || !w->isVisible() || !w->isExposed()) return std::nullopt;
     QImage image = w->grabWindow();
     if (image.isNull()) return std::nullopt;

@@ -4,7 +4,10 @@
 #include "Core/Bluetooth/BluetoothPage.h"
 #include "Tests/Support/QmlHarness.h"
 
+#include <QFileInfo>
+#include <QProcess>
 #include <QQmlContext>
+#include <csignal>
 #include <gtest/gtest.h>
 
 namespace {
@@ -149,4 +152,66 @@ TEST(BluetoothViews, BannersFloatOverThePage) {
     page->closeToast();
     h.settle();
     EXPECT_EQ(anchor->mapToScene({0, 0}).y(), before);
+}
+
+// The panel against the BlueZ stand-in: presses inside the card (the status line, the card, Pair)
+// keep it open and reach only what is under them; the pairing runs with the panel open; a click
+// on the dimmed window closes it, and the page beneath never saw a press.
+TEST(BluetoothViews, PairPressedThePanelStays) {
+    QProcess mock;
+    mock.start(QFileInfo(qEnvironmentVariable("RURODIDA_FIXTURES") + "/../../scripts/mock-bluetooth")
+                   .absoluteFilePath(),
+               {});
+    if (!mock.waitForStarted(5000) || !mock.waitForReadyRead(10000)) GTEST_SKIP() << "no BlueZ stand-in here";
+    const QByteArray address = mock.readLine().trimmed();
+    ASSERT_TRUE(address.startsWith("unix:"));
+    qputenv("DBUS_SYSTEM_BUS_ADDRESS", address);
+    {
+        BluetoothPage page(fixed({}));
+        QmlHarness h;
+        h.engine().rootContext()->setContextProperty("testPage", &page);
+        QQuickItem* root = h.load("import QtQuick\nimport Rurodida\nItem { id: root; property int taps\n"
+                                  "Rectangle { anchors.fill: parent; TapHandler { onTapped: root.taps++ } }\n"
+                                  "AddDevicePanel { objectName: 'panel'; page: testPage } }",
+                                  {900, 700});
+        ASSERT_NE(root, nullptr) << h.warnings().join('\n').toStdString();
+        page.openAddPanel();
+        QQuickItem* pair = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                for (QQuickItem* b : itemsNamed(h.window()->contentItem(), "pairButton"))
+                    if (b->isVisible() && b->isEnabled()) pair = b;
+                return pair != nullptr;
+            },
+            15000))
+            << page.discovery()->status().toStdString();
+        h.settle(200);
+        clickItem(h, findItem(h.window()->contentItem(), "scanStatus"));
+        QQuickItem* card = findItem(h.window()->contentItem(), "sheetCard");
+        ASSERT_NE(card, nullptr);
+        clickItem(h, card, QPointF(card->width() - 6, card->height() / 2));
+        EXPECT_TRUE(page.showAddPanel());
+        clickItem(h, pair);
+        EXPECT_TRUE(page.showAddPanel()) << "Pair closed the panel";
+        EXPECT_FALSE(page.discovery()->pairingAddress().isEmpty() &&
+                     page.discovery()->finishedName().isEmpty());
+        // The pairing goes on with the panel open.
+        h.settle(1500);
+        EXPECT_TRUE(page.showAddPanel());
+        EXPECT_EQ(root->property("taps").toInt(), 0);
+        QTest::mouseClick(h.window(), Qt::LeftButton, {}, {10, 10});
+        h.settle();
+        EXPECT_FALSE(page.showAddPanel());
+        EXPECT_FALSE(page.discovery()->scanning());
+        EXPECT_EQ(root->property("taps").toInt(), 0);
+        // Escape is the close button too.
+        page.openAddPanel();
+        h.settle();
+        QTest::keyClick(h.window(), Qt::Key_Escape);
+        h.settle();
+        EXPECT_FALSE(page.showAddPanel());
+    }
+    // An interrupt lets the stand-in take its bus and BlueZ down with it.
+    ::kill(pid_t(mock.processId()), SIGINT);
+    if (!mock.waitForFinished(5000)) mock.kill();
 }

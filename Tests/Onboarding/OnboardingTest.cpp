@@ -1,5 +1,5 @@
-// The first-run sheet: over the main window until it is finished once, and its link to a
-// section closes it before the section shows.
+// The first-run sheet: a sheet inside the main window until it is finished once, answering
+// its keys and holding the pointer, and its link to a section closes it before the section shows.
 #include "App/AppDelegate.h"
 #include "App/MainWindowController.h"
 #include "Core/Base/Settings.h"
@@ -15,14 +15,14 @@
 #include <QTest>
 
 namespace {
-QQuickWindow* sheet() {
-    for (QWindow* w : QGuiApplication::topLevelWindows())
-        if (w->objectName() == "onboardingSheet") return qobject_cast<QQuickWindow*>(w);
-    return nullptr;
+QQuickWindow* mainWindow = nullptr;
+QQuickItem* sheet() {
+    return mainWindow ? findItem(mainWindow->contentItem(), "onboardingSheet") : nullptr;
 }
 void settle() {
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
+    QTest::qWait(50);
 }
 } // namespace
 
@@ -32,13 +32,36 @@ TEST(Onboarding, ShownOnAFreshStoreUntilFinishedAndItsLinkClosesItFirst) {
     AppDelegate d;
     d.applicationDidFinishLaunching();
     settle();
-    ASSERT_TRUE(d.windows().window() && d.windows().window()->isVisible());
+    mainWindow = d.windows().window();
+    ASSERT_TRUE(mainWindow && mainWindow->isVisible());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(mainWindow));
+    // No window of its own: a sheet over the whole main window, sidebar included.
+    for (QWindow* w : QGuiApplication::topLevelWindows())
+        EXPECT_FALSE(w != mainWindow && w->isVisible() && w->transientParent() == mainWindow);
     ASSERT_TRUE(sheet());
     EXPECT_TRUE(sheet()->isVisible());
-    EXPECT_EQ(sheet()->transientParent(), d.windows().window());
+    EXPECT_EQ(sheet()->parentItem(), mainWindow->contentItem());
+    EXPECT_TRUE(sheet()->hasActiveFocus());
 
-    QQuickItem* view = sheet()->contentItem()->childItems().value(0);
+    QQuickItem* view = findItem(mainWindow->contentItem(), "onboardingView");
     ASSERT_TRUE(view);
+    // Return is the page's prominent button; Escape does not end it; a click on the sidebar
+    // beneath changes nothing.
+    const QString before = AppNavigation::shared().sectionName();
+    QTest::keyClick(mainWindow, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(view->property("page").toInt(), 1);
+    QTest::keyClick(mainWindow, Qt::Key_Escape);
+    settle();
+    EXPECT_TRUE(sheet()->isVisible());
+    QQuickItem* sidebar = findItem(mainWindow->contentItem(), "sidebar");
+    ASSERT_TRUE(sidebar);
+    for (int y = 60; y < sidebar->height(); y += 40)
+        QTest::mouseClick(mainWindow, Qt::LeftButton, Qt::NoModifier,
+                          sidebar->mapToScene({40, qreal(y)}).toPoint());
+    settle();
+    EXPECT_EQ(AppNavigation::shared().sectionName(), before);
+    EXPECT_TRUE(sheet()->isVisible());
     // The menu-bar page shows a label drawn from sample readings.
     view->setProperty("page", 1);
     settle();

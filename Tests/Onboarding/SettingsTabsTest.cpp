@@ -77,7 +77,7 @@ TEST(SettingsTabs, AnUnknownTabShowsGeneralAndResetAsksFirst) {
     clickItem(h, reset, QPointF(reset->width() / 2, reset->height() / 2));
     h.settle(100);
     EXPECT_EQ(s.string("appearance.theme"), "dark"); // only asked so far
-    QQuickItem* confirm = findItem(root, "resetConfirm");
+    QQuickItem* confirm = findItem(h.window()->contentItem(), "sheetButton0"); // "Reset"
     ASSERT_TRUE(confirm && confirm->isVisible());
     clickItem(h, confirm, QPointF(confirm->width() / 2, confirm->height() / 2));
     h.settle(100);

@@ -98,6 +98,74 @@ TEST(StorageBrowserView, RowsKeysAndWindows) {
     EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
 }
 
+// The trash prompt over rows that fill the window: no row under a press gets it, the buttons
+// answer, Return and Escape do; a row click takes the keys from the search field first.
+TEST(StorageBrowserView, TrashPromptHoldsThePointerAndTheKeys) {
+    StorageFixture f;
+    for (int i = 0; i < 14; ++i) {
+        f.file(QString("f%1.txt").arg(i, 2, 10, QChar('0')), 100 + i);
+        f.folder(QString("d%1").arg(i, 2, 10, QChar('0')));
+    }
+    QmlHarness h;
+    IconCache::install(h.engine());
+    QQuickItem* root = h.load(kDocument, {1100, 900});
+    ASSERT_TRUE(root) << h.warnings().join('\n').toStdString();
+    StorageBrowser* b = browserOf(root);
+    b->show(BrowserLocation::ofFolder(f.path()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !b->loading(); }, 5000));
+    h.settle(200);
+    const QUrl folder = b->location().root;
+    QQuickWindow* w = h.window();
+
+    // The search field had the keys; a row click takes them, so the Trash keys reach the list.
+    QQuickItem* field = findItem(root, "browserSearchField");
+    ASSERT_TRUE(field);
+    field->forceActiveFocus();
+    QQuickItem* row = findItem(root, "browserRow:f03.txt");
+    ASSERT_TRUE(row);
+    clickItem(h, row, QPointF(row->width() / 2, row->height() / 2));
+    EXPECT_FALSE(field->hasActiveFocus());
+    ASSERT_EQ(b->selectionList(), QStringList{f.path("f03.txt")});
+    QQuickItem* focused = w->activeFocusItem();
+    QTest::keyClick(w, Qt::Key_Delete, Qt::ControlModifier);
+    h.settle(200);
+    ASSERT_TRUE(b->trashPromptOpen());
+
+    // Presses all over the window, the prompt's own buttons' rows included: nothing beneath moves.
+    QQuickItem* cancel = findItem(w->contentItem(), "sheetButton1");
+    QQuickItem* card = findItem(w->contentItem(), "sheetCard");
+    ASSERT_TRUE(cancel && card);
+    for (int y = 80; y < 880; y += 30)
+        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, {40, y});
+    QTest::mouseDClick(w, Qt::LeftButton, Qt::NoModifier, card->mapToScene({4, 4}).toPoint());
+    h.settle();
+    EXPECT_TRUE(b->trashPromptOpen());
+    EXPECT_EQ(b->location().root, folder);
+    EXPECT_EQ(b->selectionList(), QStringList{f.path("f03.txt")});
+    clickItem(h, cancel);
+    EXPECT_FALSE(b->trashPromptOpen());
+    EXPECT_EQ(b->location().root, folder) << "the row under Cancel was opened";
+    EXPECT_EQ(b->selectionList(), QStringList{f.path("f03.txt")}) << "the row under Cancel was selected";
+    EXPECT_TRUE(there(f.path("f03.txt")));
+    EXPECT_EQ(w->activeFocusItem(), focused) << "the keys go back to the list";
+
+    // Escape cancels, Return moves.
+    QTest::keyClick(w, Qt::Key_Delete, Qt::ControlModifier);
+    h.settle(200);
+    ASSERT_TRUE(b->trashPromptOpen());
+    QTest::keyClick(w, Qt::Key_Escape);
+    h.settle();
+    EXPECT_FALSE(b->trashPromptOpen());
+    EXPECT_TRUE(there(f.path("f03.txt")));
+    QTest::keyClick(w, Qt::Key_Delete, Qt::ControlModifier);
+    h.settle(200);
+    ASSERT_TRUE(b->trashPromptOpen());
+    QTest::keyClick(w, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !there(f.path("f03.txt")); }, 5000));
+    EXPECT_FALSE(b->trashPromptOpen());
+    EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
+}
+
 TEST(StorageBrowserView, StatesAndCrumbs) {
     StorageFixture f;
     f.folder("empty");

@@ -68,11 +68,12 @@ int main(int argc, char** argv) {
     QStringList appArgs = {"-snapshot", png, "-snapshotDelay", strict ? args[4] : "1", "-section", section};
     // Further arguments go to the application as they are (a scan and a chart mode).
     appArgs += args.mid(strict ? 5 : 3);
-    // The first-run sheet would cover every screen; only the run that checks the sheet shows it.
+    // The store is fresh, so the first-run sheet is due; a screenshot still shows the section.
+    // The run that checks the sheet asks for it on the command line.
     const bool firstRun = appArgs.removeAll("--first-run") > 0;
-    if (!firstRun)
+    if (firstRun)
         appArgs << "-onboarded"
-                << "true";
+                << "false";
     p.start(exe, appArgs);
     if (!p.waitForFinished(60000)) {
         p.kill();
@@ -108,11 +109,15 @@ int main(int argc, char** argv) {
         return fail("last line of standard output is not \"snapshot: " + png + "\"");
     QImage img(png);
     if (img.isNull()) return fail("no PNG at " + png);
-    // The first-run sheet is captured alone, at its own size, and must show its text.
+    if (!mode.startsWith("--") && !lines.contains("snapshot: section " + section))
+        return fail("the picture is not of the section " + section);
+    // The first-run sheet is drawn inside the main window, so the picture is the window's.
+    const QSize shot = img.size();
     if (firstRun) {
-        if (img.size() != QSize(560, 420) && img.size() != QSize(1120, 840))
-            return fail(QString("sheet image is %1x%2").arg(img.width()).arg(img.height()));
-        if (colours(img, img.rect()) < 3) return fail("the sheet is blank");
+        if (shot != QSize(1120, 760) && shot != QSize(2240, 1520))
+            return fail(QString("sheet image is %1x%2").arg(shot.width()).arg(shot.height()));
+        const int k = shot.width() / 1120;
+        if (colours(img, QRect(290 * k, 180 * k, 540 * k, 400 * k)) < 3) return fail("the sheet is blank");
         return 0;
     }
     const bool standard = img.size() == QSize(1120, 760) || img.size() == QSize(2240, 1520);

@@ -79,7 +79,7 @@ TEST(WiFiViews, ForgettingAnOpenNetwork) {
     h.engine().rootContext()->setContextProperty("testPage", &page);
     QQuickItem* root = h.load("import QtQuick\nimport Rurodida\nItem { width: 720; height: 600\n"
                               "SavedNetworksCard { width: 700; page: testPage }\n"
-                              "ForgetDialog { page: testPage; anchors.centerIn: parent } }",
+                              "ForgetDialog { page: testPage } }",
                               {720, 600});
     ASSERT_NE(root, nullptr);
     h.settle();
@@ -92,7 +92,7 @@ TEST(WiFiViews, ForgettingAnOpenNetwork) {
     EXPECT_EQ(page.removeTarget().value("title").toString(), "Forget “Café”?");
     QQuickItem* confirm = nullptr;
     (void)QTest::qWaitFor([&] {
-        confirm = shown(h.window()->contentItem(), "confirmForget").value(0);
+        confirm = shown(h.window()->contentItem(), "sheetButton0").value(0);
         return confirm != nullptr;
     });
     ASSERT_NE(confirm, nullptr);

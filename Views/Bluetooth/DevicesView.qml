@@ -157,8 +157,6 @@ Item {
 
     AddDevicePanel {
         objectName: "addDevicePanel"
-        anchors.fill: parent
-        visible: state.showAddPanel
         page: view.page
     }
 }

@@ -13,9 +13,13 @@ Rectangle {
     color: Theme.alpha(Theme.warn, 0.12)
     border.width: 1
     border.color: Theme.alpha(Theme.warn, 0.35)
+    // It takes the keys as it appears: Return keeps the new mode, Escape goes back.
     focus: true
+    onVisibleChanged: if (visible) forceActiveFocus()
+    Component.onCompleted: if (visible) forceActiveFocus()
     Keys.onReturnPressed: Displays.keep()
     Keys.onEnterPressed: Displays.keep()
+    Keys.onEscapePressed: Displays.revert()
 
     RowLayout {
         id: row

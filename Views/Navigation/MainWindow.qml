@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Window
+import QtQuick.Layouts
 import Rurodida
 
 // The main window: the sidebar and the current screen. Closing it only hides it; the
@@ -15,31 +16,29 @@ Window {
     color: Theme.windowBackground
 
     // Until the first-run sheet has been finished once, it comes up each time the window does.
+    // A screenshot run shows the screen it was asked for, unless the sheet itself is asked for.
     property bool showOnboarding: false
-    onVisibleChanged: if (visible && !SettingsTabs.flag("onboarded")) showOnboarding = true
+    property bool onboardingAllowed: true
+    onVisibleChanged: if (visible && onboardingAllowed && !SettingsTabs.flag("onboarded")) showOnboarding = true
 
     MainView {
         anchors.fill: parent
     }
 
-    Window {
+    Sheet {
         id: onboarding
         objectName: "onboardingSheet"
-        title: "Welcome to Rurodida"
-        transientParent: window
-        modality: Qt.WindowModal
-        flags: Qt.Dialog
-        width: 560
-        height: 420
-        minimumWidth: 560
-        minimumHeight: 420
-        color: Theme.windowBackground
-        visible: window.visible && window.showOnboarding
+        shown: window.showOnboarding
+        padding: 0
+        maximumWidth: 560
         // Only its own buttons end it.
-        onClosing: close => close.accepted = false
+        escapeCancels: false
+        onAccepted: onboardingView.activateDefault()
 
         OnboardingView {
-            anchors.fill: parent
+            id: onboardingView
+            objectName: "onboardingView"
+            Layout.fillWidth: true
             onFinished: window.showOnboarding = false
             onOpen: section => {
                 window.showOnboarding = false;

@@ -45,30 +45,6 @@ ColumnLayout {
                 onClicked: tab.confirming = true
             }
         }
-        RowLayout {
-            visible: tab.confirming
-            spacing: 10
-            PlainText {
-                Layout.fillWidth: true
-                wrapMode: Text.WordWrap
-                text: "Reset every setting to its default? Fan speeds and test records are kept."
-            }
-            PushButton {
-                objectName: "resetCancel"
-                text: "Cancel"
-                onClicked: tab.confirming = false
-            }
-            PushButton {
-                objectName: "resetConfirm"
-                text: "Reset"
-                tinted: true
-                tint: Theme.bad
-                onClicked: {
-                    tab.confirming = false;
-                    tab.result = SettingsActions.resetAll();
-                }
-            }
-        }
         PlainText {
             objectName: "settingsResult"
             visible: tab.result !== ""
@@ -77,6 +53,21 @@ ColumnLayout {
             color: Theme.secondaryLabel
             font.pixelSize: 12
             text: tab.result
+        }
+    }
+
+    Sheet {
+        objectName: "resetSheet"
+        shown: tab.confirming
+        warning: true
+        title: "Reset every setting to its default?"
+        message: "Fan speeds and test records are kept."
+        buttons: ["Reset", "Cancel"]
+        destructive: true
+        onChosen: index => {
+            tab.confirming = false;
+            if (index === 0)
+                tab.result = SettingsActions.resetAll();
         }
     }
 }

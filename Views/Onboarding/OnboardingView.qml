@@ -17,7 +17,18 @@ Rectangle {
 
     implicitWidth: 560
     implicitHeight: 420
-    color: Theme.windowBackground
+    // The sheet's card is its background.
+    color: "transparent"
+
+    // Return: the prominent button of the page.
+    function activateDefault() {
+        if (sheet.page < 3) {
+            if (sheet.page === 1) OnboardingActions.requestPermission();
+            sheet.page += 1;
+        } else {
+            sheet.finish("checkup");
+        }
+    }
 
     function finish(section: string) {
         SettingsTabs.set("onboarded", true);
@@ -127,10 +138,7 @@ Rectangle {
                 text: "Continue"
                 tinted: true
                 tint: Theme.accent
-                onClicked: {
-                    if (sheet.page === 1) OnboardingActions.requestPermission();
-                    sheet.page += 1;
-                }
+                onClicked: sheet.activateDefault()
             }
             PushButton {
                 objectName: "onboardingStart"

@@ -163,79 +163,19 @@ Rectangle {
         }
     }
 
-    // The quit confirmation and the error alert: modal over the whole screen.
-    component Sheet: Rectangle {
-        id: sheet
-        default property alias content: sheetColumn.data
-        anchors.fill: parent
-        color: Theme.alpha("black", 0.25)
-        MouseArea { anchors.fill: parent; hoverEnabled: true; acceptedButtons: Qt.AllButtons }
-        Rectangle {
-            anchors.centerIn: parent
-            width: 320
-            height: sheetColumn.implicitHeight + 40
-            radius: 12
-            color: Theme.controlBackground
-            border.width: 1
-            border.color: Theme.alpha(Theme.primary, 0.12)
-            ColumnLayout {
-                id: sheetColumn
-                x: 20
-                y: 20
-                width: parent.width - 40
-                spacing: 10
-            }
-        }
-    }
-
+    // The quit confirmation and the error alert: modal over the whole window.
     Sheet {
         objectName: "confirmation"
-        visible: screen.confirmation.title !== undefined
-        PlainText {
-            Layout.fillWidth: true
-            text: screen.confirmation.title ?? ""
-            font.pixelSize: 14
-            font.weight: Font.DemiBold
-            wrapMode: Text.Wrap
-        }
-        PlainText {
-            Layout.fillWidth: true
-            text: screen.confirmation.detail ?? ""
-            font.pixelSize: 12
-            color: Theme.secondaryLabel
-            wrapMode: Text.Wrap
-        }
-        RowLayout {
-            Layout.alignment: Qt.AlignRight
-            spacing: 8
-            PushButton { objectName: "cancelButton"; text: "Cancel"; onClicked: screen.answerConfirmation(false) }
-            PushButton {
-                objectName: "confirmButton"
-                text: screen.confirmation.button ?? ""
-                tinted: true
-                tint: Theme.accent
-                onClicked: screen.answerConfirmation(true)
-            }
-        }
+        shown: screen.confirmation.title !== undefined
+        title: screen.confirmation.title ?? ""
+        message: screen.confirmation.detail ?? ""
+        buttons: [screen.confirmation.button ?? "", "Cancel"]
+        onChosen: index => screen.answerConfirmation(index === 0)
     }
 
-    Sheet {
+    NoticeAlert {
         objectName: "messageAlert"
-        visible: screen.message.length > 0
-        PlainText {
-            Layout.fillWidth: true
-            text: screen.message
-            font.pixelSize: 13
-            font.weight: Font.DemiBold
-            wrapMode: Text.Wrap
-        }
-        PushButton {
-            Layout.alignment: Qt.AlignRight
-            text: "OK"
-            onClicked: screen.dismissMessage()
-        }
+        title: screen.message
+        onDismissed: screen.dismissMessage()
     }
-
-    Keys.onReturnPressed: if (screen.confirmation.title !== undefined) screen.answerConfirmation(true)
-    Keys.onEscapePressed: if (screen.confirmation.title !== undefined) screen.answerConfirmation(false)
 }

@@ -197,7 +197,7 @@ ScrollPage {
 
     ThreatDialog {
         objectName: "confirmDialog"
-        visible: screen.confirmTitle.length > 0
+        warning: true
         heading: screen.confirmTitle
         detail: screen.confirmText
         buttons: ["Move to Trash", "Cancel"]
@@ -206,7 +206,6 @@ ScrollPage {
 
     ThreatDialog {
         objectName: "messageDialog"
-        visible: screen.message.length > 0
         heading: screen.message
         buttons: ["OK"]
         onChosen: screen.dismissMessage()

@@ -1,4 +1,5 @@
 #include "BrowserKeyMonitor.h"
+#include "Views/Components/Sheets.h"
 
 #include <QKeyEvent>
 #include <QQuickWindow>
@@ -17,6 +18,8 @@ void BrowserKeyMonitor::watch(QQuickWindow* window) {
 bool BrowserKeyMonitor::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress || watched != m_window || !m_browser || !isVisible()) return false;
     if (m_browser->selectionCount() == 0 || m_browser->trashPromptOpen()) return false;
+    // A sheet over the window answers its own keys.
+    if (Sheets::holdsKeys(m_window)) return false;
     if (QQuickItem* focus = m_window->activeFocusItem();
         focus && (focus->inherits("QQuickTextInput") || focus->inherits("QQuickTextEdit")))
         return false;

@@ -1,7 +1,7 @@
 #pragma once
 // The browser's keys in its own window while it is shown: Space previews the selection and
 // Ctrl+Backspace or Ctrl+Delete moves it to the Trash, unless a text field has the focus (it
-// keeps its keys) or the selection is empty (the key goes on).
+// keeps its keys), a sheet holds the keys or the selection is empty (the key goes on).
 #include "Core/Storage/StorageBrowser.h"
 
 #include <QPointer>

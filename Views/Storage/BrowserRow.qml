@@ -61,6 +61,8 @@ Item {
     }
     TapHandler {
         acceptedButtons: Qt.LeftButton
+        // The list takes the keys from the search field, so Space and the Trash keys reach it.
+        onPressedChanged: if (pressed && row.ListView.view) row.ListView.view.forceActiveFocus()
         onSingleTapped: (point) => row.openRow((point.modifiers & Qt.ShiftModifier) !== 0,
                                                (point.modifiers & Qt.ControlModifier) !== 0)
         onDoubleTapped: row.isDirectory ? row.openRow(false, false) : row.quickLook()

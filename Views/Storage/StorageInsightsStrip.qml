@@ -110,28 +110,19 @@ Item {
         }
     }
 
-    Popup {
+    Sheet {
         id: sheet
         objectName: "systemDataSheet"
-        parent: Overlay.overlay
-        visible: root.showSystemData
-        onClosed: root.showSystemData = false
-        modal: true
-        x: parent ? Math.round((parent.width - width) / 2) : 0
-        y: parent ? Math.round((parent.height - height) / 2) : 0
-        width: 620
-        height: 560
+        shown: root.showSystemData
         padding: 0
-        closePolicy: Popup.CloseOnEscape
-        background: Rectangle {
-            radius: 12
-            color: Theme.windowBackground
-            border.width: 1
-            border.color: Theme.alpha(Theme.primary, 0.14)
-        }
+        minimumWidth: 620
+        maximumWidth: 620
+        onCancelled: root.showSystemData = false
         // A new sheet measures afresh; closing it drops the sheet and whatever it was waiting for.
-        contentItem: Loader {
-            active: sheet.visible
+        Loader {
+            Layout.preferredWidth: 620
+            Layout.preferredHeight: 560
+            active: sheet.shown
             focus: true
             source: "SystemDataView.qml"
             onLoaded: root.sheetLoaded(item)

@@ -9,9 +9,12 @@
 #include "Core/Storage/StorageInsights.h"
 #include "Core/Storage/StorageScreen.h"
 #include "NodeActions.h"
+#include "Views/Components/Sheets.h"
 #include "Views/Style/ModuleFiles.h"
 
 #include <QFileDialog>
+#include <QGuiApplication>
+#include <QQuickWindow>
 
 namespace {
 StorageMode modeOf(const QString& raw) {
@@ -174,6 +177,8 @@ QVariant StorageScreenBridge::read(QObject* item, const QString& name) const {
 }
 
 QString StorageScreenBridge::chooseFolder() const {
+    // The menu that asked for the chooser would stay drawn over it.
+    Sheets::closePopupsIn(qobject_cast<QQuickWindow*>(QGuiApplication::focusWindow()));
     QFileDialog dialog;
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly, true);

@@ -1,5 +1,5 @@
 #pragma once
-// The modal warning dialog behind every confirm-and-trash: the confirmer the application hands
+// The modal alert sheet behind every confirm-and-trash: the confirmer the application hands
 // to `StorageActions`, shared by every screen that moves files to the Trash.
 #include "Core/Storage/StorageActions.h"
 

@@ -177,51 +177,14 @@ Item {
         }
     }
 
-    Popup {
+    Sheet {
         id: confirmDialog
         objectName: "stopDialog"
-        anchors.centerIn: parent
-        modal: true
-        visible: view.page.confirm.title !== undefined
-        onClosed: view.page.cancelStop()
-        width: Math.min(420, view.width - 48)
-        padding: 18
-        background: Rectangle {
-            radius: 12
-            color: Theme.windowBackground
-            border.color: Theme.alpha(Theme.primary, 0.12)
-        }
-        contentItem: ColumnLayout {
-            spacing: 10
-            PlainText {
-                text: view.page.confirm.title ?? ""
-                font.pixelSize: 14
-                font.weight: Font.DemiBold
-                wrapMode: Text.Wrap
-                Layout.fillWidth: true
-            }
-            PlainText {
-                text: view.page.confirm.message ?? ""
-                font.pixelSize: 12
-                color: Theme.secondaryLabel
-                wrapMode: Text.Wrap
-                Layout.fillWidth: true
-            }
-            RowLayout {
-                spacing: 8
-                Layout.alignment: Qt.AlignRight
-                PushButton {
-                    text: "Cancel"
-                    onClicked: view.page.cancelStop()
-                }
-                PushButton {
-                    objectName: "confirmStop"
-                    text: "Stop process"
-                    tinted: true
-                    tint: Theme.bad
-                    onClicked: view.page.confirmStop()
-                }
-            }
-        }
+        shown: view.page.confirm.title !== undefined
+        title: view.page.confirm.title ?? ""
+        message: view.page.confirm.message ?? ""
+        buttons: ["Stop process", "Cancel"]
+        destructive: true
+        onChosen: index => index === 0 ? view.page.confirmStop() : view.page.cancelStop()
     }
 }

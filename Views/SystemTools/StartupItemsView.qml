@@ -237,7 +237,7 @@ Item {
 
     NoticeAlert {
         objectName: "messageAlert"
-        message: view.page.message
+        title: view.page.message
         onDismissed: view.page.clearMessage()
     }
 }

@@ -62,10 +62,7 @@ Item {
                 visible: row.fix.available
                 enabled: !row.fix.running
                 Layout.alignment: Qt.AlignTop
-                onClicked: {
-                    view.asking = row.fix;
-                    confirm.open();
-                }
+                onClicked: view.asking = row.fix
             }
         }
     }
@@ -84,19 +81,18 @@ Item {
         }
     }
 
-    Dialog {
+    Sheet {
         id: confirm
         objectName: "confirm"
-        anchors.centerIn: parent
-        modal: true
+        shown: view.asking !== null
         title: view.asking ? view.asking.title + "?" : ""
-        standardButtons: Dialog.Cancel | Dialog.Ok
-        width: Math.min(420, view.width - 48)
-        contentItem: PlainText {
-            text: view.asking ? view.asking.detail : ""
-            font.pixelSize: 13
-            wrapMode: Text.Wrap
+        message: view.asking ? view.asking.detail : ""
+        buttons: ["OK", "Cancel"]
+        onChosen: index => {
+            const fix = view.asking;
+            view.asking = null;
+            if (index === 0 && fix)
+                view.page.run(fix.id);
         }
-        onAccepted: if (view.asking) view.page.run(view.asking.id)
     }
 }

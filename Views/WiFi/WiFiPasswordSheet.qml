@@ -8,7 +8,7 @@ import Rurodida
 // One saved network's password while the reveal holds it: a waiting line while the system may
 // be asking, then the password with copy, the countdown and an optional QR join code, or the
 // failure with a retry. It forgets the password whenever it closes.
-Popup {
+Sheet {
     id: sheet
     required property WiFiPage page
     readonly property PasswordReveal reveal: sheet.page.passwordReveal
@@ -19,33 +19,32 @@ Popup {
     property string qrPayload
 
     objectName: "passwordSheet"
-    modal: true
-    visible: sheet.network.ssid !== undefined
-    width: 470
-    padding: 20
-    closePolicy: Popup.CloseOnEscape
-    onAboutToShow: {
-        sheet.revealed = false
-        sheet.copied = false
-        sheet.showQR = false
-        sheet.qrPayload = ""
+    shown: sheet.network.ssid !== undefined
+    minimumWidth: 470
+    maximumWidth: 470
+    // Escape is the close button.
+    onCancelled: sheet.close()
+    onShownChanged: {
+        if (sheet.shown) {
+            sheet.revealed = false
+            sheet.copied = false
+            sheet.showQR = false
+            sheet.qrPayload = ""
+        } else {
+            sheet.reveal.hide()
+        }
     }
-    onClosed: {
+    function close() {
         sheet.reveal.hide()
         sheet.page.closeReveal()
     }
     // The page going away takes the sheet with it: the password goes too.
     Component.onDestruction: sheet.reveal.hide()
-    background: Rectangle {
-        radius: 12
-        color: Theme.windowBackground
-        border.color: Theme.alpha(Theme.primary, 0.12)
-    }
 
     Connections {
         target: sheet.reveal
         function onPhaseChanged() {
-            if (sheet.reveal.phase === PasswordReveal.None) sheet.close()
+            if (sheet.reveal.phase === PasswordReveal.None) { if (sheet.shown) sheet.close() }
             else if (sheet.reveal.phase === PasswordReveal.Shown && sheet.reveal.wantsQR && !sheet.showQR)
                 sheet.toggleQR()
         }
@@ -72,10 +71,9 @@ Popup {
         sheet.showQR = true
     }
 
-    // Declared as the popup's content, not as its deferred contentItem, so ids inside resolve.
     ColumnLayout {
         spacing: 14
-        width: sheet.availableWidth
+        Layout.fillWidth: true
 
         RowLayout {
             spacing: 10

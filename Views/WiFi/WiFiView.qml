@@ -72,15 +72,13 @@ Item {
 
     ForgetDialog {
         page: view.page
-        anchors.centerIn: parent
     }
     WiFiPasswordSheet {
         page: view.page
-        anchors.centerIn: parent
     }
     NoticeAlert {
         objectName: "noticeAlert"
-        message: state.notice
+        title: state.notice
         onDismissed: state.clearNotice()
     }
 }

@@ -142,6 +142,13 @@ std::optional<QString> ProcessRules::scriptName(const QString& program, const QS
     else
         inlined << "-c";
     static const QStringList valued = {"-W", "-X", "-r", "--require"};
+    // A script handed over through a descriptor ("bash /dev/fd/3") has no name of its own.
+    const auto named = [](const QString& path) -> std::optional<QString> {
+        if (path.isEmpty() || path.startsWith(QLatin1String("/dev/fd/")) ||
+            path.startsWith(QLatin1String("/proc/")))
+            return std::nullopt;
+        return path.section('/', -1);
+    };
     for (int i = 1; i < argv.size(); ++i) {
         const QString& a = argv[i];
         // A module run as a program goes by the module's name ("python3 -m http.server").
@@ -149,15 +156,13 @@ std::optional<QString> ProcessRules::scriptName(const QString& program, const QS
             return i + 1 < argv.size() && !argv[i + 1].isEmpty() ? std::optional(argv[i + 1]) : std::nullopt;
         if (inlined.contains(a)) return std::nullopt;
         if (a == QLatin1String("--")) {
-            if (i + 1 < argv.size() && !argv[i + 1].isEmpty()) return argv[i + 1].section('/', -1);
-            return std::nullopt;
+            return i + 1 < argv.size() ? named(argv[i + 1]) : std::nullopt;
         }
         if (a.startsWith('-')) {
             if (valued.contains(a)) ++i;
             continue;
         }
-        if (a.isEmpty()) return std::nullopt;
-        return a.section('/', -1);
+        return named(a);
     }
     return std::nullopt;
 }

@@ -131,6 +131,7 @@ TEST(ProcessRulesTest, NamesTheScriptAnInterpreterRuns) {
         {"/usr/bin/bash", {"bash", "-c", "sleep 1"}, std::nullopt},
         {"/usr/bin/bash", {"-bash"}, std::nullopt},
         {"/usr/bin/bash", {"bash", "./deploy.sh"}, "deploy.sh"},
+        {"/usr/bin/bash", {"bash", "/dev/fd/3"}, std::nullopt}, // handed over, no name of its own
         {"/usr/bin/perl", {"perl", "-w", "/usr/sbin/update-thing"}, "update-thing"},
         {"/usr/bin/node", {"node", "--", "server.js"}, "server.js"},
         {"/usr/bin/rsync", {"rsync", "a", "b"}, std::nullopt},

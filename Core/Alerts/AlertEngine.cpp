@@ -4,8 +4,8 @@
 #include "Core/Base/AppPaths.h"
 #include "Core/Base/Fmt.h"
 #include "Core/Base/Settings.h"
-#include "Core/Bluetooth/BluetoothReader.h"
 #include "Core/Base/Variants.h"
+#include "Core/Bluetooth/BluetoothReader.h"
 #include "Core/Monitor/SystemMonitor.h"
 #include "Core/Processes/ProcessMonitor.h"
 #include "Core/Storage/FreeSpaceLog.h"
@@ -25,6 +25,7 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QThreadPool>
+#include <algorithm>
 #include <cmath>
 
 const char* const AlertEngine::kPublicAddressUrl = "https://api.ipify.org";
@@ -139,9 +140,10 @@ bool AlertEngine::isOn(const QString& rule) const {
 
 double AlertEngine::threshold(const QString& rule) const {
     const QVariant v = m_options.settings->object(thresholdKey(rule));
-    if (Variants::isNumber(v)) return v.toDouble();
     const AlertRule* r = AlertRules::find(rule);
-    return r ? r->defaultThreshold : 0;
+    if (!Variants::isNumber(v) || !std::isfinite(v.toDouble())) return r ? r->defaultThreshold : 0;
+    // A stored or imported threshold counts only inside the range the alerts page offers.
+    return r && r->hasThreshold() ? std::clamp(v.toDouble(), r->lower, r->upper) : v.toDouble();
 }
 
 void AlertEngine::setOn(const QString& rule, bool on) {

@@ -2,6 +2,7 @@
 
 #include "Core/Monitor/SystemMonitor.h"
 #include "Core/Processes/ProcessTypes.h"
+#include "Tests/Support/Wait.h"
 
 #include <gtest/gtest.h>
 
@@ -185,6 +186,22 @@ TEST(AlertEvaluate, BluetoothBatteries) {
     AlertFixture::spinUntil([&] { return f.engine->events().size() >= 3; });
     EXPECT_EQ(f.titles().first(), "Buds battery at 40%");
     EXPECT_EQ(f.engine->events().size(), 3); // Left and Pad wait out their cool-downs
+}
+
+TEST(AlertEvaluate, AThresholdOutsideItsRangeCountsAsTheNearestEnd) {
+    // As an imported or hand-edited file holds it: the Bluetooth level stands at its highest, 50 %.
+    AlertFixture f;
+    f.onlyRules({"btLow"});
+    f.settings.set("alert.btLow.threshold", 1e300);
+    f.devices = {{"Pad", "", true, {{"Battery", 30}}}, {"Pen", "", true, {{"Battery", 51}}}};
+    f.engine->evaluate(calm());
+    ASSERT_TRUE(Wait::until([&] { return !f.engine->events().isEmpty(); }));
+    f.advance(1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.titles(), (QStringList{"Pad battery at 30%"}));
+    EXPECT_DOUBLE_EQ(f.engine->generalBluetoothLevel(), 50);
+    f.settings.set("alert.btLow.threshold", -1e300);
+    EXPECT_DOUBLE_EQ(f.engine->generalBluetoothLevel(), 5);
 }
 
 TEST(AlertEvaluate, BackgroundSamplesOnlyWithAnAppRuleOn) {

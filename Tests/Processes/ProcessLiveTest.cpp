@@ -6,6 +6,7 @@
 #include "Core/Processes/ProcessMonitor.h"
 #include "Platform/Kernel/LinuxProcesses.h"
 #include "Platform/Kernel/Roots.h"
+#include "Tests/Support/Wait.h"
 
 #include <gtest/gtest.h>
 
@@ -225,12 +226,12 @@ TEST(ProcessLiveTest, MonitorHoldsDescriptorsOnlyWhileRunning) {
     ProcessMonitor m;
     m.backgroundSample();
     m.backgroundSample(); // the second one publishes
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m.lastUpdate().isValid(); }, 5000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return heldProcessFiles().isEmpty(); }, 5000));
+    ASSERT_TRUE(Wait::until([&] { return m.lastUpdate().isValid(); }, 5000));
+    EXPECT_TRUE(Wait::until([&] { return heldProcessFiles().isEmpty(); }, 5000));
     m.retain();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !heldProcessFiles().isEmpty(); }, 5000));
+    ASSERT_TRUE(Wait::until([&] { return !heldProcessFiles().isEmpty(); }, 5000));
     m.release();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return heldProcessFiles().isEmpty(); }, 5000));
+    EXPECT_TRUE(Wait::until([&] { return heldProcessFiles().isEmpty(); }, 5000));
 }
 
 TEST(ProcessLiveTest, RemembersChildrenThatRanLongEnough) {

@@ -6,6 +6,7 @@
 #include "Core/Storage/AnalysisLists.h"
 #include "StorageFixture.h"
 #include "Tests/Support/QmlHarness.h"
+#include "Tests/Support/Wait.h"
 #include "Views/Storage/FileRowsModel.h"
 #include "Views/Storage/SpaceHogsMeasure.h"
 #include "Views/Storage/StorageAnalysisBridge.h"
@@ -312,7 +313,7 @@ TEST(AnalysisViews, DuplicatesThroughTheirStates) {
         << "the hard-linked pair is one file";
     EXPECT_EQ(v.item("findButton")->property("text").toString(), "Find Duplicates");
     clickItem(v.h, v.item("findButton"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !finder->running(); }, 10000));
+    ASSERT_TRUE(Wait::until([&] { return !finder->running(); }, 10000));
     v.h.settle();
     ASSERT_EQ(finder->groups().size(), 2);
     EXPECT_EQ(v.item("findButton")->property("text").toString(), "Search Again");
@@ -384,7 +385,7 @@ TEST(AnalysisViews, SpaceHogsMeasureAndAClosedViewStops) {
         for (const QVariant& r : m->rows())
             EXPECT_EQ(r.toMap().value("sizeText").toString(), "…");
         release = true;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !m->loading(); }, 5000));
+        ASSERT_TRUE(Wait::until([&] { return !m->loading(); }, 5000));
         const QVariantList rows = m->rows();
         ASSERT_EQ(rows.size(), 3);
         EXPECT_EQ(rows[0].toMap().value("path").toString(), "/x/a");

@@ -4,6 +4,7 @@
 #include "Core/Base/Fmt.h"
 #include "StorageFixture.h"
 #include "Tests/Support/QmlHarness.h"
+#include "Tests/Support/Wait.h"
 #include "Views/Processes/IconCache.h"
 #include "Views/Storage/BrowserDesk.h"
 #include "Views/Storage/QuickLook.h"
@@ -43,7 +44,7 @@ TEST(StorageBrowserView, RowsKeysAndWindows) {
     StorageBrowser* b = browserOf(root);
     ASSERT_TRUE(b);
     b->show(BrowserLocation::ofFolder(f.path()));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !b->loading(); }, 5000));
+    ASSERT_TRUE(Wait::until([&] { return !b->loading(); }, 5000));
     h.settle(200);
     EXPECT_TRUE(findItem(root, "browserRow:a.txt"));
     EXPECT_TRUE(findItem(root, "browserRow:sub"));
@@ -107,14 +108,14 @@ TEST(StorageBrowserView, StatesAndCrumbs) {
     ASSERT_TRUE(root) << h.warnings().join('\n').toStdString();
     StorageBrowser* b = browserOf(root);
     b->show(BrowserLocation::ofFolder(f.path("empty")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !b->loading(); }, 5000));
+    ASSERT_TRUE(Wait::until([&] { return !b->loading(); }, 5000));
     h.settle();
     QQuickItem* emptyTitle = findItem(root, "browserEmptyTitle");
     ASSERT_TRUE(emptyTitle);
     EXPECT_EQ(emptyTitle->property("text").toString(), "This folder is empty");
 
     b->show(BrowserLocation::ofFolder(f.path()));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !b->loading(); }, 5000));
+    ASSERT_TRUE(Wait::until([&] { return !b->loading(); }, 5000));
     b->setExtFilter({"zip"});
     h.settle();
     EXPECT_EQ(emptyTitle->property("text").toString(), "No files match these filters");

@@ -13,6 +13,7 @@
 #include "Views/Storage/StorageTypes.h"
 
 #include <QQmlContext>
+#include <QThreadPool>
 #include <atomic>
 #include <sys/time.h>
 
@@ -361,9 +362,10 @@ TEST(AnalysisViews, DuplicatesThroughTheirStates) {
 }
 
 TEST(AnalysisViews, SpaceHogsMeasureAndAClosedViewStops) {
-    std::atomic<int> measured{0};
+    std::atomic<int> measured{0}, entered{0};
     std::atomic<bool> release{false};
     SpaceHogsMeasure::setMeasure([&](const QString& p) -> qint64 {
+        ++entered;
         while (!release.load())
             QThread::msleep(2);
         ++measured;
@@ -397,11 +399,13 @@ TEST(AnalysisViews, SpaceHogsMeasureAndAClosedViewStops) {
         // A second pass, then the view goes while its first place is being measured.
         release = false;
         measured = 0;
+        const int before = entered;
         m->measure();
-        h.settle(30);
+        ASSERT_TRUE(Wait::until([&] { return entered == before + 1; }));
     }
     release = true;
-    QTest::qWait(200);
+    // The pass ends on its own once its place is measured; nothing else of this test is queued.
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(10000));
     EXPECT_EQ(measured.load(), 1) << "the pass stopped at its next place";
     SpaceHogsMeasure::setMeasure({});
 }

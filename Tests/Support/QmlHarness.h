@@ -11,6 +11,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QStringList>
 #include <QTest>
 
@@ -63,7 +64,15 @@ public:
         QTest::qWait(50);
         return m_window->grabWindow();
     }
-    void settle(int ms = 60) { QTest::qWait(ms); }
+    // Lets `ms` of events run, then waits for the frame after them: however late a loaded
+    // machine lets the scene run, it has laid out and drawn what those events asked for.
+    void settle(int ms = 60) {
+        QTest::qWait(ms);
+        if (!m_window || !m_window->isExposed()) return;
+        QSignalSpy drawn(m_window.get(), &QQuickWindow::frameSwapped);
+        m_window->update();
+        drawn.wait(2000);
+    }
 
     QQuickWindow* window() const { return m_window.get(); }
     QQmlEngine& engine() { return m_engine; }

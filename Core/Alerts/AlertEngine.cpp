@@ -6,6 +6,7 @@
 #include "Core/Base/Settings.h"
 #include "Core/Base/Variants.h"
 #include "Core/Bluetooth/BluetoothReader.h"
+#include "Core/Bluetooth/DevicesPageRules.h"
 #include "Core/Monitor/SystemMonitor.h"
 #include "Core/Processes/ProcessMonitor.h"
 #include "Core/Storage/FreeSpaceLog.h"
@@ -25,7 +26,6 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QThreadPool>
-#include <algorithm>
 #include <cmath>
 
 const char* const AlertEngine::kPublicAddressUrl = "https://api.ipify.org";
@@ -140,10 +140,9 @@ bool AlertEngine::isOn(const QString& rule) const {
 
 double AlertEngine::threshold(const QString& rule) const {
     const QVariant v = m_options.settings->object(thresholdKey(rule));
+    if (Variants::isNumber(v)) return v.toDouble();
     const AlertRule* r = AlertRules::find(rule);
-    if (!Variants::isNumber(v) || !std::isfinite(v.toDouble())) return r ? r->defaultThreshold : 0;
-    // A stored or imported threshold counts only inside the range the alerts page offers.
-    return r && r->hasThreshold() ? std::clamp(v.toDouble(), r->lower, r->upper) : v.toDouble();
+    return r ? r->defaultThreshold : 0;
 }
 
 void AlertEngine::setOn(const QString& rule, bool on) {
@@ -391,11 +390,11 @@ void AlertEngine::checkBluetooth(const QDateTime& t) {
 }
 
 void AlertEngine::bluetoothRead(const QList<BTDevice>& devices) {
-    const int general = int(std::trunc(threshold("btLow")));
+    const double general = threshold("btLow");
     for (const BTDevice& d : devices) {
         const QString key = d.address.isEmpty() ? "name:" + d.name : d.address.toLower();
-        const qint64 own = m_options.settings->integer("bt.low." + key);
-        const qint64 limit = own >= 1 ? own : general;
+        const int limit =
+            DevicesPageRules::threshold(int(m_options.settings->integer("bt.low." + key)), general);
         for (const BTDevice::Battery& b : d.batteries) {
             if (b.level <= 0 || b.level > limit) continue;
             fire("btLow", "bt-" + key + "-" + b.label,

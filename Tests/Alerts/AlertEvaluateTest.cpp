@@ -1,10 +1,13 @@
 #include "Tests/Alerts/AlertFixture.h"
 
+#include "Core/Bluetooth/DevicesPageRules.h"
 #include "Core/Monitor/SystemMonitor.h"
 #include "Core/Processes/ProcessTypes.h"
 #include "Tests/Support/Wait.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 TEST(AlertEvaluate, MemoryPressureAndStrainOrder) {
     AlertFixture f;
@@ -188,20 +191,20 @@ TEST(AlertEvaluate, BluetoothBatteries) {
     EXPECT_EQ(f.engine->events().size(), 3); // Left and Pad wait out their cool-downs
 }
 
-TEST(AlertEvaluate, AThresholdOutsideItsRangeCountsAsTheNearestEnd) {
-    // As an imported or hand-edited file holds it: the Bluetooth level stands at its highest, 50 %.
+TEST(AlertEvaluate, AHugeBluetoothLevelIsAPercentage) {
+    // As an imported or hand-edited file holds it: kept as stored, it reads as 100 % when
+    // compared with a level, and a level below any device's as 0 %.
     AlertFixture f;
     f.onlyRules({"btLow"});
     f.settings.set("alert.btLow.threshold", 1e300);
-    f.devices = {{"Pad", "", true, {{"Battery", 30}}}, {"Pen", "", true, {{"Battery", 51}}}};
+    f.devices = {{"Pad", "", true, {{"Battery", 30}}}, {"Pen", "", true, {{"Battery", 100}}}};
     f.engine->evaluate(calm());
-    ASSERT_TRUE(Wait::until([&] { return !f.engine->events().isEmpty(); }));
-    f.advance(1);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(f.titles(), (QStringList{"Pad battery at 30%"}));
-    EXPECT_DOUBLE_EQ(f.engine->generalBluetoothLevel(), 50);
-    f.settings.set("alert.btLow.threshold", -1e300);
-    EXPECT_DOUBLE_EQ(f.engine->generalBluetoothLevel(), 5);
+    ASSERT_TRUE(Wait::until([&] { return f.engine->events().size() == 2; }));
+    EXPECT_DOUBLE_EQ(f.engine->generalBluetoothLevel(), 1e300);
+    EXPECT_EQ(DevicesPageRules::threshold(0, 1e300), 100);
+    EXPECT_EQ(DevicesPageRules::threshold(0, -1e300), 0);
+    EXPECT_EQ(DevicesPageRules::threshold(0, std::nan("")), 0);
+    EXPECT_EQ(DevicesPageRules::thresholdLabel(0, 1e300), "Alert: general (100%)");
 }
 
 TEST(AlertEvaluate, BackgroundSamplesOnlyWithAnAppRuleOn) {

@@ -1,5 +1,6 @@
 // Every symbol the table names is embedded; an unknown name still draws something neutral.
 #include "Views/Style/SymbolImages.h"
+#include "Tests/Support/Fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +11,9 @@
 
 namespace {
 QStringList tableSymbols() {
-    // The table sits in the source tree, two folders above this file.
-    QFile f(QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/../../Views/Style/symbols.tsv");
+    // The table sits in the source tree, found from the fixtures' folder: this file's own name
+    // may be relative to wherever it was compiled (a compiler cache rewrites it so).
+    QFile f(fixture("../../Views/Style/symbols.tsv"));
     if (!f.open(QIODevice::ReadOnly)) return {};
     QStringList out;
     QTextStream in(&f);

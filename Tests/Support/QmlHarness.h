@@ -11,9 +11,9 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QSignalSpy>
 #include <QStringList>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 
 // Every item of that name under `root`: repeated delegates are children in the item tree only,
 // so it is walked rather than searched.
@@ -64,14 +64,11 @@ public:
         QTest::qWait(50);
         return m_window->grabWindow();
     }
-    // Lets `ms` of events run, then waits for the frame after them: however late a loaded
-    // machine lets the scene run, it has laid out and drawn what those events asked for.
+    // Lets `ms` of events run, then waits for the layout they asked for: however late a loaded
+    // machine lets the scene run, what a test reads next is laid out. It draws nothing itself.
     void settle(int ms = 60) {
         QTest::qWait(ms);
-        if (!m_window || !m_window->isExposed()) return;
-        QSignalSpy drawn(m_window.get(), &QQuickWindow::frameSwapped);
-        m_window->update();
-        drawn.wait(2000);
+        if (m_window) QQuickTest::qWaitForPolish(m_window.get(), 5000);
     }
 
     QQuickWindow* window() const { return m_window.get(); }

@@ -6,6 +6,7 @@
 #include "Core/Base/Settings.h"
 #include "Core/Base/Variants.h"
 #include "Core/Bluetooth/BluetoothReader.h"
+#include "Core/Bluetooth/DevicesPageRules.h"
 #include "Core/Monitor/SystemMonitor.h"
 #include "Core/Processes/ProcessMonitor.h"
 #include "Core/Storage/FreeSpaceLog.h"
@@ -389,11 +390,11 @@ void AlertEngine::checkBluetooth(const QDateTime& t) {
 }
 
 void AlertEngine::bluetoothRead(const QList<BTDevice>& devices) {
-    const int general = int(std::trunc(threshold("btLow")));
+    const double general = threshold("btLow");
     for (const BTDevice& d : devices) {
         const QString key = d.address.isEmpty() ? "name:" + d.name : d.address.toLower();
-        const qint64 own = m_options.settings->integer("bt.low." + key);
-        const qint64 limit = own >= 1 ? own : general;
+        const int limit =
+            DevicesPageRules::threshold(int(m_options.settings->integer("bt.low." + key)), general);
         for (const BTDevice::Battery& b : d.batteries) {
             if (b.level <= 0 || b.level > limit) continue;
             fire("btLow", "bt-" + key + "-" + b.label,

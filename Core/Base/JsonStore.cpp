@@ -91,10 +91,12 @@ void File::setAside() {
 
 bool File::write(const QJsonDocument& doc, bool pretty, int mode) const {
     if (m_keep) return false;
-    if (mode < 0) return JsonStore::write(m_path, doc, pretty);
+    const QByteArray bytes = doc.toJson(pretty ? QJsonDocument::Indented : QJsonDocument::Compact);
+    // The next start would set a file over the cap aside unread, and every value in it with it.
+    if (bytes.size() > m_maxBytes) return false;
+    if (mode < 0) return writeBytes(m_path, bytes);
     QDir().mkpath(QFileInfo(m_path).absolutePath());
-    return Platform::replaceFile(
-        m_path, doc.toJson(pretty ? QJsonDocument::Indented : QJsonDocument::Compact), nullptr, mode_t(mode));
+    return Platform::replaceFile(m_path, bytes, nullptr, mode_t(mode));
 }
 
 double toReferenceSeconds(const QDateTime& t) {

@@ -45,7 +45,8 @@ public:
     LoadResult load();
     // For a file of the wrong shape; when it cannot be moved, it is not written over either.
     void setAside();
-    // False when refused or failed; a failed write is the store's to try again later.
+    // False when refused or failed; a failed write is the store's to try again later. What is
+    // over the store's cap is refused, as loading it would be.
     // `mode` sets the new file's permissions (a private log); otherwise an existing file's stay.
     bool write(const QJsonDocument& doc, bool pretty = false, int mode = -1) const;
     bool mayWrite() const { return !m_keep; }

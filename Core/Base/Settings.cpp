@@ -2,6 +2,7 @@
 
 #include "Core/Base/AppPaths.h"
 #include "Core/Base/JsonStore.h"
+#include "Core/Base/SettingKinds.h"
 #include "Core/Base/Variants.h"
 
 #include <QJsonDocument>
@@ -29,13 +30,15 @@ void Settings::load() {
         m_file.setAside();
 }
 
-bool Settings::save() const {
+Settings::Saved Settings::save() const {
     QJsonObject o;
     {
         QMutexLocker l(&m_lock);
         o = QJsonObject::fromVariantMap(m_stored);
     }
-    return m_file.write(QJsonDocument(o), true);
+    const QJsonDocument doc(o);
+    if (doc.toJson(QJsonDocument::Indented).size() > JsonStore::kDefaultMaxBytes) return Saved::tooLarge;
+    return m_file.write(doc, true) ? Saved::done : Saved::failed;
 }
 
 void Settings::registerDefaults(const QVariantMap& defaults) {
@@ -103,12 +106,23 @@ bool isNumeric(const QVariant& v) {
     return v.typeId() == QMetaType::Bool || Variants::isNumber(v);
 }
 
-// The leading number of a text, as the platform reads "12abc" as 12 and "abc" as 0.
-double leadingNumber(const QString& s, bool integral) {
-    QByteArray b = s.trimmed().toLatin1();
-    if (integral) return double(std::strtoll(b.constData(), nullptr, 10));
-    double d = std::strtod(b.constData(), nullptr);
+// The leading number of a text, as the platform reads "12abc" as 12 and "abc" as 0; a whole
+// number too long for 64 bits reads as the nearest end.
+double leadingNumber(const QString& s) {
+    const QByteArray b = s.trimmed().toLatin1();
+    const double d = std::strtod(b.constData(), nullptr);
     return std::isfinite(d) ? d : 0;
+}
+qint64 leadingInteger(const QString& s) {
+    const QByteArray b = s.trimmed().toLatin1();
+    return qint64(std::strtoll(b.constData(), nullptr, 10));
+}
+
+// The range a number read for `key` is brought into; none for an absent key, which reads as
+// it always has.
+const SettingKind* rangeOf(const QString& key, const QVariant& v) {
+    const SettingKind* kind = v.isValid() ? SettingKinds::find(key) : nullptr;
+    return kind && (kind->type == SettingKind::number || kind->type == SettingKind::integer) ? kind : nullptr;
 }
 } // namespace
 
@@ -136,13 +150,13 @@ qint64 Settings::toInteger(const QVariant& v) {
         if (d <= -9.2e18) return std::numeric_limits<qint64>::min();
         return qint64(d);
     }
-    if (isText(v)) return qint64(leadingNumber(v.toString(), true));
+    if (isText(v)) return leadingInteger(v.toString());
     return 0;
 }
 
 double Settings::toNumber(const QVariant& v) {
     if (isNumeric(v)) return v.toDouble();
-    if (isText(v)) return leadingNumber(v.toString(), false);
+    if (isText(v)) return leadingNumber(v.toString());
     return 0;
 }
 
@@ -161,10 +175,17 @@ bool Settings::boolean(const QString& key) const {
     return toBool(object(key));
 }
 qint64 Settings::integer(const QString& key) const {
-    return toInteger(object(key));
+    const QVariant v = object(key);
+    const qint64 read = toInteger(v);
+    // The range's ends are whole and well inside 64 bits, so the clamped value converts exactly.
+    if (const SettingKind* range = rangeOf(key, v)) return qint64(range->clamp(double(read)));
+    return read;
 }
 double Settings::number(const QString& key) const {
-    return toNumber(object(key));
+    const QVariant v = object(key);
+    const double read = toNumber(v);
+    if (const SettingKind* range = rangeOf(key, v)) return range->clamp(read);
+    return read;
 }
 QString Settings::string(const QString& key) const {
     return toText(object(key));
@@ -199,13 +220,24 @@ void Settings::set(const QString& key, const QVariant& value) {
     }
     QVariant stored = value;
     if (value.typeId() == QMetaType::QStringList) stored = QVariant(value.toList());
+    QVariant before;
     {
         QMutexLocker l(&m_lock);
         auto it = m_stored.constFind(key);
         if (it != m_stored.constEnd() && *it == stored && it->typeId() == stored.typeId()) return;
+        if (it != m_stored.constEnd()) before = *it;
         m_stored.insert(key, stored);
     }
-    save();
+    // A value that would make the file too large to load again is refused; one the disk could
+    // not take this time holds in memory and goes out with the next write.
+    if (save() == Saved::tooLarge) {
+        QMutexLocker l(&m_lock);
+        if (before.isValid())
+            m_stored.insert(key, before);
+        else
+            m_stored.remove(key);
+        return;
+    }
     emit changed(key);
 }
 
@@ -237,7 +269,7 @@ bool Settings::apply(const QVariantMap& values, const QStringList& removed) {
     }
     moved.removeDuplicates();
     if (moved.isEmpty()) return true;
-    if (!save()) {
+    if (save() != Saved::done) {
         QMutexLocker l(&m_lock);
         m_stored = before;
         return false;

@@ -28,7 +28,8 @@ public:
     // True only when the value is the Boolean false (not text, not a number).
     bool holdsFalse(const QString& key) const;
 
-    // Typed reads with the conversions the platform's user defaults make.
+    // Typed reads with the conversions the platform's user defaults make; a number of a key of
+    // known range (SettingKinds) is brought into that range.
     bool boolean(const QString& key) const;
     qint64 integer(const QString& key) const;
     double number(const QString& key) const;
@@ -37,6 +38,7 @@ public:
     QVariantList list(const QString& key) const;
     QVariantMap dictionary(const QString& key) const;
 
+    // A value that would make the file too large to load again is refused and changes nothing.
     void set(const QString& key, const QVariant& value);
     void remove(const QString& key);
     // Stores `values` and removes `removed` in one atomic write, then says `changed` for each
@@ -57,8 +59,9 @@ signals:
     void changed(const QString& key);
 
 private:
+    enum class Saved { done, failed, tooLarge };
     void load();
-    bool save() const;
+    Saved save() const;
 
     JsonStore::File m_file;
     mutable QMutex m_lock;

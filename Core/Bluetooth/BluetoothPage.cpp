@@ -5,6 +5,7 @@
 #include "Core/Bluetooth/BluetoothBatteryLog.h"
 #include "Core/Bluetooth/BluetoothReader.h"
 #include "Core/Bluetooth/DevicesPageRules.h"
+#include "Core/Processes/KeyedListModel.h"
 
 #include <QPointer>
 #include <QThreadPool>
@@ -28,6 +29,11 @@ BluetoothPage::BluetoothPage(Options options, QObject* parent)
         m_options.panel = Settings::toText(s.argument("btPanel"));
         m_options.dump = s.boolean("btDebug");
     }
+    const auto idOf = [](const QVariantMap& row) { return row.value(QStringLiteral("id")).toString(); };
+    const auto asIs = [](const QVariantMap& row) { return row; };
+    m_connectedList = std::make_unique<KeyedList<QVariantMap, QString>>(idOf, asIs);
+    m_pairedList = std::make_unique<KeyedList<QVariantMap, QString>>(idOf, asIs);
+    connect(this, &BluetoothPage::changed, this, &BluetoothPage::updateLists);
     m_timer->setInterval(m_options.reloadMs);
     connect(m_timer, &QTimer::timeout, this, &BluetoothPage::reload);
     connect(m_discovery, &BluetoothDiscovery::paired, this, &BluetoothPage::reload);
@@ -38,6 +44,24 @@ BluetoothPage::BluetoothPage(Options options, QObject* parent)
 
 BluetoothPage::~BluetoothPage() {
     ++m_generation;
+}
+
+KeyedListModel* BluetoothPage::connectedDevices() const {
+    return m_connectedList.get();
+}
+
+KeyedListModel* BluetoothPage::pairedDevices() const {
+    return m_pairedList.get();
+}
+
+void BluetoothPage::updateLists() {
+    QList<QVariantMap> connected, paired;
+    for (const QVariant& row : devicesList()) {
+        const QVariantMap map = row.toMap();
+        (map.value(QStringLiteral("connected")).toBool() ? connected : paired).append(map);
+    }
+    m_connectedList->update(connected);
+    m_pairedList->update(paired);
 }
 
 void BluetoothPage::start() {

@@ -11,12 +11,20 @@
 #include <QVariantList>
 #include <QVariantMap>
 #include <functional>
+#include <memory>
 
+class KeyedListModel;
 class QTimer;
+template <class T, class Key> class KeyedList;
 
 class BluetoothPage : public QObject {
     Q_OBJECT
+    Q_MOC_INCLUDE("Core/Processes/KeyedListModel.h")
     Q_PROPERTY(QVariant devices READ devicesList NOTIFY changed)
+    // The same rows as two lists that follow each device by its identifier, so a card is made
+    // once per device and redrawn only when its own row changes.
+    Q_PROPERTY(KeyedListModel* connectedDevices READ connectedDevices CONSTANT)
+    Q_PROPERTY(KeyedListModel* pairedDevices READ pairedDevices CONSTANT)
     Q_PROPERTY(int connectedCount READ connectedCount NOTIFY changed)
     Q_PROPERTY(int deviceCount READ deviceCount NOTIFY changed)
     Q_PROPERTY(QVariant controller READ controllerMap NOTIFY changed)
@@ -55,6 +63,8 @@ public:
     ~BluetoothPage() override;
 
     QVariantList devicesList() const;
+    KeyedListModel* connectedDevices() const;
+    KeyedListModel* pairedDevices() const;
     int connectedCount() const;
     int deviceCount() const { return int(m_devices.size()); }
     QVariantMap controllerMap() const;
@@ -109,6 +119,7 @@ private:
     void run(BluetoothControl::Action action, const BTDevice& device);
     void applyDebugState();
     int thresholdOf(const BTDevice& d) const;
+    void updateLists();
 
     Options m_options;
     QList<BTDevice> m_devices;
@@ -125,5 +136,6 @@ private:
     quint64 m_generation = 0;
     quint64 m_toastSerial = 0;
     BluetoothDiscovery* m_discovery = nullptr;
+    std::unique_ptr<KeyedList<QVariantMap, QString>> m_connectedList, m_pairedList;
     QTimer* m_timer = nullptr;
 };

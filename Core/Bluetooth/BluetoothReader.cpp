@@ -220,8 +220,19 @@ std::optional<QList<QVariantMap>> plistDictionaries(const QByteArray& bytes) {
     return out;
 }
 
-void addOrUpdate(QList<BTDevice>& devices, const QString& name, const QString& address, int level,
-                 bool matchAddress) {
+// A charge level as a device reports it, or none when it lies outside 0 … 100: devices report
+// 255 (and other bytes) for "not known".
+std::optional<int> chargeLevel(double reported) {
+    if (!(reported >= 0 && reported <= 100)) return std::nullopt;
+    return int(reported);
+}
+QList<BTBattery> mainBattery(std::optional<int> level) {
+    if (!level) return {};
+    return {{"Battery", *level}};
+}
+
+void addOrUpdate(QList<BTDevice>& devices, const QString& name, const QString& address,
+                 std::optional<int> level, bool matchAddress) {
     auto it = devices.end();
     if (matchAddress && !address.isEmpty())
         it = std::find_if(devices.begin(), devices.end(), [&](const BTDevice& d) {
@@ -230,7 +241,7 @@ void addOrUpdate(QList<BTDevice>& devices, const QString& name, const QString& a
     if (it == devices.end())
         it = std::find_if(devices.begin(), devices.end(), [&](const BTDevice& d) { return d.name == name; });
     if (it != devices.end()) {
-        if (it->batteries.isEmpty()) it->batteries = {{"Battery", level}};
+        if (it->batteries.isEmpty()) it->batteries = mainBattery(level);
         it->connected = true;
         return;
     }
@@ -239,7 +250,7 @@ void addOrUpdate(QList<BTDevice>& devices, const QString& name, const QString& a
     d.address = address;
     d.type = name;
     d.connected = true;
-    d.batteries = {{"Battery", level}};
+    d.batteries = mainBattery(level);
     devices.append(d);
 }
 
@@ -292,7 +303,8 @@ BluetoothReading fromBlueZ(const ManagedObjects& objects, const QString& sysfsRo
         if (d.type.isEmpty()) d.type = typeFromIcon(p.value("Icon").toString());
         applyModalias(d, p.value("Modalias").toString());
         const QVariantMap bat = it->value(kBattery);
-        if (bat.contains("Percentage")) d.batteries = {{"Battery", bat.value("Percentage").toInt()}};
+        if (bat.contains("Percentage"))
+            d.batteries = mainBattery(chargeLevel(bat.value("Percentage").toDouble()));
         r.devices.append(d);
     }
     mergePowerSupplies(r.devices, root);
@@ -312,7 +324,7 @@ void mergePowerSupplies(QList<BTDevice>& devices, const QString& sysfsRoot) {
         const QString model = Platform::readLine(dir + "/model_name");
         const QString address = addressRe.match(n).captured(1).toUpper();
         if (model.isEmpty() && address.isEmpty()) continue;
-        addOrUpdate(devices, model.isEmpty() ? address : model, address, int(capacity), true);
+        addOrUpdate(devices, model.isEmpty() ? address : model, address, chargeLevel(capacity), true);
     }
 }
 
@@ -358,7 +370,7 @@ BluetoothReading fromProfile(const QByteArray& json) {
                     QString label = m.key();
                     label.remove("device_batteryLevel");
                     if (label.isEmpty() || label == "Main") label = "Battery";
-                    d.batteries.append({label, value.toInt()});
+                    if (const auto level = chargeLevel(value.toInt())) d.batteries.append({label, *level});
                 }
                 std::stable_sort(d.batteries.begin(), d.batteries.end(),
                                  [](const BTBattery& a, const BTBattery& b) { return a.label < b.label; });
@@ -386,7 +398,7 @@ void mergeRegistry(QList<BTDevice>& devices, const QByteArray& plist) {
         const QVariant address = d.value("DeviceAddress");
         addOrUpdate(devices, product.toString(),
                     address.typeId() == QMetaType::QString ? address.toString() : QString(),
-                    int(percent.toLongLong()), false);
+                    chargeLevel(double(percent.toLongLong())), false);
     }
 }
 

@@ -1,5 +1,8 @@
 #include "Core/Bluetooth/DevicesPageRules.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace DevicesPageRules {
 
 std::optional<int> lowestBattery(const BTDevice& device) {
@@ -10,7 +13,9 @@ std::optional<int> lowestBattery(const BTDevice& device) {
 }
 
 int threshold(int ownLevel, double generalLevel) {
-    return ownLevel > 0 ? ownLevel : int(generalLevel);
+    if (ownLevel > 0) return ownLevel;
+    // The general level is stored as it was set, however large; as a level it is a percentage.
+    return std::isnan(generalLevel) ? 0 : int(std::clamp(generalLevel, 0.0, 100.0));
 }
 
 QString thresholdLabel(int ownLevel, double generalLevel) {

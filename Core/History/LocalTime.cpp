@@ -2,15 +2,22 @@
 
 #include <QDateTime>
 #include <QTimeZone>
+#include <algorithm>
 #include <cmath>
 
 namespace {
+// Moments come from stored files and settings (a retention of a billion days); past about
+// 300,000 years either side of 1970 they stand at that end, where every conversion is defined.
+double bounded(double t) {
+    constexpr double kLimit = 1e13;
+    return std::isnan(t) ? 0 : std::clamp(t, -kLimit, kLimit);
+}
 QDateTime localAt(double t) {
-    return QDateTime::fromMSecsSinceEpoch(qint64(std::floor(t * 1000.0)), Qt::LocalTime);
+    return QDateTime::fromMSecsSinceEpoch(qint64(std::floor(bounded(t) * 1000.0)), Qt::LocalTime);
 }
 // Whole seconds since 1970 without leaving the floor for negative values.
 qint64 floorSeconds(double t) {
-    return qint64(std::floor(t));
+    return qint64(std::floor(bounded(t)));
 }
 qint64 floorMod(qint64 a, qint64 b) {
     const qint64 m = a % b;

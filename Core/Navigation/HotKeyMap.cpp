@@ -3,6 +3,7 @@
 #include "Core/Base/Settings.h"
 
 #include <Qt>
+#include <cmath>
 
 namespace {
 struct Key {
@@ -48,14 +49,17 @@ std::optional<quint32> storedInteger(const Settings& st, const char* key) {
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
-    case QMetaType::ULongLong:
         break;
     case QMetaType::Double: {
-        // JSON keeps every number as a double; a whole one was stored as an integer.
-        double d = v.toDouble();
-        if (d != qint64(d)) return std::nullopt;
-        break;
+        // JSON keeps every number as a double; a whole one was stored as an integer. One outside
+        // the range is refused before any conversion, which would not be defined for it.
+        const double d = v.toDouble();
+        if (!(d >= 0 && d <= 4294967295.0) || d != std::floor(d)) return std::nullopt;
+        return quint32(d);
     }
+    case QMetaType::ULongLong:
+        if (v.toULongLong() > 0xFFFFFFFFULL) return std::nullopt;
+        break;
     default:
         return std::nullopt;
     }

@@ -1,5 +1,7 @@
 #include "Core/Onboarding/SettingsTransfer.h"
 
+#include "Core/Alerts/AlertRules.h"
+#include "Core/Base/SettingKinds.h"
 #include "Core/Base/Settings.h"
 #include "Platform/Kernel/SafeFile.h"
 
@@ -32,6 +34,20 @@ bool SettingsTransfer::isOwned(const QString& key) {
     for (const QString& p : ownedPrefixes())
         if (key.startsWith(p) && key.size() > p.size()) return true;
     return false;
+}
+
+std::optional<SettingKind> SettingsTransfer::kindOf(const QString& key) {
+    if (!isOwned(key)) return std::nullopt;
+    if (const SettingKind* kind = SettingKinds::find(key)) return *kind;
+    // `alert.<rule>.on` and `alert.<rule>.threshold`, in the range the alerts page offers.
+    const QStringList parts = key.split(QLatin1Char('.'));
+    if (parts.size() != 3 || parts[0] != QLatin1String("alert")) return std::nullopt;
+    const AlertRule* rule = AlertRules::find(parts[1]);
+    if (!rule) return std::nullopt;
+    if (parts[2] == QLatin1String("on")) return SettingKind{SettingKind::boolean};
+    if (parts[2] == QLatin1String("threshold") && rule->hasThreshold())
+        return SettingKind{SettingKind::number, rule->lower, rule->upper};
+    return std::nullopt;
 }
 
 SettingsTransfer::Result SettingsTransfer::exportTo(const Settings& settings, const QString& path) {
@@ -71,8 +87,10 @@ SettingsTransfer::Result SettingsTransfer::importFrom(Settings& settings, const 
     int skipped = 0;
     const QJsonObject o = doc.object();
     for (auto it = o.begin(); it != o.end(); ++it) {
-        if (isOwned(it.key()) && !it.value().isNull())
-            values.insert(it.key(), it.value().toVariant());
+        const QVariant value = it.value().toVariant();
+        const std::optional<SettingKind> kind = kindOf(it.key());
+        if (kind && kind->holds(value))
+            values.insert(it.key(), value);
         else
             ++skipped;
     }

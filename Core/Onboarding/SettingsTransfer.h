@@ -3,8 +3,11 @@
 // of their own, read back from one, or removed so the registered defaults show again. Fan
 // speeds, the records of tests, where the window and screen were, and launch-only keys are not
 // the user's preferences and are never carried by a file.
+#include "Core/Base/SettingKinds.h"
+
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class Settings;
 
@@ -12,6 +15,8 @@ namespace SettingsTransfer {
 // The prefixes of the keys a settings file carries.
 const QStringList& ownedPrefixes();
 bool isOwned(const QString& key);
+// What an owned key may hold; none for a key the program does not define, which no file sets.
+std::optional<SettingKind> kindOf(const QString& key);
 
 // The file name offered when exporting.
 inline constexpr auto kFileName = "Rurodida Settings.json";
@@ -27,7 +32,8 @@ struct Result {
 
 // The stored owned values, pretty-printed, written atomically.
 Result exportTo(const Settings& settings, const QString& path);
-// A JSON object of at most kMaxImportBytes; any other file changes nothing.
+// A JSON object of at most kMaxImportBytes; any other file changes nothing. Of its keys only
+// those the program defines are taken, each only in its own type and range.
 Result importFrom(Settings& settings, const QString& path);
 // Removes every stored owned key.
 Result resetAll(Settings& settings);

@@ -160,7 +160,7 @@ float AppVolumes::gain(const AudioApp& app) const {
     const bool number = type == QMetaType::Double || type == QMetaType::Int || type == QMetaType::LongLong ||
                         type == QMetaType::UInt || type == QMetaType::ULongLong || type == QMetaType::Float;
     // An imported gain may hold anything; never amplify past what the slider offers.
-    return number ? std::clamp(float(v.toDouble()), 0.0f, 1.5f) : 1.0f;
+    return number ? float(std::clamp(v.toDouble(), 0.0, 1.5)) : 1.0f;
 }
 
 void AppVolumes::setGain(const AudioApp& app, float g) {

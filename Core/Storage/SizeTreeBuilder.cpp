@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <algorithm>
+#include <limits>
 
 struct SizeTreeBuilder::Folder {
     struct Item {
@@ -82,7 +83,7 @@ std::string SizeTreeBuilder::extensionOf(std::string_view name) {
 }
 
 int64_t SizeTreeBuilder::minimumBytes(int64_t minFileKB) {
-    return std::max<int64_t>(minFileKB, 16) * 1024;
+    return std::clamp<int64_t>(minFileKB, 16, std::numeric_limits<int64_t>::max() / 1024) * 1024;
 }
 
 void SizeTreeBuilder::Tally::merge(Tally&& o) {

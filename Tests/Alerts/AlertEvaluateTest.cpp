@@ -1,9 +1,13 @@
 #include "Tests/Alerts/AlertFixture.h"
 
+#include "Core/Bluetooth/DevicesPageRules.h"
 #include "Core/Monitor/SystemMonitor.h"
 #include "Core/Processes/ProcessTypes.h"
+#include "Tests/Support/Wait.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 TEST(AlertEvaluate, MemoryPressureAndStrainOrder) {
     AlertFixture f;
@@ -185,6 +189,22 @@ TEST(AlertEvaluate, BluetoothBatteries) {
     AlertFixture::spinUntil([&] { return f.engine->events().size() >= 3; });
     EXPECT_EQ(f.titles().first(), "Buds battery at 40%");
     EXPECT_EQ(f.engine->events().size(), 3); // Left and Pad wait out their cool-downs
+}
+
+TEST(AlertEvaluate, AHugeBluetoothLevelIsAPercentage) {
+    // As an imported or hand-edited file holds it: kept as stored, it reads as 100 % when
+    // compared with a level, and a level below any device's as 0 %.
+    AlertFixture f;
+    f.onlyRules({"btLow"});
+    f.settings.set("alert.btLow.threshold", 1e300);
+    f.devices = {{"Pad", "", true, {{"Battery", 30}}}, {"Pen", "", true, {{"Battery", 100}}}};
+    f.engine->evaluate(calm());
+    ASSERT_TRUE(Wait::until([&] { return f.engine->events().size() == 2; }));
+    EXPECT_DOUBLE_EQ(f.engine->generalBluetoothLevel(), 1e300);
+    EXPECT_EQ(DevicesPageRules::threshold(0, 1e300), 100);
+    EXPECT_EQ(DevicesPageRules::threshold(0, -1e300), 0);
+    EXPECT_EQ(DevicesPageRules::threshold(0, std::nan("")), 0);
+    EXPECT_EQ(DevicesPageRules::thresholdLabel(0, 1e300), "Alert: general (100%)");
 }
 
 TEST(AlertEvaluate, BackgroundSamplesOnlyWithAnAppRuleOn) {

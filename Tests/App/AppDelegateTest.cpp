@@ -3,6 +3,7 @@
 #include "App/ShellBridge.h"
 #include "Core/Base/Settings.h"
 #include "Core/Monitor/SystemMonitor.h"
+#include "Tests/Support/Wait.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@ AppDelegate& shell() {
 TEST(AppDelegate, EachBurstOfPublishedReadingsRedrawsOnce) {
     shell();
     SystemMonitor& m = SystemMonitor::shared();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m.hasSampled(); }, 10000));
+    ASSERT_TRUE(Wait::until([&] { return m.hasSampled(); }, 10000));
     QTest::qWait(200); // the first sample's own redraw is over
 
     // A redraw shows as the sidebar's badges announcing their new values.

@@ -10,6 +10,7 @@
 #include <QSaveFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <limits>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -74,6 +75,71 @@ TEST(Settings, TypedReadsFollowTheUserDefaultsRules) {
     EXPECT_TRUE(s.stringList("l").isEmpty());
     s.set("l", QStringList{"a", "b"});
     EXPECT_EQ(s.stringList("l"), (QStringList{"a", "b"}));
+}
+
+TEST(Settings, NumbersReadFromAStoreAreBroughtIntoTheirRange) {
+    // As a hand-edited or imported file holds them; read after a restart, so they come from disk.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("settings.json");
+    writeRaw(path, R"({
+        "history.retentionDays": 1e300,
+        "storage.minFileKB": "99999999999999999999",
+        "alerts.quietFrom": -1e308,
+        "alerts.quietTo": 9.3e18,
+        "refresh.interval": -5,
+        "sidebar.width": 1e308,
+        "bt.low.aa:bb:cc:dd:ee:ff": 1e20,
+        "hotkey.modifiers": -1,
+        "unranged.big": "99999999999999999999",
+        "unranged.small": "-99999999999999999999"
+    })");
+    Settings s(path);
+    struct Case {
+        const char* key;
+        qint64 integer;
+        double number;
+    } cases[] = {
+        {"history.retentionDays", 3650, 3650},
+        {"storage.minFileKB", 4294967296, 4294967296},
+        {"alerts.quietFrom", 0, 0},
+        {"alerts.quietTo", 23, 23},
+        {"refresh.interval", 0, 0.5},
+        {"sidebar.width", 10000, 10000},
+        {"bt.low.aa:bb:cc:dd:ee:ff", 100, 100},
+        {"hotkey.modifiers", 0, 0},
+        // A key of no known range still reads a too-long whole number as the nearest end.
+        {"unranged.big", std::numeric_limits<qint64>::max(), 1e20},
+        {"unranged.small", std::numeric_limits<qint64>::min(), -1e20},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(s.integer(c.key), c.integer) << c.key;
+        EXPECT_DOUBLE_EQ(s.number(c.key), c.number) << c.key;
+    }
+    // Absent keys read as they always did, whatever their range.
+    EXPECT_EQ(s.integer("bt.low.unknown"), 0);
+    EXPECT_EQ(s.integer("history.retentionDaysX"), 0);
+}
+
+TEST(Settings, AValueThatWouldMakeTheFileTooLargeToLoadIsRefused) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("settings.json");
+    Settings s(path);
+    s.set("hotkey.keyLabel", "K");
+    QSignalSpy changed(&s, &Settings::changed);
+    // Compact it is small; pretty-printed with its nesting it is far past the store's cap.
+    QVariant nested = QVariantList{};
+    for (int i = 0; i < 1000; ++i)
+        nested = QVariantList{nested};
+    const QVariant deep = QVariantList{nested, nested, nested};
+    s.set("deep", deep);
+    EXPECT_FALSE(s.storedObject("deep").isValid());
+    EXPECT_FALSE(s.apply({{"deep", deep}}));
+    EXPECT_EQ(changed.count(), 0);
+    s.set("menubar.cpu", false); // the store still writes what fits
+    Settings again(path);
+    EXPECT_EQ(again.string("hotkey.keyLabel"), "K");
+    EXPECT_TRUE(again.holdsFalse("menubar.cpu"));
+    EXPECT_FALSE(QFile::exists(path + ".corrupt"));
 }
 
 TEST(Settings, StoredValuesSurviveARestartWithTheirTypes) {

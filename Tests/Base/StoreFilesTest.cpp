@@ -165,7 +165,11 @@ const Case kCases[] = {
          return QString();
      },
      [](const QString&, const QString& path, const Store& s) {
-         if (getuid() == 0) setFileRights(true);
+         // Root takes its rights back; any other owner gives itself the right to read its file.
+         if (getuid() == 0)
+             setFileRights(true);
+         else if (!QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+             return QString("the file cannot be made readable again");
          return expectBytes(path, s.original);
      }},
     {"a FIFO",

@@ -142,6 +142,37 @@ TEST(BluetoothBlueZ, TreeWithClassesAppearanceIconAndPowerSupplies) {
               BluetoothReading::Failure::noController);
 }
 
+TEST(BluetoothReading, LevelsOutsideZeroToHundredAreUnknown) {
+    // Devices say 255 when they do not know their charge; no source shows it as a level.
+    const QString adapter = "/org/bluez/hci0";
+    ManagedObjects tree;
+    tree[adapter]["org.bluez.Adapter1"] = {{"Powered", true}};
+    const auto add = [&](const QString& path, const QString& alias, const QVariant& percentage) {
+        tree[path]["org.bluez.Device1"] = {{"Alias", alias},
+                                           {"Paired", true},
+                                           {"Connected", true},
+                                           {"Adapter", QVariant::fromValue(QDBusObjectPath(adapter))}};
+        tree[path]["org.bluez.Battery1"] = {{"Percentage", percentage}};
+    };
+    add(adapter + "/dev_1", "Unknown", QVariant::fromValue(uchar(255)));
+    add(adapter + "/dev_2", "Full", QVariant::fromValue(uchar(100)));
+    add(adapter + "/dev_3", "Below", -1);
+    const BluetoothReading z = fromBlueZ(tree, fixture("bluetooth/none"));
+    EXPECT_TRUE(named(z.devices, "Unknown")->batteries.isEmpty());
+    EXPECT_TRUE(named(z.devices, "Below")->batteries.isEmpty());
+    EXPECT_EQ(named(z.devices, "Full")->batteries, (QList<BTBattery>{{"Battery", 100}}));
+
+    BluetoothReading p = fromProfile(R"({"SPBluetoothDataType": [{"device_connected": [{"Buds": {
+        "device_batteryLevelLeft": "255%", "device_batteryLevelRight": "40%"}}]}]})");
+    ASSERT_NE(named(p.devices, "Buds"), nullptr);
+    EXPECT_EQ(named(p.devices, "Buds")->batteries, (QList<BTBattery>{{"Right", 40}}));
+    mergeRegistry(p.devices, R"(<plist version="1.0"><array><dict>
+        <key>BatteryPercent</key><integer>255</integer><key>Product</key><string>Pen</string>
+        </dict></array></plist>)");
+    ASSERT_NE(named(p.devices, "Pen"), nullptr);
+    EXPECT_TRUE(named(p.devices, "Pen")->batteries.isEmpty());
+}
+
 TEST(BluetoothDevice, DerivedTexts) {
     struct Case {
         QString type, name, typeText, symbol;

@@ -3,6 +3,7 @@
 #include "Core/Base/Palette.h"
 #include "Core/Bluetooth/BluetoothPage.h"
 #include "Tests/Support/QmlHarness.h"
+#include "Tests/Support/Wait.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -81,6 +82,35 @@ TEST(BluetoothViews, ConfirmWaitsWhileAnActionRuns) {
     EXPECT_FALSE(confirms[0]->isEnabled());
 }
 
+TEST(BluetoothViews, DetailsAndTheAlertMenuAreMadeWhenAsked) {
+    BluetoothPage page(fixed({dev("Kb", "AA:BB:CC:DD:EE:01", true, {{"Battery", 60}})}));
+    QmlHarness h;
+    QQuickItem* root = firstCard(h, page, {480, 420});
+    ASSERT_NE(root, nullptr);
+    EXPECT_TRUE(itemsNamed(root, "deviceDetails").isEmpty());
+    EXPECT_TRUE(itemsNamed(root, "alertMenuHolder").isEmpty());
+
+    clickItem(h, itemsNamed(root, "detailsButton").value(0));
+    ASSERT_TRUE(Wait::until([&] { return itemsNamed(root, "deviceDetails").size() == 1; }));
+    EXPECT_TRUE(itemsNamed(root, "deviceDetails")[0]->isVisible());
+    clickItem(h, itemsNamed(root, "detailsButton").value(0));
+    ASSERT_TRUE(Wait::until([&] { return itemsNamed(root, "deviceDetails").isEmpty(); }));
+
+    clickItem(h, itemsNamed(root, "alertLevelButton").value(0));
+    QObject* menu = nullptr;
+    ASSERT_TRUE(Wait::until([&] {
+        // A repeated item hangs in the item tree only; its menu is its own child.
+        QQuickItem* holder = itemsNamed(root, "alertMenuHolder").value(0);
+        menu = holder ? holder->findChild<QObject*>("alertMenu") : nullptr;
+        return menu && menu->property("visible").toBool();
+    })) << h.warnings().join('\n').toStdString();
+    QMetaObject::invokeMethod(menu, "close");
+    ASSERT_TRUE(Wait::until([&] { return !menu->property("visible").toBool(); }));
+    clickItem(h, itemsNamed(root, "alertLevelButton").value(0)); // the same menu opens again
+    ASSERT_TRUE(Wait::until([&] { return menu->property("visible").toBool(); }));
+    EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
+}
+
 TEST(BluetoothViews, ClosingThePanelStopsTheScan) {
     BluetoothPage page(fixed({}));
     QmlHarness h;
@@ -140,7 +170,7 @@ TEST(BluetoothViews, BannersFloatOverThePage) {
     ASSERT_NE(root, nullptr) << h.warnings().join('\n').toStdString();
     auto* page = root->property("page").value<BluetoothPage*>();
     ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->loading(); }, 8000));
+    ASSERT_TRUE(Wait::until([&] { return !page->loading(); }, 8000));
     h.settle();
     QQuickItem* anchor = findItem(root, "emptyCard");
     ASSERT_NE(anchor, nullptr);
@@ -177,7 +207,7 @@ TEST(BluetoothViews, PairPressedThePanelStays) {
         ASSERT_NE(root, nullptr) << h.warnings().join('\n').toStdString();
         page.openAddPanel();
         QQuickItem* pair = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor(
+        ASSERT_TRUE(Wait::until(
             [&] {
                 for (QQuickItem* b : itemsNamed(h.window()->contentItem(), "pairButton"))
                     if (b->isVisible() && b->isEnabled()) pair = b;

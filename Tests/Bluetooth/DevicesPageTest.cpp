@@ -5,9 +5,12 @@
 #include "Core/Bluetooth/BluetoothPage.h"
 #include "Core/Bluetooth/BluetoothReader.h"
 #include "Core/Bluetooth/DevicesPageRules.h"
+#include "Core/Processes/KeyedListModel.h"
+#include "Tests/Support/Wait.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 using namespace DevicesPageRules;
@@ -134,6 +137,42 @@ TEST(BluetoothPage, NewestReloadWinsAndAFailedReadingKeepsTheDevices) {
     EXPECT_EQ(page.failure(), "Bluetooth couldn't be read: the Bluetooth service isn't running.");
     EXPECT_FALSE(page.adapterPresent());
     EXPECT_EQ(int(BluetoothBatteryLog::shared().series().size()), logged);
+}
+
+TEST(BluetoothPage, EachDeviceKeepsItsRowAndOnlyItsOwnChangesRedrawIt) {
+    // A page that rebuilt every card on each reading grew by megabytes per device. The names
+    // give addresses of their own, apart from the other tests' in the shared battery log.
+    Fake fake;
+    fake.readings = {
+        reading({device("Kx", "Keyboard", true, {{"Battery", 50}}), device("Mz", "Mouse", false)}),
+        reading({device("Kx", "Keyboard", true, {{"Battery", 40}}), device("Mz", "Mouse", false)}),
+        reading({device("Kx", "Keyboard", false, {{"Battery", 40}}), device("Mz", "Mouse", false)})};
+    BluetoothPage page(options(fake));
+    KeyedListModel& connected = *page.connectedDevices();
+    KeyedListModel& paired = *page.pairedDevices();
+    page.reload();
+    ASSERT_TRUE(Wait::until([&] { return connected.rowCount() == 1 && paired.rowCount() == 1; }));
+    EXPECT_EQ(connected.get(0).value("name").toString(), "Kx");
+
+    QSignalSpy connectedData(&connected, &QAbstractItemModel::dataChanged),
+        pairedData(&paired, &QAbstractItemModel::dataChanged),
+        reset(&connected, &QAbstractItemModel::modelReset),
+        removed(&connected, &QAbstractItemModel::rowsRemoved),
+        inserted(&paired, &QAbstractItemModel::rowsInserted);
+    page.reload(); // the keyboard's battery moved
+    ASSERT_TRUE(Wait::until([&] { return connectedData.count() == 1; }));
+    EXPECT_EQ(pairedData.count(), 0);
+    EXPECT_EQ(reset.count() + removed.count() + inserted.count(), 0);
+    page.toggle("expanded", page.deviceRecords()[1].id()); // the mouse's card unfolds
+    EXPECT_EQ(pairedData.count(), 1);
+    EXPECT_EQ(connectedData.count(), 1);
+
+    page.reload(); // the keyboard went away: its row moves to the other list
+    ASSERT_TRUE(Wait::until([&] { return paired.rowCount() == 2; }));
+    EXPECT_EQ(connected.rowCount(), 0);
+    EXPECT_EQ(removed.count(), 1);
+    EXPECT_EQ(inserted.count(), 1);
+    EXPECT_EQ(reset.count(), 0);
 }
 
 TEST(BluetoothPage, BannersReplaceAndExpireByThemselves) {

@@ -4,6 +4,7 @@
 #include "Core/Fans/SSDInfo.h"
 #include "Core/Monitor/SystemMonitor.h"
 #include "Core/WiFi/WiFiInfo.h"
+#include "Tests/Support/Wait.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -49,8 +50,8 @@ protected:
         r.volumes = QList<VolumeInfo>{root};
         monitor.publish(r);
     }
-    static bool waitFor(const std::function<bool()>& done, int ms = 10000) {
-        return QTest::qWaitFor(done, ms);
+    static ::testing::AssertionResult waitFor(const std::function<bool()>& done, int ms = 10000) {
+        return Wait::until(done, ms);
     }
     static QStringList titles(const CheckupReport& r) {
         QStringList out;

@@ -8,6 +8,7 @@
 #include "Core/Checkup/CheckupSteps.h"
 #include "Core/Monitor/SystemMonitor.h"
 #include "Core/Navigation/AppNavigation.h"
+#include "Tests/Support/Wait.h"
 #include "Views/Checkup/CheckupBridge.h"
 #include "Views/Checkup/CheckupExport.h"
 #include "Views/Style/Theme.h"
@@ -219,14 +220,14 @@ TEST_F(CheckupScreen, ARunHidesTheReportUntilItsOwnArrives) {
     QQuickItem* view = load(h);
     ASSERT_TRUE(view);
     clickItem(h, findItem(view, "runAgain"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return bool(pending); }, 10000));
+    ASSERT_TRUE(Wait::until([&] { return bool(pending); }, 10000));
     EXPECT_TRUE(findItem(view, "runTexts")->isVisible());
     EXPECT_FALSE(findItem(view, "reportCards"));
     EXPECT_EQ(findItem(view, "stepText")->property("text").toString(),
               "Measuring disk speed (about 10 seconds)…");
     h.grab().save(qEnvironmentVariable("RURODIDA_BUILD", QDir::currentPath()) + "/checkup-running.png");
     pending(std::nullopt);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !engine->running(); }, 10000));
+    ASSERT_TRUE(Wait::until([&] { return !engine->running(); }, 10000));
     h.settle(100);
     EXPECT_TRUE(findItem(view, "reportCards"));
     EXPECT_TRUE(findItem(view, "summary")->property("text").toString().endsWith("checked just now"));

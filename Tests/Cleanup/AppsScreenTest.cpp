@@ -1,6 +1,7 @@
 // The apps screen over a fixture machine: the list, sizes filling in, the selected app's
 // leftovers with their first ticks, and the uninstall's confirmation, cancel, success and failure.
 #include "AppsFixture.h"
+#include "Tests/Support/Wait.h"
 #include "Views/Cleanup/AppsScreenModel.h"
 
 #include <QTest>
@@ -36,7 +37,7 @@ TEST_F(AppsScreenTest, LeavesOutItsOwnEntryAndShowsNoMadeUpIdentifier) {
     EXPECT_TRUE(AppsScanner::Options::system().ownEntry.endsWith("/applications/rurodida.desktop"));
     AppsScreenModel screen(AppsScanner(o), alert());
     screen.appear();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.loading(); }, 20000));
+    ASSERT_TRUE(Wait::until([&] { return !screen.loading(); }, 20000));
     EXPECT_EQ(screen.appCount(), 3);
     screen.setSelection(plain);
     EXPECT_EQ(screen.selected().value("detail").toString(), plain);
@@ -49,9 +50,9 @@ TEST_F(AppsScreenTest, ListsMeasuresAndUninstallsWithTickedLeftovers) {
     EXPECT_EQ(screen.subtitle(), "0 apps · 0 B total");
     screen.appear();
     EXPECT_TRUE(screen.loading());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.loading(); }, 20000));
+    ASSERT_TRUE(Wait::until([&] { return !screen.loading(); }, 20000));
     EXPECT_EQ(screen.appCount(), 2);
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(Wait::until(
         [&] {
             for (const InstalledApp& a : screen.apps())
                 if (a.size < 0) return false;
@@ -59,14 +60,14 @@ TEST_F(AppsScreenTest, ListsMeasuresAndUninstallsWithTickedLeftovers) {
         },
         20000));
     auto* rows = static_cast<KeyedListModel*>(screen.rows());
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(Wait::until(
         [&] { return rows->count() == 2 && rows->get(0).value("item").toMap().value("sizeText") != "…"; },
         20000));
 
     const QString tool = home(".local/share/applications/org.user.Tool.desktop");
     screen.setSelection(tool);
     EXPECT_TRUE(screen.leftovers().isEmpty()); // emptied at once
-    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.leftovers().size() == 3; }, 20000));
+    ASSERT_TRUE(Wait::until([&] { return screen.leftovers().size() == 3; }, 20000));
     QStringList ticked;
     for (const QVariant& v : screen.leftovers())
         if (v.toMap().value("chosen").toBool()) ticked << v.toMap().value("shortPath").toString();
@@ -75,7 +76,7 @@ TEST_F(AppsScreenTest, ListsMeasuresAndUninstallsWithTickedLeftovers) {
     EXPECT_EQ(screen.selected().value("detail").toString(), "org.user.Tool · " + tool);
 
     screen.uninstall(); // cancelled
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.busy(); }, 20000));
+    ASSERT_TRUE(Wait::until([&] { return !screen.busy(); }, 20000));
     ASSERT_EQ(alerts.size(), 1);
     EXPECT_EQ(alerts[0].title, "Uninstall Tool?");
     EXPECT_TRUE(alerts[0].text.startsWith("The app and 2 leftover items will be moved to the Trash."));
@@ -86,7 +87,7 @@ TEST_F(AppsScreenTest, ListsMeasuresAndUninstallsWithTickedLeftovers) {
     screen.setChosen("/etc/passwd", true); // not a leftover of this app: ignored
     answerWith = 0;
     screen.uninstall();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.appCount() == 1; }, 20000));
+    ASSERT_TRUE(Wait::until([&] { return screen.appCount() == 1; }, 20000));
     EXPECT_TRUE(alerts.last().text.startsWith("The app and 1 leftover item will be moved"));
     EXPECT_FALSE(QFileInfo::exists(tool));
     EXPECT_FALSE(QFileInfo::exists(home(".cache/org.user.Tool")));
@@ -102,11 +103,11 @@ TEST_F(AppsScreenTest, FailedRemovalKeepsTheAppAndSays) {
     o.moveToTrash = [](const QString&) { return false; };
     AppsScreenModel screen(AppsScanner(o), alert());
     screen.load();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.loading(); }, 20000));
+    ASSERT_TRUE(Wait::until([&] { return !screen.loading(); }, 20000));
     screen.setSelection(home(".local/share/applications/org.user.Other.desktop"));
     answerWith = 0;
     screen.uninstall();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.size() == 2 && !screen.busy(); }, 20000));
+    ASSERT_TRUE(Wait::until([&] { return alerts.size() == 2 && !screen.busy(); }, 20000));
     EXPECT_EQ(alerts[1].title, "Couldn't move Other to the Trash. It may be protected by the system.");
     EXPECT_EQ(screen.appCount(), 2);
     EXPECT_FALSE(screen.selection().isEmpty());
@@ -116,7 +117,7 @@ TEST_F(AppsScreenTest, LeftoversOfAnAppNoLongerSelectedAreDropped) {
     write(home(".cache/org.user.Other/x"), "1");
     AppsScreenModel screen(AppsScanner(options()), alert());
     screen.load();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.loading(); }, 20000));
+    ASSERT_TRUE(Wait::until([&] { return !screen.loading(); }, 20000));
     bool sawFirst = false;
     QObject::connect(&screen, &AppsScreenModel::panelChanged, [&] {
         for (const QVariant& v : screen.leftovers())
@@ -125,7 +126,7 @@ TEST_F(AppsScreenTest, LeftoversOfAnAppNoLongerSelectedAreDropped) {
     // Both searches are queued; the first one ends after the second app is selected.
     screen.setSelection(home(".local/share/applications/org.user.Tool.desktop"));
     screen.setSelection(home(".local/share/applications/org.user.Other.desktop"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.leftovers().isEmpty(); }, 20000));
+    ASSERT_TRUE(Wait::until([&] { return !screen.leftovers().isEmpty(); }, 20000));
     QTest::qWait(50);
     ASSERT_EQ(screen.leftovers().size(), 1);
     EXPECT_EQ(screen.leftovers()[0].toMap().value("shortPath"), "~/.cache/org.user.Other");

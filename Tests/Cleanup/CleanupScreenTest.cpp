@@ -1,6 +1,7 @@
 // The cleanup screen's state over a fixture home: after a cleanup only what was dealt with
 // leaves the list, a failed item stays ticked, and the freed line says how many could not go.
 #include "CleanupFixture.h"
+#include "Tests/Support/Wait.h"
 #include "Views/Cleanup/CleanupScreenModel.h"
 
 #include <QTest>
@@ -23,7 +24,7 @@ TEST_F(CleanupScreenTest, FailedItemsStayListedAndTicked) {
         return agree;
     });
     screen.scan();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.scanning(); }));
+    ASSERT_TRUE(Wait::until([&] { return !screen.scanning(); }));
     ASSERT_EQ(screen.rawCategories().size(), 1);
     EXPECT_EQ(screen.selectedLine(), "6.0 MB selected");
 
@@ -33,7 +34,7 @@ TEST_F(CleanupScreenTest, FailedItemsStayListedAndTicked) {
     agree = true;
     screen.clean();
     EXPECT_TRUE(screen.cleaning());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.cleaning(); }));
+    ASSERT_TRUE(Wait::until([&] { return !screen.cleaning(); }));
     EXPECT_EQ(asked.size(), 2);
     EXPECT_TRUE(asked[0].startsWith("Clean 6.0 MB? 3 items will be moved to the Trash."));
     ASSERT_EQ(screen.rawCategories().size(), 1);

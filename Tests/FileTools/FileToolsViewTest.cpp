@@ -5,6 +5,7 @@
 #include "Views/FileTools/SimilarPhotoFinder.h"
 
 #include "Tests/Support/QmlHarness.h"
+#include "Tests/Support/Wait.h"
 
 #include <QTemporaryDir>
 #include <archive.h>
@@ -26,7 +27,7 @@ TEST(FileToolsViews, SimilarPhotosPromptsThenShowsTheGroups) {
     ASSERT_NE(finder, nullptr);
     finder->setFolder(dir.path());
     clickItem(qml, qml.find("scanButton"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return finder->scanned(); }, 20000));
+    ASSERT_TRUE(Wait::until([&] { return finder->scanned(); }, 20000));
     qml.settle(200);
     EXPECT_FALSE(qml.find("scanPrompt")->isVisible());
     EXPECT_EQ(itemsNamed(root, "photoGroup").size(), 1);

@@ -5,6 +5,7 @@
 
 #include "Core/FileTools/PhotoHash.h"
 #include "Core/Storage/StorageActions.h"
+#include "Tests/Support/Wait.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,7 +53,7 @@ protected:
     void scan(SimilarPhotoFinder& f) {
         f.setFolder(dir.path());
         f.scan();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return f.scanned(); }, 20000));
+        ASSERT_TRUE(Wait::until([&] { return f.scanned(); }, 20000));
     }
     QTemporaryDir dir, outside;
 };

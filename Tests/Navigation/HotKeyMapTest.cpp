@@ -22,6 +22,12 @@ TEST(HotKeyMap, SavedShortcutNeedsBothIntegers) {
     EXPECT_EQ(HotKeyMap::saved(st), (S{0, 0x1900}));
     st.set("hotkey.modifiers", 1.5);
     EXPECT_EQ(HotKeyMap::saved(st), (S{0, 0x1900}));
+    // Numbers no integer type holds, as a hand-edited or imported file may give them.
+    for (const QVariant& v :
+         {QVariant(1e308), QVariant(-1e308), QVariant(9.3e18), QVariant(quint64(1) << 40)}) {
+        st.set("hotkey.modifiers", v);
+        EXPECT_EQ(HotKeyMap::saved(st), (S{0, 0x1900})) << v.toString().toStdString();
+    }
 }
 
 TEST(HotKeyMap, DisplayString) {

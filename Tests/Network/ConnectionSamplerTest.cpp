@@ -4,6 +4,7 @@
 #include "Core/Base/Shell.h"
 #include "Tests/Support/Fixtures.h"
 #include "Tests/Support/MonitorFixtures.h"
+#include "Tests/Support/Wait.h"
 
 #include <gtest/gtest.h>
 
@@ -176,14 +177,14 @@ TEST(ConnectionSampler, LoopPublishesAndAsksForNames) {
     QTest::qWait(20);
     EXPECT_EQ(samples.load(), 0);
     sampler.retain();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return asked.size() >= 2; }));
+    ASSERT_TRUE(Wait::until([&] { return asked.size() >= 2; }));
     EXPECT_TRUE(sampler.sampled());
     sampler.release();
     QTest::qWait(30);
     const int done = samples;
     QTest::qWait(30);
     EXPECT_EQ(samples.load(), done);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return asked.size() == done; }));
+    ASSERT_TRUE(Wait::until([&] { return asked.size() == done; }));
     EXPECT_EQ(asked.first(), QStringList{"203.0.113.1"});
     EXPECT_EQ(sampler.connections().first().remoteHost, "203.0.113." + QString::number(done));
 }
@@ -198,7 +199,7 @@ TEST(ConnectionSampler, SampleAgreesWithSsOnOwnLoopbackConnections) {
         ASSERT_TRUE(s->waitForConnected(2000));
         clients << s;
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.hasPendingConnections(); }));
+    ASSERT_TRUE(Wait::until([&] { return server.hasPendingConnections(); }));
     while (server.waitForNewConnection(200) || server.hasPendingConnections())
         if (!server.nextPendingConnection()) break;
     const QString pid = QString::number(QCoreApplication::applicationPid());
@@ -238,7 +239,7 @@ TEST(ConnectionSampler, AnEmptyListingIsASample) {
     o.sleep = [](double) { QThread::msleep(5); };
     ConnectionSampler sampler(o);
     sampler.retain();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return sampler.sampled(); }));
+    EXPECT_TRUE(Wait::until([&] { return sampler.sampled(); }));
     EXPECT_TRUE(sampler.connections().isEmpty());
     sampler.release();
 }

@@ -3,6 +3,7 @@
 #include "Core/Network/LatencyMonitor.h"
 #include "Platform/Kernel/LatencyProbe.h"
 #include "Platform/Tools/Offline.h"
+#include "Tests/Support/Wait.h"
 
 #include <gtest/gtest.h>
 
@@ -165,7 +166,7 @@ TEST(LatencyMonitor, LoopPingsRouterAndResolverAndKeepsTheLast100) {
     mon.retain();
     mon.retain();
     EXPECT_EQ(mon.generation(), 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return cycles >= 105; }, 10000));
+    ASSERT_TRUE(Wait::until([&] { return cycles >= 105; }, 10000));
     mon.release();
     mon.release();
     EXPECT_EQ(mon.observers(), 0);
@@ -200,9 +201,9 @@ TEST(LatencyMonitor, LoopPingsRouterAndResolverAndKeepsTheLast100) {
     // No router: no gateway samples, and the host reads empty.
     routerGone = true;
     mon.retain();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return cycles >= done + 3; }, 5000));
+    ASSERT_TRUE(Wait::until([&] { return cycles >= done + 3; }, 5000));
     mon.release();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return mon.gatewayHost() == QString(); }));
+    ASSERT_TRUE(Wait::until([&] { return mon.gatewayHost() == QString(); }));
     EXPECT_EQ(mon.gateway().size(), 100);
     EXPECT_EQ(mon.gatewayStats().host, "your router");
 }

@@ -1,6 +1,7 @@
 // The Network page's state: the developers' dump once per opening with one line per details
 // cycle, and the cards' waiting texts giving way once the first readings are in.
 #include "Views/Network/NetworkPageModel.h"
+#include "Tests/Support/Wait.h"
 
 #include "Core/Base/Settings.h"
 #include "Core/Monitor/SystemMonitor.h"
@@ -48,8 +49,8 @@ TEST(NetworkPageModel, WaitingTextsEndWithTheFirstReadings) {
     AppNetworkMonitor* apps = SystemMonitor::shared().appNetwork();
     ASSERT_NE(apps, nullptr);
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return ConnectionSampler::shared().sampled() && apps->measured(); }, 15000));
-    ASSERT_TRUE(QTest::qWaitFor(
+        Wait::until([&] { return ConnectionSampler::shared().sampled() && apps->measured(); }, 15000));
+    ASSERT_TRUE(Wait::until(
         [&] { return page.usageEmpty() != "Reading this computer's network connections…"; }, 5000));
     QTest::qWait(50);
     EXPECT_FALSE(page.appsMeasuring());

@@ -1,6 +1,7 @@
 // The public-address lookup: what counts as an answer, and a real HTTPS exchange with a
 // loopback server whose certificate the test makes, for each way the service can go wrong.
 #include "Core/Network/PublicAddress.h"
+#include "Tests/Support/Wait.h"
 
 #include <gtest/gtest.h>
 
@@ -83,7 +84,7 @@ std::optional<std::optional<QString>> fetch(Server& server, int timeoutMs = 5000
     PublicAddress lookup({server.url(), timeoutMs, {server.certificate}});
     std::optional<std::optional<QString>> result;
     lookup.fetch([&](std::optional<QString> a) { result = a; });
-    if (!QTest::qWaitFor([&] { return result.has_value(); }, 15000)) return std::nullopt;
+    if (!Wait::until([&] { return result.has_value(); }, 15000)) return std::nullopt;
     return result;
 }
 } // namespace

@@ -2,6 +2,7 @@
 // and multicast never asked, at most six at once; the real lookup only on loopback.
 #include "Core/Network/ReverseDNS.h"
 #include "Platform/Tools/Offline.h"
+#include "Tests/Support/Wait.h"
 
 #include <gtest/gtest.h>
 
@@ -65,13 +66,12 @@ TEST(ReverseDNS, LooksUpEachAddressOnceAtMostSixAtATime) {
     rdns.request(hosts);
     rdns.request({"203.0.113.1", "192.0.2.77"}); // still pending: not asked again
     EXPECT_TRUE(rdns.isPending("203.0.113.1"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return gate.running.load() == ReverseDNS::limit; }));
+    ASSERT_TRUE(Wait::until([&] { return gate.running.load() == ReverseDNS::limit; }));
     QTest::qWait(30);
     EXPECT_EQ(gate.peak.load(), ReverseDNS::limit);
     gate.release();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rdns.count() == 20; }))
-        << rdns.count() << " " << gate.calls.load();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rdns.hasFailed("192.0.2.77"); }));
+    ASSERT_TRUE(Wait::until([&] { return rdns.count() == 20; })) << rdns.count() << " " << gate.calls.load();
+    ASSERT_TRUE(Wait::until([&] { return rdns.hasFailed("192.0.2.77"); }));
     EXPECT_EQ(gate.calls.load(), 23); // 20 + 198.51.100.1 + 192.0.2.77 + 225.1.2.3
     EXPECT_EQ(rdns.name("203.0.113.7"), "host-7.example");
     EXPECT_TRUE(rdns.hasFailed("198.51.100.1"));

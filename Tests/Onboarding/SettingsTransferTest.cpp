@@ -79,13 +79,66 @@ TEST(SettingsTransfer, ImportSkipsKeysItDoesNotOwn) {
     Settings s(dir.filePath("settings.json"));
     const QString file = dir.filePath("in.json");
     writeFile(file, R"({"snapshot": "/tmp/x.png", "fans.settings": {"F0": 6000}, "onboarded": true,
-                        "bench.last": 1, "refresh.": 1, "privacy.showSerial": true, "alert.cpu.on": true})");
+                        "bench.last": 1, "refresh.": 1, "privacy.showSerial": true, "alert.cpuHot.on": true})");
     const auto r = SettingsTransfer::importFrom(s, file);
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.count, 2);
     EXPECT_EQ(r.skipped, 5);
-    EXPECT_EQ(s.storedKeys(), QStringList({"alert.cpu.on", "privacy.showSerial"}));
+    EXPECT_EQ(s.storedKeys(), QStringList({"alert.cpuHot.on", "privacy.showSerial"}));
     EXPECT_FALSE(s.contains("snapshot"));
+}
+
+TEST(SettingsTransfer, ImportTakesEachKeyOnlyInItsOwnTypeAndRange) {
+    QTemporaryDir dir;
+    Settings s(dir.filePath("settings.json"));
+    const QString file = dir.filePath("in.json");
+    writeFile(file, R"({
+        "appearance.chartArea": "no",
+        "appearance.compact": true,
+        "refresh.interval": 1e308,
+        "history.retentionDays": 30.5,
+        "storage.minFileKB": 1024,
+        "storage.excluded": ["/srv", 7],
+        "sidebar.order": {"a": 1},
+        "hotkey.keyLabel": "K",
+        "units.network": null,
+        "alert.cpuHot.threshold": 300,
+        "alert.ssdHot.threshold": 60,
+        "alert.memoryPressure.threshold": 5,
+        "alert.noSuchRule.on": true,
+        "menubar.noSuchItem": true,
+        "bt.low.aa:bb:cc:dd:ee:ff": 20,
+        "bt.low.aa:bb:cc:dd:ee:00": 255
+    })");
+    const auto r = SettingsTransfer::importFrom(s, file);
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_EQ(s.storedKeys(),
+              (QStringList{"alert.ssdHot.threshold", "appearance.compact", "bt.low.aa:bb:cc:dd:ee:ff",
+                           "hotkey.keyLabel", "storage.minFileKB"}));
+    EXPECT_EQ(r.count, 5);
+    EXPECT_EQ(r.skipped, 11);
+    EXPECT_EQ(r.message, "Imported 5 settings, skipped 11.");
+}
+
+TEST(SettingsTransfer, ADeeplyNestedImportNeverCostsTheUserTheirSettings) {
+    // Three arrays nested 1,022 deep: small in the file, megabytes once pretty-printed.
+    QTemporaryDir dir;
+    const QString store = dir.filePath("settings.json");
+    Settings s(store);
+    ASSERT_TRUE(s.apply({{"hotkey.keyLabel", "K"}, {"onboarded", true}}));
+    const QByteArray nested = QByteArray(1022, '[') + QByteArray(1022, ']');
+    const QString file = dir.filePath("in.json");
+    writeFile(file, "{\"storage.excluded\": " + nested + ", \"sidebar.hidden\": " + nested +
+                        ", \"popover.hiddenRows\": " + nested + ", \"appearance.compact\": true}");
+    const auto r = SettingsTransfer::importFrom(s, file);
+    EXPECT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_EQ(r.count, 1);
+
+    Settings next(store); // the next start
+    EXPECT_EQ(next.string("hotkey.keyLabel"), "K");
+    EXPECT_EQ(next.storedObject("onboarded"), QVariant(true));
+    EXPECT_TRUE(next.boolean("appearance.compact"));
+    EXPECT_FALSE(QFile::exists(store + ".corrupt"));
 }
 
 TEST(SettingsTransfer, RefusedFilesLeaveTheStoreByteForByte) {

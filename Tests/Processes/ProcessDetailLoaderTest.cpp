@@ -2,6 +2,7 @@
 // two-step publication and its generations, and the explanations of known process names.
 #include "Core/Processes/ProcessDetailLoader.h"
 #include "Core/Processes/ProcessExplainer.h"
+#include "Tests/Support/Wait.h"
 
 #include <gtest/gtest.h>
 
@@ -147,19 +148,19 @@ TEST(ProcessDetailLoaderTest, PublishesOnlyTheNewestLoad) {
     EXPECT_EQ(loader.info().pid, 5);
     EXPECT_EQ(loader.info().threads, 3);
     EXPECT_EQ(loader.info().startedAt, QDateTime::fromSecsSinceEpoch(500)); // the row's, as fallback
-    QTRY_COMPARE(loader.info().signature, "sig");
+    ASSERT_TRUE(Wait::equal([&] { return loader.info().signature; }, "sig"));
     EXPECT_EQ(loader.info().arguments, "run 5");
     EXPECT_EQ(loader.info().parentName, "parent");
     EXPECT_FALSE(loader.info().filesLoaded);
 
     loader.load(rowFor(6)); // before 5's files are in
     src.release(5);
-    QTRY_COMPARE(loader.info().signature, "sig");
+    ASSERT_TRUE(Wait::equal([&] { return loader.info().signature; }, "sig"));
     QTest::qWait(30);
     EXPECT_EQ(loader.info().pid, 6);
     EXPECT_TRUE(loader.loading());
     src.release(6);
-    QTRY_VERIFY(loader.info().filesLoaded);
+    ASSERT_TRUE(Wait::until([&] { return loader.info().filesLoaded; }));
     EXPECT_EQ(loader.info().openFiles, QStringList{"/file/6"});
     EXPECT_FALSE(loader.loading());
 

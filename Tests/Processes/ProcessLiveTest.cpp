@@ -7,6 +7,7 @@
 #include "Core/Processes/ProcessMonitor.h"
 #include "Platform/Kernel/LinuxProcesses.h"
 #include "Platform/Kernel/Roots.h"
+#include "Tests/Support/Wait.h"
 
 #include <gtest/gtest.h>
 
@@ -238,12 +239,12 @@ TEST(ProcessLiveTest, MonitorHoldsDescriptorsOnlyWhileRunning) {
     ProcessMonitor m;
     m.backgroundSample();
     m.backgroundSample(); // the second one publishes
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m.lastUpdate().isValid(); }, 5000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return heldProcessFiles().isEmpty(); }, 5000));
+    ASSERT_TRUE(Wait::until([&] { return m.lastUpdate().isValid(); }, 5000));
+    EXPECT_TRUE(Wait::until([&] { return heldProcessFiles().isEmpty(); }, 5000));
     m.retain();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !heldProcessFiles().isEmpty(); }, 5000));
+    ASSERT_TRUE(Wait::until([&] { return !heldProcessFiles().isEmpty(); }, 5000));
     m.release();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return heldProcessFiles().isEmpty(); }, 5000));
+    EXPECT_TRUE(Wait::until([&] { return heldProcessFiles().isEmpty(); }, 5000));
 }
 
 TEST(ProcessLiveTest, RemembersChildrenThatRanLongEnough) {
@@ -394,7 +395,7 @@ TEST(ProcessLiveTest, RemembersAKilledChildByWhatItRan) {
     ASSERT_TRUE(alive);
     EXPECT_EQ(alive->path, ran);
     ::kill(child, SIGKILL);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ps(child, "stat").startsWith('Z'); }, 5000));
+    ASSERT_TRUE(Wait::until([&] { return ps(child, "stat").startsWith('Z'); }, 5000));
     m.sample();
     QCoreApplication::processEvents();
     const ProcessRow* zombie = rowOf(m, child);

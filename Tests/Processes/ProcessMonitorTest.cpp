@@ -4,6 +4,7 @@
 #include "Core/Processes/ProcessMonitor.h"
 #include "Core/Processes/ProcessCells.h"
 #include "Core/Processes/SamplingRun.h"
+#include "Tests/Support/Wait.h"
 
 #include <gtest/gtest.h>
 
@@ -120,13 +121,13 @@ TEST(ProcessMonitorTest, RunsWhileHeldPrimingFirst) {
     m.retain();
     EXPECT_EQ(m.observers(), 2);
     EXPECT_EQ(m.generation(), 1); // one run for two holds
-    QTRY_COMPARE(sleep.count(), 1);
+    ASSERT_TRUE(Wait::equal([&] { return sleep.count(); }, 1));
     EXPECT_EQ(sleep.pauses[0], 0.5);
     QTest::qWait(20);
     EXPECT_EQ(published.count(), 0); // the first sample only primes
     sleep.allow();
-    QTRY_COMPARE(published.count(), 1);
-    QTRY_COMPARE(sleep.count(), 2);
+    ASSERT_TRUE(Wait::equal([&] { return published.count(); }, 1));
+    ASSERT_TRUE(Wait::equal([&] { return sleep.count(); }, 2));
     EXPECT_EQ(sleep.pauses[1], 2.0);
 
     m.release();
@@ -141,7 +142,7 @@ TEST(ProcessMonitorTest, RunsWhileHeldPrimingFirst) {
 
     // A new run starts over: it primes again.
     m.retain();
-    QTRY_COMPARE(samples, 3);
+    ASSERT_TRUE(Wait::equal([&] { return samples; }, 3));
     QTest::qWait(20);
     EXPECT_EQ(published.count(), 1);
     m.release();
@@ -149,16 +150,16 @@ TEST(ProcessMonitorTest, RunsWhileHeldPrimingFirst) {
 
     // A background sample is taken only while nothing holds the sampler.
     m.retain();
-    QTRY_COMPARE(samples, 4);
+    ASSERT_TRUE(Wait::equal([&] { return samples; }, 4));
     m.backgroundSample();
     m.release();
     sleep.allow();
     QTest::qWait(50);
     EXPECT_EQ(samples, 4);
     m.backgroundSample();
-    QTRY_COMPARE(samples, 5);
+    ASSERT_TRUE(Wait::equal([&] { return samples; }, 5));
     m.backgroundSample(); // published: the previous background sample set the time
-    QTRY_COMPARE(published.count(), 2);
+    ASSERT_TRUE(Wait::equal([&] { return published.count(); }, 2));
 }
 
 TEST(ProcessMonitorTest, RatesFollowTheSpanBetweenSamples) {

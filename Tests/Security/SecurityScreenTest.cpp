@@ -1,5 +1,6 @@
 // The Security Check and Backup screens' state: a run started later always wins over an older
 // one that finishes after it, and the folder sizes read "…", "needs access" or a size.
+#include "Tests/Support/Wait.h"
 #include "Views/Security/BackupScreenModel.h"
 #include "Views/Security/SecurityScreenModel.h"
 
@@ -27,9 +28,9 @@ TEST(SecurityScreenTest, AnOlderRunNeverReplacesANewerOne) {
     });
     EXPECT_TRUE(screen.loading());
     screen.reload();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return calls->load() == 1; }));
+    ASSERT_TRUE(Wait::until([&] { return calls->load() == 1; }));
     screen.reload();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.loading(); }));
+    ASSERT_TRUE(Wait::until([&] { return !screen.loading(); }));
     gate->release();
     QTest::qWait(100);
     ASSERT_EQ(screen.rawChecks().size(), 2);
@@ -42,7 +43,7 @@ TEST(SecurityScreenTest, AnOlderRunNeverReplacesANewerOne) {
     screen.reload();
     EXPECT_TRUE(screen.loading());
     EXPECT_EQ(screen.rawChecks().size(), 2);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.loading(); }));
+    ASSERT_TRUE(Wait::until([&] { return !screen.loading(); }));
 }
 
 TEST(BackupScreenTest, FolderSizesAndLoadsInOrder) {
@@ -74,9 +75,9 @@ TEST(BackupScreenTest, FolderSizesAndLoadsInOrder) {
     };
     EXPECT_EQ(texts(), (QStringList{"\u2026", "\u2026", "\u2026"}));
     screen.load();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return calls->load() == 1; }));
+    ASSERT_TRUE(Wait::until([&] { return calls->load() == 1; }));
     screen.load();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return texts().last() != "\u2026"; }));
+    ASSERT_TRUE(Wait::until([&] { return texts().last() != "\u2026"; }));
     gate->release();
     QTest::qWait(100);
     EXPECT_EQ(screen.judgement(), "none");

@@ -4,6 +4,7 @@
 // not one never reaches a command.
 #include "Core/Base/Settings.h"
 #include "Tests/Support/QmlHarness.h"
+#include "Tests/Support/Wait.h"
 #include "Views/Security/ThreatScreenModel.h"
 
 #include <QDir>
@@ -48,11 +49,11 @@ struct Screen {
     }
     void scan() {
         model->scan();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return model->scanned() && !model->scanning(); }));
+        ASSERT_TRUE(Wait::until([&] { return model->scanned() && !model->scanning(); }));
     }
     void askAbout(int row) {
         model->requestRemove(row);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !model->confirmTitle().isEmpty(); }));
+        ASSERT_TRUE(Wait::until([&] { return !model->confirmTitle().isEmpty(); }));
     }
 };
 
@@ -91,7 +92,7 @@ TEST(ThreatScreenTest, CancelKeepsTheListAndAConfirmedMoveStopsTheUnit) {
 
     s.askAbout(2);
     s.model->confirmRemove();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !s.model->message().isEmpty(); }));
+    ASSERT_TRUE(Wait::until([&] { return !s.model->message().isEmpty(); }));
     EXPECT_EQ(s.model->message(),
               "Moved to the Trash. Restart your computer to make sure it's no longer running.");
     EXPECT_FALSE(QFile::exists(unitFile));
@@ -137,7 +138,7 @@ TEST(ThreatScreenTest, AUnitNameThatIsNotOneNeverReachesACommand) {
         s.scan();
         s.askAbout(0);
         s.model->confirmRemove();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !s.model->message().isEmpty(); })) << name;
+        ASSERT_TRUE(Wait::until([&] { return !s.model->message().isEmpty(); })) << name;
         EXPECT_FALSE(QFile::exists(file)) << name;
         EXPECT_TRUE(s.commands.isEmpty()) << name;
     }
@@ -161,7 +162,7 @@ TEST(ThreatScreenTest, PromptBeforeTheFirstScanAndAutoRun) {
         } else {
             EXPECT_FALSE(prompt->isVisible());
             ASSERT_TRUE(
-                QTest::qWaitFor([&] { return button->property("text").toString() == "Scan Again"; }, 30000));
+                Wait::until([&] { return button->property("text").toString() == "Scan Again"; }, 30000));
             EXPECT_TRUE(qml.find("summaryCard")->isVisible());
         }
         EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join('\n').toStdString();
@@ -181,11 +182,11 @@ TEST(ThreatScreenTest, TheScreenAsksInItsOwnDialogAndMovesToTheTrash) {
             if (b->isVisible()) out << b;
         return out;
     };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !visibleTrashButtons().isEmpty(); }, 30000));
+    ASSERT_TRUE(Wait::until([&] { return !visibleTrashButtons().isEmpty(); }, 30000));
     auto* confirm = root->findChild<QObject*>("confirmDialog");
     ASSERT_NE(confirm, nullptr);
     clickItem(qml, visibleTrashButtons().first());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return confirm->property("visible").toBool(); }));
+    ASSERT_TRUE(Wait::until([&] { return confirm->property("visible").toBool(); }));
     EXPECT_EQ(confirm->property("heading").toString(), "Move \u201cgenieo\u201d to the Trash?");
     auto button = [&](const char* name) {
         for (QQuickItem* b : itemsNamed(qml.window()->contentItem(), name))
@@ -194,20 +195,20 @@ TEST(ThreatScreenTest, TheScreenAsksInItsOwnDialogAndMovesToTheTrash) {
     };
     ASSERT_NE(button("dialogButton1"), nullptr);
     clickItem(qml, button("dialogButton1")); // Cancel
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !confirm->property("visible").toBool(); }));
+    ASSERT_TRUE(Wait::until([&] { return !confirm->property("visible").toBool(); }));
     EXPECT_TRUE(QFileInfo(folder).isDir());
     EXPECT_FALSE(visibleTrashButtons().isEmpty());
 
     clickItem(qml, visibleTrashButtons().first());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return confirm->property("visible").toBool(); }));
+    ASSERT_TRUE(Wait::until([&] { return confirm->property("visible").toBool(); }));
     clickItem(qml, button("dialogButton0")); // Move to Trash
     auto* notice = root->findChild<QObject*>("messageDialog");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return notice->property("visible").toBool(); }));
+    ASSERT_TRUE(Wait::until([&] { return notice->property("visible").toBool(); }));
     EXPECT_FALSE(QFileInfo::exists(folder));
     EXPECT_TRUE(QFileInfo(trashed("genieo")).isDir());
     EXPECT_TRUE(visibleTrashButtons().isEmpty());
     clickItem(qml, button("dialogButton0")); // OK
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !notice->property("visible").toBool(); }));
+    ASSERT_TRUE(Wait::until([&] { return !notice->property("visible").toBool(); }));
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join('\n').toStdString();
     Settings::shared().setArguments({"app"});
 }

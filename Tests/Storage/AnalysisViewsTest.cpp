@@ -6,12 +6,14 @@
 #include "Core/Storage/AnalysisLists.h"
 #include "StorageFixture.h"
 #include "Tests/Support/QmlHarness.h"
+#include "Tests/Support/Wait.h"
 #include "Views/Storage/FileRowsModel.h"
 #include "Views/Storage/SpaceHogsMeasure.h"
 #include "Views/Storage/StorageAnalysisBridge.h"
 #include "Views/Storage/StorageTypes.h"
 
 #include <QQmlContext>
+#include <QThreadPool>
 #include <atomic>
 #include <sys/time.h>
 
@@ -355,7 +357,7 @@ TEST(AnalysisViews, DuplicatesThroughTheirStates) {
         << "the hard-linked pair is one file";
     EXPECT_EQ(v.item("findButton")->property("text").toString(), "Find Duplicates");
     clickItem(v.h, v.item("findButton"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !finder->running(); }, 10000));
+    ASSERT_TRUE(Wait::until([&] { return !finder->running(); }, 10000));
     v.h.settle();
     ASSERT_EQ(finder->groups().size(), 2);
     EXPECT_EQ(v.item("findButton")->property("text").toString(), "Search Again");
@@ -403,9 +405,10 @@ TEST(AnalysisViews, DuplicatesThroughTheirStates) {
 }
 
 TEST(AnalysisViews, SpaceHogsMeasureAndAClosedViewStops) {
-    std::atomic<int> measured{0};
+    std::atomic<int> measured{0}, entered{0};
     std::atomic<bool> release{false};
     SpaceHogsMeasure::setMeasure([&](const QString& p) -> qint64 {
+        ++entered;
         while (!release.load())
             QThread::msleep(2);
         ++measured;
@@ -427,7 +430,7 @@ TEST(AnalysisViews, SpaceHogsMeasureAndAClosedViewStops) {
         for (const QVariant& r : m->rows())
             EXPECT_EQ(r.toMap().value("sizeText").toString(), "…");
         release = true;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !m->loading(); }, 5000));
+        ASSERT_TRUE(Wait::until([&] { return !m->loading(); }, 5000));
         const QVariantList rows = m->rows();
         ASSERT_EQ(rows.size(), 3);
         EXPECT_EQ(rows[0].toMap().value("path").toString(), "/x/a");
@@ -439,11 +442,13 @@ TEST(AnalysisViews, SpaceHogsMeasureAndAClosedViewStops) {
         // A second pass, then the view goes while its first place is being measured.
         release = false;
         measured = 0;
+        const int before = entered;
         m->measure();
-        h.settle(30);
+        ASSERT_TRUE(Wait::until([&] { return entered == before + 1; }));
     }
     release = true;
-    QTest::qWait(200);
+    // The pass ends on its own once its place is measured; nothing else of this test is queued.
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(10000));
     EXPECT_EQ(measured.load(), 1) << "the pass stopped at its next place";
     SpaceHogsMeasure::setMeasure({});
 }

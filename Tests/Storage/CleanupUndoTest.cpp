@@ -141,6 +141,7 @@ TEST_F(CleanupUndoTest, ADuplicateGoesToTheTrashAndComesBack) {
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
         out.write(bytes);
     }
+    ::sync(); // sizes are the blocks allocated, which a busy disk may not have yet
     const SizeTreeBuilder::Result scan = f.walk();
     QThreadPool pool;
     DuplicateSearch::Options o;

@@ -3,6 +3,7 @@
 #include "Core/Storage/DuplicateFinder.h"
 #include "Core/Base/FileName.h"
 #include "StorageFixture.h"
+#include "Tests/Support/Wait.h"
 
 #include <QRandomGenerator>
 #include <QSignalSpy>
@@ -143,7 +144,7 @@ TEST(DuplicateFinder, PublishesProgressInGroupOrderThenTheGroups) {
     finder.run(c);
     EXPECT_TRUE(finder.running());
     EXPECT_TRUE(finder.groups().isEmpty());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !finder.running(); }, 30000));
+    ASSERT_TRUE(Wait::until([&] { return !finder.running(); }, 30000));
     EXPECT_EQ(seen, (QList<double>{0, 0, 5.0 / 12, 10.0 / 12, 1}));
     ASSERT_EQ(finder.groups().size(), 12);
     // Equal waste would keep the order found; here the largest size wastes most.
@@ -151,7 +152,7 @@ TEST(DuplicateFinder, PublishesProgressInGroupOrderThenTheGroups) {
 
     DuplicateFinder empty({&pool});
     empty.run({});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !empty.running(); }, 10000));
+    ASSERT_TRUE(Wait::until([&] { return !empty.running(); }, 10000));
     EXPECT_EQ(empty.progress(), 1);
     EXPECT_TRUE(empty.groups().isEmpty());
 }
@@ -189,7 +190,7 @@ TEST(DuplicateFinder, StopsAtItsFlagAndPostsNothingAfter) {
         }
     });
     finder->run(c);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return finder == nullptr; }, 30000));
+    ASSERT_TRUE(Wait::until([&] { return finder == nullptr; }, 30000));
     ASSERT_TRUE(pool.waitForDone(30000));
     // Posts made before the search saw its stop find no finder.
     QCoreApplication::sendPostedEvents();

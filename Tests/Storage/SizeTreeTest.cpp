@@ -3,6 +3,7 @@
 #include "StorageFixture.h"
 
 #include <functional>
+#include <limits>
 
 namespace {
 using Result = SizeTreeBuilder::Result;
@@ -14,6 +15,9 @@ FileNode rootOf(const Result& r) {
 TEST(SizeTree, MinimumFileSize) {
     for (auto [kb, bytes] : {std::pair{0, 16384}, {1, 16384}, {16, 16384}, {17, 17408}, {256, 262144}})
         EXPECT_EQ(SizeTreeBuilder::minimumBytes(kb), bytes) << kb;
+    // A stored size too large to count in bytes stands at the largest one.
+    EXPECT_EQ(SizeTreeBuilder::minimumBytes(std::numeric_limits<int64_t>::max()),
+              std::numeric_limits<int64_t>::max() / 1024 * 1024);
 }
 
 struct Case {

@@ -5,6 +5,7 @@
 #include "Core/Storage/TrashPaths.h"
 #include "Platform/Desktop/FileManager.h"
 #include "StorageFixture.h"
+#include "Tests/Support/Wait.h"
 
 #include <gtest/gtest.h>
 
@@ -33,8 +34,8 @@ struct Tree : StorageFixture {
     }
 };
 
-bool settle(StorageBrowser& b, int ms = 20000) {
-    return QTest::qWaitFor([&] { return !b.loading(); }, ms);
+::testing::AssertionResult settle(StorageBrowser& b, int ms = 20000) {
+    return Wait::until([&] { return !b.loading(); }, ms);
 }
 
 QStringList names(const QList<BrowserEntry>& list) {
@@ -242,7 +243,7 @@ TEST(StorageBrowserEngine, TrashAsksMovesAndRefusesSwappedPaths) {
     b.moveToTrash({t.path("dir"), t.path("two.txt")}, true);
     EXPECT_EQ(b.trashPromptTitle(), "Move 2 items to the Trash?");
     EXPECT_TRUE(b.trashPromptText().startsWith("This frees about … once"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !b.trashPromptText().contains("…"); }, 5000));
+    ASSERT_TRUE(Wait::until([&] { return !b.trashPromptText().contains("…"); }, 5000));
     EXPECT_TRUE(b.trashPromptText().contains(
         Fmt::bytes(double(t.allocated("dir/inner.bin") + t.allocated("two.txt")), 1)));
 
@@ -259,7 +260,7 @@ TEST(StorageBrowserEngine, TrashAsksMovesAndRefusesSwappedPaths) {
         finished = true;
     });
     b.answerTrash(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, 5000));
+    ASSERT_TRUE(Wait::until([&] { return finished; }, 5000));
     EXPECT_EQ(moved, QStringList{t.path("two.txt")});
     EXPECT_TRUE(there(t.path("swap.txt")));
     EXPECT_TRUE(there(TrashPaths::homeTrashFiles() + "/two.txt"));
@@ -293,7 +294,7 @@ TEST(StorageBrowserEngine, LaunchKeys) {
         StorageBrowser b{o};
         keys = {{"browserFolder", t.path("f")}, {"browserNavTest", "YES"}};
         EXPECT_TRUE(b.applyDebugFlags());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return lines.size() == 4; }, 5000));
+        ASSERT_TRUE(Wait::until([&] { return lines.size() == 4; }, 5000));
         EXPECT_EQ(lines[0], "nav: start=f entries=3 back=false");
         EXPECT_EQ(lines[1], "nav: opened=sub back=true");
         EXPECT_EQ(lines[2], "nav: after back=f forward=true");
@@ -311,7 +312,7 @@ TEST(StorageBrowserEngine, LaunchKeys) {
         EXPECT_TRUE(b.applyDebugFlags());
         EXPECT_EQ(b.extFilter(), QSet<QString>{"txt"});
         EXPECT_EQ(b.typeFilter(), QSet<FileCategory>{FileCategory::document});
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !lines.isEmpty(); }, 5000));
+        ASSERT_TRUE(Wait::until([&] { return !lines.isEmpty(); }, 5000));
         EXPECT_EQ(b.sortKey(), BrowserSort::size);
         EXPECT_EQ(lines.last(), "browserAction: quick look panel=true items=2");
     }
@@ -342,7 +343,7 @@ TEST(StorageBrowserEngine, LaunchKeys) {
             }
         });
         EXPECT_TRUE(b.applyDebugFlags());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !lines.isEmpty(); }, 8000));
+        ASSERT_TRUE(Wait::until([&] { return !lines.isEmpty(); }, 8000));
         EXPECT_EQ(asked, g.asks);
         if (g.asks)
             EXPECT_EQ(lines.last(), "browserAction: trashed 1 of 1 → " + t.path("f/a.txt"));
@@ -367,7 +368,7 @@ TEST(StorageBrowserEngine, RevealWithoutAFileManagerOpensEachFolderOnce) {
     QFile::setPermissions(opener, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     Platform::revealInFileManager({t.path("a/x.txt"), t.path("a/y.txt"), t.path("b/z.txt")}, opener);
     QStringList lines;
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(Wait::until(
         [&] {
             QFile f(log);
             if (!f.open(QIODevice::ReadOnly)) return false;

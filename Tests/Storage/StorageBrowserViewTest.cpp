@@ -5,6 +5,7 @@
 #include "Core/Base/Fmt.h"
 #include "StorageFixture.h"
 #include "Tests/Support/QmlHarness.h"
+#include "Tests/Support/Wait.h"
 #include "Views/Processes/IconCache.h"
 #include "Views/Storage/BrowserDesk.h"
 #include "Views/Storage/QuickLook.h"
@@ -44,7 +45,7 @@ TEST(StorageBrowserView, RowsKeysAndWindows) {
     StorageBrowser* b = browserOf(root);
     ASSERT_TRUE(b);
     b->show(BrowserLocation::ofFolder(f.path()));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !b->loading(); }, 5000));
+    ASSERT_TRUE(Wait::until([&] { return !b->loading(); }, 5000));
     h.settle(200);
     EXPECT_TRUE(findItem(root, "browserRow:a.txt"));
     EXPECT_TRUE(findItem(root, "browserRow:sub"));
@@ -112,7 +113,7 @@ TEST(StorageBrowserView, TrashPromptHoldsThePointerAndTheKeys) {
     ASSERT_TRUE(root) << h.warnings().join('\n').toStdString();
     StorageBrowser* b = browserOf(root);
     b->show(BrowserLocation::ofFolder(f.path()));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !b->loading(); }, 5000));
+    ASSERT_TRUE(Wait::until([&] { return !b->loading(); }, 5000));
     h.settle(200);
     const QUrl folder = b->location().root;
     QQuickWindow* w = h.window();
@@ -161,7 +162,7 @@ TEST(StorageBrowserView, TrashPromptHoldsThePointerAndTheKeys) {
     h.settle(200);
     ASSERT_TRUE(b->trashPromptOpen());
     QTest::keyClick(w, Qt::Key_Return);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !there(f.path("f03.txt")); }, 5000));
+    EXPECT_TRUE(Wait::until([&] { return !there(f.path("f03.txt")); }, 5000));
     EXPECT_FALSE(b->trashPromptOpen());
     EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
 }
@@ -176,14 +177,14 @@ TEST(StorageBrowserView, StatesAndCrumbs) {
     ASSERT_TRUE(root) << h.warnings().join('\n').toStdString();
     StorageBrowser* b = browserOf(root);
     b->show(BrowserLocation::ofFolder(f.path("empty")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !b->loading(); }, 5000));
+    ASSERT_TRUE(Wait::until([&] { return !b->loading(); }, 5000));
     h.settle();
     QQuickItem* emptyTitle = findItem(root, "browserEmptyTitle");
     ASSERT_TRUE(emptyTitle);
     EXPECT_EQ(emptyTitle->property("text").toString(), "This folder is empty");
 
     b->show(BrowserLocation::ofFolder(f.path()));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !b->loading(); }, 5000));
+    ASSERT_TRUE(Wait::until([&] { return !b->loading(); }, 5000));
     b->setExtFilter({"zip"});
     h.settle();
     EXPECT_EQ(emptyTitle->property("text").toString(), "No files match these filters");
@@ -211,7 +212,7 @@ TEST(StorageBrowserView, NarrowHeaderAndHintKeepTheirText) {
     ASSERT_TRUE(root) << h.warnings().join('\n').toStdString();
     StorageBrowser* b = browserOf(root);
     b->show(BrowserLocation::ofSearch(QUrl::fromLocalFile(f.path(deep)), StorageFilterSpec::ofExt("zip")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !b->loading(); }, 5000));
+    ASSERT_TRUE(Wait::until([&] { return !b->loading(); }, 5000));
     h.settle();
     QQuickItem* sub = findItem(root, "locationSubtitle");
     QQuickItem* header = findItem(root, "searchHeader");
@@ -296,7 +297,7 @@ TEST(StorageBrowserView, AwkwardNamesKeepOneLineRows) {
     ASSERT_TRUE(root) << h.warnings().join('\n').toStdString();
     StorageBrowser* b = browserOf(root);
     b->show(BrowserLocation::ofFolder(f.path()));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !b->loading(); }, 5000));
+    ASSERT_TRUE(Wait::until([&] { return !b->loading(); }, 5000));
     h.settle(200);
     for (const QByteArray& n : names) {
         SCOPED_TRACE(n.toHex().constData());

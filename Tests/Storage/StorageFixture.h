@@ -5,8 +5,9 @@
 #include "Core/Storage/ScanGrowth.h"
 #include "Core/Storage/SizeTreeBuilder.h"
 #include "Core/Storage/StorageScanner.h"
-#include "Platform/Kernel/ContentFile.h"
 #include "Core/Storage/StorageWalk.h"
+#include "Platform/Kernel/ContentFile.h"
+#include "Tests/Support/Wait.h"
 
 #include <gtest/gtest.h>
 
@@ -107,7 +108,7 @@ struct ScannerRun {
     StorageScanner scanner{{&settings, &growth, 2, 0}};
     void run(const QString& path) {
         scanner.scan(path);
-        EXPECT_TRUE(QTest::qWaitFor([this] { return scanner.state() != StorageScanner::scanning; }, 20000));
+        EXPECT_TRUE(Wait::until([this] { return scanner.state() != StorageScanner::scanning; }, 20000));
     }
 };
 

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
+#include <fcntl.h>
 #include <sched.h>
 #include <set>
 #include <sys/mount.h>
@@ -42,6 +43,51 @@ TEST(StorageWalk, UnreadableFolderIsAnEmptyNodeAndOneError) {
     ::chmod(f.bytes("a/locked").c_str(), 0755);
     if (out.rfind("skip:", 0) == 0) GTEST_SKIP() << out;
     EXPECT_EQ(out, "errors=1 folders=3 locked=1/0 after=1");
+}
+
+// Folders nested by their own descriptors, past the longest path the system opens by name.
+struct DeepChain {
+    std::vector<std::string> names;
+    int top = -1;
+    DeepChain(const std::string& root, size_t pathBytes) {
+        top = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        int fd = ::dup(top);
+        for (size_t length = root.size(); length < pathBytes; length += 201) {
+            names.push_back(std::string(200, 'd') + std::to_string(names.size() % 10));
+            ::mkdirat(fd, names.back().c_str(), 0755);
+            const int next = ::openat(fd, names.back().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            ::close(fd);
+            fd = next;
+        }
+        const int file = ::openat(fd, "deep.bin", O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        const std::string bytes(300000, 'x');
+        EXPECT_EQ(::write(file, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+        ::fsync(file);
+        ::close(file);
+        ::close(fd);
+    }
+    // Removed the same way, from the bottom up: no name-based removal reaches that deep.
+    ~DeepChain() {
+        std::vector<int> fds{::dup(top)};
+        for (const std::string& n : names)
+            fds.push_back(::openat(fds.back(), n.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        ::unlinkat(fds.back(), "deep.bin", 0);
+        for (size_t i = names.size(); i-- > 0;) {
+            ::close(fds[i + 1]);
+            ::unlinkat(fds[i], names[i].c_str(), AT_REMOVEDIR);
+        }
+        ::close(fds[0]);
+        ::close(top);
+    }
+};
+
+TEST(StorageWalk, AFolderTooDeepToOpenIsAnErrorOfTheScan) {
+    StorageFixture f;
+    f.file("near.bin", 300000);
+    const DeepChain chain(f.bytes(), 10097);
+    const SizeTreeBuilder::Result r = f.walk();
+    EXPECT_EQ(r.stats.fileCount, 1); // the deep file is not there to count
+    EXPECT_GE(r.stats.errors, 1) << "the folders past the longest path are not silently left out";
 }
 
 TEST(StorageWalk, MountsInsideAreEmptyFolders) {

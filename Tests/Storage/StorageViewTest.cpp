@@ -5,6 +5,7 @@
 #include "Core/Storage/StorageScanner.h"
 #include "StorageFixture.h"
 #include "Tests/Support/QmlHarness.h"
+#include "Tests/Support/Wait.h"
 #include "Views/Processes/IconCache.h"
 #include "Views/Storage/StorageTypes.h"
 #include "Views/Storage/SystemDataMeasure.h"
@@ -72,7 +73,7 @@ protected:
     QString subtitle() { return find("storageHeader")->property("subtitle").toString(); }
     void finishScan(const QString& path) {
         scanner.scan(path);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return scanner.state() == StorageScanner::done; }, 10000));
+        EXPECT_TRUE(Wait::until([&] { return scanner.state() == StorageScanner::done; }, 10000));
         h->settle(100);
     }
 
@@ -106,7 +107,7 @@ TEST_F(StorageViewTest, ContentFollowsTheScannerState) {
     scanner.scan(f.path());
     EXPECT_TRUE(shown("scanningArea"));
     EXPECT_TRUE(shown("cancelButton"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return scanner.state() == StorageScanner::done; }, 10000));
+    EXPECT_TRUE(Wait::until([&] { return scanner.state() == StorageScanner::done; }, 10000));
     h->settle(100);
 
     // Done: the chosen chart mode under the breadcrumbs, the summary and "Scan Again".
@@ -121,7 +122,7 @@ TEST_F(StorageViewTest, ContentFollowsTheScannerState) {
     // previous result is still held.
     scanner.scan(f.path());
     scanner.cancel();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return scanner.state() == StorageScanner::cancelled; }, 10000));
+    EXPECT_TRUE(Wait::until([&] { return scanner.state() == StorageScanner::cancelled; }, 10000));
     h->settle(100);
     EXPECT_TRUE(shown("startArea"));
     EXPECT_TRUE(shown("cancelledLine"));
@@ -193,7 +194,7 @@ TEST_F(StorageViewTest, SystemDataSheetFromMeasuringToCards) {
     EXPECT_TRUE(shown("measuringLine"));
     EXPECT_TRUE(shown("doneButton"));
     release.release();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !shown("measuringLine"); }, 5000));
+    EXPECT_TRUE(Wait::until([&] { return !shown("measuringLine"); }, 5000));
     h->settle(100);
     const QList<QQuickItem*> cards = all("systemDataCard");
     ASSERT_EQ(cards.size(), 3);
@@ -224,7 +225,7 @@ TEST_F(StorageViewTest, SystemDataSheetFromMeasuringToCards) {
     h->settle(200);
     release.release();
     click("systemDataLink");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shown("emptyNote"); }, 5000));
+    EXPECT_TRUE(Wait::until([&] { return shown("emptyNote"); }, 5000));
     EXPECT_TRUE(h->warnings().isEmpty()) << h->warnings().join('\n').toStdString();
 }
 
@@ -323,7 +324,7 @@ TEST_F(StorageViewTest, SheetPictureOfThisMachine) {
     SystemDataMeasure::setSource([home] { return SystemData::scan({home, {}}); });
     ASSERT_TRUE(build());
     click("systemDataLink");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !shown("measuringLine"); }, 120000));
+    EXPECT_TRUE(Wait::until([&] { return !shown("measuringLine"); }, 120000));
     h->settle(300);
     const QImage image = h->grab();
     EXPECT_FALSE(image.isNull());

@@ -4,6 +4,7 @@
 // the node menu.
 #include "StorageFixture.h"
 #include "Tests/Support/QmlHarness.h"
+#include "Tests/Support/Wait.h"
 #include "Views/Storage/StorageTypes.h"
 
 #include <QGuiApplication>
@@ -67,7 +68,7 @@ TEST(TreeChartView, PointerRoutesOfEveryChart) {
         h.settle();
         QObject* menu = chart->findChild<QObject*>("nodeMenu");
         ASSERT_TRUE(menu);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return menu->property("visible").toBool(); }, 1000))
+        EXPECT_TRUE(Wait::until([&] { return menu->property("visible").toBool(); }, 1000))
             << h.warnings().join(QChar(10)).toStdString();
         QMetaObject::invokeMethod(menu, "close");
         h.settle(300);
@@ -81,7 +82,7 @@ TEST(TreeChartView, PointerRoutesOfEveryChart) {
         h.settle();
         QTest::mouseClick(h.window(), Qt::LeftButton, {}, over);
         EXPECT_EQ(browser.historyCount(), 0) << "a single click waits for the double-click interval";
-        EXPECT_TRUE(QTest::qWaitFor([&] { return browser.historyCount() == 1; }, wait + 2000));
+        EXPECT_TRUE(Wait::until([&] { return browser.historyCount() == 1; }, wait + 2000));
         EXPECT_EQ(browser.location().root, QUrl::fromLocalFile(f.path("a")));
         EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
     }

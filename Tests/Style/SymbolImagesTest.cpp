@@ -13,7 +13,8 @@
 
 namespace {
 QStringList tableSymbols() {
-    // The table sits in the source tree, beside the views (__FILE__ may be relative to the build).
+    // The table sits in the source tree, found from the fixtures' folder: this file's own name
+    // may be relative to wherever it was compiled (a compiler cache rewrites it so).
     QFile f(fixture("../../Views/Style/symbols.tsv"));
     if (!f.open(QIODevice::ReadOnly)) return {};
     QStringList out;

@@ -14,6 +14,7 @@
 #include <QQuickWindow>
 #include <QStringList>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 
 // Every item of that name under `root`: repeated delegates are children in the item tree only,
 // so it is walked rather than searched.
@@ -65,7 +66,12 @@ public:
         QTest::qWait(50);
         return m_window->grabWindow();
     }
-    void settle(int ms = 60) { QTest::qWait(ms); }
+    // Lets `ms` of events run, then waits for the layout they asked for: however late a loaded
+    // machine lets the scene run, what a test reads next is laid out. It draws nothing itself.
+    void settle(int ms = 60) {
+        QTest::qWait(ms);
+        if (m_window) QQuickTest::qWaitForPolish(m_window.get(), 5000);
+    }
 
     QQuickWindow* window() const { return m_window.get(); }
     QQmlEngine& engine() { return m_engine; }

@@ -2,8 +2,9 @@
 // Open and Stop buttons follow the rules, and a stop is asked first and then reloads.
 #include "Core/SystemTools/PortsPage.h"
 #include "Tests/Support/QmlHarness.h"
-
+#include "Tests/Support/Wait.h"
 #include <QQmlContext>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -73,6 +74,6 @@ TEST(PortsView, FiguresButtonsAndTheStop) {
     page.confirmStop();
     EXPECT_EQ(stopped, QList<int>{501});
     EXPECT_TRUE(page.confirm().isEmpty());
-    QTRY_VERIFY_WITH_TIMEOUT(loads > before, 2000);
+    ASSERT_TRUE(Wait::until([&] { return loads > before; }));
     EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
 }

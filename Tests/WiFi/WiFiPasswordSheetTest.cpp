@@ -5,6 +5,7 @@
 #include "Core/WiFi/PasswordReveal.h"
 #include "Core/WiFi/WiFiPassword.h"
 #include "Tests/Support/QmlHarness.h"
+#include "Tests/Support/Wait.h"
 #include "Tests/WiFi/WiFiPageStand.h"
 #include "Views/WiFi/SecretClipboard.h"
 
@@ -32,7 +33,7 @@ protected:
         o.passwordReveal = reveal.get();
         page = std::make_unique<WiFiPage>(o);
         page->loadSaved();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !page->savedLoading(); }));
+        ASSERT_TRUE(Wait::until([&] { return !page->savedLoading(); }));
         h.engine().rootContext()->setContextProperty("testPage", page.get());
         root = h.load(
             "import QtQuick\nimport Rurodida\nItem { WiFiPasswordSheet { page: testPage; anchors.centerIn: "
@@ -135,7 +136,7 @@ TEST(SecretClipboard, ClearedLaterUnlessReplaced) {
     clip.copyText("hunter2");
     EXPECT_EQ(c->text(), "hunter2");
     EXPECT_EQ(c->mimeData()->data("x-kde-passwordManagerHint"), "secret");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return c->text().isEmpty(); }, 2000));
+    EXPECT_TRUE(Wait::until([&] { return c->text().isEmpty(); }, 2000));
 
     clip.copyText("hunter2");
     c->setText("something else");

@@ -1,6 +1,7 @@
 // The Wi-Fi page's cards as drawn: the saved list's loading state, open networks, the forget
 // confirmation, the nearby list's 40-row limit and the speed-test card with one and two results.
 #include "Tests/Support/QmlHarness.h"
+#include "Tests/Support/Wait.h"
 #include "Tests/WiFi/WiFiPageStand.h"
 
 #include <QQmlContext>
@@ -50,7 +51,7 @@ TEST(WiFiViews, LoadingTextOnlyOnTheFirstLoad) {
               "Asking the system for the list it keeps…");
     EXPECT_EQ(shown(root, "savedSpinner").size(), 1);
     gate.release();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !page.savedLoading(); }));
+    ASSERT_TRUE(Wait::until([&] { return !page.savedLoading(); }));
     h.settle();
     EXPECT_EQ(shown(root, "savedRow").size(), 2);
     // A later reload keeps the old list on screen, with no loading state.
@@ -60,7 +61,7 @@ TEST(WiFiViews, LoadingTextOnlyOnTheFirstLoad) {
     EXPECT_TRUE(shown(root, "savedSpinner").isEmpty());
     EXPECT_EQ(shown(root, "savedRow").size(), 2);
     gate.release();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return stand.loads == 2; }));
+    ASSERT_TRUE(Wait::until([&] { return stand.loads == 2; }));
     EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
 }
 
@@ -91,10 +92,10 @@ TEST(WiFiViews, ForgettingAnOpenNetwork) {
     click(h, shown(root, "forgetButton")[0]);
     EXPECT_EQ(page.removeTarget().value("title").toString(), "Forget “Café”?");
     QQuickItem* confirm = nullptr;
-    (void)QTest::qWaitFor([&] {
+    ASSERT_TRUE(Wait::until([&] {
         confirm = shown(h.window()->contentItem(), "sheetButton0").value(0);
         return confirm != nullptr;
-    });
+    }));
     ASSERT_NE(confirm, nullptr);
     click(h, confirm);
     EXPECT_EQ(removed, QStringList{"/c/7"});

@@ -13,6 +13,8 @@ Card {
     readonly property bool full: page.permitted || page.assume
     readonly property bool actionsEnabled: page.permitted && page.busy.length === 0
     readonly property string pendingKind: page.pending.id === device.id ? page.pending.kind : ""
+    // The menu is made at the first click: one per card costs more than the rest of the card.
+    property bool menuWanted: false
 
     Layout.fillHeight: false
     tint: Theme.accent
@@ -107,6 +109,7 @@ Card {
             onClicked: card.device.connected ? card.page.askDisconnect(card.device.id) : card.page.connectDevice(card.device.id)
         }
         PushButton {
+            objectName: "detailsButton"
             text: card.full && card.device.expanded ? "Hide details" : "Details"
             onClicked: card.page.toggle("expanded", card.device.id)
         }
@@ -118,22 +121,16 @@ Card {
         Item { Layout.fillWidth: true }
         TipButton {
             id: alertMenuButton
+            objectName: "alertLevelButton"
             visible: card.full
             bordered: false
             symbol: "bell"
             text: card.device.thresholdLabel
             tip: "Warn me when this device drops below this level. The Alerts screen has the level used by every other device."
-            onClicked: alertMenu.popup()
-            Menu {
-                id: alertMenu
-                Repeater {
-                    model: card.page.alertOptions
-                    delegate: MenuItem {
-                        required property var modelData
-                        text: modelData.text
-                        onTriggered: card.page.setAlertLevel(card.device.id, modelData.level)
-                    }
-                }
+            onClicked: card.menuWanted = true
+            Repeater {
+                model: card.menuWanted ? 1 : 0
+                delegate: AlertMenuHolder {}
             }
         }
         TipButton {
@@ -146,29 +143,62 @@ Card {
         }
     }
 
-    DeviceDetails {
-        visible: card.device.expanded
-        page: card.page
-        device: card.device
+    // What a card unfolds is made only while it shows, so a long list of devices stays light. A
+    // Repeater of one, since a Loader cannot make a component bound to this file.
+    Repeater {
+        model: card.device.expanded ? 1 : 0
+        delegate: DeviceDetails {
+            objectName: "deviceDetails"
+            page: card.page
+            device: card.device
+        }
     }
-    BatteryHistory {
-        visible: card.device.historyOpen
-        series: card.device.history
+    Repeater {
+        model: card.device.historyOpen ? 1 : 0
+        delegate: BatteryHistory {
+            series: card.device.history
+        }
     }
-    ConfirmPanel {
-        visible: card.pendingKind === "forget"
-        page: card.page
-        title: "Forget " + (card.page.pending.name ?? "") + "?"
-        message: "The system removes the pairing, so this device has to be paired again before it can be used. Nothing is deleted from the device itself, and you can pair it again from “Add a device”."
-        note: card.page.removalAvailable ? "" : "This version of the system doesn't let Rurodida remove a pairing. The Bluetooth settings will do it — click the ⓘ next to " + (card.page.pending.name ?? "") + " and choose “Forget This Device”."
-        confirm: card.page.removalAvailable ? "Forget device" : "Open Bluetooth Settings"
-        destructive: card.page.removalAvailable
+    Repeater {
+        model: card.pendingKind === "forget" ? 1 : 0
+        delegate: ConfirmPanel {
+            page: card.page
+            title: "Forget " + (card.page.pending.name ?? "") + "?"
+            message: "The system removes the pairing, so this device has to be paired again before it can be used. Nothing is deleted from the device itself, and you can pair it again from “Add a device”."
+            note: card.page.removalAvailable ? "" : "This version of the system doesn't let Rurodida remove a pairing. The Bluetooth settings will do it — click the ⓘ next to " + (card.page.pending.name ?? "") + " and choose “Forget This Device”."
+            confirm: card.page.removalAvailable ? "Forget device" : "Open Bluetooth Settings"
+            destructive: card.page.removalAvailable
+        }
     }
-    ConfirmPanel {
-        visible: card.pendingKind === "disconnect"
-        page: card.page
-        title: "Disconnect " + card.device.name + "?"
-        message: card.device.disconnectMessage
-        confirm: "Disconnect"
+    Repeater {
+        model: card.pendingKind === "disconnect" ? 1 : 0
+        delegate: ConfirmPanel {
+            page: card.page
+            title: "Disconnect " + card.device.name + "?"
+            message: card.device.disconnectMessage
+            confirm: "Disconnect"
+        }
+    }
+
+    // Opens where it is made, at the first click, and again at each click after.
+    component AlertMenuHolder: Item {
+        objectName: "alertMenuHolder"
+        Component.onCompleted: levels.popup()
+        Connections {
+            target: alertMenuButton
+            function onClicked() { levels.popup() }
+        }
+        Menu {
+            id: levels
+            objectName: "alertMenu"
+            Repeater {
+                model: card.page.alertOptions
+                delegate: MenuItem {
+                    required property var modelData
+                    text: modelData.text
+                    onTriggered: card.page.setAlertLevel(card.device.id, modelData.level)
+                }
+            }
+        }
     }
 }

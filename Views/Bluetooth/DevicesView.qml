@@ -16,17 +16,17 @@ Item {
 
     component DeviceGrid: GridLayout {
         id: grid
-        property var devices: []
+        property alias devices: cards.model
         columns: Math.max(1, Math.floor((width + 16) / (350 + 16)))
         columnSpacing: 16
         rowSpacing: 16
         Layout.fillWidth: true
         Repeater {
-            model: grid.devices
+            id: cards
             delegate: DeviceCard {
-                required property var modelData
+                required property var item
                 page: view.page
-                device: modelData
+                device: item
                 // Every card asks for the column width the count above is made for, never its
                 // contents' width, so the columns share the row evenly and none spills over.
                 Layout.fillWidth: true
@@ -95,7 +95,7 @@ Item {
             }
             DeviceGrid {
                 visible: state.connectedCount > 0
-                devices: state.devices.filter(d => d.connected)
+                devices: state.connectedDevices
             }
             GroupHeading {
                 visible: state.deviceCount > state.connectedCount
@@ -103,7 +103,7 @@ Item {
             }
             DeviceGrid {
                 visible: state.deviceCount > state.connectedCount
-                devices: state.devices.filter(d => !d.connected)
+                devices: state.pairedDevices
             }
             Card {
                 objectName: "emptyCard"

@@ -7,8 +7,10 @@ PushButton {
     property string tip
 
     HoverHandler { id: resting }
-    HelpTip {
-        visible: resting.hovered && button.tip.length > 0
-        text: button.tip
+    // Made while the pointer is on the button: a tip for every button of every card adds up.
+    Loader {
+        active: resting.hovered && button.tip.length > 0
+        sourceComponent: HelpTip { visible: true }
+        onLoaded: (item as HelpTip).text = Qt.binding(() => button.tip)
     }
 }

@@ -27,6 +27,8 @@ AppNetworkMonitor::AppNetworkMonitor(Options options, QObject* parent)
 }
 
 AppNetworkMonitor::~AppNetworkMonitor() {
+    // A run still queued behind one that is winding down reads m_run: end both while it is set.
+    m_run->finish();
     m_run.reset();
 }
 

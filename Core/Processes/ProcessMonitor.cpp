@@ -60,6 +60,8 @@ ProcessMonitor::ProcessMonitor(Options options, QObject* parent)
       m_run(std::make_unique<SamplingRun>(QStringLiteral("rurodida.processes"), m_options.sleep)) {}
 
 ProcessMonitor::~ProcessMonitor() {
+    // A run still queued behind one that is winding down reads m_run: end both while it is set.
+    m_run->finish();
     m_run.reset();
 }
 

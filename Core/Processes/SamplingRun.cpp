@@ -7,6 +7,10 @@ SamplingRun::SamplingRun(const QString& label, std::function<void(double)> sleep
     : m_sleep(std::move(sleep)), m_queue(std::make_unique<SerialQueue>(label)) {}
 
 SamplingRun::~SamplingRun() {
+    finish();
+}
+
+void SamplingRun::finish() {
     advance();
     m_queue.reset();
 }

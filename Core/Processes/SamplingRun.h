@@ -18,6 +18,9 @@ public:
     explicit SamplingRun(const QString& label, std::function<void(double)> sleep = {});
     // Ends the run and waits for the sample under way.
     ~SamplingRun();
+    // Main thread: ends every run and waits for the queue, whose loops still read this run (and
+    // their owner) while they wind down; the owner calls it first thing as it goes.
+    void finish();
 
     // Main thread. retain: true when the hold just became the first, so a run must start.
     bool retain();

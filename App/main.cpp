@@ -53,9 +53,8 @@ void quitOnSignals(QApplication& app) {
     for (int sig : {SIGTERM, SIGINT, SIGHUP})
         sigaction(sig, &sa, nullptr);
 }
-} // namespace
 
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], QuickRenderer::kProbeArgument) == 0)
         return QuickRenderer::probeMain(argc, argv);
     {
@@ -99,4 +98,14 @@ int main(int argc, char** argv) {
     });
     QMetaObject::invokeMethod(&delegate, &AppDelegate::applicationDidFinishLaunching, Qt::QueuedConnection);
     return app.exec();
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    const int status = run(argc, argv);
+    // Everything is saved by now. The shared engines live as long as the process and their
+    // workers may still be inside a reading: the library's own cleanup at exit (static tables,
+    // regular expressions) would be pulled from under them, so the process ends here.
+    std::fflush(nullptr);
+    ::_exit(status);
 }

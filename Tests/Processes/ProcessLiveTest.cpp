@@ -325,36 +325,44 @@ TEST(ProcessLiveTest, FollowsTheDiskRateOfAWriterThatBarelyRuns) {
             ::waitpid(pid, nullptr, 0);
         }
     } stop{writer};
-    // The kernel's own count, read beside each listing's.
+    // The kernel's own count, read just before and just after each listing: the listing's own
+    // reading lies between the two, whatever the writer did meanwhile (it writes in bursts of a
+    // tenth of its rate, so a burst may land between the two reads).
     auto table = std::make_shared<Platform::ProcessTable>();
-    std::optional<quint64> kernelBytes;
-    double kernelAt = 0;
+    struct Bracket {
+        quint64 before = 0, after = 0;
+        double at = 0;
+    };
+    std::optional<Bracket> kernel;
     ProcessMonitor::Options o;
     o.list = [&] {
+        const auto before = ioBytes(writer);
         auto l = table->list();
-        kernelBytes = ioBytes(writer);
-        kernelAt = SteadyClock::seconds();
+        const auto after = ioBytes(writer);
+        kernel.reset();
+        if (before && after) kernel = Bracket{*before, *after, SteadyClock::seconds()};
         return l;
     };
     ProcessMonitor m(o);
     QTest::qWait(300);
     m.sample();
-    auto lastBytes = kernelBytes;
-    double lastAt = kernelAt;
-    ASSERT_TRUE(lastBytes);
+    auto last = kernel;
+    ASSERT_TRUE(last);
     double spent = 0;
     for (int i = 0; i < 5; ++i) {
         QTest::qWait(1000);
         m.sample();
         QCoreApplication::processEvents();
-        ASSERT_TRUE(kernelBytes);
-        const double kernelRate = double(*kernelBytes - *lastBytes) / (kernelAt - lastAt);
-        lastBytes = kernelBytes;
-        lastAt = kernelAt;
+        ASSERT_TRUE(kernel);
+        const double seconds = kernel->at - last->at;
+        const double least = double(kernel->before - last->after) / seconds;
+        const double most = double(kernel->after - last->before) / seconds;
+        last = kernel;
         const ProcessRow* row = rowOf(m, writer);
         ASSERT_TRUE(row);
-        if (i == 0 && kernelRate < 1'000'000) GTEST_SKIP() << "this file system counts no writes";
-        EXPECT_NEAR(row->disk, kernelRate, kernelRate * 0.1) << "sample " << i;
+        if (i == 0 && most < 1'000'000) GTEST_SKIP() << "this file system counts no writes";
+        EXPECT_GE(row->disk, least * 0.9) << "sample " << i;
+        EXPECT_LE(row->disk, most * 1.1) << "sample " << i;
         spent = row->cpuSeconds;
     }
     EXPECT_LT(spent, 0.5) << "the writer is meant to barely run";

@@ -5,8 +5,10 @@
 #include <QDir>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <unistd.h>
 
 #ifdef RURODIDA_GUI_TESTS
 #include <QApplication>
@@ -18,7 +20,8 @@ Q_IMPORT_QML_PLUGIN(RurodidaPlugin)
 using TestApp = QCoreApplication;
 #endif
 
-int main(int argc, char** argv) {
+namespace {
+int run(int argc, char** argv) {
     QTemporaryDir home(QDir::tempPath() + "/rurodida-test-XXXXXX");
     const QByteArray h = home.path().toUtf8();
     setenv("HOME", h.constData(), 1);
@@ -45,4 +48,13 @@ int main(int argc, char** argv) {
     TestApp app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
     return RUN_ALL_TESTS();
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    const int status = run(argc, argv); // the home folder is gone once it returns
+    // As the application does: shared engines whose workers may still be inside a reading would
+    // have the library's cleanup at exit pulled from under them.
+    std::fflush(nullptr);
+    ::_exit(status);
 }

@@ -106,7 +106,8 @@ TEST(CheckupOwnership, ParsesTheProfilerAndEnrollmentTexts) {
                 {QString(), "Not checked", Status::info},
                 {std::nullopt, "Not checked", Status::info}};
     for (const auto& r : rows) {
-        const CheckItem& i = ownership({}, false, r.text, std::nullopt).items[1];
+        const auto group = ownership({}, false, r.text, std::nullopt);
+        const CheckItem& i = group.items[1];
         EXPECT_EQ(i.value, r.value);
         EXPECT_EQ(i.status, r.status);
     }

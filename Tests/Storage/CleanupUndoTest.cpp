@@ -134,7 +134,7 @@ TEST_F(CleanupUndoTest, UnreadableOrHostileRecordsMoveNothing) {
 TEST_F(CleanupUndoTest, ADuplicateGoesToTheTrashAndComesBack) {
     QByteArray bytes(1500000, Qt::Uninitialized);
     for (int i = 0; i < bytes.size(); ++i)
-        bytes[i] = char((i * 7919) >> 5);
+        bytes[i] = char((qint64(i) * 7919) >> 5);
     for (const char* n : {"photos/a.jpg", "backup/a copy.jpg"}) {
         QDir().mkpath(QFileInfo(f.path(n)).absolutePath());
         QFile out(f.path(n));

@@ -1,8 +1,8 @@
 #pragma once
 // Waiting in a test for what another thread or the event loop brings: events keep running while
 // it waits, and when the time runs out the GoogleTest test fails, saying what it waited for and
-// what it last saw. Qt's QTRY_ macros do not fit here: on a time-out they return from the test
-// function without any failure GoogleTest sees, so a test using them passes when it should fail.
+// what it last saw. QtTest's own retrying comparisons do not fit here: on a time-out they return
+// from the test function without any failure GoogleTest sees, so the test passes when it fails.
 //
 //     ASSERT_TRUE(Wait::until([&] { return done; }));
 //     ASSERT_TRUE(Wait::equal([&] { return spy.count(); }, 2));

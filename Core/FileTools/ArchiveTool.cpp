@@ -1,9 +1,10 @@
 #include "Core/FileTools/ArchiveTool.h"
 
+#include "Core/Base/FileName.h"
 #include "Core/FileTools/OutputName.h"
+#include "Platform/Kernel/FolderReader.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <archive.h>
 #include <archive_entry.h>
@@ -24,7 +25,11 @@ using Writer = std::unique_ptr<archive, decltype(&archive_write_free)>;
 constexpr qint64 reserveBytes = 64ll << 20;
 
 QByteArray local(const QString& path) {
-    return QFile::encodeName(path);
+    return FileName::toBytes(path);
+}
+
+QString shown(const QString& path) {
+    return FileName::display(path);
 }
 
 // Moves `from` to `to` only if nothing is at `to` yet.
@@ -33,48 +38,54 @@ bool renameNew(const QString& from, const QString& to) {
                        RENAME_NOREPLACE) == 0;
 }
 
-bool addFile(archive* a, const QString& path, const QString& name, QString& error) {
+// `path` and the member `name` as bytes: a name that is not UTF-8 is stored as it is.
+bool addFile(archive* a, const std::string& path, const std::string& name, QString& error) {
+    const QString text = FileName::fromBytes(path);
     struct stat st {};
-    if (::lstat(local(path).constData(), &st) != 0) {
-        error = QStringLiteral("“%1” could not be read.").arg(path);
+    if (::lstat(path.c_str(), &st) != 0) {
+        error = QStringLiteral("“%1” could not be read.").arg(shown(text));
         return false;
     }
     std::unique_ptr<archive_entry, decltype(&archive_entry_free)> e(archive_entry_new(), archive_entry_free);
     archive_entry_copy_stat(e.get(), &st);
-    archive_entry_update_pathname_utf8(e.get(), name.toUtf8().constData());
+    if (FileName::isValidUtf8(name))
+        archive_entry_update_pathname_utf8(e.get(), name.c_str());
+    else
+        archive_entry_copy_pathname(e.get(), name.c_str());
     archive_entry_set_uid(e.get(), 0);
     archive_entry_set_gid(e.get(), 0);
     int fd = -1;
     if (S_ISLNK(st.st_mode)) {
         char target[4096];
-        const ssize_t n = ::readlink(local(path).constData(), target, sizeof target - 1);
+        const ssize_t n = ::readlink(path.c_str(), target, sizeof target - 1);
         if (n < 0) return true;
         target[n] = 0;
         archive_entry_set_symlink(e.get(), target);
     } else if (S_ISREG(st.st_mode)) {
-        fd = ::open(local(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0) {
-            error = QStringLiteral("“%1” could not be read.").arg(path);
+            error = QStringLiteral("“%1” could not be read.").arg(shown(text));
             return false;
         }
     } else if (!S_ISDIR(st.st_mode)) {
         return true; // devices, FIFOs and sockets have no content worth keeping
     }
-    bool ok = archive_write_header(a, e.get()) == ARCHIVE_OK;
+    // A warning is a name the header's character set cannot say; the bytes are stored as given.
+    bool ok = archive_write_header(a, e.get()) >= ARCHIVE_WARN;
     char buf[64 * 1024];
     for (ssize_t n; ok && fd >= 0 && (n = ::read(fd, buf, sizeof buf)) != 0;) {
         if (n < 0 && errno == EINTR) continue;
         ok = n > 0 && archive_write_data(a, buf, size_t(n)) == n;
     }
     if (fd >= 0) ::close(fd);
-    if (!ok) error = QStringLiteral("“%1” could not be added to the archive.").arg(path);
+    if (!ok) error = QStringLiteral("“%1” could not be added to the archive.").arg(shown(text));
     return ok;
 }
 
 // An entry name safe to place under the new folder: relative, no "..", no empty name.
-QStringList safeParts(const char* utf8) {
-    if (!utf8) return {};
-    const QString name = QString::fromUtf8(utf8);
+QStringList safeParts(const char* bytes) {
+    if (!bytes) return {};
+    const QString name = FileName::fromBytes(std::string_view(bytes));
     if (name.startsWith('/')) return {};
     QStringList parts;
     for (const QString& p : name.split('/', Qt::SkipEmptyParts)) {
@@ -100,18 +111,20 @@ int openFolder(int root, const QStringList& parts) {
 
 enum class Step { written, refused, failed, full };
 
+// An entry's name as the archive gives it: the bytes, for a name that is not UTF-8 too.
+const char* entryBytes(archive_entry* e) {
+    const char* raw = archive_entry_pathname(e);
+    return raw ? raw : archive_entry_pathname_utf8(e);
+}
+
 // An entry's name as a report lists it: one line, whatever bytes the archive gave it.
 QString entryName(archive_entry* e) {
-    const char* utf8 = archive_entry_pathname_utf8(e);
-    const char* raw = archive_entry_pathname(e);
-    QString name = utf8 ? QString::fromUtf8(utf8) : raw ? QFile::decodeName(raw) : QString();
-    for (QChar& c : name)
-        if (c.category() == QChar::Other_Control) c = QChar::ReplacementCharacter;
-    return name;
+    const char* bytes = entryBytes(e);
+    return FileName::display(bytes ? FileName::fromBytes(std::string_view(bytes)) : QString());
 }
 
 Step writeEntry(archive* a, archive_entry* e, int root) {
-    QStringList parts = safeParts(archive_entry_pathname_utf8(e));
+    QStringList parts = safeParts(entryBytes(e));
     if (parts.isEmpty()) return Step::refused;
     const mode_t type = archive_entry_filetype(e);
     if (type != AE_IFREG && type != AE_IFDIR && type != AE_IFLNK) return Step::refused;
@@ -164,19 +177,21 @@ ArchiveTool::Result ArchiveTool::compress(const QStringList& inputs, const QStri
     archive_write_set_options(w.get(), "zip:hdrcharset=UTF-8");
     QString error;
     if (archive_write_open_filename(w.get(), local(temp).constData()) != ARCHIVE_OK)
-        return {{}, QStringLiteral("“%1” could not be written.").arg(zipPath)};
+        return {{}, QStringLiteral("“%1” could not be written.").arg(shown(zipPath))};
     bool ok = true;
     for (const QString& input : inputs) {
-        const QFileInfo info(input);
-        const QDir base = info.absoluteDir();
-        ok = addFile(w.get(), info.absoluteFilePath(), info.fileName(), error);
-        if (ok && info.isDir() && !info.isSymLink()) {
-            QDirIterator it(info.absoluteFilePath(),
-                            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                            QDirIterator::Subdirectories);
-            while (ok && it.hasNext()) {
-                const QString path = it.next();
-                ok = addFile(w.get(), path, base.relativeFilePath(path), error);
+        const std::string path = FileName::toStd(QDir::cleanPath(QDir(input).absolutePath()));
+        const size_t cut = path.rfind('/') + 1; // members are named from the input's own name on
+        ok = addFile(w.get(), path, path.substr(cut), error);
+        struct stat st {};
+        if (ok && ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+            // By the names' bytes: a file whose name is not UTF-8 goes in like any other.
+            const bool whole = Platform::walkTree(path, [&](const std::string& p, const Platform::EntryStatus&, bool) {
+                return ok = addFile(w.get(), p, p.substr(cut), error);
+            });
+            if (ok && !whole) {
+                ok = false;
+                error = QStringLiteral("A folder in “%1” could not be read.").arg(shown(input));
             }
         }
         if (!ok) break;
@@ -184,11 +199,11 @@ ArchiveTool::Result ArchiveTool::compress(const QStringList& inputs, const QStri
     ok = archive_write_close(w.get()) == ARCHIVE_OK && ok;
     if (ok && !renameNew(temp, zipPath)) {
         ok = false;
-        error = QStringLiteral("“%1” could not be written.").arg(zipPath);
+        error = QStringLiteral("“%1” could not be written.").arg(shown(zipPath));
     }
     if (!ok) {
-        QFile::remove(temp);
-        return {{}, error.isEmpty() ? QStringLiteral("“%1” could not be written.").arg(zipPath) : error};
+        ::unlink(local(temp).constData());
+        return {{}, error.isEmpty() ? QStringLiteral("“%1” could not be written.").arg(shown(zipPath)) : error};
     }
     return {zipPath, {}};
 }
@@ -205,9 +220,9 @@ ArchiveTool::Result ArchiveTool::extract(const QString& archivePath, const QStri
         return Result{{}, why};
     };
     if (::mkdir(local(temp).constData(), 0755) != 0)
-        return {{}, QStringLiteral("No folder could be made in “%1”.").arg(folder)};
+        return {{}, QStringLiteral("No folder could be made in “%1”.").arg(shown(folder))};
     const int root = ::open(local(temp).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (root < 0) return failed(QStringLiteral("No folder could be made in “%1”.").arg(folder));
+    if (root < 0) return failed(QStringLiteral("No folder could be made in “%1”.").arg(shown(folder)));
 
     Reader r(archive_read_new(), archive_read_free);
     archive_read_support_format_zip(r.get());
@@ -217,13 +232,13 @@ ArchiveTool::Result ArchiveTool::extract(const QString& archivePath, const QStri
     QString error;
     QStringList refused;
     if (archive_read_open_filename(r.get(), local(archivePath).constData(), 64 * 1024) != ARCHIVE_OK) {
-        error = QStringLiteral("“%1” is not a zip or tar archive.").arg(in.fileName());
+        error = QStringLiteral("“%1” is not a zip or tar archive.").arg(FileName::displayLast(archivePath));
     } else {
         archive_entry* e = nullptr;
         int h;
         while (error.isEmpty() && (h = archive_read_next_header(r.get(), &e)) != ARCHIVE_EOF) {
             if (h < ARCHIVE_WARN) {
-                error = QStringLiteral("“%1” is damaged.").arg(in.fileName());
+                error = QStringLiteral("“%1” is damaged.").arg(FileName::displayLast(archivePath));
                 break;
             }
             switch (writeEntry(r.get(), e, root)) {
@@ -233,16 +248,16 @@ ArchiveTool::Result ArchiveTool::extract(const QString& archivePath, const QStri
                 refused << entryName(e);
                 break;
             case Step::failed:
-                error = QStringLiteral("“%1” could not be extracted.").arg(in.fileName());
+                error = QStringLiteral("“%1” could not be extracted.").arg(FileName::displayLast(archivePath));
                 break;
             case Step::full:
-                error = QStringLiteral("“%1” was not extracted: the disk would fill.").arg(in.fileName());
+                error = QStringLiteral("“%1” was not extracted: the disk would fill.").arg(FileName::displayLast(archivePath));
                 break;
             }
         }
     }
     ::close(root);
     if (!error.isEmpty()) return failed(error);
-    if (!renameNew(temp, target)) return failed(QStringLiteral("“%1” could not be made.").arg(target));
+    if (!renameNew(temp, target)) return failed(QStringLiteral("“%1” could not be made.").arg(shown(target)));
     return {target, {}, refused};
 }

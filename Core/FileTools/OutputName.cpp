@@ -1,5 +1,7 @@
 #include "Core/FileTools/OutputName.h"
 
+#include "Core/Base/FileName.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <sys/stat.h>
@@ -8,7 +10,7 @@ namespace {
 bool taken(const QString& path) {
     struct stat st {};
     // A dangling link still holds the name.
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+    return ::lstat(FileName::toBytes(path).constData(), &st) == 0;
 }
 } // namespace
 

@@ -1,6 +1,8 @@
 #include "Core/FileTools/PhotoWalk.h"
 
-#include <QDirIterator>
+#include "Core/Base/FileName.h"
+#include "Platform/Kernel/FolderReader.h"
+
 #include <set>
 #include <sys/stat.h>
 #include <utility>
@@ -8,19 +10,20 @@
 QStringList PhotoWalk::files(const QString& root, const std::atomic<bool>* stop) {
     QStringList out;
     std::set<std::pair<dev_t, ino_t>> seen;
-    // Without FollowSymlinks the iterator never descends through a linked folder; linked files
-    // are refused below, since a link can lead outside the folder the user chose.
-    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        if (stop && stop->load()) return {};
-        const QString path = it.next();
+    bool stopped = false;
+    // By the names' bytes, so a photo whose name is not UTF-8 is found like any other. The walk
+    // never descends through a linked folder, and linked files come back as links, refused
+    // here, since a link can lead outside the folder the user chose.
+    Platform::walkTree(FileName::toStd(root), [&](const std::string& path, const Platform::EntryStatus& e,
+                                                 bool known) {
+        if (stop && stop->load()) return !(stopped = true);
+        if (!known || e.kind != Platform::EntryStatus::file) return true;
         struct stat st {};
-        if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-        if (st.st_size == 0) continue;
-        if (!seen.insert({st.st_dev, st.st_ino}).second) continue;
-        out.append(path);
-    }
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) return true;
+        if (seen.insert({st.st_dev, st.st_ino}).second) out.append(FileName::fromBytes(path));
+        return true;
+    });
+    if (stopped) return {};
     out.sort();
     return out;
 }

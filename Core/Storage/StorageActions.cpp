@@ -27,11 +27,16 @@ StorageActions::Alert StorageActions::confirmation(const QStringList& paths, qin
     return a;
 }
 
-StorageActions::Alert StorageActions::failureReport() {
+StorageActions::Alert StorageActions::failureReport(bool noTrash) {
     return {Alert::warning,
             QStringLiteral("Some items couldn't be moved to the Trash."),
-            QStringLiteral("They may be in use or protected by the system."),
+            noTrash ? noTrashText() : QStringLiteral("They may be in use or protected by the system."),
             {}};
+}
+
+QString StorageActions::noTrashText() {
+    return QStringLiteral("The volume they are on keeps no Trash (a temporary or system volume), so they "
+                          "were left where they are.");
 }
 
 StorageActions::Result StorageActions::moveToTrash(const QList<Item>& items) {
@@ -40,10 +45,13 @@ StorageActions::Result StorageActions::moveToTrash(const QList<Item>& items) {
     for (const Item& item : items) {
         const bool allowed = item.exact && TrashPaths::isPlain(item.path) &&
                              Platform::existsNoFollow(FileName::toStd(item.path));
-        if (const auto inTrash = allowed ? TrashWriter::move(item.path) : std::nullopt)
+        int error = 0;
+        if (const auto inTrash = allowed ? TrashWriter::move(item.path, &error) : std::nullopt) {
             r.moved.append({item.path, *inTrash});
-        else
+        } else {
             r.failed.append(item.path);
+            if (error == TrashWriter::kNoTrash) ++r.noTrash;
+        }
     }
     return r;
 }
@@ -54,7 +62,7 @@ StorageActions::Result StorageActions::trash(const QList<Item>& items, qint64 to
         paths << i.path;
     if (ask(confirmation(paths, totalSize)) != 0) return {};
     Result r = moveToTrash(items);
-    if (!r.failed.isEmpty()) ask(failureReport());
+    if (!r.failed.isEmpty()) ask(failureReport(r.noTrash > 0));
     return r;
 }
 

@@ -36,6 +36,7 @@ public:
         bool confirmed = false;
         QList<Moved> moved; // in the order given
         QStringList failed;
+        int noTrash = 0; // of the failed, those left because their volume keeps no Trash
         // The caller's rule: act only when the user agreed and everything went.
         bool ok() const { return confirmed && failed.isEmpty(); }
     };
@@ -56,7 +57,9 @@ public:
 
     // The parts other confirmations with their own texts share.
     static Alert confirmation(const QStringList& paths, qint64 totalSize);
-    static Alert failureReport();
+    // `noTrash`: some failed because their volume keeps no Trash, which the text then says.
+    static Alert failureReport(bool noTrash = false);
+    static QString noTrashText();
     // Each item in order: refused unless exact and plain and still there (a link counts as
     // itself), else handed to the Trash. No alert.
     static Result moveToTrash(const QList<Item>& items);

@@ -229,7 +229,7 @@ private:
     void dropVisible();
     void setLoading(bool loading);
     void runTrash(const QStringList& paths, std::function<void(const QStringList&)> done);
-    void finishTrash(const QStringList& moved, int failures,
+    void finishTrash(const QStringList& moved, int failures, bool noTrash,
                      const std::function<void(const QStringList&)>& done);
     void runDelayedWork();
     QString home() const;

@@ -111,7 +111,7 @@ void StorageBrowser::runTrash(const QStringList& paths, std::function<void(const
     QPointer<StorageBrowser> self(this);
     QThreadPool::globalInstance()->start([self, items = std::move(items), done = std::move(done)]() mutable {
         QStringList moved;
-        int failures = 0;
+        int failures = 0, noTrash = 0;
         for (const auto& [path, kind] : items) {
             if (!stillAsListed(path, kind)) {
                 ++failures;
@@ -122,24 +122,26 @@ void StorageBrowser::runTrash(const QStringList& paths, std::function<void(const
                 ++failures;
             else
                 moved << path;
+            noTrash += r.noTrash;
         }
-        SerialQueue::onMain([self, moved, failures, done = std::move(done)] {
+        SerialQueue::onMain([self, moved, failures, noTrash, done = std::move(done)] {
             if (self)
-                self->finishTrash(moved, failures, done);
+                self->finishTrash(moved, failures, noTrash > 0, done);
             else if (done)
                 done(moved);
         });
     });
 }
 
-void StorageBrowser::finishTrash(const QStringList& moved, int failures,
+void StorageBrowser::finishTrash(const QStringList& moved, int failures, bool noTrash,
                                  const std::function<void(const QStringList&)>& done) {
     if (failures > 0) {
         m_failureTitle = failures == 1 ? QStringLiteral("One item couldn't be moved to the Trash.")
                                        : QString::number(failures) +
                                              QStringLiteral(" items couldn't be moved to the Trash.");
         m_failureText =
-            QStringLiteral("They may be in use, on a read-only volume, or protected by the system.");
+            noTrash ? StorageActions::noTrashText()
+                    : QStringLiteral("They may be in use, on a read-only volume, or protected by the system.");
         emit failureChanged();
     }
     if (!moved.isEmpty()) {

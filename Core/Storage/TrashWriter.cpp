@@ -4,6 +4,7 @@
 #include "Core/Storage/SpaceHogs.h"
 #include "Core/Storage/TrashPaths.h"
 #include "Platform/Kernel/ContentFile.h"
+#include "Platform/Kernel/LinuxVolumes.h"
 
 #include <QStandardPaths>
 #include <cerrno>
@@ -174,6 +175,9 @@ std::optional<QString> TrashWriter::move(const QString& path, int* error) {
         trash = dataHome + "/Trash";
         if (!makeOwnFolder(trash, true)) return fail(EACCES);
     } else {
+        // As the desktop does: memory and system volumes keep no Trash, and an item left in a
+        // .Trash-$uid there would be listed by no Trash window (and, on tmpfs, still hold memory).
+        if (Platform::keepsNoTrash(realItem, st.st_dev)) return fail(kNoTrash);
         const std::string top = topOf(real, st.st_dev);
         trash = driveTrash(top);
         if (trash.empty()) return fail(EACCES);

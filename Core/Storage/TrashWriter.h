@@ -6,12 +6,15 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <cerrno>
 #include <optional>
 
 namespace TrashWriter {
 
 // Moves the item at `path` (a path text of FileName's) into the Trash of the drive it is on.
 // The item's new place, or nothing with `error` set to an errno; on failure no record is left.
+// An item on a volume that keeps no Trash (memory, system mounts) stays where it is: `kNoTrash`.
+constexpr int kNoTrash = ENOTSUP;
 std::optional<QString> move(const QString& path, int* error = nullptr);
 
 // The record's text: the Path as given (absolute, or relative to the drive's top folder).

@@ -4,14 +4,71 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QProcess>
-#include <QUrl>
 
+#include "Platform/Kernel/PathBytes.h"
 #include "Platform/Tools/ToolPaths.h"
 
-void Platform::showInFileManager(const QStringList& paths, std::function<void()> unavailable) {
+QStringList Platform::fileUris(const QStringList& paths) {
     QStringList uris;
     for (const QString& p : paths)
-        uris << QUrl::fromLocalFile(p).toString(QUrl::FullyEncoded);
+        uris << PathBytes::uri(p);
+    return uris;
+}
+
+QByteArray Platform::uriList(const QStringList& paths) {
+    QByteArray out;
+    for (const QString& u : fileUris(paths))
+        out += u.toLatin1() + "\r\n";
+    return out;
+}
+
+namespace {
+bool garbles(const QByteArray& b) {
+    if (b.isEmpty()) return false;
+    if (b.front() == ' ' || b.back() == ' ' || b.startsWith("$'")) return true;
+    for (char c : b)
+        if (uchar(c) < 0x20 || uchar(c) == 0x7F) return true;
+    return !Platform::PathBytes::isValidUtf8(std::string_view(b.constData(), size_t(b.size())));
+}
+
+// The path's text holds each byte that is not UTF-8 as U+DC80…U+DCFF.
+QByteArray quoted(const QString& path) {
+    QByteArray out = "$'";
+    for (qsizetype i = 0; i < path.size(); ++i) {
+        const char16_t u = path[i].unicode();
+        if (u == u'\\' || u == u'\'') {
+            out += '\\';
+            out += char(u);
+        } else if (u == u'\n') {
+            out += "\\n";
+        } else if (u == u'\t') {
+            out += "\\t";
+        } else if (u < 0x20 || u == 0x7F || (u >= 0xDC80 && u <= 0xDCFF)) {
+            out += "\\x" + QByteArray::number(uint(u & 0xFF), 16).rightJustified(2, '0').toUpper();
+        } else if (QChar::isHighSurrogate(u) && i + 1 < path.size()) {
+            out += path.mid(i, 2).toUtf8();
+            ++i;
+        } else {
+            out += QString(QChar(u)).toUtf8();
+        }
+    }
+    return out + "'";
+}
+} // namespace
+
+QByteArray Platform::pathsText(const QStringList& paths) {
+    if (paths.size() == 1) return PathBytes::toBytes(paths.first());
+    QByteArray out;
+    for (const QString& p : paths) {
+        const QByteArray b = PathBytes::toBytes(p);
+        if (!out.isEmpty()) out += '\n';
+        out += garbles(b) ? quoted(p) : b;
+    }
+    return out;
+}
+
+void Platform::showInFileManager(const QStringList& paths, std::function<void()> unavailable) {
+    const QStringList uris = fileUris(paths);
     QDBusMessage call = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
@@ -39,7 +96,9 @@ void Platform::revealInFileManager(const QStringList& paths, const QString& open
     }
     const QString program = opener.isEmpty() ? toolPath(QStringLiteral("/usr/bin/xdg-open")) : opener;
     showInFileManager(paths, [folders, program] {
+        // A URI, not the path: an argument's text would lose a byte that is not UTF-8, and a
+        // folder named "-x" would read as an option.
         for (const QString& f : folders)
-            QProcess::startDetached(program, {f});
+            QProcess::startDetached(program, {PathBytes::uri(f)});
     });
 }

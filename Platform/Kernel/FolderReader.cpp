@@ -114,3 +114,39 @@ bool FolderReader::next(const char*& name, EntryStatus& status, bool& statusKnow
 }
 
 } // namespace Platform
+
+namespace Platform {
+namespace {
+// False when `visit` stopped the walk; `whole` turns false when a folder could not be read.
+bool walkFolder(const std::string& folder, bool follow,
+                const std::function<bool(const std::string&, const EntryStatus&, bool)>& visit, bool& whole) {
+    FolderReader reader;
+    if (!reader.open(folder, follow)) {
+        whole = false;
+        return true;
+    }
+    std::vector<std::string> folders;
+    const char* name = nullptr;
+    EntryStatus st;
+    bool known = false;
+    const std::string prefix = folder == "/" ? folder : folder + "/";
+    while (reader.next(name, st, known)) {
+        std::string path = prefix + name;
+        if (!visit(path, st, known)) return false;
+        if (known && st.kind == EntryStatus::folder) folders.push_back(std::move(path));
+    }
+    if (reader.failed()) whole = false;
+    reader.close(); // one descriptor at a time, however deep the tree
+    for (const std::string& f : folders)
+        if (!walkFolder(f, false, visit, whole)) return false;
+    return true;
+}
+} // namespace
+
+bool walkTree(const std::string& root,
+              const std::function<bool(const std::string&, const EntryStatus&, bool)>& visit) {
+    bool whole = true;
+    walkFolder(root, true, visit, whole);
+    return whole;
+}
+} // namespace Platform

@@ -2,6 +2,7 @@
 // Listing a folder for the storage walk: the raw directory entries and one status call per entry,
 // never following a link, with the allocated blocks, links, inode, mount and times of each.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,12 @@ bool statusOf(const std::string& path, bool follow, EntryStatus& out);
 
 // False when the file system holding the path is mounted without access times.
 bool recordsAccessTimes(const std::string& path);
+
+// Every entry under `root` (followed if it is a link), each folder before what it holds, never
+// through a link; `visit` gets each entry's full path as bytes and returns false to
+// stop. A folder that cannot be opened or read whole is passed over, and the result is then false.
+bool walkTree(const std::string& root,
+              const std::function<bool(const std::string& path, const EntryStatus& status, bool statusKnown)>& visit);
 
 class FolderReader {
 public:

@@ -2,6 +2,7 @@
 
 #include "Platform/Tools/TextEscapes.h"
 
+#include "Platform/Kernel/PathBytes.h"
 #include "Platform/Kernel/Roots.h"
 
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QHash>
 #include <QSet>
 #include <sys/statvfs.h>
+#include <sys/sysmacros.h>
 
 namespace Platform {
 
@@ -30,7 +32,7 @@ QString unescapeOctal(const QByteArray& s) {
         }
         out.append(s[i]);
     }
-    return QString::fromUtf8(out);
+    return PathBytes::fromBytes(out);
 }
 
 // Device node → file-system label, from the links udev keeps.
@@ -115,6 +117,21 @@ bool isPseudoFileSystem(const QString& t) {
                                          "nfsd",
                                          "devfs"};
     return pseudo.contains(t);
+}
+
+bool keepsNoTrash(const std::string& path, unsigned long long device) {
+    const QString number = QStringLiteral("%1:%2").arg(major(dev_t(device))).arg(minor(dev_t(device)));
+    const QString where = PathBytes::fromBytes(path);
+    const MountEntry* best = nullptr;
+    const QList<MountEntry> mounts = parseMountInfo(readFile(procPath("self/mountinfo"), 4 << 20));
+    for (const MountEntry& m : mounts) {
+        if (m.devNumber != number) continue;
+        const bool under = m.mountPoint == QLatin1String("/") || where == m.mountPoint ||
+                           where.startsWith(m.mountPoint + QLatin1Char('/'));
+        if (under && (!best || m.mountPoint.size() > best->mountPoint.size())) best = &m;
+    }
+    if (!best) return false; // unknown: trashed as before rather than refused
+    return isPseudoFileSystem(best->fsType) || isHiddenMountPoint(best->mountPoint);
 }
 
 bool isHiddenMountPoint(const QString& p) {

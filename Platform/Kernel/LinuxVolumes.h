@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <optional>
+#include <string>
 
 namespace Platform {
 
@@ -37,6 +38,11 @@ QList<MountEntry> parseMountInfo(const QByteArray& text);
 bool isPseudoFileSystem(const QString& fsType);
 // Mount points the system keeps out of sight (boot partitions, snap images, runtime folders).
 bool isHiddenMountPoint(const QString& path);
+
+// Whether the volume holding `path` (its file system `device`, as stat gives it) is one the
+// desktop keeps no Trash on: memory (tmpfs, ramfs) and the system's own kernel and runtime mounts.
+// A volume the mount table does not list is not refused.
+bool keepsNoTrash(const std::string& path, unsigned long long device);
 
 // The visible volumes, hidden ones skipped; false when the mount table cannot be read.
 bool mountedVolumes(QList<MountedVolume>& out);

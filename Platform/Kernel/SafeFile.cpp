@@ -1,5 +1,7 @@
 #include "Platform/Kernel/SafeFile.h"
 
+#include "Platform/Kernel/PathBytes.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -33,7 +35,7 @@ bool writeAll(int fd, const QByteArray& bytes) {
 
 FileRead readOpened(const QString& path, qint64 maxBytes, int linkFlag) {
     FileRead r;
-    const QByteArray native = QFile::encodeName(path);
+    const QByteArray native = Platform::PathBytes::toBytes(path);
     const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | linkFlag | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         if (errno == ENOENT) return r;
@@ -99,7 +101,7 @@ FileRead readNamedFile(const QString& path, qint64 maxBytes) {
 
 bool openNamedFile(QFile& file, const QString& path, qint64 maxBytes) {
     file.close();
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const int fd = ::open(Platform::PathBytes::toBytes(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return false;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > maxBytes ||
@@ -112,7 +114,7 @@ bool openNamedFile(QFile& file, const QString& path, qint64 maxBytes) {
 
 bool isRegularFile(const QString& path) {
     struct stat st {};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+    return ::stat(Platform::PathBytes::toBytes(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool replaceFile(const QString& path, const QByteArray& bytes, QString* error,
@@ -122,9 +124,9 @@ bool replaceFile(const QString& path, const QByteArray& bytes, QString* error,
         return false;
     };
     const QFileInfo info(path);
-    const QByteArray target = QFile::encodeName(info.absoluteFilePath());
-    const QByteArray folder = QFile::encodeName(info.absolutePath());
-    const QByteArray base = QFile::encodeName(info.fileName());
+    const QByteArray target = Platform::PathBytes::toBytes(info.absoluteFilePath());
+    const QByteArray folder = Platform::PathBytes::toBytes(info.absolutePath());
+    const QByteArray base = Platform::PathBytes::toBytes(info.fileName());
     if (base.isEmpty()) return fail(QStringLiteral("no file name"));
 
     struct stat old {};

@@ -50,8 +50,19 @@ TEST(FileName, DisplayIsOneHonestLine) {
         {"c1\xc2\x85", "c1\\u0085"},
         {"bad\xff"
          "cache",
+         "bad\\xFFcache"},
+        // Names that differ never read alike.
+        {"bad\xef\xbf\xbd"
+         "cache",
          QString::fromUtf8("bad\xef\xbf\xbd"
                            "cache")},
+        {"back\\nslash", "back\\\\nslash"},
+        {"\\x41", "\\\\x41"},
+        {"   ", "\\x20\\x20\\x20"},
+        {" lead and trail ", "\\x20lead and trail\\x20"},
+        {"\xc2\xa0nbsp", "\\u00A0nbsp"},
+        {"zero\xe2\x80\x8bwidth\xe2\x80\x8f", "zero\\u200Bwidth\\u200F"},
+        {"-rf", "-rf"},
         {"caf\xc3\xa9 \xf0\x9f\x93\x81", QString::fromUtf8("caf\xc3\xa9 \xf0\x9f\x93\x81")},
     };
     for (const auto& c : cases) {

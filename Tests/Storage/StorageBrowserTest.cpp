@@ -355,7 +355,8 @@ TEST(StorageBrowserEngine, LaunchKeys) {
 }
 
 TEST(StorageBrowserEngine, RevealWithoutAFileManagerOpensEachFolderOnce) {
-    // No session bus at all: the folders are handed to the opener, one call per distinct parent.
+    // No session bus at all: the folders are handed to the opener as URIs, one call per distinct
+    // parent.
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/rurodida-bus");
     Tree t;
     const QString log = t.path("opened.log");
@@ -378,5 +379,5 @@ TEST(StorageBrowserEngine, RevealWithoutAFileManagerOpensEachFolderOnce) {
         5000));
     QTest::qWait(200);
     lines.sort();
-    EXPECT_EQ(lines, (QStringList{t.path("a"), t.path("b")}));
+    EXPECT_EQ(lines, (QStringList{"file://" + t.path("a"), "file://" + t.path("b")}));
 }

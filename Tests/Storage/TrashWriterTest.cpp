@@ -120,7 +120,7 @@ TEST(TrashWriter, AwkwardNamesGoToTheTrashAndComeBackByteForByte) {
         EXPECT_FALSE(shown.contains('\n') || shown.contains('\t') || shown.contains(QChar(0x202E)));
         const QByteArray name = paths[i].mid(paths[i].lastIndexOf('/') + 1);
         EXPECT_TRUE(shown.endsWith(FileName::display(FileName::fromBytes(name.mid(name.lastIndexOf('.'))))));
-        EXPECT_EQ(shown.contains(QChar::ReplacementCharacter), !FileName::isValidUtf8(str(name)));
+        EXPECT_EQ(shown.contains("\\x"), !FileName::isValidUtf8(str(name)));
 
         const StorageActions::Result r = StorageActions::moveToTrash({{node.path(), node.pathIsExact()}});
         ASSERT_EQ(r.moved.size(), 1);
@@ -196,31 +196,47 @@ TEST(TrashWriter, SameNamesGetTheirOwnPlacesAndFoldersKeepTheSizeCache) {
     EXPECT_EQ(readBytes(QFile::encodeName(sizes.fileName())), "");
 }
 
+namespace {
+// In a child of the test: a mount namespace of its own (through a user namespace of its own when
+// the test may not make one directly) and a tmpfs at `at`; a "skip: …" text when it cannot.
+std::string privateTmpfs(const std::string& at) {
+    if (::unshare(CLONE_NEWNS) != 0) {
+        // Without the right to a mount namespace: a user namespace of our own first.
+        const uid_t uid = ::getuid();
+        const gid_t gid = ::getgid();
+        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+            return std::string("skip: no private mount namespace here (") + std::strerror(errno) + ")";
+        auto put = [](const char* file, const std::string& text) {
+            const int fd = ::open(file, O_WRONLY);
+            const bool ok = fd >= 0 && ::write(fd, text.data(), text.size()) == ssize_t(text.size());
+            if (fd >= 0) ::close(fd);
+            return ok;
+        };
+        put("/proc/self/setgroups", "deny");
+        if (!put("/proc/self/uid_map", std::to_string(uid) + " " + std::to_string(uid) + " 1") ||
+            !put("/proc/self/gid_map", std::to_string(gid) + " " + std::to_string(gid) + " 1"))
+            return "skip: the user namespace's ids cannot be mapped";
+    }
+    if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("rurodida-test", at.c_str(), "tmpfs", 0, "mode=0755") != 0)
+        return std::string("skip: a tmpfs cannot be mounted here (") + std::strerror(errno) + ")";
+    return {};
+}
+} // namespace
+
 TEST(TrashWriter, AnotherDriveUsesItsOwnTrash) {
     StorageFixture f;
     f.folder("vol");
     const std::string vol = f.bytes("vol");
     const std::string result = inChild([&]() -> std::string {
-        if (::unshare(CLONE_NEWNS) != 0) {
-            // Without the right to a mount namespace: a user namespace of our own first.
-            const uid_t uid = ::getuid();
-            const gid_t gid = ::getgid();
-            if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
-                return std::string("skip: no private mount namespace here (") + std::strerror(errno) + ")";
-            auto put = [](const char* file, const std::string& text) {
-                const int fd = ::open(file, O_WRONLY);
-                const bool ok = fd >= 0 && ::write(fd, text.data(), text.size()) == ssize_t(text.size());
-                if (fd >= 0) ::close(fd);
-                return ok;
-            };
-            put("/proc/self/setgroups", "deny");
-            if (!put("/proc/self/uid_map", std::to_string(uid) + " " + std::to_string(uid) + " 1") ||
-                !put("/proc/self/gid_map", std::to_string(gid) + " " + std::to_string(gid) + " 1"))
-                return "skip: the user namespace's ids cannot be mapped";
-        }
-        if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            ::mount("rurodida-test", vol.c_str(), "tmpfs", 0, "mode=0755") != 0)
-            return std::string("skip: a tmpfs cannot be mounted here (") + std::strerror(errno) + ")";
+        if (const std::string skip = privateTmpfs(vol); !skip.empty()) return skip;
+        // The tmpfs stands in for a disk: the mount table the trash reads says so.
+        QByteArray table = readBytes("/proc/self/mountinfo");
+        table.replace(" - tmpfs rurodida-test ", " - ext4 rurodida-test ");
+        ::mkdir((vol + "-proc").c_str(), 0755);
+        ::mkdir((vol + "-proc/self").c_str(), 0755);
+        writeBytes(QByteArray::fromStdString(vol + "-proc/self/mountinfo"), table);
+        ::setenv("RURODIDA_PROCFS", (vol + "-proc").c_str(), 1);
         const std::string uid = std::to_string(::getuid());
         std::string out;
         const auto check = [&out](bool ok, const std::string& what) {
@@ -262,6 +278,41 @@ TEST(TrashWriter, AnotherDriveUsesItsOwnTrash) {
         check(!TrashWriter::move(v + "/inner", &error) && error != 0, "a mount point does not move");
         check(!there(v + "/.Trash-" + QString::fromStdString(uid) + "/info/inner.trashinfo"),
               "no record left");
+        return out.empty() ? "ok" : out;
+    });
+    if (result.rfind("skip:", 0) == 0) GTEST_SKIP() << result;
+    EXPECT_EQ(result, "ok");
+}
+
+TEST(TrashWriter, AVolumeThatKeepsNoTrashLeavesTheItemAndSaysSo) {
+    StorageFixture f;
+    f.folder("mem");
+    const std::string mem = f.bytes("mem");
+    const std::string result = inChild([&]() -> std::string {
+        if (const std::string skip = privateTmpfs(mem); !skip.empty()) return skip;
+        std::string out;
+        const auto check = [&out](bool ok, const std::string& what) {
+            if (!ok) out += what + "; ";
+        };
+        const std::string item = mem + "/notes\xff.txt";
+        writeBytes(QByteArray::fromStdString(item), "kept");
+        int error = 0;
+        check(!TrashWriter::move(FileName::fromBytes(item), &error), "moved off a tmpfs");
+        check(error == TrashWriter::kNoTrash, "error " + std::to_string(error));
+        check(readBytes(QByteArray::fromStdString(item)) == "kept", "the item stays where it was");
+        check(!there(FileName::fromBytes(mem + "/.Trash-" + std::to_string(::getuid()))), "no trash folder made");
+
+        QList<StorageActions::Alert> shown;
+        StorageActions actions([&shown](const StorageActions::Alert& a) {
+            shown << a;
+            return 0;
+        });
+        const StorageActions::Result r = actions.trash(QStringList{FileName::fromBytes(item)}, 4);
+        check(!r.ok() && r.noTrash == 1, "the result names the reason");
+        check(shown.size() == 2 && shown[1].text.contains("keeps no Trash") &&
+                  shown[1].text.contains("left where they are"),
+              "the failure alert says why: " + (shown.size() == 2 ? shown[1].text.toStdString() : std::string()));
+        check(readBytes(QByteArray::fromStdString(item)) == "kept", "still there after the alert");
         return out.empty() ? "ok" : out;
     });
     if (result.rfind("skip:", 0) == 0) GTEST_SKIP() << result;

@@ -1,5 +1,6 @@
 #include "AppsScreenModel.h"
 
+#include "Core/Base/FileName.h"
 #include "Core/Base/SerialQueue.h"
 #include "Platform/Desktop/FileManager.h"
 #include "TrashAlert.h"
@@ -293,5 +294,5 @@ void AppsScreenModel::reveal() const {
     if (!a) return;
     const QString folder = QFileInfo(a->path).absolutePath();
     Platform::showInFileManager({a->path},
-                                [folder] { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); });
+                                [folder] { QDesktopServices::openUrl(FileName::url(folder)); });
 }

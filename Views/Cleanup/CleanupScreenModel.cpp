@@ -1,5 +1,6 @@
 #include "CleanupScreenModel.h"
 
+#include "Core/Base/FileName.h"
 #include "Core/Base/SerialQueue.h"
 #include "Core/Cleanup/CleanupTexts.h"
 #include "Platform/Desktop/FileManager.h"
@@ -153,5 +154,5 @@ void CleanupScreenModel::finishClean(const QList<CleanupItem>& given, const Clea
 
 void CleanupScreenModel::reveal(const QString& path) const {
     const QString folder = QFileInfo(path).absolutePath();
-    Platform::showInFileManager({path}, [folder] { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); });
+    Platform::showInFileManager({path}, [folder] { QDesktopServices::openUrl(FileName::url(folder)); });
 }

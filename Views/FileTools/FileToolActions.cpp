@@ -1,5 +1,6 @@
 #include "FileToolActions.h"
 
+#include "Core/Base/FileName.h"
 #include "Core/FileTools/ArchiveTool.h"
 #include "ImageTools.h"
 #include "Platform/Desktop/FileManager.h"
@@ -48,7 +49,7 @@ QString FileToolActions::folderFor(const QString& input) const {
 void FileToolActions::report(const ToolResult& r, const QString& made) {
     m_failed = !r.error.isEmpty();
     m_output = r.path;
-    m_message = m_failed ? r.error : QStringLiteral("%1 “%2”.").arg(made, QFileInfo(r.path).fileName());
+    m_message = m_failed ? r.error : QStringLiteral("%1 “%2”.").arg(made, FileName::displayLast(r.path));
     if (!m_failed && !r.refused.isEmpty()) {
         // What was kept out is part of the outcome: the user should not think the archive whole.
         constexpr int kNamed = 5;
@@ -113,7 +114,7 @@ void FileToolActions::readQR(const QString& path) {
     m_failed = !text;
     m_output.clear();
     m_message =
-        text ? QString() : QStringLiteral("No QR code was found in “%1”.").arg(QFileInfo(path).fileName());
+        text ? QString() : QStringLiteral("No QR code was found in “%1”.").arg(FileName::displayLast(path));
     emit finished();
 }
 

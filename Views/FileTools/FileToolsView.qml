@@ -124,7 +124,7 @@ ScrollPage {
                 objectName: "inputsText"
                 Layout.fillWidth: true
                 text: page.inputs.length === 0 ? "Nothing chosen"
-                    : page.inputs.length === 1 ? page.inputs[0] : page.inputs.length + " items chosen"
+                    : page.inputs.length === 1 ? FileNames.display(page.inputs[0]) : page.inputs.length + " items chosen"
                 color: Theme.secondaryLabel
                 elide: Text.ElideMiddle
             }
@@ -210,7 +210,7 @@ ScrollPage {
             Layout.fillWidth: true
             spacing: 10
             PlainText {
-                text: actions.outFolder === "" ? "Saved beside the input" : "Saved in " + actions.outFolder
+                text: actions.outFolder === "" ? "Saved beside the input" : "Saved in " + FileNames.display(actions.outFolder)
                 color: Theme.secondaryLabel
                 elide: Text.ElideMiddle
                 Layout.fillWidth: true

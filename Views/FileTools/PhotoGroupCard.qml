@@ -39,7 +39,7 @@ Card {
                     Image {
                         anchors.fill: parent
                         anchors.margins: 4
-                        source: "image://file/" + encodeURIComponent(tile.modelData.path)
+                        source: FileNames.imageSource(tile.modelData.path)
                         sourceSize.width: 320
                         sourceSize.height: 240
                         fillMode: Image.PreserveAspectFit

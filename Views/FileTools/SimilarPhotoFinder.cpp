@@ -1,5 +1,6 @@
 #include "SimilarPhotoFinder.h"
 
+#include "Core/Base/FileName.h"
 #include "Core/Base/Settings.h"
 #include "Core/FileTools/PhotoHash.h"
 #include "Core/FileTools/PhotoWalk.h"
@@ -18,6 +19,7 @@
 #include <QThreadPool>
 #include <algorithm>
 #include <optional>
+#include <sys/stat.h>
 
 namespace {
 const QString folderKey = QStringLiteral("photosFolder");
@@ -60,7 +62,7 @@ QVariantList SimilarPhotoFinder::groups() const {
         QVariantList photos;
         for (const Photo& p : g)
             photos.append(QVariantMap{{"path", p.path},
-                                      {"name", QFileInfo(p.path).fileName()},
+                                      {"name", FileName::displayLast(p.path)},
                                       {"width", p.width},
                                       {"height", p.height},
                                       {"size", double(p.size)},
@@ -93,13 +95,10 @@ std::optional<SimilarPhotoFinder::Photo> SimilarPhotoFinder::read(const QString&
     uchar grey[PhotoHash::side * PhotoHash::side];
     for (int y = 0; y < PhotoHash::side; ++y)
         std::copy_n(image.constScanLine(y), PhotoHash::side, grey + y * PhotoHash::side);
-    const QFileInfo info(path);
-    return Photo{path,
-                 full.width(),
-                 full.height(),
-                 info.size(),
-                 info.lastModified().toMSecsSinceEpoch(),
-                 PhotoHash::dct(grey)};
+    // From the open file: a path text may hold bytes QFileInfo would not find the file by.
+    struct stat st {};
+    const qint64 modified = ::fstat(file.handle(), &st) == 0 ? qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000 : 0;
+    return Photo{path, full.width(), full.height(), file.size(), modified, PhotoHash::dct(grey)};
 }
 
 void SimilarPhotoFinder::scan() {

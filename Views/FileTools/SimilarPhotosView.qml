@@ -51,7 +51,7 @@ ScrollPage {
     PlainText {
         objectName: "folderText"
         Layout.fillWidth: true
-        text: page.finder.folder
+        text: FileNames.display(page.finder.folder)
         color: Theme.secondaryLabel
         font.pixelSize: 12
         elide: Text.ElideMiddle

@@ -84,9 +84,8 @@ IconCache::Found IconCache::lookUp(const QString& path, qreal ratio) {
         }
         return f;
     }
-    // As the file manager shows it: the icon of its type. Only a regular file's contents are
-    // looked at; anything else is known by its name alone.
-    // A name that is not UTF-8 is known by its bytes; its type then comes from its extension.
+    // The icon of its type, known by its name alone: reading the contents to tell the type
+    // would set the file's access time, and listings must leave that as it was.
     static const QMimeDatabase mimes;
     const QByteArray bytes = FileName::toBytes(path);
     struct stat st {};
@@ -96,10 +95,7 @@ IconCache::Found IconCache::lookUp(const QString& path, qreal ratio) {
         f.fallback = Found::folder;
         return f;
     }
-    const QMimeType type =
-        found && S_ISREG(st.st_mode) && bytes == path.toUtf8()
-            ? mimes.mimeTypeForFile(path)
-            : mimes.mimeTypeForFile(FileName::display(path), QMimeDatabase::MatchExtension);
+    const QMimeType type = mimes.mimeTypeForFile(path, QMimeDatabase::MatchExtension);
     f.themeNames << type.iconName() << type.genericIconName();
     f.fallback = Found::file;
     return f;

@@ -1,5 +1,6 @@
 #include "ProcessesScreen.h"
 
+#include "Core/Base/FileName.h"
 #include "Core/Processes/KeyedListModel.h"
 #include "Platform/Desktop/FileManager.h"
 
@@ -23,7 +24,7 @@ ProcessesPage::Options ProcessesScreen::desktop(Options o) {
         o.reveal = [](const QString& path) {
             const QString folder = QFileInfo(path).absolutePath();
             Platform::showInFileManager({path},
-                                        [folder] { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); });
+                                        [folder] { QDesktopServices::openUrl(FileName::url(folder)); });
         };
     return o;
 }

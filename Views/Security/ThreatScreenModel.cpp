@@ -24,8 +24,8 @@ const QString kRestartHint =
     QStringLiteral("Moved to the Trash. Restart your computer to make sure it's no longer running.");
 const QString kSystemctl = QStringLiteral("/usr/bin/systemctl");
 
-QString failureText() {
-    const StorageActions::Alert a = StorageActions::failureReport();
+QString failureText(bool noTrash = false) {
+    const StorageActions::Alert a = StorageActions::failureReport(noTrash);
     return a.title + ' ' + a.text;
 }
 } // namespace
@@ -160,7 +160,7 @@ void ThreatScreenModel::confirmRemove() {
                                          ? StorageActions::moveToTrash({{entry.finding.path, true}})
                                          : StorageActions::Result{true, {}, {entry.finding.path}};
     if (!r.ok()) {
-        setMessage(failureText());
+        setMessage(failureText(r.noTrash > 0));
         emit removingChanged();
         return;
     }
@@ -196,7 +196,7 @@ void ThreatScreenModel::dismissMessage() {
 void ThreatScreenModel::reveal(const QString& path) const {
     if (path.isEmpty()) return;
     const QString folder = QFileInfo(path).absolutePath();
-    Platform::showInFileManager({path}, [folder] { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); });
+    Platform::showInFileManager({path}, [folder] { QDesktopServices::openUrl(FileName::url(folder)); });
 }
 
 bool ThreatScreenModel::validUnitName(const QString& name) {

@@ -4,11 +4,13 @@
 #include "Core/Monitor/SystemMonitor.h"
 #include "Core/Storage/StorageBrowser.h"
 #include "HandCursor.h"
+#include "Platform/Desktop/FileManager.h"
 #include "QuickLook.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QUrl>
 #include <QVariantMap>
 
@@ -73,7 +75,11 @@ void BrowserDesk::open(const QStringList& paths) const {
 void BrowserDesk::copyPaths(const QStringList& paths) const {
     QClipboard* c = QGuiApplication::clipboard();
     c->clear();
-    c->setText(paths.join(QLatin1Char('\n')));
+    // Bytes, not text: a name that is not UTF-8 would otherwise reach the clipboard as another.
+    auto* data = new QMimeData;
+    data->setData(QStringLiteral("text/uri-list"), Platform::uriList(paths));
+    data->setData(QStringLiteral("text/plain"), Platform::pathsText(paths));
+    c->setMimeData(data);
 }
 
 void BrowserDesk::leaveScreen() const {

@@ -12,7 +12,7 @@ void NodeActions::reveal(const QString& path) const {
     if (path.isEmpty()) return;
     const QString folder = path.section(QLatin1Char('/'), 0, -2);
     Platform::showInFileManager({path}, [folder] {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(folder.isEmpty() ? QStringLiteral("/") : folder));
+        QDesktopServices::openUrl(FileName::url(folder.isEmpty() ? QStringLiteral("/") : folder));
     });
 }
 

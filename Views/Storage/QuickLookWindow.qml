@@ -7,7 +7,7 @@ import Rurodida
 Window {
     id: win
     objectName: "quickLookWindow"
-    title: QuickLook.name
+    title: FileNames.display(QuickLook.name)
     width: 760
     height: 560
     visible: QuickLook.open
@@ -40,7 +40,7 @@ Window {
             asynchronous: true
             sourceSize.width: win.width
             sourceSize.height: win.height
-            source: QuickLook.mode === "image" ? "image://file/" + encodeURIComponent(QuickLook.path) : ""
+            source: QuickLook.mode === "image" ? FileNames.imageSource(QuickLook.path) : ""
             onStatusChanged: if (status === Image.Error) QuickLook.imageFailed()
         }
 
@@ -83,7 +83,9 @@ Window {
                 delegate: PlainText {
                     required property var modelData
                     anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined
-                    text: modelData[0] + ": " + (QuickLook.facts[modelData[1]] !== undefined ? QuickLook.facts[modelData[1]] : "—")
+                    readonly property var fact: QuickLook.facts[modelData[1]]
+                    // The place is a path: it shows through the name helper like the name above.
+                    text: modelData[0] + ": " + (fact === undefined ? "—" : modelData[1] === "path" ? FileNames.display(fact) : fact)
                     font.pixelSize: 12
                     color: Theme.secondaryLabel
                 }

@@ -23,18 +23,30 @@ QFont labelFont(double points, QFont::Weight weight) {
     return f;
 }
 
+// A name shortened in the middle, so its extension still shows, then `after` (a size) whole
+// while there is room for it.
+QString fitted(const QFontMetricsF& fm, const QString& name, const QString& after, double width) {
+    const double room = width - fm.horizontalAdvance(after);
+    if (after.isEmpty() || room >= fm.horizontalAdvance(QStringLiteral("…")) * 4)
+        return fm.elidedText(name, Qt::ElideMiddle, std::max(0.0, room)) + after;
+    return fm.elidedText(name, Qt::ElideMiddle, width);
+}
+
 void label(QPainter& p, const QRectF& r, const QString& text, const QFont& font, const QColor& color,
-           int flags = Qt::AlignLeft | Qt::AlignTop) {
+           const QString& after = {}) {
     if (r.width() <= 0 || r.height() <= 0) return;
     p.setFont(font);
     p.setPen(color);
     const QFontMetricsF fm(font);
-    p.drawText(r, flags | Qt::TextSingleLine, fm.elidedText(text, Qt::ElideRight, r.width()));
+    p.drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, fitted(fm, text, after, r.width()));
 }
 
-QString nameAndSize(const FileTree& tree, uint32_t i, const QString& gap) {
-    const std::string_view n = tree.nameBytes(i);
-    return FileName::display(FileName::fromBytes(n)) + gap + Fmt::bytes(double(tree.node(i).size), 1);
+QString nameOf(const FileTree& tree, uint32_t i) {
+    return FileName::display(FileName::fromBytes(tree.nameBytes(i)));
+}
+
+QString sizeAfter(const FileTree& tree, uint32_t i) {
+    return QStringLiteral("  ") + Fmt::bytes(double(tree.node(i).size), 1);
 }
 
 // A ring segment: the outer arc clockwise, the inner one back. Angles 0 at 12 o'clock.
@@ -151,13 +163,12 @@ void TreemapChart::paintShapes(QPainter& p) const {
         if (!TreeChart::hasLabel(t)) continue;
         if (t.depth == 0) {
             label(p, QRectF(t.rect.x() + 5, t.rect.y() + 3, t.rect.width() - 10, 14),
-                  nameAndSize(*m_tree, t.node, QStringLiteral("  ")), top, Qt::white);
+                  nameOf(*m_tree, t.node), top, Qt::white, sizeAfter(*m_tree, t.node));
         } else {
             const QRectF box(t.rect.x() + 4, t.rect.y() + 3, t.rect.width() - 8,
                              std::min(t.rect.height() - 4, 26.0));
-            const std::string_view n = m_tree->nameBytes(t.node);
-            label(p, QRectF(box.x(), box.y(), box.width(), box.height() / 2),
-                  FileName::display(FileName::fromBytes(n)), nested, nestedText);
+            label(p, QRectF(box.x(), box.y(), box.width(), box.height() / 2), nameOf(*m_tree, t.node), nested,
+                  nestedText);
             label(p, QRectF(box.x(), box.y() + box.height() / 2, box.width(), box.height() / 2),
                   Fmt::bytes(double(m_tree->node(t.node).size), 1), nested, nestedText);
         }
@@ -204,7 +215,7 @@ void IcicleChart::paintShapes(QPainter& p) const {
         p.drawRoundedRect(shape, 3, 3);
         if (TreeChart::hasLabel(c))
             label(p, QRectF(shape.x() + 5, shape.center().y() - 7, shape.width() - 10, 14),
-                  nameAndSize(*m_tree, c.node, QStringLiteral("  ")), font, Qt::white);
+                  nameOf(*m_tree, c.node), font, Qt::white, sizeAfter(*m_tree, c.node));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "Views/Style/FileImages.h"
 
+#include "Core/Base/FileName.h"
 #include "Platform/Kernel/SafeFile.h"
 
 #include <QFile>
@@ -29,7 +30,7 @@ void FileImages::install(QQmlEngine& engine) {
 }
 
 QImage FileImageProvider::requestImage(const QString& id, QSize* size, const QSize& requestedSize) {
-    const QImage image = FileImages::read(QUrl::fromPercentEncoding(id.toUtf8()), requestedSize);
+    const QImage image = FileImages::read(FileName::fromBytes(QByteArray::fromPercentEncoding(id.toUtf8())), requestedSize);
     if (size) *size = image.size();
     return image;
 }

@@ -10,7 +10,17 @@ QString FileNameBridge::displayLast(const QString& path) const {
     return FileName::displayLast(path);
 }
 
-QString FileNameBridge::iconSource(const QString& path) const {
-    return QStringLiteral("image://appicon/") +
+namespace {
+QString byBytes(const QString& provider, const QString& path) {
+    return QStringLiteral("image://") + provider + QLatin1Char('/') +
            QString::fromLatin1(FileName::toBytes(path).toPercentEncoding());
+}
+} // namespace
+
+QString FileNameBridge::iconSource(const QString& path) const {
+    return byBytes(QStringLiteral("appicon"), path);
+}
+
+QString FileNameBridge::imageSource(const QString& path) const {
+    return byBytes(QStringLiteral("file"), path);
 }

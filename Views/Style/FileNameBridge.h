@@ -16,4 +16,6 @@ public:
     Q_INVOKABLE QString displayLast(const QString& path) const;
     // image://appicon/ followed by the path's bytes, percent-encoded.
     Q_INVOKABLE QString iconSource(const QString& path) const;
+    // image://file/ (the picture itself) the same way.
+    Q_INVOKABLE QString imageSource(const QString& path) const;
 };

@@ -25,7 +25,8 @@ QString FileName::display(QStringView name) {
     out.reserve(name.size());
     for (qsizetype i = 0; i < name.size(); ++i) {
         const char16_t u = name[i].unicode();
-        if (QChar::isHighSurrogate(u) && i + 1 < name.size() && QChar::isLowSurrogate(name[i + 1].unicode())) {
+        if (QChar::isHighSurrogate(u) && i + 1 < name.size() &&
+            QChar::isLowSurrogate(name[i + 1].unicode())) {
             out += name.mid(i, 2);
             ++i;
         } else if (u >= 0xDC80 && u <= 0xDCFF) {

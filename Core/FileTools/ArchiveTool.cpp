@@ -6,15 +6,20 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <archive.h>
 #include <archive_entry.h>
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
 #include <fcntl.h>
+#include <locale.h>
 #include <memory>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 using Reader = std::unique_ptr<archive, decltype(&archive_read_free)>;
@@ -38,8 +43,8 @@ bool renameNew(const QString& from, const QString& to) {
                        RENAME_NOREPLACE) == 0;
 }
 
-// `path` and the member `name` as bytes: a name that is not UTF-8 is stored as it is.
-bool addFile(archive* a, const std::string& path, const std::string& name, QString& error) {
+// `path` and the member `name` as bytes; `utf8`: the archive's names are all UTF-8 and said so.
+bool addFile(archive* a, const std::string& path, const std::string& name, bool utf8, QString& error) {
     const QString text = FileName::fromBytes(path);
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) {
@@ -48,7 +53,7 @@ bool addFile(archive* a, const std::string& path, const std::string& name, QStri
     }
     std::unique_ptr<archive_entry, decltype(&archive_entry_free)> e(archive_entry_new(), archive_entry_free);
     archive_entry_copy_stat(e.get(), &st);
-    if (FileName::isValidUtf8(name))
+    if (utf8)
         archive_entry_update_pathname_utf8(e.get(), name.c_str());
     else
         archive_entry_copy_pathname(e.get(), name.c_str());
@@ -70,8 +75,7 @@ bool addFile(archive* a, const std::string& path, const std::string& name, QStri
     } else if (!S_ISDIR(st.st_mode)) {
         return true; // devices, FIFOs and sockets have no content worth keeping
     }
-    // A warning is a name the header's character set cannot say; the bytes are stored as given.
-    bool ok = archive_write_header(a, e.get()) >= ARCHIVE_WARN;
+    bool ok = archive_write_header(a, e.get()) == ARCHIVE_OK;
     char buf[64 * 1024];
     for (ssize_t n; ok && fd >= 0 && (n = ::read(fd, buf, sizeof buf)) != 0;) {
         if (n < 0 && errno == EINTR) continue;
@@ -170,32 +174,46 @@ Step writeEntry(archive* a, archive_entry* e, int root) {
 } // namespace
 
 ArchiveTool::Result ArchiveTool::compress(const QStringList& inputs, const QString& zipPath) {
+    // Every member first, by the names' bytes: a file whose name is not UTF-8 goes in like any
+    // other, and a folder that cannot be read fails the archive before anything is written.
+    std::vector<std::pair<std::string, std::string>> members; // path, member name
+    bool allUtf8 = true;
+    for (const QString& input : inputs) {
+        const std::string path = FileName::toStd(QDir::cleanPath(QDir(input).absolutePath()));
+        const size_t cut = path.rfind('/') + 1; // members are named from the input's own name on
+        members.emplace_back(path, path.substr(cut));
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+            !Platform::walkTree(path, [&](const std::string& p, const Platform::EntryStatus&, bool) {
+                members.emplace_back(p, p.substr(cut));
+                return true;
+            }))
+            return {{}, QStringLiteral("A folder in “%1” could not be read.").arg(shown(input))};
+    }
+    for (const auto& m : members)
+        allUtf8 = allUtf8 && FileName::isValidUtf8(m.second);
+
     const QFileInfo out(zipPath);
     const QString temp = OutputName::free(out.absolutePath(), "." + out.fileName() + ".part", {});
+    // Zip marks names as UTF-8 or not by one flag, which the writer sets from the locale. An
+    // archive holding a name that is not UTF-8 is written in the "C" locale (this thread's
+    // only), so every name is stored as its bytes and none claims to be UTF-8 that is not.
+    locale_t plain = allUtf8 ? locale_t(nullptr) : ::newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+    const locale_t before = plain ? ::uselocale(plain) : locale_t(nullptr);
+    const auto restore = qScopeGuard([&] {
+        if (!plain) return;
+        ::uselocale(before);
+        ::freelocale(plain);
+    });
     Writer w(archive_write_new(), archive_write_free);
     archive_write_set_format_zip(w.get());
-    archive_write_set_options(w.get(), "zip:hdrcharset=UTF-8");
+    if (allUtf8) archive_write_set_options(w.get(), "zip:hdrcharset=UTF-8");
     QString error;
     if (archive_write_open_filename(w.get(), local(temp).constData()) != ARCHIVE_OK)
         return {{}, QStringLiteral("“%1” could not be written.").arg(shown(zipPath))};
     bool ok = true;
-    for (const QString& input : inputs) {
-        const std::string path = FileName::toStd(QDir::cleanPath(QDir(input).absolutePath()));
-        const size_t cut = path.rfind('/') + 1; // members are named from the input's own name on
-        ok = addFile(w.get(), path, path.substr(cut), error);
-        struct stat st {};
-        if (ok && ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-            // By the names' bytes: a file whose name is not UTF-8 goes in like any other.
-            const bool whole = Platform::walkTree(path, [&](const std::string& p, const Platform::EntryStatus&, bool) {
-                return ok = addFile(w.get(), p, p.substr(cut), error);
-            });
-            if (ok && !whole) {
-                ok = false;
-                error = QStringLiteral("A folder in “%1” could not be read.").arg(shown(input));
-            }
-        }
-        if (!ok) break;
-    }
+    for (const auto& [path, name] : members)
+        if (!(ok = addFile(w.get(), path, name, allUtf8, error))) break;
     ok = archive_write_close(w.get()) == ARCHIVE_OK && ok;
     if (ok && !renameNew(temp, zipPath)) {
         ok = false;
@@ -203,7 +221,8 @@ ArchiveTool::Result ArchiveTool::compress(const QStringList& inputs, const QStri
     }
     if (!ok) {
         ::unlink(local(temp).constData());
-        return {{}, error.isEmpty() ? QStringLiteral("“%1” could not be written.").arg(shown(zipPath)) : error};
+        return {{},
+                error.isEmpty() ? QStringLiteral("“%1” could not be written.").arg(shown(zipPath)) : error};
     }
     return {zipPath, {}};
 }
@@ -248,10 +267,12 @@ ArchiveTool::Result ArchiveTool::extract(const QString& archivePath, const QStri
                 refused << entryName(e);
                 break;
             case Step::failed:
-                error = QStringLiteral("“%1” could not be extracted.").arg(FileName::displayLast(archivePath));
+                error =
+                    QStringLiteral("“%1” could not be extracted.").arg(FileName::displayLast(archivePath));
                 break;
             case Step::full:
-                error = QStringLiteral("“%1” was not extracted: the disk would fill.").arg(FileName::displayLast(archivePath));
+                error = QStringLiteral("“%1” was not extracted: the disk would fill.")
+                            .arg(FileName::displayLast(archivePath));
                 break;
             }
         }

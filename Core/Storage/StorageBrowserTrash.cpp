@@ -140,8 +140,9 @@ void StorageBrowser::finishTrash(const QStringList& moved, int failures, bool no
                                        : QString::number(failures) +
                                              QStringLiteral(" items couldn't be moved to the Trash.");
         m_failureText =
-            noTrash ? StorageActions::noTrashText()
-                    : QStringLiteral("They may be in use, on a read-only volume, or protected by the system.");
+            noTrash
+                ? StorageActions::noTrashText()
+                : QStringLiteral("They may be in use, on a read-only volume, or protected by the system.");
         emit failureChanged();
     }
     if (!moved.isEmpty()) {

@@ -30,8 +30,9 @@ bool recordsAccessTimes(const std::string& path);
 // Every entry under `root` (followed if it is a link), each folder before what it holds, never
 // through a link; `visit` gets each entry's full path as bytes and returns false to
 // stop. A folder that cannot be opened or read whole is passed over, and the result is then false.
-bool walkTree(const std::string& root,
-              const std::function<bool(const std::string& path, const EntryStatus& status, bool statusKnown)>& visit);
+bool walkTree(
+    const std::string& root,
+    const std::function<bool(const std::string& path, const EntryStatus& status, bool statusKnown)>& visit);
 
 class FolderReader {
 public:

@@ -101,7 +101,6 @@ QUrl Platform::PathBytes::url(QStringView path) {
                              QUrl::StrictMode);
 }
 
-
 QString Platform::PathBytes::uri(QStringView path) {
     return QString::fromLatin1(QByteArrayLiteral("file://") + toBytes(path).toPercentEncoding("/"));
 }

@@ -101,7 +101,8 @@ FileRead readNamedFile(const QString& path, qint64 maxBytes) {
 
 bool openNamedFile(QFile& file, const QString& path, qint64 maxBytes) {
     file.close();
-    const int fd = ::open(Platform::PathBytes::toBytes(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const int fd =
+        ::open(Platform::PathBytes::toBytes(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return false;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > maxBytes ||

@@ -300,7 +300,8 @@ TEST(TrashWriter, AVolumeThatKeepsNoTrashLeavesTheItemAndSaysSo) {
         check(!TrashWriter::move(FileName::fromBytes(item), &error), "moved off a tmpfs");
         check(error == TrashWriter::kNoTrash, "error " + std::to_string(error));
         check(readBytes(QByteArray::fromStdString(item)) == "kept", "the item stays where it was");
-        check(!there(FileName::fromBytes(mem + "/.Trash-" + std::to_string(::getuid()))), "no trash folder made");
+        check(!there(FileName::fromBytes(mem + "/.Trash-" + std::to_string(::getuid()))),
+              "no trash folder made");
 
         QList<StorageActions::Alert> shown;
         StorageActions actions([&shown](const StorageActions::Alert& a) {
@@ -311,7 +312,8 @@ TEST(TrashWriter, AVolumeThatKeepsNoTrashLeavesTheItemAndSaysSo) {
         check(!r.ok() && r.noTrash == 1, "the result names the reason");
         check(shown.size() == 2 && shown[1].text.contains("keeps no Trash") &&
                   shown[1].text.contains("left where they are"),
-              "the failure alert says why: " + (shown.size() == 2 ? shown[1].text.toStdString() : std::string()));
+              "the failure alert says why: " +
+                  (shown.size() == 2 ? shown[1].text.toStdString() : std::string()));
         check(readBytes(QByteArray::fromStdString(item)) == "kept", "still there after the alert");
         return out.empty() ? "ok" : out;
     });

@@ -293,6 +293,5 @@ void AppsScreenModel::reveal() const {
     const InstalledApp* a = selectedApp();
     if (!a) return;
     const QString folder = QFileInfo(a->path).absolutePath();
-    Platform::showInFileManager({a->path},
-                                [folder] { QDesktopServices::openUrl(FileName::url(folder)); });
+    Platform::showInFileManager({a->path}, [folder] { QDesktopServices::openUrl(FileName::url(folder)); });
 }

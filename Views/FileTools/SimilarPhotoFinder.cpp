@@ -97,7 +97,9 @@ std::optional<SimilarPhotoFinder::Photo> SimilarPhotoFinder::read(const QString&
         std::copy_n(image.constScanLine(y), PhotoHash::side, grey + y * PhotoHash::side);
     // From the open file: a path text may hold bytes QFileInfo would not find the file by.
     struct stat st {};
-    const qint64 modified = ::fstat(file.handle(), &st) == 0 ? qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000 : 0;
+    const qint64 modified = ::fstat(file.handle(), &st) == 0
+                                ? qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000
+                                : 0;
     return Photo{path, full.width(), full.height(), file.size(), modified, PhotoHash::dct(grey)};
 }
 

@@ -82,6 +82,7 @@ Window {
                         ["Last opened", "accessed"], ["Where", "path"]]
                 delegate: PlainText {
                     required property var modelData
+                    objectName: "quickLookFact_" + modelData[1]
                     anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined
                     readonly property var fact: QuickLook.facts[modelData[1]]
                     // The place is a path: it shows through the name helper like the name above.

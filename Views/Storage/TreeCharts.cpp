@@ -162,8 +162,8 @@ void TreemapChart::paintShapes(QPainter& p) const {
         p.drawRoundedRect(shape, radius, radius);
         if (!TreeChart::hasLabel(t)) continue;
         if (t.depth == 0) {
-            label(p, QRectF(t.rect.x() + 5, t.rect.y() + 3, t.rect.width() - 10, 14),
-                  nameOf(*m_tree, t.node), top, Qt::white, sizeAfter(*m_tree, t.node));
+            label(p, QRectF(t.rect.x() + 5, t.rect.y() + 3, t.rect.width() - 10, 14), nameOf(*m_tree, t.node),
+                  top, Qt::white, sizeAfter(*m_tree, t.node));
         } else {
             const QRectF box(t.rect.x() + 4, t.rect.y() + 3, t.rect.width() - 8,
                              std::min(t.rect.height() - 4, 26.0));

@@ -30,7 +30,8 @@ void FileImages::install(QQmlEngine& engine) {
 }
 
 QImage FileImageProvider::requestImage(const QString& id, QSize* size, const QSize& requestedSize) {
-    const QImage image = FileImages::read(FileName::fromBytes(QByteArray::fromPercentEncoding(id.toUtf8())), requestedSize);
+    const QImage image =
+        FileImages::read(FileName::fromBytes(QByteArray::fromPercentEncoding(id.toUtf8())), requestedSize);
     if (size) *size = image.size();
     return image;
 }

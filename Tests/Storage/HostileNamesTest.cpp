@@ -1,0 +1,334 @@
+// One table of hostile names through every screen and hand-off that shows or passes a name:
+// the text each draws, the URIs and clipboard bytes handed to the desktop, the members of an
+// archive, the photos found and moved, and no file read (its access time kept) to draw its icon.
+#include "Tests/Support/HostileNames.h"
+#include "Core/Base/FileName.h"
+#include "Core/FileTools/ArchiveTool.h"
+#include "Core/Storage/BrowserRecords.h"
+#include "Core/Storage/StorageActions.h"
+#include "Core/Storage/StorageBrowser.h"
+#include "Core/Storage/TrashPaths.h"
+#include "Platform/Kernel/FolderReader.h"
+#include "StorageFixture.h"
+#include "Tests/FileTools/PhotoFixtures.h"
+#include "Tests/Support/PrivateBus.h"
+#include "Tests/Support/QmlHarness.h"
+#include "Tests/Support/Wait.h"
+#include "Views/FileTools/FileToolActions.h"
+#include "Views/FileTools/SimilarPhotoFinder.h"
+#include "Views/Processes/IconCache.h"
+#include "Views/Storage/BrowserDesk.h"
+#include "Views/Storage/NodeActions.h"
+#include "Views/Storage/QuickLook.h"
+#include "Views/Style/FileImages.h"
+#include "Views/Style/FileNameBridge.h"
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVirtualObject>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QQuickWindow>
+#include <archive.h>
+#include <archive_entry.h>
+#include <set>
+#include <sys/stat.h>
+
+namespace {
+QByteArray jpegBytes() {
+    QByteArray out;
+    QBuffer b(&out);
+    b.open(QIODevice::WriteOnly);
+    drawnPhoto(7, {320, 240}).save(&b, "jpeg", 90);
+    return out;
+}
+
+QByteArray nameOf(const QByteArray& rel) {
+    return rel.mid(rel.lastIndexOf('/') + 1);
+}
+
+// What a person could be misled by in a line of text: line breaks, controls, reordering marks.
+bool misleads(const QString& shown) {
+    for (const char32_t u : shown.toUcs4()) {
+        const QChar::Category k = QChar::category(u);
+        if (k == QChar::Other_Control || k == QChar::Other_Format || k == QChar::Separator_Line ||
+            k == QChar::Separator_Paragraph || k == QChar::Other_Surrogate || u == 0xFFFD)
+            return true;
+    }
+    return shown.trimmed() != shown || shown.isEmpty();
+}
+
+QByteArray uriOf(const QByteArray& path) {
+    return "file://" + path.toPercentEncoding("/");
+}
+
+class HostileTree : public ::testing::Test {
+protected:
+    void SetUp() override {
+        top = FileName::toBytes(f.path("tree"));
+        ::mkdir(top.constData(), 0755);
+        const QByteArray jpeg = jpegBytes();
+        for (const HostileName& n : hostileNames()) {
+            ASSERT_TRUE(writeHostile(top, n.rel, jpeg)) << n.label;
+            paths << FileName::fromBytes(top + '/' + n.rel);
+        }
+    }
+    void TearDown() override { StorageActions::shared().setConfirmer({}); }
+    StorageFixture f;
+    QByteArray top;
+    QStringList paths; // in the table's order
+};
+} // namespace
+
+TEST_F(HostileTree, SimilarPhotosListsEveryPhotoByItsBytesShowsItHonestlyAndTrashesIt) {
+    SimilarPhotoFinder finder;
+    finder.setFolder(FileName::fromBytes(top));
+    finder.scan();
+    ASSERT_TRUE(Wait::until([&] { return finder.scanned(); }, 30000));
+    ASSERT_EQ(finder.groups().size(), 1);
+    std::set<QByteArray> listed;
+    for (const QVariant& v : finder.groups()[0].toList()) {
+        const QVariantMap m = v.toMap();
+        const QString path = m["path"].toString();
+        listed.insert(FileName::toBytes(path));
+        EXPECT_EQ(m["name"].toString(), FileName::displayLast(path));
+        EXPECT_FALSE(misleads(m["name"].toString())) << m["name"].toString().toStdString();
+        EXPECT_GT(m["size"].toDouble(), 0);
+    }
+    std::set<QByteArray> expected;
+    for (const QString& p : paths)
+        expected.insert(FileName::toBytes(p));
+    EXPECT_EQ(listed, expected);
+
+    QList<StorageActions::Alert> asked;
+    StorageActions::shared().setConfirmer([&asked](const StorageActions::Alert& a) {
+        asked << a;
+        return 0;
+    });
+    const QList<HostileName> names = hostileNames();
+    for (int i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(names[i].label);
+        asked.clear();
+        // The last two go together: the prompt counts them.
+        const QStringList batch = i == names.size() - 2 ? paths.mid(i) : QStringList{paths[i]};
+        EXPECT_TRUE(finder.trash(batch));
+        ASSERT_FALSE(asked.isEmpty());
+        EXPECT_EQ(asked[0].title, batch.size() == 1
+                                      ? "Move “" + FileName::displayLast(batch[0]) + "” to the Trash?"
+                                      : QStringLiteral("Move 2 items to the Trash?"));
+        EXPECT_FALSE(misleads(asked[0].title));
+        struct stat st {};
+        for (const QString& p : batch)
+            EXPECT_NE(::lstat(FileName::toBytes(p).constData(), &st), 0) << "still in place";
+        if (batch.size() > 1) break;
+    }
+    int inTrash = 0;
+    Platform::FolderReader trash;
+    ASSERT_TRUE(trash.open(FileName::toStd(TrashPaths::homeTrashFiles())));
+    const char* name = nullptr;
+    Platform::EntryStatus st;
+    for (bool known = false; trash.next(name, st, known);)
+        ++inTrash;
+    EXPECT_EQ(inTrash, names.size());
+}
+
+TEST_F(HostileTree, QuickLookTitlesAndPlacesThroughTheHelperAndKeepsEveryPreview) {
+    QmlHarness h;
+    FileImages::install(h.engine());
+    QQuickItem* root =
+        h.load("import QtQuick\nimport Rurodida\nItem { property var win: QuickLookWindow {} }");
+    ASSERT_TRUE(root) << h.warnings().join('\n').toStdString();
+    auto* win = qvariant_cast<QQuickWindow*>(root->property("win"));
+    ASSERT_TRUE(win);
+    const QList<HostileName> names = hostileNames();
+    for (int i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(names[i].label);
+        ASSERT_TRUE(QuickLook::shared().show({paths[i]}));
+        ASSERT_TRUE(Wait::until([&] { return QuickLook::shared().mode() == "image"; }, 5000))
+            << "the picture keeps its preview";
+        h.settle(50);
+        EXPECT_EQ(win->title(), FileName::display(FileName::fromBytes(nameOf(names[i].rel))));
+        EXPECT_FALSE(misleads(win->title()));
+        // The picture is asked for by its bytes and found.
+        const QString source = FileNameBridge().imageSource(paths[i]);
+        ASSERT_TRUE(source.startsWith("image://file/"));
+        EXPECT_FALSE(
+            FileImages::read(FileName::fromBytes(QByteArray::fromPercentEncoding(source.mid(13).toLatin1())),
+                             {64, 64})
+                .isNull());
+        QuickLook::shared().imageFailed(); // the card, to read its lines
+        h.settle(50);
+        QQuickItem* where = findItem(win->contentItem(), "quickLookFact_path");
+        ASSERT_TRUE(where);
+        EXPECT_EQ(where->property("text").toString(), "Where: " + FileName::display(paths[i]));
+        EXPECT_FALSE(misleads(where->property("text").toString()));
+    }
+    QuickLook::shared().close();
+}
+
+TEST_F(HostileTree, CompressKeepsEveryMemberByItsBytesAndExtractReportsHonestly) {
+    const QString zip = f.path("tree.zip");
+    const ArchiveTool::Result made = ArchiveTool::compress({FileName::fromBytes(top)}, zip);
+    ASSERT_TRUE(made.error.isEmpty()) << made.error.toStdString();
+    std::set<QByteArray> members;
+    archive* a = archive_read_new();
+    archive_read_support_format_zip(a);
+    ASSERT_EQ(archive_read_open_filename(a, FileName::toBytes(zip).constData(), 65536), ARCHIVE_OK);
+    archive_entry* e = nullptr;
+    while (archive_read_next_header(a, &e) == ARCHIVE_OK)
+        if (archive_entry_filetype(e) == AE_IFREG) members.insert(archive_entry_pathname(e));
+    archive_read_free(a);
+    std::set<QByteArray> expected;
+    for (const HostileName& n : hostileNames())
+        expected.insert("tree/" + n.rel);
+    EXPECT_EQ(members, expected);
+
+    // Back out of the archive: every file there again, byte for byte.
+    FileToolActions actions;
+    QDir().mkpath(f.path("out"));
+    const ArchiveTool::Result back = ArchiveTool::extract(zip, f.path("out"));
+    ASSERT_TRUE(back.error.isEmpty()) << back.error.toStdString();
+    for (const HostileName& n : hostileNames()) {
+        struct stat st {};
+        EXPECT_EQ(::lstat((FileName::toBytes(back.path) + "/tree/" + n.rel).constData(), &st), 0) << n.label;
+    }
+
+    // An archive of hostile entries, one of them refused: the report shows each name honestly.
+    const QString tar = FileName::fromBytes(top + "/odd\xe2\x80\xae"
+                                                  "rat.tar");
+    archive* w = archive_write_new();
+    archive_write_set_format_pax_restricted(w);
+    ASSERT_EQ(archive_write_open_filename(w, FileName::toBytes(tar).constData()), ARCHIVE_OK);
+    for (const char* name : {"../evil\xe2\x80\xaetxt.exe", "../two\nlines", "../bad\xff", "fine.txt"}) {
+        archive_entry* x = archive_entry_new();
+        archive_entry_copy_pathname(x, name);
+        archive_entry_set_filetype(x, AE_IFREG);
+        archive_entry_set_perm(x, 0644);
+        archive_entry_set_size(x, 2);
+        archive_write_header(w, x);
+        archive_write_data(w, "ok", 2);
+        archive_entry_free(x);
+    }
+    archive_write_close(w);
+    archive_write_free(w);
+    actions.extract(tar);
+    EXPECT_FALSE(actions.failed()) << actions.message().toStdString();
+    const QString message = actions.message();
+    EXPECT_FALSE(misleads(message)) << message.toStdString();
+    for (const char* shown : {"../evil\\u202Etxt.exe", "../two\\nlines", "../bad\\xFF"})
+        EXPECT_TRUE(message.contains(QString::fromUtf8(shown))) << message.toStdString();
+    EXPECT_TRUE(message.startsWith("Extracted into “" + FileName::displayLast(actions.output()) + "”."))
+        << message.toStdString();
+}
+
+TEST_F(HostileTree, CopyPathHandsOutTheExactBytesAsURIsAndText) {
+    BrowserDesk desk;
+    QClipboard* c = QGuiApplication::clipboard();
+    for (const QString& p : paths) {
+        desk.copyPaths({p});
+        const QMimeData* d = c->mimeData();
+        ASSERT_TRUE(d);
+        EXPECT_EQ(d->data("text/uri-list"), uriOf(FileName::toBytes(p)) + "\r\n");
+        EXPECT_EQ(d->data("text/plain"), FileName::toBytes(p));
+    }
+    EXPECT_TRUE(uriOf(FileName::toBytes(paths[4])).endsWith("/bad%FFname.jpg"));
+
+    desk.copyPaths(paths);
+    const QMimeData* d = c->mimeData();
+    ASSERT_TRUE(d);
+    QList<QByteArray> uris = d->data("text/uri-list").split('\n');
+    ASSERT_EQ(uris.takeLast(), "");
+    ASSERT_EQ(uris.size(), paths.size());
+    for (int i = 0; i < paths.size(); ++i)
+        EXPECT_EQ(uris[i], uriOf(FileName::toBytes(paths[i])) + "\r");
+    // As text: one line a path, a newline inside a name written so it cannot read as two.
+    const QList<QByteArray> lines = d->data("text/plain").split('\n');
+    ASSERT_EQ(lines.size(), paths.size());
+    EXPECT_EQ(lines[1], "$'" + top + "/two\\nlines.jpg'");
+    EXPECT_EQ(lines[4], "$'" + top + "/bad\\xFFname.jpg'");
+    EXPECT_EQ(lines[7], top + "/-rf.jpg");
+    EXPECT_EQ(lines[8], "$'" + top + "/   '");
+}
+
+// A stand-in file manager on a private session bus, logging what it is asked to show.
+class FileManagerStandIn : public QDBusVirtualObject {
+public:
+    QStringList shown;
+    QString introspect(const QString&) const override { return {}; }
+    bool handleMessage(const QDBusMessage& m, const QDBusConnection& c) override {
+        if (m.interface() != "org.freedesktop.FileManager1" || m.member() != "ShowItems") return false;
+        shown << m.arguments().value(0).toStringList();
+        c.send(m.createReply());
+        return true;
+    }
+};
+
+TEST_F(HostileTree, RevealHandsTheFileManagerURIsOfTheBytes) {
+    PrivateBus bus;
+    if (bus.address.isEmpty()) GTEST_SKIP() << "no dbus-daemon";
+    qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address.toUtf8());
+    QDBusConnection fm = QDBusConnection::connectToBus(bus.address, "hostile-file-manager");
+    ASSERT_TRUE(fm.isConnected());
+    FileManagerStandIn standIn;
+    ASSERT_TRUE(fm.registerVirtualObject("/org/freedesktop/FileManager1", &standIn));
+    ASSERT_TRUE(fm.registerService("org.freedesktop.FileManager1"));
+
+    QStringList expected;
+    for (const QString& p : paths)
+        expected << QString::fromLatin1(uriOf(FileName::toBytes(p)));
+    NodeActions node;
+    for (const QString& p : paths)
+        node.reveal(p);
+    ASSERT_TRUE(spinUntil([&] { return standIn.shown.size() >= paths.size(); }));
+    EXPECT_EQ(standIn.shown, expected);
+    standIn.shown.clear();
+    StorageBrowser browser;
+    browser.reveal(paths);
+    ASSERT_TRUE(spinUntil([&] { return standIn.shown.size() >= paths.size(); }));
+    EXPECT_EQ(standIn.shown, expected);
+    EXPECT_TRUE(standIn.shown[4].endsWith("/bad%FFname.jpg"));
+    QDBusConnection::disconnectFromBus("hostile-file-manager");
+}
+
+// Listing, measuring and drawing icons for a tree leaves every access time as it was. The
+// access times are set older than the modification times, which the kernel's relatime rule
+// would update on any read.
+TEST(AccessTimes, ListingsAndIconsReadNoFile) {
+    StorageFixture f;
+    const QByteArray top = FileName::toBytes(f.path());
+    const QByteArray jpeg = jpegBytes();
+    const QByteArray text = "plain words\n";
+    QList<QByteArray> files;
+    for (const HostileName& n : hostileNames()) {
+        files << top + '/' + n.rel;
+        ASSERT_TRUE(writeHostile(top, n.rel, n.rel.endsWith(".jpg") ? jpeg : text));
+    }
+    files << top + "/old-backup.bin" << top + "/notes";
+    ASSERT_TRUE(writeHostile(top, "old-backup.bin", QByteArray(300000, 'b')));
+    ASSERT_TRUE(writeHostile(top, "notes", text));
+    const timespec times[2] = {{1700000000, 0}, {1710000000, 0}}; // accessed before modified
+    for (const QByteArray& p : files)
+        ASSERT_EQ(::utimensat(AT_FDCWD, p.constData(), times, AT_SYMLINK_NOFOLLOW), 0);
+
+    const SizeTreeBuilder::Result scan = f.walk(0);
+    EXPECT_TRUE(scan.tree);
+    StorageBrowser browser;
+    browser.show(BrowserLocation::ofFolder(f.path()));
+    ASSERT_TRUE(Wait::until([&] { return !browser.loading(); }, 5000));
+    IconCache icons;
+    int resolved = 0;
+    QObject::connect(&icons, &IconCache::resolved, [&] { ++resolved; });
+    for (const QByteArray& p : files) {
+        icons.request(FileName::fromBytes(p));
+        BrowserEntry::stat(FileName::fromBytes(p));
+        QuickLook::factsOf(FileName::fromBytes(p));
+    }
+    ASSERT_TRUE(Wait::until([&] { return resolved >= int(files.size()); }, 10000));
+    for (const QByteArray& p : files) {
+        struct stat st {};
+        ASSERT_EQ(::lstat(p.constData(), &st), 0);
+        EXPECT_EQ(st.st_atim.tv_sec, 1700000000) << p.right(40).toStdString();
+    }
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The names a careless screen loses or spoofs, as bytes: each a case every screen and hand-off
+// is run through, so one table says what "every name" means.
+#include <QByteArray>
+#include <QList>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+struct HostileName {
+    const char* label;
+    QByteArray rel; // below the fixture folder; the last component is the name
+};
+
+inline QList<HostileName> hostileNames() {
+    QByteArray deep;
+    for (int i = 0; i < 19; ++i)
+        deep += QByteArray(205, char('a' + i)) + '/';
+    return {
+        {"percent", "50%25off.jpg"},
+        {"newline", "two\nlines.jpg"},
+        {"tab", "tab\there.jpg"},
+        {"right-to-left override", "photo\xe2\x80\xaegpj.exe"},
+        {"not UTF-8", "bad\xff"
+                      "name.jpg"},
+        {"255-byte name", QByteArray(251, 'n') + ".jpg"},
+        {"4,000-byte path", deep + "deep.jpg"},
+        {"leading dash", "-rf.jpg"},
+        {"spaces only", "   "},
+    };
+}
+
+// Writes `content` at `top`/`rel`, making the folders on the way; false when it cannot.
+inline bool writeHostile(const QByteArray& top, const QByteArray& rel, const QByteArray& content) {
+    const QByteArray path = top + '/' + rel;
+    for (qsizetype at = top.size() + 1; (at = path.indexOf('/', at)) > 0; ++at)
+        ::mkdir(path.left(at).constData(), 0755);
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) return false;
+    const bool ok = ::write(fd, content.constData(), size_t(content.size())) == content.size();
+    ::close(fd);
+    return ok;
+}

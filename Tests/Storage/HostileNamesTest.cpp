@@ -102,6 +102,25 @@ TEST_F(HostileTree, SimilarPhotosListsEveryPhotoByItsBytesShowsItHonestlyAndTras
         expected.insert(FileName::toBytes(p));
     EXPECT_EQ(listed, expected);
 
+    // The screen draws each name as the helper gives it, one line each.
+    QmlHarness qml;
+    QQuickItem* root = qml.loadUrl(ModuleFiles::url("FileTools/SimilarPhotosView"), {1400, 900});
+    ASSERT_TRUE(root) << qml.warnings().join('\n').toStdString();
+    auto* screen = root->property("finder").value<SimilarPhotoFinder*>();
+    ASSERT_TRUE(screen);
+    screen->setFolder(FileName::fromBytes(top));
+    screen->scan();
+    ASSERT_TRUE(Wait::until([&] { return screen->scanned(); }, 30000));
+    qml.settle(200);
+    QStringList drawn, wanted;
+    for (QQuickItem* t : itemsNamed(root, "photoName"))
+        drawn << t->property("text").toString();
+    for (const QString& p : paths)
+        wanted << FileName::displayLast(p);
+    drawn.sort();
+    wanted.sort();
+    EXPECT_EQ(drawn, wanted);
+
     QList<StorageActions::Alert> asked;
     StorageActions::shared().setConfirmer([&asked](const StorageActions::Alert& a) {
         asked << a;

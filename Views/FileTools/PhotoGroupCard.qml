@@ -46,12 +46,24 @@ Card {
                         asynchronous: true
                     }
                 }
-                CheckBox {
-                    objectName: "photoCheck"
+                RowLayout {
                     Layout.fillWidth: true
-                    text: tile.modelData.name
-                    checked: tile.ticked
-                    onClicked: card.toggled(tile.modelData.path, checked)
+                    spacing: 2
+                    CheckBox {
+                        objectName: "photoCheck"
+                        checked: tile.ticked
+                        onClicked: card.toggled(tile.modelData.path, checked)
+                    }
+                    // Shortened in the middle, so a long name keeps its extension in view.
+                    PlainText {
+                        objectName: "photoName"
+                        Layout.fillWidth: true
+                        text: tile.modelData.name
+                        elide: Text.ElideMiddle
+                        TapHandler {
+                            onTapped: card.toggled(tile.modelData.path, !tile.ticked)
+                        }
+                    }
                 }
                 PlainText {
                     Layout.fillWidth: true

@@ -33,6 +33,7 @@
 #include <QQuickWindow>
 #include <archive.h>
 #include <archive_entry.h>
+#include <ftw.h>
 #include <set>
 #include <sys/stat.h>
 
@@ -60,6 +61,13 @@ bool misleads(const QString& shown) {
     return shown.trimmed() != shown || shown.isEmpty();
 }
 
+// Qt cannot remove what it cannot name: the fixtures' names that are not UTF-8 go by their bytes.
+void removeTree(const QByteArray& top) {
+    ::nftw(
+        top.constData(), [](const char* p, const struct stat*, int, FTW*) { return ::remove(p), 0; }, 16,
+        FTW_DEPTH | FTW_PHYS);
+}
+
 QByteArray uriOf(const QByteArray& path) {
     return "file://" + path.toPercentEncoding("/");
 }
@@ -75,7 +83,11 @@ protected:
             paths << FileName::fromBytes(top + '/' + n.rel);
         }
     }
-    void TearDown() override { StorageActions::shared().setConfirmer({}); }
+    void TearDown() override {
+        StorageActions::shared().setConfirmer({});
+        removeTree(FileName::toBytes(f.path()));
+        removeTree(FileName::toBytes(TrashPaths::homeTrashFiles().section(QLatin1Char('/'), 0, -2)));
+    }
     StorageFixture f;
     QByteArray top;
     QStringList paths; // in the table's order
@@ -350,4 +362,41 @@ TEST(AccessTimes, ListingsAndIconsReadNoFile) {
         ASSERT_EQ(::lstat(p.constData(), &st), 0);
         EXPECT_EQ(st.st_atim.tv_sec, 1700000000) << p.right(40).toStdString();
     }
+    removeTree(top);
+}
+
+// A folder inside the input that cannot be read fails the archive, and says where; nothing is
+// left behind. Run as root, the child gives up root first, so the folder is closed to it too.
+TEST(HostileArchive, AFolderThatCannotBeReadFailsTheArchive) {
+    StorageFixture f;
+    const QByteArray top = FileName::toBytes(f.path("input"));
+    ::mkdir(top.constData(), 0755);
+    ASSERT_TRUE(writeHostile(top, "bad\xff/kept.txt", "x"));
+    ASSERT_TRUE(writeHostile(top, "closed/secret.txt", "x"));
+    ASSERT_EQ(::chmod((top + "/closed").constData(), 0700), 0);
+    ::chmod(FileName::toBytes(f.path()).constData(), 0777);
+    ::chmod(top.constData(), 0755);
+    ::chmod((top + "/bad\xff").constData(), 0755);
+    ::chmod((top + "/bad\xff/kept.txt").constData(), 0644);
+    const bool owner = ::getuid() == 0;
+    const std::string result = inChild([&]() -> std::string {
+        if (owner) {
+            // Root: become nobody, for whom root's closed folder is closed.
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0) return "skip: cannot become nobody";
+        } else {
+            ::chmod((top + "/closed").constData(), 0);
+        }
+        if (::access((top + "/closed").constData(), R_OK | X_OK) == 0)
+            return "skip: the folder stays readable";
+        const QString zip = FileName::fromBytes(FileName::toBytes(f.path("out.zip")));
+        const ArchiveTool::Result r = ArchiveTool::compress({FileName::fromBytes(top)}, zip);
+        if (r.error != "A folder in “" + FileName::display(FileName::fromBytes(top)) + "” could not be read.")
+            return "error: " + r.error.toStdString();
+        struct stat st {};
+        if (::lstat(FileName::toBytes(zip).constData(), &st) == 0) return "an archive was left";
+        return "ok";
+    });
+    removeTree(FileName::toBytes(f.path()));
+    if (result.rfind("skip:", 0) == 0) GTEST_SKIP() << result;
+    EXPECT_EQ(result, "ok");
 }

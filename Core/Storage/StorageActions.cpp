@@ -45,6 +45,12 @@ StorageActions::Result StorageActions::moveToTrash(const QList<Item>& items) {
         else
             r.failed.append(item.path);
     }
+    if (!r.moved.isEmpty()) {
+        QStringList paths;
+        for (const Moved& m : r.moved)
+            paths << m.path;
+        emit shared().trashed(paths);
+    }
     return r;
 }
 

@@ -2,8 +2,8 @@
 
 #include "Core/Base/SerialQueue.h"
 #include "Core/Cleanup/CleanupTexts.h"
-#include "Platform/Desktop/FileManager.h"
 #include "TrashAlert.h"
+#include "Views/Components/FileHandoff.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -180,6 +180,5 @@ void CleanupScreenModel::finishClean(const QList<CleanupItem>& given, const Clea
 }
 
 void CleanupScreenModel::reveal(const QString& path) const {
-    const QString folder = QFileInfo(path).absolutePath();
-    Platform::showInFileManager({path}, [folder] { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); });
+    FileHandoff::reveal(path);
 }

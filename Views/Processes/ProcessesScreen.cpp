@@ -1,7 +1,7 @@
 #include "ProcessesScreen.h"
 
 #include "Core/Processes/KeyedListModel.h"
-#include "Platform/Desktop/FileManager.h"
+#include "Views/Components/FileHandoff.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
@@ -19,11 +19,6 @@ ProcessesPage::Options ProcessesScreen::desktop(Options o) {
         o.copyText = [](const QString& text) {
             if (QClipboard* c = QGuiApplication::clipboard()) c->setText(text, QClipboard::Clipboard);
         };
-    if (!o.reveal)
-        o.reveal = [](const QString& path) {
-            const QString folder = QFileInfo(path).absolutePath();
-            Platform::showInFileManager({path},
-                                        [folder] { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); });
-        };
+    if (!o.reveal) o.reveal = [](const QString& path) { FileHandoff::reveal(path); };
     return o;
 }

@@ -28,7 +28,18 @@ void FileHandoff::openFolderOrSay(const QString& path) {
 
 void FileHandoff::reveal(const QString& path) {
     if (path.isEmpty()) return;
-    Platform::showInFileManager({path}, [path] { openFolderOrSay(path); });
+    reveal(QStringList{path});
+}
+
+void FileHandoff::reveal(const QStringList& paths) {
+    Platform::showInFileManager(paths, [paths] {
+        QStringList folders;
+        for (const QString& p : paths)
+            if (!folders.contains(folderOf(p))) {
+                folders << folderOf(p);
+                openFolderOrSay(p);
+            }
+    });
 }
 
 void FileHandoff::sayUnopened(const QString& path, const QString& what) {

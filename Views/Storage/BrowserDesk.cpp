@@ -5,6 +5,7 @@
 #include "Core/Storage/StorageBrowser.h"
 #include "HandCursor.h"
 #include "QuickLook.h"
+#include "Views/Components/FileHandoff.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
@@ -18,6 +19,7 @@ const bool installed = [] {
     StorageBrowser::Options& o = StorageBrowser::defaultOptions();
     o.quickLook = [](const QStringList& paths) { return QuickLook::shared().show(paths, 0); };
     o.open = [](const QString& path) { QDesktopServices::openUrl(FileName::url(path)); };
+    o.reveal = [](const QStringList& paths) { FileHandoff::reveal(paths); };
     return true;
 }();
 

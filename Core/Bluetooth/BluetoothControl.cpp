@@ -127,8 +127,8 @@ bool assumeForScreenshots() {
     return assume;
 }
 
-void openSystemSettings() {
-    Platform::openDesktopSettings("bluetooth");
+bool openSystemSettings() {
+    return Platform::openDesktopSettings("bluetooth");
 }
 
 QString describe(const QString& errorName) {

@@ -27,7 +27,8 @@ QDBusConnection bus();
 bool usageDescriptionPresent();
 // The "btAssume" switch, read once per process.
 bool assumeForScreenshots();
-void openSystemSettings();
+// False when this desktop has no Bluetooth settings program.
+bool openSystemSettings();
 
 // Completions run once, on the main thread; refusals found before asking BlueZ come at once.
 void perform(Action action, const BTDevice& device, Completion completion);

@@ -287,10 +287,12 @@ void BluetoothDiscovery::pair(const QString& address) {
         const QDBusMessage r = w->reply();
         const bool ok = r.type() == QDBusMessage::ReplyMessage;
         if (generation != m_pairGeneration) {
-            // Abandoned here (the panel closed), yet BlueZ finished it first: the device is
-            // paired all the same, so it is trusted as any other and the page lists it.
+            // Abandoned here (the panel closed), yet BlueZ finished it first: the user walked
+            // away from it, so it is cancelled once more and never made trusted; the page still
+            // lists whatever BlueZ now reports.
             if (ok) {
-                trust(path);
+                connection().asyncCall(
+                    QDBusMessage::createMethodCall(kService, path, kDeviceIface, "CancelPairing"));
                 emit paired();
             }
             return;
@@ -320,6 +322,9 @@ void BluetoothDiscovery::finishPairing(const QString& error) {
         return setStatus("Pairing with " + name + " didn't finish (" + reason(error) +
                          "). Make sure it's in pairing mode, or use the Bluetooth settings.");
     trust(path);
+    // The list's row becomes "Paired" at once, without waiting for the next scan to see it.
+    for (Found& f : m_found)
+        if (f.path == path) f.paired = true;
     m_finishedName = name;
     setStatus(name + " is paired.");
     emit paired();

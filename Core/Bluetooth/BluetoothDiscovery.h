@@ -65,6 +65,8 @@ public:
     Q_INVOKABLE void pair(const QString& address);
     Q_INVOKABLE void reply(const QString& promptId, bool accepted);
     Q_INVOKABLE void cancelPairing();
+    // The panel's status sentence; the page also says there what it could not do.
+    void setStatus(const QString& status);
 
     // Called by the agent object for every request BlueZ makes of it.
     bool handleAgentCall(const QDBusMessage& message);
@@ -81,7 +83,6 @@ private slots:
 private:
     QDBusConnection connection() const;
     bool permitted() const;
-    void setStatus(const QString& status);
     void add(const QString& path, const QVariantMap& device);
     void scanEnded();
     void finishPairing(const QString& error);

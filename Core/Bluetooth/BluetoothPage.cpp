@@ -368,8 +368,17 @@ void BluetoothPage::setAlertLevel(const QString& id, int level) {
     emit changed();
 }
 
-void BluetoothPage::openSettings() const {
-    BluetoothControl::openSystemSettings();
+void BluetoothPage::openSettings() {
+    const bool opened =
+        m_options.openSettings ? m_options.openSettings() : BluetoothControl::openSystemSettings();
+    if (opened) return;
+    const QString why = QStringLiteral("No Bluetooth settings program is installed here, so the system's "
+                                       "Bluetooth settings can't open.");
+    // The panel covers the page's banner: there its own status line says it.
+    if (m_showAddPanel)
+        m_discovery->setStatus(why);
+    else
+        show({false, why});
 }
 
 QVariantList BluetoothPage::historySeries(const QString& id) const {

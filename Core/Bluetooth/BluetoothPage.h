@@ -52,6 +52,7 @@ public:
         std::function<BluetoothReading()> read; // default: BluetoothReader::read, off the main thread
         std::function<void(BluetoothControl::Action, const BTDevice&, BluetoothControl::Completion)> perform;
         std::function<void(bool, BluetoothControl::Completion)> setPower;
+        std::function<bool()> openSettings;   // default: BluetoothControl::openSystemSettings
         std::function<double()> generalLevel; // default: BluetoothThresholds::generalLevel
         QString preview, panel;               // default: the launch arguments
         bool dump = false;
@@ -101,7 +102,8 @@ public:
     Q_INVOKABLE void closeToast();
     Q_INVOKABLE void toggle(const QString& set, const QString& id);
     Q_INVOKABLE void setAlertLevel(const QString& id, int level);
-    Q_INVOKABLE void openSettings() const;
+    // Says so on screen when nothing could be opened.
+    Q_INVOKABLE void openSettings();
     // The add-device panel: opening starts a scan; closing stops it and abandons any pairing.
     Q_INVOKABLE void openAddPanel();
     Q_INVOKABLE void closeAddPanel();

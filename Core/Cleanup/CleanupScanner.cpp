@@ -6,8 +6,8 @@
 #include "Core/Cleanup/TrashEmptier.h"
 #include "Core/Storage/CleanupUndo.h"
 #include "Core/Storage/SpaceHogs.h"
+#include "Core/Storage/StorageActions.h"
 #include "Core/Storage/TrashPaths.h"
-#include "Core/Storage/TrashWriter.h"
 #include "Platform/Desktop/HomePlaces.h"
 #include "Platform/Kernel/ContentFile.h"
 #include "Platform/Kernel/FolderReader.h"
@@ -139,10 +139,12 @@ CleanupScanner::Options CleanupScanner::Options::inHome(const QString& givenHome
     o.applicationDirs = {o.dataDir + "/applications", o.dataDir + "/flatpak/exports/share/applications"};
     o.uid = ::getuid();
     o.sizeOf = &CleanupScanner::allocatedSize;
+    // Through the shared action, so the scanned tree and the other screens hear of the move.
     o.moveToTrash = [](const QString& path, QString* inTrash) {
-        const std::optional<QString> moved = TrashWriter::move(path);
-        if (moved && inTrash) *inTrash = *moved;
-        return moved.has_value();
+        const StorageActions::Result r = StorageActions::moveToTrash({{path, true}});
+        if (r.moved.isEmpty()) return false;
+        if (inTrash) *inTrash = r.moved.first().pathInTrash;
+        return true;
     };
     o.runAdmin = [](const QString& script) { return Shell::runAsAdminFull(script).exitCode; };
     o.cloud = std::make_shared<NoCloudProvider>();
@@ -341,14 +343,18 @@ QList<CleanupCategory> CleanupScanner::scan() const {
     // No mail client keeps attachment copies in a known place here: the category never appears.
     all << category(7, CloudOffload::downloadedFiles(*m_o.cloud, 20000000));
 
-    const qint64 trash = m_o.sizeOf(trashPath());
-    if (trash > 0)
-        all << category(8, {{trashPath(), "Everything in the Trash", trash, false, true, trashPath()}});
+    all << trashCategory();
 
     all.erase(
         std::remove_if(all.begin(), all.end(), [](const CleanupCategory& c) { return c.items.isEmpty(); }),
         all.end());
     return all;
+}
+
+QList<CleanupCategory> CleanupScanner::trashCategory() const {
+    const qint64 trash = m_o.sizeOf(trashPath());
+    if (trash <= 0) return {};
+    return {category(8, {{trashPath(), "Everything in the Trash", trash, false, true, trashPath()}})};
 }
 
 bool CleanupScanner::actionAllowed(const CleanupItem& item) const {

@@ -47,6 +47,8 @@ public:
     QString prettyName(const QString& name) const;
 
     QString trashPath() const;
+    // The Trash's own category as measured now: none when the Trash is empty.
+    QList<CleanupCategory> trashCategory() const;
     const Options& options() const { return m_o; }
     static constexpr const char* kAptScript = "/usr/bin/apt-get clean";
 

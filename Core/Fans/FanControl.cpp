@@ -5,6 +5,7 @@
 #include "Core/Base/Settings.h"
 #include "Core/Base/Shell.h"
 #include "Core/Base/Variants.h"
+#include "Core/Fans/HardwarePages.h"
 #include "Core/Monitor/SystemMonitor.h"
 #include "Platform/Desktop/FanHelperScripts.h"
 #include "Platform/Desktop/IdleInhibitor.h"
@@ -231,6 +232,8 @@ QJsonArray FanControl::entries(const SensorSnapshot& snapshot) const {
     for (const Fan& fan : snapshot.fans) {
         if (fan.id < 0) continue;
         const Setting s = setting(fan.id);
+        // A speed needs the fan's limits: without them the fan is left to the system.
+        if (!HardwarePages::rangeKnown(fan.min, fan.max)) continue;
         if (s.mode == QLatin1String("fixed"))
             out[fan.id] = QJsonObject{{"mode", "fixed"}, {"rpm", s.rpm}};
         else if (s.mode == QLatin1String("curve"))

@@ -453,7 +453,11 @@ void ProcessesPage::refresh() {
         m_tree->update(tree);
         m_treeCount = QString::number(tree.size()) + " processes";
     }
-    QList<EndedProcess> ended(procs->recentlyEnded().crbegin(), procs->recentlyEnded().crend());
+    // The search field sits above every tab, so it narrows this one too, by name as elsewhere.
+    const SearchText endedText(m_search);
+    QList<EndedProcess> ended;
+    for (auto it = procs->recentlyEnded().crbegin(); it != procs->recentlyEnded().crend(); ++it)
+        if (endedText.foundIn(it->name)) ended << *it;
     m_ended->update(ended);
     emit listsUpdated();
     // The header texts and captions are announced only when one of them reads differently: a

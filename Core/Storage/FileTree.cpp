@@ -41,6 +41,33 @@ bool FileTree::isLive(uint32_t i) const {
     return true;
 }
 
+uint32_t FileTree::find(std::string_view path) const {
+    if (m_root == kNone) return kNone;
+    std::string_view top = nameBytes(m_root);
+    while (top.size() > 1 && top.back() == '/')
+        top.remove_suffix(1);
+    if (path.size() <= top.size() || path.substr(0, top.size()) != top) return kNone;
+    std::string_view rest = path.substr(top.size());
+    if (top != "/") {
+        if (rest.front() != '/') return kNone;
+        rest.remove_prefix(1);
+    }
+    uint32_t at = m_root;
+    while (!rest.empty()) {
+        const size_t slash = rest.find('/');
+        const std::string_view name = rest.substr(0, slash);
+        rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+        if (name.empty()) continue;
+        const uint32_t* kids = children(at);
+        const uint32_t* hit = std::find_if(kids, kids + m_nodes[at].childCount, [&](uint32_t c) {
+            return !(m_nodes[c].flags & smallFiles) && nameBytes(c) == name;
+        });
+        if (hit == kids + m_nodes[at].childCount) return kNone;
+        at = *hit;
+    }
+    return at == m_root ? kNone : at;
+}
+
 void FileTree::remove(uint32_t i) {
     Node& n = m_nodes[i];
     Node& p = m_nodes[n.parent];

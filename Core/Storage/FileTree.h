@@ -42,6 +42,9 @@ public:
     size_t memoryBytes() const;
     // False for a node taken out of the tree, and for everything inside it.
     bool isLive(uint32_t i) const;
+    // The live node an absolute path names below the root, by exact bytes; kNone for the root
+    // itself, a path outside the tree, or one inside a small-files bucket.
+    uint32_t find(std::string_view path) const;
 
     // After a move to the Trash: the node leaves its parent's children (the others keep their
     // order) and every ancestor loses its size and files. The node itself keeps its fields and

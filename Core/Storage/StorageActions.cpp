@@ -53,6 +53,12 @@ StorageActions::Result StorageActions::moveToTrash(const QList<Item>& items) {
             if (error == TrashWriter::kNoTrash) ++r.noTrash;
         }
     }
+    if (!r.moved.isEmpty()) {
+        QStringList paths;
+        for (const Moved& m : r.moved)
+            paths << m.path;
+        emit shared().trashed(paths);
+    }
     return r;
 }
 

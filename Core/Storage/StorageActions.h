@@ -65,6 +65,11 @@ public:
     static Result moveToTrash(const QList<Item>& items);
     int ask(const Alert& alert) const { return m_confirmer ? m_confirmer(alert) : -1; }
 
+signals:
+    // Sent by the shared instance for every path any screen moved to the Trash, from the thread
+    // that moved it, so the scanned tree and the Trash's size follow whoever did the moving.
+    void trashed(const QStringList& paths);
+
 private:
     Confirmer m_confirmer;
 };

@@ -224,7 +224,6 @@ private:
         QStringList paths;
         QString title;
         qint64 total = 0;
-        int measuring = 0; // folders still being measured
     };
     void dropVisible();
     void setLoading(bool loading);

@@ -3,7 +3,6 @@
 #include "Core/Base/FileName.h"
 #include "Core/Base/Fmt.h"
 #include "Core/Base/SerialQueue.h"
-#include "Core/Storage/SpaceHogs.h"
 #include "Core/Storage/StorageActions.h"
 #include "Core/Storage/StorageBrowser.h"
 #include "Core/Storage/TrashPaths.h"
@@ -35,8 +34,7 @@ bool stillAsListed(const QString& path, const std::optional<Listed>& listed) {
 
 QString StorageBrowser::trashPromptText() const {
     if (!m_prompt) return {};
-    return QStringLiteral("This frees about ") +
-           (m_prompt->measuring > 0 ? QStringLiteral("…") : Fmt::bytes(double(m_prompt->total), 1)) +
+    return QStringLiteral("This frees about ") + Fmt::bytes(double(m_prompt->total), 1) +
            QStringLiteral(" once you empty the Trash. You can put them back from the Trash until then.");
 }
 
@@ -57,33 +55,13 @@ void StorageBrowser::moveToTrash(const QStringList& paths, bool confirm,
                                        QStringLiteral("” to the Trash?")
                                  : QStringLiteral("Move ") + QString::number(paths.size()) +
                                        QStringLiteral(" items to the Trash?");
+    // Folder entries are listed with size 0, so a folder adds nothing to the estimate.
     const QSet<QString> wanted(paths.begin(), paths.end());
-    QStringList folders;
-    for (const BrowserEntry& e : m_entries) {
-        if (!wanted.contains(e.path)) continue;
-        if (e.isDirectory)
-            folders << e.path;
-        else
-            p->total += e.size;
-    }
-    p->measuring = int(folders.size());
-    const int serial = p->serial;
+    for (const BrowserEntry& e : m_entries)
+        if (wanted.contains(e.path) && !e.isDirectory) p->total += e.size;
     m_prompt = std::move(p);
     m_pendingDone = std::move(done);
     emit trashPromptChanged();
-    // Folders are listed with size 0; what they free is measured the way the space hogs are.
-    QPointer<StorageBrowser> self(this);
-    for (const QString& f : folders) {
-        QThreadPool::globalInstance()->start([self, serial, f] {
-            const qint64 size = SpaceHogs::size(f);
-            SerialQueue::onMain([self, serial, size] {
-                if (!self || !self->m_prompt || self->m_prompt->serial != serial) return;
-                self->m_prompt->total += size;
-                --self->m_prompt->measuring;
-                emit self->trashPromptChanged();
-            });
-        });
-    }
 }
 
 void StorageBrowser::answerTrash(bool accepted) {

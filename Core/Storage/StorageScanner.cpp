@@ -5,6 +5,7 @@
 #include "Core/Base/Settings.h"
 #include "Core/Base/SteadyClock.h"
 #include "Core/Storage/ScanGrowth.h"
+#include "Core/Storage/StorageActions.h"
 #include "Core/Storage/StorageWalk.h"
 
 #include <QDateTime>
@@ -16,7 +17,10 @@ StorageScanner& StorageScanner::shared() {
 }
 
 StorageScanner::StorageScanner(Options options, QObject* parent)
-    : QObject(parent), m_options(options), m_queue(std::make_unique<SerialQueue>("rurodida.storage")) {}
+    : QObject(parent), m_options(options), m_queue(std::make_unique<SerialQueue>("rurodida.storage")) {
+    // Queued from a mover's worker thread, direct from the main thread: the tree changes here only.
+    connect(&StorageActions::shared(), &StorageActions::trashed, this, &StorageScanner::removePaths);
+}
 
 StorageScanner::~StorageScanner() {
     // The walk sees this at its next entry; the queue then waits for it to return.
@@ -122,9 +126,30 @@ void StorageScanner::complete(double started, const QString& path, const std::sh
 }
 
 void StorageScanner::remove(const FileNode& node) {
+    if (takeOut(node)) publishRemoval();
+}
+
+void StorageScanner::removePaths(const QStringList& paths) {
+    if (!m_tree) return;
+    bool any = false;
+    for (const QString& p : paths) {
+        const QByteArray bytes = FileName::toBytes(QDir::cleanPath(p));
+        const uint32_t i = m_tree->find(std::string_view(bytes.constData(), size_t(bytes.size())));
+        if (i != FileTree::kNone) any |= takeOut(FileNode(m_tree, i));
+    }
+    if (any) publishRemoval();
+}
+
+bool StorageScanner::takeOut(const FileNode& node) {
     if (!m_tree || node.tree() != m_tree.get() || !node.parent().isValid() || !m_tree->isLive(node.index()))
-        return;
+        return false;
     m_tree->remove(node.index());
+    m_stats.totalSize -= node.size();
+    m_stats.fileCount -= node.fileCount();
+    return true;
+}
+
+void StorageScanner::publishRemoval() {
     const auto gone = [this](const FileNode& n) {
         return n.tree() == m_tree.get() && !m_tree->isLive(n.index());
     };

@@ -66,9 +66,11 @@ public:
     QUrl displayRootValue() const { return displayRoot().value_or(QUrl()); }
 
     // Takes a node just moved to the Trash out of the current tree and out of the largest and
-    // forgotten lists, with everything listed inside it; its ancestors lose its size and files.
-    // Nothing happens for the root, a node of another tree, or one already taken out.
+    // forgotten lists, with everything listed inside it; its ancestors and the scan's totals lose
+    // its size and files. Nothing happens for the root, a node of another tree, or one already
+    // taken out. Every move to the Trash through StorageActions arrives here by its paths.
     Q_INVOKABLE void remove(const FileNode& node);
+    void removePaths(const QStringList& paths);
 
     // The scan's own form of a path: absolute, "." and ".." resolved, no trailing slash.
     static QString cleanScanPath(const QString& path);
@@ -90,6 +92,8 @@ private:
     void complete(double started, const QString& path, const std::shared_ptr<FileTree>& tree,
                   const ScanStats& stats);
     void setState(State s);
+    bool takeOut(const FileNode& node);
+    void publishRemoval();
 
     Options m_options;
     std::atomic<bool> m_cancel{false};

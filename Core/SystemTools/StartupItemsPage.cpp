@@ -1,10 +1,12 @@
 #include "Core/SystemTools/StartupItemsPage.h"
 
 #include "Core/Base/AppIconUrl.h"
+#include "Core/Base/FileName.h"
 #include "Core/Base/SerialQueue.h"
 #include "Platform/Desktop/DesktopSettings.h"
 #include "Platform/Desktop/FileManager.h"
 
+#include <QFileInfo>
 #include <QPointer>
 #include <QThreadPool>
 
@@ -32,7 +34,17 @@ StartupItemsPage::StartupItemsPage(Options options, QObject* parent)
             return StartupItems::setEnabled(item, on);
         };
     if (!m_options.reveal)
-        m_options.reveal = [](const QString& path) { Platform::showInFileManager({path}, {}); };
+        m_options.reveal = [this](const QString& path) {
+            // No file manager answered: the screen's alert says so and where the file is.
+            QPointer<StartupItemsPage> self(this);
+            Platform::showInFileManager({path}, [self, path] {
+                if (!self) return;
+                self->m_message =
+                    QStringLiteral("No file manager could show “%1”. It is in %2.")
+                        .arg(FileName::displayLast(path), FileName::display(QFileInfo(path).absolutePath()));
+                emit self->changed();
+            });
+        };
     if (!m_options.openLoginItems) m_options.openLoginItems = &Platform::openStartupApplicationsSettings;
     if (!m_options.hasLoginItems) m_options.hasLoginItems = &Platform::hasStartupApplicationsSettings;
     if (!m_options.background)

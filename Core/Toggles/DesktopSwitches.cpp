@@ -5,6 +5,14 @@
 namespace {
 const QString kColorScheme = QStringLiteral("color-scheme");
 const QString kShowHidden = QStringLiteral("show-hidden");
+
+// The tool can exit cleanly while the store behind it (dconf) never kept the value: the switch
+// then snaps back, and says why instead of doing so silently.
+void checkKept(DesktopSwitches::State& st, bool wanted) {
+    if (st.error.isEmpty() && st.value && *st.value != wanted)
+        st.error = QStringLiteral("The desktop's settings store didn't keep the change, so the setting "
+                                  "is as it was. Its settings service (dconf) may not be running.");
+}
 } // namespace
 
 DesktopSwitches::DesktopSwitches() : DesktopSwitches(Options{}) {}
@@ -63,6 +71,7 @@ DesktopSwitches::State DesktopSwitches::setDarkMode(bool on) {
                                 on ? QStringLiteral("prefer-dark") : QStringLiteral("default")});
     State st = darkMode();
     if (!a.ok) st.error = a.error;
+    checkKept(st, on);
     return st;
 }
 
@@ -94,5 +103,6 @@ DesktopSwitches::State DesktopSwitches::setHiddenFiles(bool on) {
     }
     State st = hiddenFiles();
     if (!error.isEmpty()) st.error = error;
+    checkKept(st, on);
     return st;
 }

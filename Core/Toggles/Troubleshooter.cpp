@@ -137,13 +137,26 @@ QList<ProcessStamp> Troubleshooter::userProcessesOf(const QString& program, cons
     return out;
 }
 
-FixOutcome Troubleshooter::restartFileManager(const FileManagerOptions& options) {
-    const Runner run = orDefault(options.run);
-    const QString gio = Platform::toolPath(QStringLiteral("/usr/bin/gio"));
+namespace {
+struct FileManagerTarget {
+    std::optional<FixOutcome> missing;
+    Platform::DesktopEntry entry;
+    QList<ProcessStamp> running;
+};
+
+FileManagerTarget findFileManager(const Troubleshooter::FileManagerOptions& options,
+                                  const Troubleshooter::Runner& run, const QString& gio) {
+    FileManagerTarget t;
     const Platform::ToolResult mime = run(gio, {"mime", "inode/directory"}, 5000);
-    if (!mime.complete() || mime.exitCode != 0) return failedTool(mime, QStringLiteral("gio"));
-    const QString id = defaultHandler(mime.output);
-    if (id.isEmpty()) return {false, QStringLiteral("No file manager is set as the default for folders.")};
+    if (!mime.complete() || mime.exitCode != 0) {
+        t.missing = failedTool(mime, QStringLiteral("gio"));
+        return t;
+    }
+    const QString id = Troubleshooter::defaultHandler(mime.output);
+    if (id.isEmpty()) {
+        t.missing = FixOutcome{false, QStringLiteral("No file manager is set as the default for folders.")};
+        return t;
+    }
     const QStringList dirs =
         options.applicationDirs.isEmpty() ? Platform::applicationDirs() : options.applicationDirs;
     std::optional<Platform::DesktopEntry> entry;
@@ -151,20 +164,40 @@ FixOutcome Troubleshooter::restartFileManager(const FileManagerOptions& options)
         const QString file = QDir(d).filePath(id);
         if (QFileInfo::exists(file) && (entry = Platform::desktopEntry(file))) break;
     }
-    if (!entry || entry->program.isEmpty())
-        return {false, QStringLiteral("The file manager's program (%1) couldn't be found.").arg(id)};
-    const QList<ProcessStamp> running =
-        options.find ? options.find(entry->program) : userProcessesOf(entry->program, options.procRoot);
-    if (running.isEmpty()) return {false, QStringLiteral("The file manager isn't running.")};
-    const QList<ProcessStamp> stuck = endProcesses(running, options.graceMs, options.procRoot);
+    if (!entry || entry->program.isEmpty()) {
+        t.missing =
+            FixOutcome{false, QStringLiteral("The file manager's program (%1) couldn't be found.").arg(id)};
+        return t;
+    }
+    t.entry = *entry;
+    t.running = options.find ? options.find(entry->program)
+                             : Troubleshooter::userProcessesOf(entry->program, options.procRoot);
+    if (t.running.isEmpty()) t.missing = FixOutcome{false, QStringLiteral("The file manager isn't running.")};
+    return t;
+}
+} // namespace
+
+std::optional<FixOutcome> Troubleshooter::fileManagerMissing(const FileManagerOptions& options) {
+    return findFileManager(options, orDefault(options.run),
+                           Platform::toolPath(QStringLiteral("/usr/bin/gio")))
+        .missing;
+}
+
+FixOutcome Troubleshooter::restartFileManager(const FileManagerOptions& options) {
+    const Runner run = orDefault(options.run);
+    const QString gio = Platform::toolPath(QStringLiteral("/usr/bin/gio"));
+    const FileManagerTarget target = findFileManager(options, run, gio);
+    if (target.missing) return *target.missing;
+    const Platform::DesktopEntry& entry = target.entry;
+    const QList<ProcessStamp> stuck = endProcesses(target.running, options.graceMs, options.procRoot);
     if (!stuck.isEmpty())
         return {false,
-                QStringLiteral("%1 wouldn't quit (process %2).").arg(entry->name).arg(stuck.first().pid)};
-    const Platform::ToolResult launch = run(gio, {"launch", entry->file}, 10000);
+                QStringLiteral("%1 wouldn't quit (process %2).").arg(entry.name).arg(stuck.first().pid)};
+    const Platform::ToolResult launch = run(gio, {"launch", entry.file}, 10000);
     if (!launch.complete() || launch.exitCode != 0) {
         FixOutcome f = failedTool(launch, QStringLiteral("gio launch"));
-        f.text = entry->name + QStringLiteral(" quit but didn't start again: ") + f.text;
+        f.text = entry.name + QStringLiteral(" quit but didn't start again: ") + f.text;
         return f;
     }
-    return {true, entry->name + QStringLiteral(" was restarted.")};
+    return {true, entry.name + QStringLiteral(" was restarted.")};
 }

@@ -58,5 +58,8 @@ struct FileManagerOptions {
 QString defaultHandler(const QString& gioMimeOutput);
 // This user's processes whose program (or command name) is `program`.
 QList<ProcessStamp> userProcessesOf(const QString& program, const QString& procRoot = {});
+// Why there is no file manager to restart (none set for folders, its program missing, not
+// running), or nothing when there is one: checked before the user is asked.
+std::optional<FixOutcome> fileManagerMissing(const FileManagerOptions& options = {});
 FixOutcome restartFileManager(const FileManagerOptions& options = {});
 } // namespace Troubleshooter

@@ -13,6 +13,8 @@ TroubleshooterPage::TroubleshooterPage(Options options, QObject* parent)
         m_options.currentDesktop = QString::fromLocal8Bit(qgetenv("XDG_CURRENT_DESKTOP"));
     if (!m_options.restartFileManager)
         m_options.restartFileManager = [] { return Troubleshooter::restartFileManager(); };
+    if (!m_options.fileManagerMissing)
+        m_options.fileManagerMissing = [] { return Troubleshooter::fileManagerMissing(); };
     const QString desktop = m_options.currentDesktop;
     if (!m_options.restartPanel)
         m_options.restartPanel = [desktop] { return Troubleshooter::restartPanel(desktop); };
@@ -61,6 +63,27 @@ QVariantList TroubleshooterPage::fixes() const {
                            {"outcome", outcome != m_outcomes.cend() ? outcome->text : QString()}};
     }
     return out;
+}
+
+void TroubleshooterPage::request(const QString& id) {
+    if (m_running.value(id)) return;
+    if (id != QLatin1String("fileManager")) return emit askReady(id);
+    m_running[id] = true;
+    m_outcomes.remove(id);
+    emit changed();
+    const auto check = m_options.fileManagerMissing;
+    // The check's answer travels as an outcome; "ok" here only means there is something to restart.
+    m_options.runAway(
+        [check] {
+            const std::optional<FixOutcome> missing = check();
+            return missing ? *missing : FixOutcome{true, {}};
+        },
+        [this, id](FixOutcome o) {
+            m_running[id] = false;
+            if (!o.ok) m_outcomes[id] = o;
+            emit changed();
+            if (o.ok) emit askReady(id);
+        });
 }
 
 void TroubleshooterPage::run(const QString& id) {

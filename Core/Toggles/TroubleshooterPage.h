@@ -15,6 +15,8 @@ public:
     struct Options {
         QString currentDesktop; // default: $XDG_CURRENT_DESKTOP
         std::function<FixOutcome()> restartFileManager;
+        // Why there is no file manager to restart, checked before asking; default: Troubleshooter's.
+        std::function<std::optional<FixOutcome>()> fileManagerMissing;
         std::function<FixOutcome()> restartPanel;
         std::function<FixOutcome()> clearDnsCache;
         // How a fix is run; default: on a thread of its own, its outcome handed back here.
@@ -26,9 +28,13 @@ public:
     QVariantList fixes() const;
     // "fileManager", "panel" or "dns".
     Q_INVOKABLE void run(const QString& id);
+    // The Run button: checks first what can be checked without acting, so the user is never asked
+    // about a fix that has nothing to act on; then `askReady(id)`, or the reason as the outcome.
+    Q_INVOKABLE void request(const QString& id);
 
 signals:
     void changed();
+    void askReady(const QString& id);
 
 private:
     Options m_options;

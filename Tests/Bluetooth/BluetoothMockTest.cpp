@@ -338,8 +338,8 @@ TEST_F(MockDiscovery, CancelThenALateReplyChangesNothing) {
     EXPECT_TRUE(discovery.finishedName().isEmpty());
 }
 
-// The user said yes and closed the panel before BlueZ answered: the pairing it finished is not
-// lost, and the page lists the new device without a manual reload.
+// The user said yes and closed the panel before BlueZ answered: closing abandoned it, so the
+// device BlueZ paired anyway is not made trusted; the page still hears of it to list what is there.
 TEST_F(MockDiscovery, APairingFinishedAfterThePanelClosedStillCounts) {
     findNewDevice(pairAsking("RequestConfirmation(dbus.ObjectPath(self.path), dbus.UInt32(7), timeout=30)") +
                   "import time\ntime.sleep(0.3)\n"
@@ -356,7 +356,7 @@ TEST_F(MockDiscovery, APairingFinishedAfterThePanelClosedStillCounts) {
     EXPECT_FALSE(discovery.prompt().has_value());
     const QDBusMessage trusted =
         call(devicePath(kNew), "org.freedesktop.DBus.Properties", "Get", {"org.bluez.Device1", "Trusted"});
-    EXPECT_TRUE(trusted.arguments().value(0).value<QDBusVariant>().variant().toBool());
+    EXPECT_FALSE(trusted.arguments().value(0).value<QDBusVariant>().variant().toBool());
 }
 
 TEST_F(MockBlueZ, ThePageListsADevicePairedInThePanel) {

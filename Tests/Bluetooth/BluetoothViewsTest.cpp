@@ -5,6 +5,10 @@
 #include "Tests/Support/QmlHarness.h"
 #include "Tests/Support/Wait.h"
 
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
 #include <QFileInfo>
 #include <QProcess>
 #include <QQmlContext>
@@ -225,8 +229,11 @@ TEST(BluetoothViews, PairPressedThePanelStays) {
         EXPECT_TRUE(page.showAddPanel()) << "Pair closed the panel";
         EXPECT_FALSE(page.discovery()->pairingAddress().isEmpty() &&
                      page.discovery()->finishedName().isEmpty());
-        // The pairing goes on with the panel open.
-        h.settle(1500);
+        // The pairing goes on with the panel open; once done, the row offers nothing more to pair.
+        ASSERT_TRUE(Wait::until([&] { return !page.discovery()->finishedName().isEmpty(); }, 5000))
+            << page.discovery()->status().toStdString();
+        h.settle(200);
+        EXPECT_FALSE(pair->isVisible()) << "a paired device still offers Pair";
         EXPECT_TRUE(page.showAddPanel());
         EXPECT_EQ(root->property("taps").toInt(), 0);
         QTest::mouseClick(h.window(), Qt::LeftButton, {}, {10, 10});
@@ -242,6 +249,102 @@ TEST(BluetoothViews, PairPressedThePanelStays) {
         EXPECT_FALSE(page.showAddPanel());
     }
     // An interrupt lets the stand-in take its bus and BlueZ down with it.
+    ::kill(pid_t(mock.processId()), SIGINT);
+    if (!mock.waitForFinished(5000)) mock.kill();
+}
+
+// With no settings program the button says so in the panel's status line.
+TEST(BluetoothViews, OpenSettingsWithoutAProgramSaysSo) {
+    BluetoothPage::Options o = fixed({});
+    o.openSettings = [] { return false; };
+    BluetoothPage page(o);
+    QmlHarness h;
+    h.engine().rootContext()->setContextProperty("testPage", &page);
+    QQuickItem* root = h.load("import QtQuick\nimport Rurodida\nAddDevicePanel { width: 640; height: 480; "
+                              "page: testPage }",
+                              {640, 480});
+    ASSERT_NE(root, nullptr);
+    page.openAddPanel();
+    h.settle();
+    clickItem(h, findItem(root, "openSettingsButton"));
+    EXPECT_TRUE(page.showAddPanel());
+    QQuickItem* status = findItem(root, "scanStatus");
+    ASSERT_NE(status, nullptr);
+    EXPECT_TRUE(status->isVisible());
+    EXPECT_EQ(
+        status->property("text").toString(),
+        "No Bluetooth settings program is installed here, so the system's Bluetooth settings can't open.");
+}
+
+// A pairing BlueZ finishes only after the panel closed was abandoned: it is cancelled and the
+// device is not made trusted.
+TEST(BluetoothViews, APairingFinishedAfterClosingIsNotTrusted) {
+    QProcess mock;
+    mock.start(QFileInfo(qEnvironmentVariable("RURODIDA_FIXTURES") + "/../../scripts/mock-bluetooth")
+                   .absoluteFilePath(),
+               {});
+    if (!mock.waitForStarted(5000) || !mock.waitForReadyRead(10000)) GTEST_SKIP() << "no BlueZ stand-in here";
+    const QByteArray address = mock.readLine().trimmed();
+    ASSERT_TRUE(address.startsWith("unix:"));
+    qputenv("DBUS_SYSTEM_BUS_ADDRESS", address);
+    {
+        const QString speaker = "/org/bluez/hci0/dev_F4_73_35_12_AB_20";
+        QDBusConnection bus = QDBusConnection::systemBus();
+        BluetoothPage page(fixed({}));
+        QmlHarness h;
+        h.engine().rootContext()->setContextProperty("testPage", &page);
+        QQuickItem* root =
+            h.load("import QtQuick\nimport Rurodida\nAddDevicePanel { page: testPage }", {900, 700});
+        ASSERT_NE(root, nullptr) << h.warnings().join('\n').toStdString();
+        page.openAddPanel();
+        QQuickItem* pair = nullptr;
+        ASSERT_TRUE(Wait::until(
+            [&] {
+                for (QQuickItem* b : itemsNamed(h.window()->contentItem(), "pairButton"))
+                    if (b->isVisible() && b->isEnabled()) pair = b;
+                return pair != nullptr;
+            },
+            15000));
+        // This speaker takes a while to answer, long enough for the user to give up.
+        QDBusMessage slow =
+            QDBusMessage::createMethodCall("org.bluez", speaker, "org.freedesktop.DBus.Mock", "AddMethod");
+        slow
+            << "org.bluez.Device1"
+            << "Pair"
+            << ""
+            << ""
+            << "import time\ntime.sleep(1.5)\nself.props['org.bluez.Device1']['Paired'] = dbus.Boolean(True)";
+        ASSERT_EQ(bus.call(slow).type(), QDBusMessage::ReplyMessage);
+        h.settle(100);
+        clickItem(h, pair);
+        clickItem(h, findItem(h.window()->contentItem(), "doneButton"));
+        EXPECT_FALSE(page.showAddPanel());
+        const auto property = [&](const char* name) {
+            QDBusMessage get = QDBusMessage::createMethodCall("org.bluez", speaker,
+                                                              "org.freedesktop.DBus.Properties", "Get");
+            get << "org.bluez.Device1" << QString(name);
+            return bus.call(get).arguments().value(0).value<QDBusVariant>().variant().toBool();
+        };
+        ASSERT_TRUE(Wait::until([&] { return property("Paired"); }, 5000));
+        h.settle(500);
+        EXPECT_FALSE(property("Trusted"));
+        QDBusMessage calls =
+            QDBusMessage::createMethodCall("org.bluez", speaker, "org.freedesktop.DBus.Mock", "GetCalls");
+        const QDBusArgument list = bus.call(calls).arguments().value(0).value<QDBusArgument>();
+        QStringList methods;
+        list.beginArray();
+        while (!list.atEnd()) {
+            quint64 when = 0;
+            QString method;
+            QDBusVariant args;
+            list.beginStructure();
+            list >> when >> method;
+            list.endStructure();
+            methods << method;
+        }
+        list.endArray();
+        EXPECT_TRUE(methods.contains("CancelPairing")) << methods.join(',').toStdString();
+    }
     ::kill(pid_t(mock.processId()), SIGINT);
     if (!mock.waitForFinished(5000)) mock.kill();
 }

@@ -11,6 +11,7 @@
 #include "Tests/Support/Wait.h"
 #include "Views/Checkup/CheckupBridge.h"
 #include "Views/Checkup/CheckupExport.h"
+#include "Views/Components/Sheets.h"
 #include "Views/Style/Theme.h"
 
 #include <QDir>
@@ -18,6 +19,7 @@
 #include <QJsonDocument>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using Status = CheckItem::Status;
@@ -267,7 +269,7 @@ TEST_F(CheckupScreen, ExportWritesIntoDownloadsOnly) {
 
     makeEngine(sampleReport());
     QUrl opened;
-    CheckupBridge::shared().setOpener([&](const QUrl& url) { opened = url; });
+    CheckupBridge::shared().setOpener([&](const QUrl& url) { return opened = url, true; });
     CheckupBridge::shared().exportReport();
     CheckupBridge::shared().setOpener(nullptr);
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
@@ -276,4 +278,34 @@ TEST_F(CheckupScreen, ExportWritesIntoDownloadsOnly) {
     QFile page(opened.toLocalFile());
     ASSERT_TRUE(page.open(QIODevice::ReadOnly));
     EXPECT_TRUE(page.readAll().contains("<h1>Vid Idurivu Report</h1>"));
+}
+
+// A report saved where nothing opens HTML: the screen says so and where it is, and offers Reveal.
+TEST_F(CheckupScreen, AReportNothingOpensSaysWhereItIs) {
+    makeEngine(sampleReport());
+    QmlHarness h;
+    QQuickItem* view = load(h);
+    ASSERT_TRUE(view);
+    Sheets::setHost(h.window());
+    QUrl tried;
+    CheckupBridge::shared().setOpener([&](const QUrl& url) { return tried = url, false; });
+    QString title, message, reveal;
+    QTimer::singleShot(300, [&] {
+        QQuickItem* alert = findItem(h.window()->contentItem(), "alertSheet");
+        if (!alert) return;
+        title = findItem(alert, "sheetTitle")->property("text").toString();
+        message = findItem(alert, "sheetMessage")->property("text").toString();
+        reveal = findItem(alert, "sheetButton0")->property("text").toString();
+        clickItem(h, findItem(alert, "sheetButton1"));
+    });
+    clickItem(h, findItem(view, "exportButton"));
+    h.settle();
+    CheckupBridge::shared().setOpener(nullptr);
+    Sheets::setHost(nullptr);
+    ASSERT_FALSE(tried.isEmpty());
+    EXPECT_TRUE(QFile::exists(tried.toLocalFile()));
+    EXPECT_EQ(title, "The report was saved, but no application here opens it.");
+    EXPECT_EQ(message, "It is at " + tried.toLocalFile() + ".");
+    EXPECT_EQ(reveal, "Reveal");
+    EXPECT_EQ(findItem(h.window()->contentItem(), "alertSheet"), nullptr);
 }

@@ -9,8 +9,10 @@
 #include "Core/Checkup/CheckupEngine.h"
 #include "Core/Checkup/HardwareTests.h"
 #include "Core/Monitor/SystemMonitor.h"
+#include "Tests/Support/Wait.h"
 #include "Views/Checkup/CameraPreviewModel.h"
 #include "Views/Checkup/CheckupBridge.h"
+#include "Views/Checkup/ToneGenerator.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -322,4 +324,17 @@ TEST_F(InspectionScreen, CameraCardShowsThePictureOrWhyThereIsNone) {
 TEST(CameraModel, VideoNodesOfAnEmptyFolder) {
     QTemporaryDir empty;
     EXPECT_EQ(CameraPreviewModel::probeVideoNodes(empty.path()).result, CameraPreviewModel::Found::none);
+}
+
+// With no sound server a speaker button says that no tone can play, instead of nothing.
+TEST_F(InspectionScreen, SpeakerButtonsWithoutASoundServerSaySo) {
+    ToneGenerator::shared().setServer("unix:" + dir.filePath("no-sound-server"));
+    QQuickItem* problem = findItem(view, "toneProblem");
+    ASSERT_NE(problem, nullptr);
+    EXPECT_FALSE(problem->isVisible());
+    clickItem(h, findItem(view, "toneLeft"));
+    EXPECT_TRUE(Wait::until([&] { return problem->isVisible(); }, 5000));
+    EXPECT_EQ(problem->property("text").toString(), "No sound server is answering, so no tone can play.");
+    EXPECT_FALSE(ToneGenerator::shared().playing());
+    ToneGenerator::shared().setServer({});
 }

@@ -1,6 +1,7 @@
 // The cleanup screen's state over a fixture home: after a cleanup only what was dealt with
 // leaves the list, a failed item stays ticked, and the freed line says how many could not go.
 #include "CleanupFixture.h"
+#include "Core/Storage/StorageActions.h"
 #include "Tests/Support/Wait.h"
 #include "Views/Cleanup/CleanupScreenModel.h"
 
@@ -48,5 +49,24 @@ TEST_F(CleanupScreenTest, FailedItemsStayListedAndTicked) {
 
     screen.setCategorySelected("caches", false);
     EXPECT_EQ(screen.selectedLine(), "Select what to clean");
+}
+} // namespace
+
+namespace {
+// A file trashed from another screen shows in the Trash row at once; the Trash appears when it
+// was empty at the scan.
+TEST_F(CleanupScreenTest, TheTrashRowFollowsMovesFromOtherScreens) {
+    CleanupScreenModel screen(CleanupScanner(options(false)), {});
+    screen.scan();
+    ASSERT_TRUE(Wait::until([&] { return !screen.scanning(); }));
+    const auto trashSize = [&]() -> qint64 {
+        for (const CleanupCategory& c : screen.rawCategories())
+            if (c.id == "trash") return c.total();
+        return 0;
+    };
+    EXPECT_EQ(trashSize(), 0);
+    fill("Downloads/movie.bin", 300000);
+    ASSERT_FALSE(StorageActions::moveToTrash({{home("Downloads/movie.bin"), true}}).moved.isEmpty());
+    EXPECT_TRUE(Wait::until([&] { return trashSize() >= 300000; })) << trashSize();
 }
 } // namespace

@@ -135,6 +135,23 @@ TEST_F(FanControlTest, CurveFollowsTheProcessorBetweenItsThresholds) {
     }
 }
 
+// A fan that reports no limits is left to the system whatever its stored mode: no speed is made up.
+TEST_F(FanControlTest, AFanWithoutLimitsStaysAutomatic) {
+    FanControl fans(options());
+    for (const char* mode : {"fixed", "curve"}) {
+        SCOPED_TRACE(mode);
+        FanSetting s;
+        s.mode = mode;
+        s.rpm = 3000;
+        fans.update(0, s);
+        snapshot.fans = {fan(0, 0, 0)};
+        snapshot.cpuTemp = 70;
+        const QJsonArray e = fans.entries(snapshot);
+        ASSERT_EQ(e.size(), 1);
+        EXPECT_EQ(e[0].toObject().value("mode").toString(), "auto");
+    }
+}
+
 TEST_F(FanControlTest, NoStoredSettingsSendNothingAtLaunch) {
     FanControl fans(options());
     EXPECT_FALSE(fans.isControlling());

@@ -113,3 +113,34 @@ TEST(HardwareViews, MemoryFigureShrinksToStayInItsCard) {
     EXPECT_LE(figure->property("contentWidth").toDouble(), figure->width() + 0.5);
     EXPECT_GE(figure->width(), 0.6 * figure->implicitWidth() - 1);
 }
+
+// A fan that reports no speed range offers only Automatic and says why; one with a range offers
+// all three modes.
+TEST(HardwareViews, AFanWithoutARangeOffersOnlyAutomatic) {
+    const struct {
+        const char* name;
+        double min, max;
+        bool settable;
+    } cases[] = {{"range unknown", 0, 0, false}, {"range known", 1200, 6000, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QmlHarness h;
+        QQuickItem* root =
+            h.load(QStringLiteral("import QtQuick\nimport Rurodida\nFanControlRow { width: 700; "
+                                  "fan: ({ id: 0, rpm: 2100, min: %1, max: %2 }); fans: [fan]; "
+                                  "cpuTemp: 60 }")
+                       .arg(c.min)
+                       .arg(c.max)
+                       .toUtf8(),
+                   {720, 240});
+        ASSERT_NE(root, nullptr) << h.warnings().join('\n').toStdString();
+        h.settle();
+        EXPECT_TRUE(findItem(root, "segment auto")->isVisible());
+        EXPECT_EQ(findItem(root, "segment fixed")->isVisible(), c.settable);
+        EXPECT_EQ(findItem(root, "segment curve")->isVisible(), c.settable);
+        QQuickItem* line = findItem(root, "rangeUnknownLine");
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->isVisible(), !c.settable);
+        EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
+    }
+}

@@ -423,3 +423,31 @@ TEST(ProcessesPage, MenusTextsAndPanelsAreHandedOnOnlyWhenTheyChange) {
     EXPECT_EQ(menu.count(), 1);
     EXPECT_NE(page.columnMenu(), before);
 }
+
+// The search field above the tabs narrows the Recently ended list by name as it does the others.
+TEST(ProcessesPage, TheSearchNarrowsRecentlyEnded) {
+    Rig rig;
+    ProcessesPage& page = *rig.page;
+    rig.show();
+    page.setTab("Recently ended");
+    rig.sample();
+    rig.listing = {entry(1, "init")}; // the editor and the worker end
+    rig.sample();
+    auto* ended = static_cast<KeyedListModel*>(page.endedModel());
+    const auto names = [&] {
+        QStringList out;
+        for (int i = 0; i < ended->rowCount(); ++i)
+            out << ended->data(ended->index(i), KeyedListModel::ItemRole).toMap().value("name").toString();
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    ASSERT_EQ(names(), QStringList({"editor", "worker"}));
+    const struct {
+        const char* search;
+        QStringList shown;
+    } cases[] = {{"EDIT", {"editor"}}, {"nothing", {}}, {"", {"editor", "worker"}}};
+    for (const auto& c : cases) {
+        page.setSearch(c.search);
+        EXPECT_EQ(names(), c.shown) << c.search;
+    }
+}

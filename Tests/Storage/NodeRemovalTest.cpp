@@ -107,5 +107,7 @@ TEST(NodeRemoval, LowersEveryAncestorAndKeepsTheRestInOrder) {
         EXPECT_FALSE(n.path().startsWith(f.path("a/forty/"))) << n.path().toStdString();
     EXPECT_EQ(s.scanner.stats().forgottenSize, forgottenSize);
     EXPECT_EQ(s.scanner.focus(), root);
-    EXPECT_EQ(root.size(), s.scanner.stats().totalSize - big.size() - forty.size() - old.size());
+    // The scan's totals went down with the tree, so every header agrees with the charts.
+    EXPECT_EQ(root.size(), s.scanner.stats().totalSize);
+    EXPECT_EQ(root.fileCount(), s.scanner.stats().fileCount);
 }

@@ -239,13 +239,11 @@ TEST(StorageBrowserEngine, TrashAsksMovesAndRefusesSwappedPaths) {
     b.answerTrash(false);
     EXPECT_TRUE(there(t.path("one.bin")));
 
-    // Folders are measured before the size shows.
+    // A folder adds nothing: only the file's size is promised.
     b.moveToTrash({t.path("dir"), t.path("two.txt")}, true);
     EXPECT_EQ(b.trashPromptTitle(), "Move 2 items to the Trash?");
-    EXPECT_TRUE(b.trashPromptText().startsWith("This frees about … once"));
-    ASSERT_TRUE(Wait::until([&] { return !b.trashPromptText().contains("…"); }, 5000));
-    EXPECT_TRUE(b.trashPromptText().contains(
-        Fmt::bytes(double(t.allocated("dir/inner.bin") + t.allocated("two.txt")), 1)));
+    EXPECT_TRUE(b.trashPromptText().startsWith("This frees about " +
+                                               Fmt::bytes(double(t.allocated("two.txt")), 1) + " once"));
 
     // The path is swapped for a link after listing: it is refused, the rest goes.
     ASSERT_TRUE(QFile::remove(t.path("swap.txt")));

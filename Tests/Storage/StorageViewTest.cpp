@@ -1,12 +1,15 @@
 // The storage screen built offscreen over a scanner of its own: what fills it in each state of
 // the scan, the chips and the browser, the system-data sheet and the growth popover.
+#include "Core/Base/Fmt.h"
 #include "Core/Storage/ScanGrowth.h"
+#include "Core/Storage/StorageActions.h"
 #include "Core/Storage/StorageBrowser.h"
 #include "Core/Storage/StorageScanner.h"
 #include "StorageFixture.h"
 #include "Tests/Support/QmlHarness.h"
 #include "Tests/Support/Wait.h"
 #include "Views/Processes/IconCache.h"
+#include "Views/Storage/StorageRoutesBridge.h"
 #include "Views/Storage/StorageTypes.h"
 #include "Views/Storage/SystemDataMeasure.h"
 
@@ -329,4 +332,51 @@ TEST_F(StorageViewTest, SheetPictureOfThisMachine) {
     const QImage image = h->grab();
     EXPECT_FALSE(image.isNull());
     image.save(QString::fromLocal8Bit(qgetenv("RURODIDA_BUILD")) + "/storage-system-data.png");
+}
+
+// A file trashed from one view leaves every view at once: its row, its folder's bar, the header's
+// size and count, and the list's summary.
+TEST_F(StorageViewTest, TrashFromLargestFilesLeavesEveryView) {
+    f.file("a/big.bin", 5'000'000);
+    f.file("a/keep.bin", 2'000'000);
+    f.file("b/other.bin", 1'500'000);
+    StorageActions::shared().setConfirmer([](const StorageActions::Alert&) { return 0; });
+    ASSERT_TRUE(build());
+    finishScan(f.path());
+    EXPECT_TRUE(subtitle().contains(" in 3 files · ")) << subtitle().toStdString();
+    const qint64 left = scanner.root().size() - f.allocated("a/big.bin");
+    click("chip:Largest Files");
+    QQuickItem* row = find("fileRow:big.bin");
+    ASSERT_TRUE(row);
+    const QPointF at = row->mapToScene(QPointF(row->width() / 2, row->height() / 2));
+    QTest::mouseClick(h->window(), Qt::RightButton, {}, at.toPoint());
+    h->settle(150);
+    click("fileRowTrash");
+    h->settle(150);
+    StorageActions::shared().setConfirmer({});
+
+    EXPECT_FALSE(QFile::exists(f.path("a/big.bin")));
+    EXPECT_FALSE(find("fileRow:big.bin") && find("fileRow:big.bin")->isVisible());
+    EXPECT_TRUE(find("fileRow:keep.bin"));
+    EXPECT_TRUE(subtitle().contains(Fmt::bytes(double(scanner.root().size()), 1) + " in 2 files · "))
+        << subtitle().toStdString();
+    EXPECT_EQ(scanner.root().size(), left);
+    EXPECT_EQ(find("fileListSummary")->property("text").toString(),
+              "2 files · " + Fmt::bytes(double(scanner.stats().totalSize), 1));
+
+    // The folder's bar in Folder Bars shows what is left in it.
+    click("chip:Folder Bars");
+    const FileNode a = childNamed(scanner.root(), "a");
+    ASSERT_TRUE(a.isValid());
+    EXPECT_EQ(a.fileCount(), 1);
+    QStringList texts;
+    std::function<void(QQuickItem*)> read = [&](QQuickItem* i) {
+        if (!i->isVisible()) return;
+        if (i->property("text").isValid()) texts << i->property("text").toString();
+        for (QQuickItem* c : i->childItems())
+            read(c);
+    };
+    read(find("folderBars"));
+    EXPECT_TRUE(texts.contains(StorageRoutesBridge().sizeText(a))) << texts.join(" | ").toStdString();
+    EXPECT_TRUE(h->warnings().isEmpty()) << h->warnings().join('\n').toStdString();
 }

@@ -3,6 +3,8 @@
 #include "Tests/Support/QmlHarness.h"
 #include "Views/Style/ModuleFiles.h"
 
+#include "Core/Base/Fmt.h"
+#include "Core/Monitor/SystemMonitor.h"
 #include "Core/StressTest/StressGPUWorkers.h"
 #include "Core/StressTest/StressTestEngine.h"
 
@@ -93,5 +95,32 @@ TEST(StressTestView, LiveCardsNameTheCoresAndAMissingSensor) {
         sensed = sensed || s.cpuTemp > 0;
     EXPECT_EQ(note->isVisible(), !sensed);
     engine.stop(StressStopReason::stoppedByUser);
+    EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
+}
+
+// Stop now: the tiles leave the run's last sample for what the machine reads now, so nothing
+// stays frozen at the run's figures; the charts keep the run.
+TEST(StressTestView, AfterStopTheTilesReadTheMachineAgain) {
+    QmlHarness h;
+    QQuickItem* root = h.load(pageDocument(), {1100, 1400});
+    ASSERT_NE(root, nullptr);
+    StressTestEngine& engine = StressTestEngine::shared();
+    clickItem(h, findItem(root, "segment single"));
+    clickItem(h, findItem(root, "startButton"));
+    ASSERT_TRUE(engine.running());
+    for (int i = 0; i < 300 && engine.samples().isEmpty(); ++i)
+        h.settle(10);
+    ASSERT_FALSE(engine.samples().isEmpty());
+    h.settle();
+    QQuickItem* speed = findItem(root, "speedTile");
+    QQuickItem* busy = findItem(root, "cpuBusyTile");
+    ASSERT_TRUE(speed && busy);
+    EXPECT_EQ(busy->property("value").toString(), Fmt::percent(engine.samples().last().cpu, 0));
+    clickItem(h, findItem(root, "stopButton"));
+    ASSERT_FALSE(engine.running());
+    h.settle();
+    EXPECT_TRUE(busy->isVisible()) << "the run's cards stay with its charts";
+    EXPECT_EQ(speed->property("value").toString(), "—");
+    EXPECT_EQ(busy->property("value").toString(), Fmt::percent(SystemMonitor::shared().cpu().total, 0));
     EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
 }

@@ -77,3 +77,30 @@ TEST(PortsView, FiguresButtonsAndTheStop) {
     ASSERT_TRUE(Wait::until([&] { return loads > before; }));
     EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
 }
+
+// Stopping the last server leaves the sentence that nothing listens, and no empty list under it.
+TEST(PortsView, StoppingTheLastServerLeavesNoEmptyList) {
+    QList<ListeningPort> rows = {row(501, 3000, "node", "/usr/bin/node", true, 1e8, "shop-api")};
+    PortsPage::Options o;
+    o.load = [&] { return rows; };
+    o.stop = [&](const ListeningPort&) {
+        rows.clear();
+        return true;
+    };
+    o.background = [](std::function<void()> work) { work(); };
+    o.reloadAfterStopMs = 10;
+    PortsPage page(o);
+    QmlHarness h;
+    h.engine().rootContext()->setContextProperty("testPage", &page);
+    QQuickItem* root = h.load("import QtQuick\nimport Rurodida\nPortsView { page: testPage }", {1000, 700});
+    ASSERT_NE(root, nullptr);
+    h.settle();
+    EXPECT_TRUE(findItem(root, "listeningCard")->isVisible());
+    EXPECT_FALSE(findItem(root, "emptyCard")->isVisible());
+    clickItem(h, itemsNamed(root, "stopButton").value(0));
+    QTest::keyClick(h.window(), Qt::Key_Return);
+    ASSERT_TRUE(Wait::until([&] { return page.portRows().isEmpty(); }));
+    h.settle();
+    EXPECT_FALSE(findItem(root, "listeningCard")->isVisible());
+    EXPECT_TRUE(findItem(root, "emptyCard")->isVisible());
+}

@@ -2,6 +2,7 @@
 // the cards in their order with no divider after a card's last row, the pills in order, and a
 // refused switch reported and followed by a fresh load.
 #include "Core/SystemTools/StartupItemsPage.h"
+#include "Tests/Support/PrivateBus.h"
 #include "Tests/Support/QmlHarness.h"
 
 #include <QQmlContext>
@@ -166,4 +167,27 @@ TEST(StartupItemsView, OnlyTheNewestLoadIsTaken) {
     finish(1, {item("new", S::user), item("newer", S::user)});
     EXPECT_FALSE(page.loading());
     EXPECT_EQ(page.visibleCount(), 2);
+}
+
+// Reveal on a desktop whose session bus has no file manager: the screen's alert names the file
+// and its folder.
+TEST(StartupItemsView, RevealWithoutAFileManagerSaysWhereTheFileIs) {
+    PrivateBus bus;
+    if (bus.address.isEmpty()) GTEST_SKIP() << "no dbus-daemon";
+    qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address.toUtf8());
+    Fixture f;
+    f.items = {item("sync", S::user)};
+    StartupItemsPage page(f.options());
+    QmlHarness h;
+    QQuickItem* root = screenOf(h, page);
+    ASSERT_NE(root, nullptr);
+    QList<QQuickItem*> reveal = shown(root, "revealButton");
+    ASSERT_EQ(reveal.size(), 1);
+    clickItem(h, reveal.first());
+    ASSERT_TRUE(spinUntil([&] { return !page.message().isEmpty(); }, 8000));
+    h.settle();
+    EXPECT_EQ(page.message(), "No file manager could show “sync.desktop”. It is in /fixture.");
+    QObject* alert = root->findChild<QObject*>("messageAlert");
+    ASSERT_NE(alert, nullptr);
+    EXPECT_TRUE(alert->property("shown").toBool());
 }

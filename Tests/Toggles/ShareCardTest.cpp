@@ -3,10 +3,12 @@
 #include "Core/Toggles/ShareCardPage.h"
 #include "Tests/Support/PrivateBus.h"
 #include "Tests/Support/QmlHarness.h"
+#include "Views/Components/Sheets.h"
 
 #include <QFileInfo>
 #include <QQmlContext>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -91,4 +93,47 @@ TEST(ShareCard, SavedPictureIsTwiceTheCard) {
     const QImage png(path, "PNG");
     EXPECT_EQ(png.size(), QSize(qRound(card->width() * 2), qRound(card->height() * 2)));
     EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
+}
+
+// A saved picture offers Reveal; on a desktop where no file manager answers and no folder can be
+// opened, Reveal says so on screen and names the folder.
+TEST(ShareCard, RevealWithoutAFileManagerSaysWhereThePictureIs) {
+    PrivateBus bus;
+    if (bus.address.isEmpty()) GTEST_SKIP() << "no dbus-daemon";
+    qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address.toUtf8()); // no file manager service on it
+    ShareCardPage page(options(std::nullopt, {true, 72, "One thing is worth a look"}), nullptr);
+    QmlHarness h;
+    h.engine().rootContext()->setContextProperty("testPage", &page);
+    QQuickItem* root =
+        h.load("import QtQuick\nimport Rurodida\nShareCardView { page: testPage }", {800, 800});
+    ASSERT_NE(root, nullptr) << h.warnings().join(QChar(10)).toStdString();
+    Sheets::setHost(h.window());
+    h.settle();
+    QQuickItem* reveal = findItem(root, "revealImage");
+    ASSERT_NE(reveal, nullptr);
+    EXPECT_FALSE(reveal->isVisible());
+    QTemporaryDir dir;
+    const QString path = dir.filePath("card.png");
+    QMetaObject::invokeMethod(root, "saveTo", Q_ARG(QVariant, path));
+    ASSERT_TRUE(spinUntil([&] { return QFileInfo::exists(path); }));
+    h.settle();
+    ASSERT_TRUE(reveal->isVisible());
+    // The alert waits for its answer inside the click: this reads it and answers it.
+    QString title, message;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        QQuickItem* alert = findItem(h.window()->contentItem(), "alertSheet");
+        if (!alert || !title.isEmpty()) return;
+        title = findItem(alert, "sheetTitle")->property("text").toString();
+        message = findItem(alert, "sheetMessage")->property("text").toString();
+        QTest::keyClick(h.window(), Qt::Key_Return);
+    });
+    answer.start(50);
+    clickItem(h, reveal);
+    ASSERT_TRUE(spinUntil([&] { return !title.isEmpty(); }, 8000));
+    h.settle();
+    Sheets::setHost(nullptr);
+    EXPECT_EQ(title, "No file manager could show “card.png”.");
+    EXPECT_EQ(message, "Nothing on this desktop answers for showing files or opening folders. It is in " +
+                           dir.path() + ".");
 }

@@ -52,6 +52,42 @@ TEST(QuickTogglesView, ShowsTheStateReadAndWhatIsMissing) {
     EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
 }
 
+// gsettings exits cleanly on a change its store never keeps: each switch snaps back and says so.
+TEST(QuickTogglesView, AChangeTheStoreDidNotKeepSaysSo) {
+    QuickTogglesPage::Options o;
+    o.removableDisks = [] { return std::nullopt; };
+    o.switches.run = [](const QString&, const QStringList& args, int) {
+        Platform::ToolResult r;
+        r.started = true;
+        r.exitCode = 0;
+        if (args.value(0) == "writable") r.output = "true";
+        if (args.value(0) == "get") r.output = args.value(2) == "color-scheme" ? "'default'" : "false";
+        return r;
+    };
+    QuickTogglesPage page(o, nullptr);
+    QmlHarness h;
+    h.engine().rootContext()->setContextProperty("testPage", &page);
+    QQuickItem* root =
+        h.load("import QtQuick\nimport Rurodida\nQuickTogglesView { page: testPage }", {800, 900});
+    ASSERT_NE(root, nullptr) << h.warnings().join(QChar(10)).toStdString();
+    h.settle();
+    for (const char* name : {"darkMode", "hiddenFiles"}) {
+        SCOPED_TRACE(name);
+        QQuickItem* sw = findItem(row(root, name), "switch");
+        ASSERT_TRUE(sw && sw->isVisible());
+        EXPECT_FALSE(sw->property("checked").toBool());
+        clickItem(h, sw);
+        h.settle();
+        EXPECT_FALSE(sw->property("checked").toBool());
+        QQuickItem* error = findItem(row(root, name), "error");
+        ASSERT_NE(error, nullptr);
+        EXPECT_TRUE(error->isVisible());
+        EXPECT_TRUE(error->property("text").toString().startsWith(
+            "The desktop's settings store didn't keep the change"))
+            << error->property("text").toString().toStdString();
+    }
+}
+
 TEST(TroubleshooterView, OffersWhatThisDesktopHasAndShowsTheOutcome) {
     TroubleshooterPage::Options o;
     o.currentDesktop = "GNOME";
@@ -74,4 +110,48 @@ TEST(TroubleshooterView, OffersWhatThisDesktopHasAndShowsTheOutcome) {
         if (i->isVisible()) outcomes << i->property("text").toString();
     EXPECT_EQ(outcomes, QStringList{"The DNS cache couldn't be cleared: Not authorized"});
     EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
+}
+
+// Run… on the file manager fix checks first: with nothing to restart it says why and never asks;
+// with one, it asks.
+TEST(TroubleshooterView, TheFileManagerIsLookedForBeforeAsking) {
+    const struct {
+        const char* name;
+        std::optional<FixOutcome> missing;
+        bool asks;
+        QString outcome;
+    } cases[] = {
+        {"none", FixOutcome{false, "No file manager is set as the default for folders."}, false,
+         "No file manager is set as the default for folders."},
+        {"one running", std::nullopt, true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TroubleshooterPage::Options o;
+        o.currentDesktop = "GNOME";
+        o.fileManagerMissing = [&] { return c.missing; };
+        int restarts = 0;
+        o.restartFileManager = [&] { return ++restarts, FixOutcome{true, "Files was restarted."}; };
+        o.runAway = [](std::function<FixOutcome()> fix, std::function<void(FixOutcome)> done) {
+            done(fix());
+        };
+        TroubleshooterPage page(o, nullptr);
+        QmlHarness h;
+        h.engine().rootContext()->setContextProperty("testPage", &page);
+        QQuickItem* root =
+            h.load("import QtQuick\nimport Rurodida\nTroubleshooterView { page: testPage }", {800, 900});
+        ASSERT_NE(root, nullptr) << h.warnings().join(QChar(10)).toStdString();
+        h.settle();
+        clickItem(h, row(root, "run_fileManager"));
+        h.settle();
+        QObject* confirm = root->findChild<QObject*>("confirm");
+        ASSERT_NE(confirm, nullptr);
+        EXPECT_EQ(confirm->property("shown").toBool(), c.asks);
+        QStringList outcomes;
+        for (QQuickItem* i : itemsNamed(root, "outcome"))
+            if (i->isVisible() && !i->property("text").toString().isEmpty())
+                outcomes << i->property("text").toString();
+        EXPECT_EQ(outcomes, c.outcome.isEmpty() ? QStringList{} : QStringList{c.outcome});
+        EXPECT_EQ(restarts, 0) << "nothing runs before the answer";
+    }
 }

@@ -11,7 +11,6 @@
 #include "Views/Style/LiveTexts.h"
 #include "Views/Style/Theme.h"
 
-#include <QDBusConnection>
 #include <QFileInfo>
 #include <QJSEngine>
 #include <QProcess>
@@ -54,8 +53,8 @@ QVariantList AlertsPageBridge::rules() const {
 }
 
 void AlertsPageBridge::refreshPermission() {
-    // Nothing to ask without a session bus; with one, no answering service is a refusal.
-    const bool denied = QDBusConnection::sessionBus().isConnected() && !Notifier::shared().available();
+    // No session bus, or no notification service on it: either way nothing can be shown.
+    const bool denied = !Notifier::shared().available();
     if (denied == m_denied) return;
     m_denied = denied;
     emit permissionChanged();

@@ -36,7 +36,8 @@ class AlertsPageBridge : public QObject {
 public:
     explicit AlertsPageBridge(QObject* parent = nullptr) : QObject(parent) {}
     QVariantList rules() const;
-    // Read each time the page is shown: denied while no notification service answers.
+    // Read each time the page is shown and on a test notification: true while no notification
+    // service answers.
     Q_INVOKABLE void refreshPermission();
     bool denied() const { return m_denied; }
     bool canOpenSettings() const;

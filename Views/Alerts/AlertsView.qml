@@ -23,11 +23,16 @@ ScrollPage {
         PushButton {
             objectName: "sendTest"
             text: "Send Test Notification"
-            onClicked: Alerts.sendTest()
+            onClicked: {
+                Alerts.sendTest()
+                // A test that reached no one says why, here and now.
+                AlertsPage.refreshPermission()
+            }
         }
     }
 
     Card {
+        objectName: "noServiceCard"
         visible: AlertsPage.denied
         tint: Theme.accent
         Layout.fillHeight: false
@@ -36,7 +41,12 @@ ScrollPage {
             Layout.fillWidth: true
             spacing: 8
             Symbol { name: "bell.slash.fill"; color: Theme.warn }
-            PlainText { text: "Notifications are turned off for Rurodida." }
+            PlainText {
+                objectName: "noServiceText"
+                Layout.fillWidth: true
+                wrapMode: Text.Wrap
+                text: "No notification service is answering on this desktop, so notifications can't be shown."
+            }
             Item { Layout.fillWidth: true }
             PushButton {
                 visible: AlertsPage.canOpenSettings

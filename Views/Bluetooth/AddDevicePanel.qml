@@ -140,6 +140,8 @@ Sheet {
                         Pill { visible: entry.modelData.paired && !entry.pairingThis; text: "Paired"; color: Theme.good }
                         PushButton {
                             objectName: "pairButton"
+                            // A paired device has nothing left to pair: its badge says so instead.
+                            visible: !entry.modelData.paired || entry.pairingThis
                             text: entry.pairingThis ? "Pairing…" : "Pair"
                             enabled: panel.permitted && panel.discovery.pairingAddress.length === 0
                             onClicked: panel.discovery.pair(entry.modelData.address)
@@ -162,7 +164,7 @@ Sheet {
                 onClicked: panel.discovery.stopScan()
             }
             Item { Layout.fillWidth: true }
-            PushButton { text: "Open Bluetooth Settings"; onClicked: panel.page.openSettings() }
+            PushButton { objectName: "openSettingsButton"; text: "Open Bluetooth Settings"; onClicked: panel.page.openSettings() }
             PushButton {
                 objectName: "doneButton"
                 text: "Done"

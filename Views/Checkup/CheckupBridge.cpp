@@ -130,7 +130,7 @@ void CheckupBridge::exportReport() {
     const auto& r = engine().report();
     if (!r) return;
     CheckupExport::run(
-        *r, m_open ? m_open : [](const QUrl& url) { QDesktopServices::openUrl(url); });
+        *r, m_open ? m_open : [](const QUrl& url) { return QDesktopServices::openUrl(url); });
 }
 
 QVariantMap CheckupBridge::report() const {

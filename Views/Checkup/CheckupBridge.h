@@ -35,7 +35,7 @@ public:
     // The engine it shows; the shared one unless a test hands in its own.
     void setEngine(CheckupEngine* engine);
     // Where an exported page is opened; empty: the desktop's application for HTML.
-    void setOpener(std::function<void(const QUrl&)> open) { m_open = std::move(open); }
+    void setOpener(std::function<bool(const QUrl&)> open) { m_open = std::move(open); }
 
     bool running() const;
     QString step() const;
@@ -71,5 +71,5 @@ private:
     CheckupEngine& engine() const;
 
     QPointer<CheckupEngine> m_engine;
-    std::function<void(const QUrl&)> m_open;
+    std::function<bool(const QUrl&)> m_open;
 };

@@ -1,6 +1,7 @@
 #include "CheckupExport.h"
 
 #include "Core/Checkup/CheckupReportExporter.h"
+#include "Views/Components/FileHandoff.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,13 +23,13 @@ QString write(const CheckupReport& report, const QString& folder) {
     return path;
 }
 
-void run(const CheckupReport& report, const std::function<void(const QUrl&)>& open) {
+void run(const CheckupReport& report, const std::function<bool(const QUrl&)>& open) {
     const QString path = write(report, QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
     if (path.isEmpty()) {
         QApplication::beep();
         return;
     }
-    open(QUrl::fromLocalFile(path));
+    if (!open(QUrl::fromLocalFile(path))) FileHandoff::sayUnopened(path, QStringLiteral("The report"));
 }
 
 } // namespace CheckupExport

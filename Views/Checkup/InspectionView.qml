@@ -315,6 +315,7 @@ Item {
                 Row {
                     spacing: 8
                     PushButton {
+                        objectName: "toneLeft"
                         text: "Left"
                         symbol: "speaker.wave.2"
                         onClicked: ToneGenerator.play(-1, 440, 1.5)
@@ -329,6 +330,13 @@ Item {
                         symbol: "speaker.wave.3"
                         onClicked: ToneGenerator.play(0, 220, 1.5)
                     }
+                }
+                PlainText {
+                    objectName: "toneProblem"
+                    visible: ToneGenerator.problem.length > 0
+                    text: ToneGenerator.problem
+                    color: Theme.bad
+                    font.pixelSize: 12
                 }
             }
 

@@ -28,6 +28,7 @@ ToneGenerator* ToneGenerator::create(QQmlEngine*, QJSEngine*) {
 
 void ToneGenerator::play(double pan, double frequency, double duration) {
     stop();
+    setProblem({});
     const int generation = ++m_generation;
     auto tone = std::make_shared<HardwareTests::Tone>(HardwareTests::makeTone(frequency, kRate, pan));
     auto left = std::make_shared<qint64>(qint64(duration * kRate));
@@ -39,12 +40,14 @@ void ToneGenerator::play(double pan, double frequency, double duration) {
         return *left > 0;
     };
     QPointer<ToneGenerator> self(this);
-    // An output that cannot be opened plays nothing and says nothing.
+    // An output that cannot be opened plays nothing, and the speaker test says why.
     auto failed = [self, generation] {
         QMetaObject::invokeMethod(
             self.data(),
             [self, generation] {
-                if (self && self->m_generation == generation) self->stop();
+                if (!self || self->m_generation != generation) return;
+                self->stop();
+                self->setProblem(QStringLiteral("No sound server is answering, so no tone can play."));
             },
             Qt::QueuedConnection);
     };
@@ -55,6 +58,12 @@ void ToneGenerator::play(double pan, double frequency, double duration) {
         // A newer tone has taken over: its own stop step ends it.
         if (m_generation == generation) stop();
     });
+}
+
+void ToneGenerator::setProblem(const QString& problem) {
+    if (problem == m_problem) return;
+    m_problem = problem;
+    emit problemChanged();
 }
 
 void ToneGenerator::stop() {

@@ -17,6 +17,8 @@ class ToneGenerator : public QObject {
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(bool playing READ playing NOTIFY playingChanged)
+    // Why the last tone could not play; empty while it plays or played.
+    Q_PROPERTY(QString problem READ problem NOTIFY problemChanged)
 
 public:
     static ToneGenerator& shared();
@@ -25,16 +27,20 @@ public:
     void setServer(const QString& server) { m_server = server; }
 
     bool playing() const { return bool(m_pipe); }
+    QString problem() const { return m_problem; }
     Q_INVOKABLE void play(double pan, double frequency, double duration);
     Q_INVOKABLE void stop();
 
 signals:
     void playingChanged();
+    void problemChanged();
 
 private:
     explicit ToneGenerator(QObject* parent = nullptr);
     ~ToneGenerator() override;
+    void setProblem(const QString& problem);
     QString m_server;
+    QString m_problem;
     std::unique_ptr<Platform::SoundPipe> m_pipe;
     int m_generation = 0;
 };

@@ -2,8 +2,8 @@
 
 #include "Core/Base/FileName.h"
 #include "Core/Base/SerialQueue.h"
-#include "Platform/Desktop/FileManager.h"
 #include "TrashAlert.h"
+#include "Views/Components/FileHandoff.h"
 
 #include <QDateTime>
 #include <QDesktopServices>
@@ -292,6 +292,5 @@ void AppsScreenModel::finishRemoval(const QString& path, bool ok, const QString&
 void AppsScreenModel::reveal() const {
     const InstalledApp* a = selectedApp();
     if (!a) return;
-    const QString folder = QFileInfo(a->path).absolutePath();
-    Platform::showInFileManager({a->path}, [folder] { QDesktopServices::openUrl(FileName::url(folder)); });
+    FileHandoff::reveal(a->path);
 }

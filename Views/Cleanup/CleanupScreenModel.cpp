@@ -3,13 +3,14 @@
 #include "Core/Base/FileName.h"
 #include "Core/Base/SerialQueue.h"
 #include "Core/Cleanup/CleanupTexts.h"
-#include "Platform/Desktop/FileManager.h"
 #include "TrashAlert.h"
+#include "Views/Components/FileHandoff.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QPointer>
 #include <QUrl>
+#include <algorithm>
 
 namespace {
 // One queue for every instance: leaving the section never waits for a scan to finish.
@@ -34,7 +35,33 @@ CleanupScreenModel::CleanupScreenModel(QObject* parent)
 CleanupScreenModel::CleanupScreenModel(CleanupScanner scanner,
                                        std::function<bool(const QString&, const QString&)> confirm,
                                        QObject* parent)
-    : QObject(parent), m_scanner(std::move(scanner)), m_confirm(std::move(confirm)) {}
+    : QObject(parent), m_scanner(std::move(scanner)), m_confirm(std::move(confirm)) {
+    connect(&StorageActions::shared(), &StorageActions::trashed, this, &CleanupScreenModel::remeasureTrash);
+}
+
+void CleanupScreenModel::remeasureTrash() {
+    if (!m_listed) return;
+    QPointer<CleanupScreenModel> self(this);
+    const CleanupScanner scanner = m_scanner;
+    queue().async([self, scanner] {
+        QList<CleanupCategory> trash = scanner.trashCategory();
+        SerialQueue::onMain([self, trash = std::move(trash)]() mutable {
+            if (!self) return;
+            const QString id = trash.isEmpty() ? QStringLiteral("trash") : trash.first().id;
+            auto at = std::find_if(self->m_categories.begin(), self->m_categories.end(),
+                                   [&](const CleanupCategory& c) { return c.id == id; });
+            if (at != self->m_categories.end()) {
+                // The user's tick stays with the row.
+                if (!trash.isEmpty() && !at->items.isEmpty())
+                    trash.first().items.first().selected = at->items.first().selected;
+                self->m_categories.erase(at);
+            }
+            // The Trash is always the last category.
+            self->m_categories << trash;
+            emit self->categoriesChanged();
+        });
+    });
+}
 
 QVariantList CleanupScreenModel::categories() const {
     QVariantList out;
@@ -91,6 +118,7 @@ void CleanupScreenModel::scan() {
             if (!self) return;
             self->m_categories = found;
             self->m_scanning = false;
+            self->m_listed = true;
             emit self->categoriesChanged();
             emit self->scanningChanged();
         });
@@ -153,6 +181,5 @@ void CleanupScreenModel::finishClean(const QList<CleanupItem>& given, const Clea
 }
 
 void CleanupScreenModel::reveal(const QString& path) const {
-    const QString folder = QFileInfo(path).absolutePath();
-    Platform::showInFileManager({path}, [folder] { QDesktopServices::openUrl(FileName::url(folder)); });
+    FileHandoff::reveal(path);
 }

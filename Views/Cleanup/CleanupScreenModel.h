@@ -53,11 +53,14 @@ signals:
 
 private:
     void finishClean(const QList<CleanupItem>& given, const CleanupScanner::CleanResult& r);
+    // After anything went to the Trash, from this screen or another: the Trash row shows its size now.
+    void remeasureTrash();
     CleanupScanner m_scanner;
     std::function<bool(const QString&, const QString&)> m_confirm;
     QList<CleanupCategory> m_categories;
     bool m_scanning = false;
     bool m_cleaning = false;
+    bool m_listed = false; // a scan has finished: there is a list to keep true
     QString m_freedLine;
     int m_version = 0;
 };

@@ -14,7 +14,9 @@ ColumnLayout {
     required property real cpuTemp
     readonly property var setting: Hardware.fanSettings[fan.id] ?? { mode: "auto", rpm: 0, low: 50, high: 80 }
     readonly property bool anotherApp: Hardware.fansOfAnotherApp.indexOf(fan.id) >= 0
-    readonly property string mode: setting.mode === "fixed" || setting.mode === "curve" ? setting.mode : "auto"
+    // Without the fan's speed range no speed can be set, so only Automatic is offered and shown.
+    readonly property bool settable: Hardware.rangeKnown(fan.min, fan.max)
+    readonly property string mode: settable && (setting.mode === "fixed" || setting.mode === "curve") ? setting.mode : "auto"
 
     Layout.fillWidth: true
     Layout.topMargin: 4
@@ -41,6 +43,8 @@ ColumnLayout {
                 delegate: Button {
                     id: segment
                     required property var modelData
+                    objectName: "segment " + modelData.value
+                    visible: row.settable || modelData.value === "auto"
                     // Each segment as wide as its label needs: "Follows temperature" is read whole.
                     width: Math.max(120, implicitWidth)
                     checkable: true
@@ -118,6 +122,16 @@ ColumnLayout {
             wrapMode: Text.Wrap
             Layout.fillWidth: true
         }
+    }
+
+    PlainText {
+        objectName: "rangeUnknownLine"
+        visible: !row.settable
+        text: "This fan doesn't report its speed range, so its speed can't be set here; the system keeps deciding it."
+        font.pixelSize: 11
+        color: Theme.warn
+        wrapMode: Text.Wrap
+        Layout.fillWidth: true
     }
 
     PlainText {

@@ -3,7 +3,7 @@
 #include "Core/Base/FileName.h"
 #include "Core/FileTools/ArchiveTool.h"
 #include "ImageTools.h"
-#include "Platform/Desktop/FileManager.h"
+#include "Views/Components/FileHandoff.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -123,7 +123,7 @@ void FileToolActions::copyText(const QString& text) {
 }
 
 void FileToolActions::showOutput() {
-    if (!m_output.isEmpty()) Platform::showInFileManager({m_output}, [] {});
+    FileHandoff::reveal(m_output);
 }
 
 void FileToolActions::clear() {

@@ -15,8 +15,15 @@ Item {
         anchors.centerIn: parent
         spacing: 8
         Symbol { anchors.horizontalCenter: parent.horizontalCenter; name: "clock.arrow.circlepath"; size: 28; color: Theme.tertiaryLabel }
-        PlainText { anchors.horizontalCenter: parent.horizontalCenter; text: "Nothing has ended yet"; font.pixelSize: 14; font.weight: Font.DemiBold }
         PlainText {
+            objectName: "endedEmptyTitle"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: tab.page.search.length > 0 ? "Nothing that ended matches the search" : "Nothing has ended yet"
+            font.pixelSize: 14
+            font.weight: Font.DemiBold
+        }
+        PlainText {
+            visible: tab.page.search.length === 0
             anchors.horizontalCenter: parent.horizontalCenter
             width: 420
             horizontalAlignment: Text.AlignHCenter

@@ -2,7 +2,7 @@
 
 #include "Core/Base/FileName.h"
 #include "Core/Processes/KeyedListModel.h"
-#include "Platform/Desktop/FileManager.h"
+#include "Views/Components/FileHandoff.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
@@ -20,11 +20,6 @@ ProcessesPage::Options ProcessesScreen::desktop(Options o) {
         o.copyText = [](const QString& text) {
             if (QClipboard* c = QGuiApplication::clipboard()) c->setText(text, QClipboard::Clipboard);
         };
-    if (!o.reveal)
-        o.reveal = [](const QString& path) {
-            const QString folder = QFileInfo(path).absolutePath();
-            Platform::showInFileManager({path},
-                                        [folder] { QDesktopServices::openUrl(FileName::url(folder)); });
-        };
+    if (!o.reveal) o.reveal = [](const QString& path) { FileHandoff::reveal(path); };
     return o;
 }

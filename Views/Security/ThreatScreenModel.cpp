@@ -6,8 +6,8 @@
 #include "Core/Security/ThreatCheck.h"
 #include "Core/Storage/SpaceHogs.h"
 #include "Core/Storage/StorageActions.h"
-#include "Platform/Desktop/FileManager.h"
 #include "Platform/Tools/ToolPaths.h"
+#include "Views/Components/FileHandoff.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -194,9 +194,7 @@ void ThreatScreenModel::dismissMessage() {
 }
 
 void ThreatScreenModel::reveal(const QString& path) const {
-    if (path.isEmpty()) return;
-    const QString folder = QFileInfo(path).absolutePath();
-    Platform::showInFileManager({path}, [folder] { QDesktopServices::openUrl(FileName::url(folder)); });
+    FileHandoff::reveal(path);
 }
 
 bool ThreatScreenModel::validUnitName(const QString& name) {

@@ -6,6 +6,7 @@
 #include "HandCursor.h"
 #include "Platform/Desktop/FileManager.h"
 #include "QuickLook.h"
+#include "Views/Components/FileHandoff.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
@@ -20,6 +21,7 @@ const bool installed = [] {
     StorageBrowser::Options& o = StorageBrowser::defaultOptions();
     o.quickLook = [](const QStringList& paths) { return QuickLook::shared().show(paths, 0); };
     o.open = [](const QString& path) { QDesktopServices::openUrl(FileName::url(path)); };
+    o.reveal = [](const QStringList& paths) { FileHandoff::reveal(paths); };
     return true;
 }();
 

@@ -39,8 +39,12 @@ void FileRowsModel::reload() {
         if (m_scanner) nodes = m_scanner->stats().forgotten;
     } else {
         nodes.reserve(m_input.size());
-        for (const QVariant& v : m_input)
-            if (v.canConvert<FileNode>()) nodes.append(v.value<FileNode>());
+        // The list was handed over once; a file moved to the Trash since has left the tree.
+        for (const QVariant& v : m_input) {
+            if (!v.canConvert<FileNode>()) continue;
+            const FileNode n = v.value<FileNode>();
+            if (!n.tree() || n.tree()->isLive(n.index())) nodes.append(n);
+        }
     }
     setNodes(nodes);
 }

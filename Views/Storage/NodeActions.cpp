@@ -2,18 +2,14 @@
 
 #include "Core/Base/FileName.h"
 #include "Core/Storage/NodeColor.h"
-#include "Platform/Desktop/FileManager.h"
+#include "Views/Components/FileHandoff.h"
 #include "Views/Style/Theme.h"
 
 #include <QDesktopServices>
 #include <QUrl>
 
 void NodeActions::reveal(const QString& path) const {
-    if (path.isEmpty()) return;
-    const QString folder = path.section(QLatin1Char('/'), 0, -2);
-    Platform::showInFileManager({path}, [folder] {
-        QDesktopServices::openUrl(FileName::url(folder.isEmpty() ? QStringLiteral("/") : folder));
-    });
+    FileHandoff::reveal(path);
 }
 
 void NodeActions::revealFolderOf(const FileNode& node) const {

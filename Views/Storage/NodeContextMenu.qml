@@ -76,9 +76,7 @@ Menu {
         text: "Move to Trash…"
         visible: !menu.isSmallFiles
         height: visible ? implicitHeight : 0
-        onTriggered: {
-            if (StorageActions.trashNode(menu.node))
-                menu.scanner.remove(menu.node)
-        }
+        // A move that went through is announced to every scanner, which drops the node itself.
+        onTriggered: StorageActions.trashNode(menu.node)
     }
 }

@@ -6,6 +6,7 @@ import Rurodida
 // the browser; the context menu opens, reveals or trashes it.
 Item {
     id: row
+    objectName: "fileRow:" + row.name
     required property fileNode node
     required property string name
     required property string sizeText
@@ -119,7 +120,9 @@ Item {
         }
         MenuSeparator {}
         MenuItem {
+            objectName: "fileRowTrash"
             text: "Move to Trash…"
+            // A move that went through is announced: the scan drops the file and every view follows.
             onTriggered: StorageActions.trashPaths([row.path], row.bytes)
         }
     }

@@ -5,27 +5,30 @@ import QtQuick.Layouts
 import Rurodida
 
 // The stress test's live readings: five tiles, the throttling banner, the temperature and speed
-// charts and every core's load. Between runs they keep showing the last run's samples.
+// charts and every core's load. Between runs the charts keep the last run's samples, while the
+// tiles and the cores go back to what the machine reads now: a stopped run's figures would sit
+// there as if still live.
 ColumnLayout {
     id: live
     property var last
     property bool hasLast: false
+    readonly property bool during: hasLast && StressTest.running
     spacing: 16
 
     readonly property real best: StressTest.bestSampleScore
-    readonly property var cpuTemp: hasLast ? last.cpuTemp : Monitor.sensors.cpuTemp
-    readonly property var gpuTemp: hasLast && last.gpuTemp !== undefined ? last.gpuTemp : Monitor.sensors.gpuTemp
+    readonly property var cpuTemp: during ? last.cpuTemp : Monitor.sensors.cpuTemp
+    readonly property var gpuTemp: during && last.gpuTemp !== undefined ? last.gpuTemp : Monitor.sensors.gpuTemp
     readonly property var fanNow: {
-        if (hasLast) return last.fanRPM
+        if (during) return last.fanRPM
         const fans = Monitor.sensors.fans
         if (fans.length === 0) return undefined
         let top = 0
         for (let i = 0; i < fans.length; ++i) top = Math.max(top, fans[i].rpm)
         return top
     }
-    readonly property real score: hasLast ? last.score : 0
-    readonly property real gpuScore: hasLast ? last.gpuScore : 0
-    readonly property var loads: hasLast ? last.perCore : Monitor.cpu.perCore
+    readonly property real score: during ? last.score : 0
+    readonly property real gpuScore: during ? last.gpuScore : 0
+    readonly property var loads: during ? last.perCore : Monitor.cpu.perCore
 
     function heatColor(t: real): color {
         return t >= 90 ? Theme.bad : t >= 75 ? Theme.warn : Theme.good
@@ -35,10 +38,11 @@ ColumnLayout {
         Layout.fillWidth: true
         spacing: 16
         StressTile {
+            objectName: "cpuBusyTile"
             title: "CPU busy"
             symbol: "cpu"
             tint: Theme.cpu
-            value: Fmt.percent(live.hasLast ? live.last.cpu : Monitor.cpu.total, 0)
+            value: Fmt.percent(live.during ? live.last.cpu : Monitor.cpu.total, 0)
         }
         StressTile {
             title: "CPU temperature"

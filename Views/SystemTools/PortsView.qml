@@ -156,6 +156,8 @@ Item {
         }
         Card {
             objectName: "listeningCard"
+            // With nothing listening the card above says so; an empty list under it would not.
+            visible: view.page.ports.length > 0
             Layout.fillHeight: false
             title: "Listening"
             symbol: "point.3.connected.trianglepath.dotted"

@@ -1,4 +1,5 @@
 #include "CardImage.h"
+#include "Views/Components/FileHandoff.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -26,4 +27,8 @@ QString CardImage::askSavePath() const {
                                                       QStringLiteral("PNG image (*.png)"));
     if (path.isEmpty() || path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)) return path;
     return path + QStringLiteral(".png");
+}
+
+void CardImage::reveal(const QString& path) const {
+    FileHandoff::reveal(path);
 }

@@ -15,4 +15,6 @@ public:
     Q_INVOKABLE bool save(const QVariant& image, const QString& path) const;
     // Asks where to save, in a save dialog; empty when cancelled.
     Q_INVOKABLE QString askSavePath() const;
+    // Shows a saved picture in the file manager, or says why nothing could.
+    Q_INVOKABLE void reveal(const QString& path) const;
 };

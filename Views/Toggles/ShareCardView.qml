@@ -11,6 +11,7 @@ Item {
     // The screen's own state; view tests hand in one of theirs.
     property ShareCardPage page: ShareCardPage {}
     property string message
+    property string savedPath // the picture last saved, which Reveal shows
 
     Component.onCompleted: view.page.start()
 
@@ -20,7 +21,9 @@ Item {
     }
     function saveTo(path) {
         view.grab(image => {
-            view.message = CardImage.save(image, path) ? "Saved to " + path : "The image couldn't be saved.";
+            const saved = CardImage.save(image, path);
+            view.savedPath = saved ? path : "";
+            view.message = saved ? "Saved to " + path : "The image couldn't be saved.";
         });
     }
 
@@ -145,6 +148,12 @@ Item {
                 onClicked: view.grab(image => {
                     view.message = CardImage.copy(image) ? "Copied to the clipboard." : "The picture couldn't be made.";
                 })
+            }
+            PushButton {
+                objectName: "revealImage"
+                visible: view.savedPath.length > 0
+                text: "Reveal"
+                onClicked: CardImage.reveal(view.savedPath)
             }
             PlainText {
                 objectName: "message"

@@ -62,7 +62,7 @@ Item {
                 visible: row.fix.available
                 enabled: !row.fix.running
                 Layout.alignment: Qt.AlignTop
-                onClicked: view.asking = row.fix
+                onClicked: view.page.request(row.fix.id)
             }
         }
     }
@@ -78,6 +78,15 @@ Item {
         Repeater {
             model: view.page.fixes
             delegate: FixRow {}
+        }
+    }
+
+    Connections {
+        target: view.page
+        function onAskReady(id: string) {
+            const fixes = view.page.fixes
+            for (let i = 0; i < fixes.length; ++i)
+                if (fixes[i].id === id) view.asking = fixes[i]
         }
     }
 

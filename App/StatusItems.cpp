@@ -9,6 +9,7 @@
 #include "Core/Navigation/AppNavigation.h"
 #include "Core/Toggles/KeepAwake.h"
 #include "Platform/Desktop/ColorScheme.h"
+#include "Views/Components/Sheets.h"
 #include "Views/MenuBar/LabelPainter.h"
 #include "Views/MenuBar/MenuBarBridge.h"
 
@@ -18,7 +19,6 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPainter>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -78,6 +78,19 @@ QSystemTrayIcon* StatusItems::makeIcon() {
     return icon;
 }
 
+void StatusItems::showAbout() {
+    // A sheet of the main window: a window of its own would be one more the desktop may not draw.
+    m_shell.showMain(std::nullopt);
+    QQuickItem* sheet =
+        Sheets::open(QStringLiteral("Components/Sheet"),
+                     {{"title", QStringLiteral("About Rurodida")},
+                      {"message", "Rurodida " + QCoreApplication::applicationVersion() +
+                                      "\nA live monitor of this machine, with the tools around it."},
+                      {"buttons", QStringList{QStringLiteral("OK")}},
+                      {"objectName", QStringLiteral("aboutSheet")}});
+    if (sheet) connect(sheet, SIGNAL(chosen(int)), sheet, SLOT(deleteLater()));
+}
+
 void StatusItems::create() {
     // Made even when no tray is there yet: a panel that starts after us (a login start) still
     // gets the items, since a visible tray icon enters a tray as soon as one appears. A headless
@@ -91,11 +104,7 @@ void StatusItems::create() {
     // The settings live as a section of the main window.
     m_menu->addAction("Settings…", this, [this] { m_shell.showMain(Section::settings); });
     m_menu->addSeparator();
-    m_menu->addAction("About Rurodida", this, [] {
-        QMessageBox::about(nullptr, "About Rurodida",
-                           "Rurodida " + QCoreApplication::applicationVersion() +
-                               "\nA live monitor of this machine, with the tools around it.");
-    });
+    m_menu->addAction("About Rurodida", this, [this] { showAbout(); });
     m_menu->addSeparator();
     m_menu->addAction("Quit Rurodida", qApp, &QCoreApplication::quit);
     m_combined.icon = makeIcon();

@@ -44,6 +44,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The About text, as a sheet of the main window.
+    void showAbout();
     struct Item {
         QSystemTrayIcon* icon = nullptr;
         QImage image;

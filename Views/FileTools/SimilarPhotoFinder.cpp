@@ -1,4 +1,5 @@
 #include "SimilarPhotoFinder.h"
+#include "Views/Components/FileChooser.h"
 
 #include "Core/Base/Settings.h"
 #include "Core/FileTools/PhotoHash.h"
@@ -10,7 +11,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
@@ -167,8 +167,13 @@ void SimilarPhotoFinder::hashed(int generation, std::optional<Photo> photo) {
 }
 
 void SimilarPhotoFinder::chooseFolder() {
-    const QString chosen = QFileDialog::getExistingDirectory(nullptr, "Choose Folder", folder());
-    if (!chosen.isEmpty()) setFolder(chosen);
+    FileRequest r;
+    r.kind = FileRequest::Kind::folder;
+    r.title = "Choose Folder";
+    r.folder = folder();
+    FileChooser::shared().choose(r, this, [this](const QStringList& paths) {
+        if (!paths.isEmpty()) setFolder(paths.first());
+    });
 }
 
 bool SimilarPhotoFinder::trash(const QStringList& paths) {

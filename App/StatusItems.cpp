@@ -124,6 +124,9 @@ bool StatusItems::eventFilter(QObject* watched, QEvent* event) {
 }
 
 StatusItems::Tint StatusItems::tint() const {
+    // An XEmbed tray draws its icons on its own panel and may say in which colour.
+    if (!TrayDesktop::statusNotifierHost())
+        if (const std::optional<QColor> tray = TrayDesktop::trayForeground()) return {*tray};
     switch (DesktopColorScheme::shared().preference()) {
     case DesktopColorScheme::Preference::dark:
         return {Qt::white};
@@ -136,6 +139,17 @@ StatusItems::Tint StatusItems::tint() const {
     // common): the tray's own colour where it publishes one, else a label readable on both.
     if (const std::optional<QColor> tray = TrayDesktop::trayForeground()) return {*tray};
     return {Qt::white, true};
+}
+
+std::optional<qreal> StatusItems::squareSide(const QSystemTrayIcon* icon) const {
+    if (TrayDesktop::statusNotifierHost() || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return std::nullopt;
+    // The slot the tray gave once docked; the common 22 pixels before.
+    const QRect slot = icon ? icon->geometry() : QRect();
+    const int px = slot.isValid() && std::min(slot.width(), slot.height()) >= 16
+                       ? std::min({slot.width(), slot.height(), 64})
+                       : 22;
+    return px / scale();
 }
 
 qreal StatusItems::scale() const {
@@ -206,7 +220,9 @@ void StatusItems::syncMetricItems() {
         if (found == m_metricItems.end()) continue;
         const auto reading = MetricReading::of(m, monitor);
         if (!reading) continue; // the item keeps its image
-        setLabel(*found, MetricMenuLabel::from(m, *reading, d, t).model(), scale(), tinted.outlined,
+        const MetricMenuLabel label = MetricMenuLabel::from(m, *reading, d, t);
+        const std::optional<qreal> side = squareSide(found->icon);
+        setLabel(*found, side ? label.squareModel(*side) : label.model(), scale(), tinted.outlined,
                  MenuMetrics::title(m) + ": " + reading->value);
         if (!found->icon->isVisible() && !found->image.isNull()) found->icon->show();
     }
@@ -224,7 +240,8 @@ void StatusItems::updateStatusImage() {
         MenuBarLabel::from(SystemMonitor::shared(), d, Rgb{c.redF(), c.greenF(), c.blueF()},
                            !MenuBarBridge::shared().strained().isEmpty(), KeepAwake::shared().active());
     const QString summary = label.summary(d);
-    setLabel(m_combined, label.model(d), scale(), tinted.outlined,
+    const std::optional<qreal> side = squareSide(m_combined.icon);
+    setLabel(m_combined, side ? label.squareModel(d, *side) : label.model(d), scale(), tinted.outlined,
              summary.isEmpty() ? QStringLiteral("Rurodida") : "Rurodida\n" + summary);
     // The image first, then the item: a tray icon shown without one has nothing to show.
     if (!m_combined.icon->isVisible() && !m_combined.image.isNull()) m_combined.icon->show();

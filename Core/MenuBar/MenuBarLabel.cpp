@@ -275,7 +275,8 @@ LabelModel MenuBarLabel::model(const Settings& d) const {
 
 LabelModel MenuBarLabel::squareModel(const Settings& d, double side) const {
     const QString style = d.string(QStringLiteral("menubar.style"));
-    if (style != QLatin1String("icon"))
+    // The wide label leads with the warning; a square has room for nothing beside it.
+    if (style != QLatin1String("icon") && !warning)
         // The first column the stacked label would draw: the metrics in the same order.
         for (const E& e : stacked(*this, d).elements) {
             if (e.kind == K::column) return squareColumn(side, e.top, e.text, tint, e.color);

@@ -36,7 +36,7 @@ struct MenuBarLabel {
     LabelModel model(const Settings& d) const;
     // What can be read in a square tray slot `side` points wide, which a wide label would be
     // shrunk into: the first metric the label shows as its tag over its value, or the symbol
-    // alone. The tooltip keeps the full values.
+    // alone (the warning symbol while strained). The tooltip keeps the full values.
     LabelModel squareModel(const Settings& d, double side) const;
     // The compact style's texts joined, whatever the style: what a tooltip says.
     QString summary(const Settings& d) const;

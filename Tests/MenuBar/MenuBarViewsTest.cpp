@@ -123,6 +123,11 @@ TEST(LabelImages, SquareSlotsAreFilledOnDarkAndLightPanels) {
                         EXPECT_GT(share, contrastingShare(slot, panel.colour)) << what;
                 }
             }
+    // Strained, the square shows the warning the wide label leads with.
+    d.set("menubar.style", "stacked");
+    const LabelModel strained = MenuBarLabel::from(m, d, Rgb{1, 1, 1}, true, false).squareModel(d, 22);
+    ASSERT_EQ(strained.elements.size(), 1);
+    EXPECT_EQ(strained.elements[0].symbol, "exclamationmark.triangle.fill");
     d.remove("menubar.style");
     d.remove("menubar.itemStyle");
 }

@@ -120,8 +120,10 @@ TEST(FileChooser, SaveTakesOneNameInTheFolderAndEscapeCancels) {
     struct Case {
         const char* typed;
         bool answers;
+        int returns = 1; // a file that is there is replaced on the second Return only
     };
-    for (const Case c : {Case{"out.json", true}, Case{"../escape.json", false}, Case{"", false}}) {
+    for (const Case c : {Case{"out.json", true}, Case{"a.json", true, 2}, Case{"../escape.json", false},
+                         Case{"sub", false}, Case{"", false}}) {
         Fixture f;
         f.ask(FileRequest::Kind::save);
         auto* name = findItem(f.w->contentItem(), "chooserName");
@@ -132,8 +134,11 @@ TEST(FileChooser, SaveTakesOneNameInTheFolderAndEscapeCancels) {
         QTest::keyClick(f.w, Qt::Key_Backspace);
         for (const char ch : QByteArray(c.typed))
             QTest::keyClick(f.w, ch);
-        QTest::keyClick(f.w, Qt::Key_Return);
-        f.h.settle();
+        for (int i = 0; i < c.returns; ++i) {
+            EXPECT_FALSE(f.answer.has_value()) << c.typed << ": answered before Return " << i + 1;
+            QTest::keyClick(f.w, Qt::Key_Return);
+            f.h.settle();
+        }
         if (c.answers) {
             ASSERT_TRUE(Wait::until([&] { return f.answer.has_value(); }));
             EXPECT_EQ(*f.answer, QStringList{f.dir.filePath(c.typed)});

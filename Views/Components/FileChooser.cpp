@@ -19,8 +19,13 @@ QString windowHandle(QQuickWindow* window) {
     return QStringLiteral("x11:%1").arg(window->winId(), 0, 16);
 }
 
+bool statOf(const QString& path, struct stat& st) {
+    return ::stat(FileName::toBytes(path).constData(), &st) == 0;
+}
+
 QString startFolder(const QString& folder) {
-    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::homePath();
+    struct stat st {};
+    return !folder.isEmpty() && statOf(folder, st) && S_ISDIR(st.st_mode) ? folder : QDir::homePath();
 }
 } // namespace
 
@@ -165,5 +170,10 @@ QString FileChooser::displayPath(const QString& path) const {
 
 bool FileChooser::isFolder(const QString& path) const {
     struct stat st {};
-    return ::stat(FileName::toBytes(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+    return statOf(path, st) && S_ISDIR(st.st_mode);
+}
+
+bool FileChooser::exists(const QString& path) const {
+    struct stat st {};
+    return statOf(path, st);
 }

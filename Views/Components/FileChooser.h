@@ -53,6 +53,7 @@ public:
     Q_INVOKABLE QString join(const QString& folder, const QString& name) const;
     Q_INVOKABLE QString displayPath(const QString& path) const;
     Q_INVOKABLE bool isFolder(const QString& path) const;
+    Q_INVOKABLE bool exists(const QString& path) const;
 
 private:
     explicit FileChooser(QObject* parent = nullptr);

@@ -15,9 +15,13 @@ Sheet {
     property string fileName
     property list<string> patterns
     property var selected: []
+    // A save over a file that is there is asked once more.
+    property string replacing
     readonly property var rows: FileChooser.entries(chooser.folder, chooser.kind === 2, chooser.patterns)
     signal answered(var paths)
 
+    message: chooser.replacing.length > 0 && chooser.replacing === FileChooser.join(chooser.folder, nameField.text)
+             ? "“" + FileNames.display(nameField.text) + "” already exists. Save again to replace it." : ""
     minimumWidth: 480
     maximumWidth: 560
     onChosen: index => {
@@ -67,7 +71,13 @@ Sheet {
     function chosenPaths(): var {
         if (chooser.kind === 3) {
             const path = FileChooser.join(chooser.folder, nameField.text);
-            return path.length > 0 ? [path] : [];
+            if (path.length === 0 || FileChooser.isFolder(path))
+                return [];
+            if (FileChooser.exists(path) && chooser.replacing !== path) {
+                chooser.replacing = path;
+                return [];
+            }
+            return [path];
         }
         if (chooser.kind === 2)
             return [chooser.selected.length === 1 ? chooser.selected[0] : chooser.folder];

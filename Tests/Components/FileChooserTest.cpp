@@ -89,6 +89,41 @@ TEST(FileChooser, ListsTheFolderAndAnswersWithTheFilesOwnBytes) {
     EXPECT_TRUE(f.h.warnings().isEmpty()) << f.h.warnings().join('\n').toStdString();
 }
 
+TEST(FileChooser, ArrowsAndReturnOpenFoldersAndFiles) {
+    struct Case {
+        FileRequest::Kind kind;
+        QList<int> keys;
+        QString expected; // under the fixture's folder
+    };
+    const QList<Case> cases = {
+        {FileRequest::Kind::openFile, {Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}, "a.json"},
+        {FileRequest::Kind::openFile,
+         {Qt::Key_Down, Qt::Key_Return, Qt::Key_Down, Qt::Key_Return},
+         "sub/inner.json"},
+        {FileRequest::Kind::openFile,
+         {Qt::Key_Down, Qt::Key_Return, Qt::Key_Backspace, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down,
+          Qt::Key_Return},
+         "b.json"},
+        {FileRequest::Kind::openFiles,
+         {Qt::Key_Down, Qt::Key_Down, Qt::Key_Space, Qt::Key_Down, Qt::Key_Space, Qt::Key_Return},
+         "a.json,b.json"},
+        {FileRequest::Kind::folder, {Qt::Key_Down, Qt::Key_Return}, "sub"},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        f.ask(c.kind);
+        for (int key : c.keys) {
+            QTest::keyClick(f.w, Qt::Key(key));
+            f.h.settle(20);
+        }
+        ASSERT_TRUE(Wait::until([&] { return f.answer.has_value(); })) << c.expected.toStdString();
+        QStringList expected;
+        for (const QString& name : c.expected.split(','))
+            expected << f.dir.filePath(name);
+        EXPECT_EQ(*f.answer, expected);
+    }
+}
+
 TEST(FileChooser, SeveralFilesAreTickedOneClickEach) {
     Fixture f;
     f.ask(FileRequest::Kind::openFiles);

@@ -29,6 +29,12 @@ Sheet {
             chooser.answered([]);
             return;
         }
+        // The default button on a selected folder opens it, as a double click does.
+        if (chooser.kind !== 1 && chooser.kind !== 2 && chooser.selected.length === 1
+                && FileChooser.isFolder(chooser.selected[0])) {
+            chooser.enter(chooser.selected[0]);
+            return;
+        }
         const paths = chooser.chosenPaths();
         if (paths.length > 0)
             chooser.answered(paths);
@@ -40,6 +46,7 @@ Sheet {
     function enter(path: string) {
         chooser.folder = path;
         chooser.selected = [];
+        list.currentIndex = -1;
     }
     // Choosing several, a click ticks or unticks a file; otherwise it selects only that row. A
     // double click opens a folder or takes a file.
@@ -120,6 +127,22 @@ Sheet {
             anchors.margins: 1
             model: chooser.rows
             boundsBehavior: Flickable.StopAtBounds
+            // The rows take the arrows (a save's name field keeps the keys); Return and Escape
+            // go on to the sheet. Space ticks a file when choosing several.
+            focus: chooser.kind !== 3
+            keyNavigationEnabled: true
+            currentIndex: -1
+            onCurrentIndexChanged: {
+                if (list.activeFocus && list.currentIndex >= 0 && chooser.kind !== 1)
+                    chooser.pick(list.currentIndex);
+            }
+            Keys.onSpacePressed: if (list.currentIndex >= 0) chooser.pick(list.currentIndex)
+            Keys.onPressed: event => {
+                if (event.key === Qt.Key_Backspace && chooser.folder !== "/") {
+                    chooser.enter(FileChooser.parentOf(chooser.folder));
+                    event.accepted = true;
+                }
+            }
             ScrollBar.vertical: ScrollBar {}
             delegate: Rectangle {
                 id: row
@@ -128,6 +151,8 @@ Sheet {
                 objectName: "chooserRow"
                 width: ListView.view.width
                 height: 26
+                border.width: list.activeFocus && row.ListView.isCurrentItem ? 1 : 0
+                border.color: Theme.accent
                 color: chooser.isSelected(row.modelData.path) ? Theme.alpha(Theme.accent, 0.22)
                                                               : hover.hovered ? Theme.alpha(Theme.primary, 0.05)
                                                                               : "transparent"

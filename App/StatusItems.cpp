@@ -9,6 +9,7 @@
 #include "Core/Navigation/AppNavigation.h"
 #include "Core/Toggles/KeepAwake.h"
 #include "Platform/Desktop/ColorScheme.h"
+#include "Views/Components/Sheets.h"
 #include "Views/MenuBar/LabelPainter.h"
 #include "Views/MenuBar/MenuBarBridge.h"
 
@@ -18,7 +19,6 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPainter>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -78,6 +78,19 @@ QSystemTrayIcon* StatusItems::makeIcon() {
     return icon;
 }
 
+void StatusItems::showAbout() {
+    // A sheet of the main window: a window of its own would be one more the desktop may not draw.
+    m_shell.showMain(std::nullopt);
+    QQuickItem* sheet =
+        Sheets::open(QStringLiteral("Components/Sheet"),
+                     {{"title", QStringLiteral("About Rurodida")},
+                      {"message", "Rurodida " + QCoreApplication::applicationVersion() +
+                                      "\nA live monitor of this machine, with the tools around it."},
+                      {"buttons", QStringList{QStringLiteral("OK")}},
+                      {"objectName", QStringLiteral("aboutSheet")}});
+    if (sheet) connect(sheet, SIGNAL(chosen(int)), sheet, SLOT(deleteLater()));
+}
+
 void StatusItems::create() {
     // Made even when no tray is there yet: a panel that starts after us (a login start) still
     // gets the items, since a visible tray icon enters a tray as soon as one appears. A headless
@@ -91,11 +104,7 @@ void StatusItems::create() {
     // The settings live as a section of the main window.
     m_menu->addAction("Settings…", this, [this] { m_shell.showMain(Section::settings); });
     m_menu->addSeparator();
-    m_menu->addAction("About Rurodida", this, [] {
-        QMessageBox::about(nullptr, "About Rurodida",
-                           "Rurodida " + QCoreApplication::applicationVersion() +
-                               "\nA live monitor of this machine, with the tools around it.");
-    });
+    m_menu->addAction("About Rurodida", this, [this] { showAbout(); });
     m_menu->addSeparator();
     m_menu->addAction("Quit Rurodida", qApp, &QCoreApplication::quit);
     m_combined.icon = makeIcon();
@@ -115,6 +124,9 @@ bool StatusItems::eventFilter(QObject* watched, QEvent* event) {
 }
 
 StatusItems::Tint StatusItems::tint() const {
+    // An XEmbed tray draws its icons on its own panel and may say in which colour.
+    if (!TrayDesktop::statusNotifierHost())
+        if (const std::optional<QColor> tray = TrayDesktop::trayForeground()) return {*tray};
     switch (DesktopColorScheme::shared().preference()) {
     case DesktopColorScheme::Preference::dark:
         return {Qt::white};
@@ -127,6 +139,17 @@ StatusItems::Tint StatusItems::tint() const {
     // common): the tray's own colour where it publishes one, else a label readable on both.
     if (const std::optional<QColor> tray = TrayDesktop::trayForeground()) return {*tray};
     return {Qt::white, true};
+}
+
+std::optional<qreal> StatusItems::squareSide(const QSystemTrayIcon* icon) const {
+    if (TrayDesktop::statusNotifierHost() || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return std::nullopt;
+    // The slot the tray gave once docked; the common 22 pixels before.
+    const QRect slot = icon ? icon->geometry() : QRect();
+    const int px = slot.isValid() && std::min(slot.width(), slot.height()) >= 16
+                       ? std::min({slot.width(), slot.height(), 64})
+                       : 22;
+    return px / scale();
 }
 
 qreal StatusItems::scale() const {
@@ -197,7 +220,9 @@ void StatusItems::syncMetricItems() {
         if (found == m_metricItems.end()) continue;
         const auto reading = MetricReading::of(m, monitor);
         if (!reading) continue; // the item keeps its image
-        setLabel(*found, MetricMenuLabel::from(m, *reading, d, t).model(), scale(), tinted.outlined,
+        const MetricMenuLabel label = MetricMenuLabel::from(m, *reading, d, t);
+        const std::optional<qreal> side = squareSide(found->icon);
+        setLabel(*found, side ? label.squareModel(*side) : label.model(), scale(), tinted.outlined,
                  MenuMetrics::title(m) + ": " + reading->value);
         if (!found->icon->isVisible() && !found->image.isNull()) found->icon->show();
     }
@@ -215,7 +240,8 @@ void StatusItems::updateStatusImage() {
         MenuBarLabel::from(SystemMonitor::shared(), d, Rgb{c.redF(), c.greenF(), c.blueF()},
                            !MenuBarBridge::shared().strained().isEmpty(), KeepAwake::shared().active());
     const QString summary = label.summary(d);
-    setLabel(m_combined, label.model(d), scale(), tinted.outlined,
+    const std::optional<qreal> side = squareSide(m_combined.icon);
+    setLabel(m_combined, side ? label.squareModel(d, *side) : label.model(d), scale(), tinted.outlined,
              summary.isEmpty() ? QStringLiteral("Rurodida") : "Rurodida\n" + summary);
     // The image first, then the item: a tray icon shown without one has nothing to show.
     if (!m_combined.icon->isVisible() && !m_combined.image.isNull()) m_combined.icon->show();

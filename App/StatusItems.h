@@ -44,6 +44,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The About text, as a sheet of the main window.
+    void showAbout();
     struct Item {
         QSystemTrayIcon* icon = nullptr;
         QImage image;
@@ -61,6 +63,9 @@ private:
     void syncMetricItems();
     Tint tint() const;
     qreal scale() const;
+    // The side in points of the square slot an XEmbed tray gives the icon; absent where a
+    // StatusNotifier host shows the wide label.
+    std::optional<qreal> squareSide(const QSystemTrayIcon* icon) const;
     QSystemTrayIcon* makeIcon();
     static void setLabel(Item& item, const LabelModel& label, qreal scale, bool outlined,
                          const QString& tooltip);

@@ -1,5 +1,7 @@
 #include "App/TrayDesktop.h"
 
+#include <QDBusConnection>
+#include <QDBusInterface>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QWindow>
@@ -73,6 +75,18 @@ std::optional<QColor> readTrayForeground() {
     return out;
 }
 } // namespace
+
+bool TrayDesktop::statusNotifierHost() {
+    // Asked once, as Qt's tray decides once where its icons go.
+    static const bool host = [] {
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        if (!bus.isConnected()) return false;
+        QDBusInterface watcher("org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher",
+                               "org.kde.StatusNotifierWatcher", bus);
+        return watcher.isValid() && watcher.property("IsStatusNotifierHostRegistered").toBool();
+    }();
+    return host;
+}
 
 void TrayDesktop::markAsPopup(QWindow* window) {
     xcb_connection_t* c = connection();

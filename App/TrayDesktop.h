@@ -11,6 +11,10 @@ namespace TrayDesktop {
 // The icon colour the XEmbed tray publishes (_NET_SYSTEM_TRAY_COLORS, its "normal" colour);
 // absent when no tray is there or it publishes none.
 std::optional<QColor> trayForeground();
+// Whether a StatusNotifier host was there when the application started: Qt's tray icons then
+// go to it, which gives a label the room it needs; without one they dock in an XEmbed tray,
+// which gives each icon a square slot.
+bool statusNotifierHost();
 // Keeps the window out of the task list and the pager. Called before each showing: a window
 // manager may drop the state of a window that was hidden.
 void markAsPopup(QWindow* window);

@@ -34,6 +34,7 @@ struct LabelElement {
     QList<double> bars;             // miniBars
     std::optional<double> barWidth; // levelIcon
     Rgb barColor;
+    bool shrinkToFit = false; // columns: a line wider than `width` is drawn smaller to fit
 
     bool operator==(const LabelElement&) const = default;
 };
@@ -42,6 +43,7 @@ struct LabelModel {
     double spacing = 0; // between elements
     double padding = 2; // left and right
     double height = 22;
+    double width = 0; // fixed, the elements centred in it; 0: as wide as they are
     QList<LabelElement> elements;
     bool operator==(const LabelModel&) const = default;
 };

@@ -166,6 +166,42 @@ LabelModel stacked(const MenuBarLabel& l, const Settings& d) {
         column(QStringLiteral("SSD"), QString::number(*l.ssdTemp) + "°", 26, std::nullopt);
     return m;
 }
+// A square of `side` points holding one column as wide as it allows, or one symbol filling it.
+LabelModel square(double side) {
+    LabelModel m;
+    m.width = m.height = side;
+    m.padding = 1;
+    return m;
+}
+
+LabelModel squareColumn(double side, const QString& top, const QString& value, const Rgb& topColor,
+                        const Rgb& valueColor) {
+    LabelModel m = square(side);
+    E e = columnOf(top, value, side - 2 * m.padding, topColor, valueColor);
+    // The tag about a third of the square, the value half of it: readable at 16 pixels.
+    e.topSize = std::max(6.0, side * 0.36);
+    e.size = std::max(7.0, side * 0.5);
+    e.weight = W::bold;
+    e.spacing = -side / 11;
+    e.shrinkToFit = true;
+    m.elements << e;
+    return m;
+}
+
+LabelModel squareSymbol(double side, const QString& name, const Rgb& c) {
+    LabelModel m = square(side);
+    m.elements << symbolOf(name, (side - 2) / 1.25, W::semibold, c);
+    return m;
+}
+
+// A value of two parts ("↓1.2M ↑30K") takes both lines; any other goes under its tag.
+LabelModel squareValue(double side, const QString& tag, const QString& value, const Rgb& tint,
+                       const Rgb& valueColor) {
+    const QStringList parts = value.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (parts.size() == 2 && !parts[1].front().isDigit())
+        return squareColumn(side, parts[0], parts[1], tint, tint);
+    return squareColumn(side, tag, value, tint, valueColor);
+}
 } // namespace
 
 QList<double> MiniBars::heights(const QList<double>& values) {
@@ -212,6 +248,16 @@ MetricMenuLabel MetricMenuLabel::from(MenuMetric metric, MetricReading reading, 
             d.boolean(QStringLiteral("menubar.colorful"))};
 }
 
+LabelModel MetricMenuLabel::squareModel(double side) const {
+    if (style == QLatin1String("icon")) {
+        LabelModel m = model();
+        m.width = m.height = side;
+        return m;
+    }
+    return squareValue(side, MenuMetrics::abbreviation(metric), reading.value, tint,
+                       MenuBarText::valueColour(reading.level, colorful, tint));
+}
+
 QList<MenuMetric> MenuBarItems::shown(const SystemMonitor& m, const Settings& d) {
     QList<MenuMetric> out;
     if (!MenuBarPrefs::separate(d)) return out;
@@ -225,6 +271,18 @@ LabelModel MenuBarLabel::model(const Settings& d) const {
     if (style == QLatin1String("icon")) return iconOnly(*this);
     if (style == QLatin1String("compact")) return compact(*this, d);
     return stacked(*this, d);
+}
+
+LabelModel MenuBarLabel::squareModel(const Settings& d, double side) const {
+    const QString style = d.string(QStringLiteral("menubar.style"));
+    // The wide label leads with the warning; a square has room for nothing beside it.
+    if (style != QLatin1String("icon") && !warning)
+        // The first column the stacked label would draw: the metrics in the same order.
+        for (const E& e : stacked(*this, d).elements) {
+            if (e.kind == K::column) return squareColumn(side, e.top, e.text, tint, e.color);
+            if (e.kind == K::netColumn) return squareColumn(side, e.top, e.text, tint, tint);
+        }
+    return squareSymbol(side, warning ? kWarning : kGauge, tint);
 }
 
 QString MenuBarLabel::summary(const Settings& d) const {

@@ -34,6 +34,10 @@ struct MenuBarLabel {
     static MenuBarLabel from(const SystemMonitor& m, const Settings& d, const Rgb& tint, bool warning,
                              bool awake);
     LabelModel model(const Settings& d) const;
+    // What can be read in a square tray slot `side` points wide, which a wide label would be
+    // shrunk into: the first metric the label shows as its tag over its value, or the symbol
+    // alone (the warning symbol while strained). The tooltip keeps the full values.
+    LabelModel squareModel(const Settings& d, double side) const;
     // The compact style's texts joined, whatever the style: what a tooltip says.
     QString summary(const Settings& d) const;
 };
@@ -48,6 +52,8 @@ struct MetricMenuLabel {
     // Style "menubar.itemStyle" ("iconValue" when absent) and "menubar.colorful" from `d`.
     static MetricMenuLabel from(MenuMetric metric, MetricReading reading, const Settings& d, const Rgb& tint);
     LabelModel model() const;
+    // The same in a square slot `side` points wide: the level icon, or the tag over the value.
+    LabelModel squareModel(double side) const;
 };
 
 namespace MenuBarItems {

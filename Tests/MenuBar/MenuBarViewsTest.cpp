@@ -10,6 +10,7 @@
 #include "Views/MenuBar/LabelPainter.h"
 
 #include <QDir>
+#include <QPainter>
 #include <QSet>
 #include <gtest/gtest.h>
 
@@ -37,6 +38,98 @@ int distinctColours(const QImage& img) {
 void publishLive(SystemMonitor& m) {
     m.publish(m.readTick(0));
     m.publish(m.readTick(1));
+}
+
+// The share of a slot's pixels that stand out from the panel once the label is laid over it:
+// at least a quarter of a luminance scale apart.
+double contrastingShare(const QImage& label, QColor panel) {
+    QImage slot(label.size(), QImage::Format_ARGB32_Premultiplied);
+    slot.fill(panel);
+    QPainter p(&slot);
+    p.drawImage(QPoint(0, 0), label);
+    p.end();
+    auto luma = [](QColor c) { return 0.2126 * c.redF() + 0.7152 * c.greenF() + 0.0722 * c.blueF(); };
+    int hits = 0;
+    for (int y = 0; y < slot.height(); ++y)
+        for (int x = 0; x < slot.width(); ++x)
+            hits += std::abs(luma(slot.pixelColor(x, y)) - luma(panel)) >= 0.3;
+    return double(hits) / (slot.width() * slot.height());
+}
+
+// A square tray slot of 16, 22 and 24 pixels on a dark and on a light panel, the label in the
+// colour that panel asks for: every combined and per-metric style stays readable there, where
+// the wide label squeezed into the slot is a thin line.
+TEST(LabelImages, SquareSlotsAreFilledOnDarkAndLightPanels) {
+    Prefs::registerDefaults();
+    SystemMonitor m;
+    publishTicks(m, menuBarReadings(), 20);
+    Settings& d = Settings::shared();
+    for (const QString& k : Prefs::menuItems())
+        d.set(k, true);
+    struct Panel {
+        const char* name;
+        QColor colour;
+        Rgb tint;
+    };
+    const Panel panels[] = {{"dark", QColor(0x22, 0x22, 0x22), Rgb{1, 1, 1}},
+                            {"light", QColor(0xee, 0xee, 0xee), Rgb{0, 0, 0}}};
+    struct Style {
+        const char* key;
+        const char* value;
+        std::optional<MenuMetric> metric; // a per-metric item, else the combined one
+    };
+    const Style styles[] = {
+        {"menubar.style", "stacked", std::nullopt},
+        {"menubar.style", "compact", std::nullopt},
+        {"menubar.style", "icon", std::nullopt},
+        {"menubar.itemStyle", "iconValue", MenuMetric::cpu},
+        {"menubar.itemStyle", "value", MenuMetric::memory},
+        {"menubar.itemStyle", "icon", MenuMetric::cpu},
+        {"menubar.itemStyle", "graph", MenuMetric::cpu},
+        {"menubar.itemStyle", "stacked", MenuMetric::network},
+    };
+    for (const Panel& panel : panels)
+        for (const Style& st : styles)
+            for (const int side : {16, 22, 24}) {
+                d.set(st.key, QString::fromLatin1(st.value));
+                const std::string what = std::string(panel.name) + " " + st.value +
+                                         (st.metric ? " item " : " ") + std::to_string(side);
+                LabelModel wide, square;
+                if (st.metric) {
+                    const auto reading = MetricReading::of(*st.metric, m);
+                    ASSERT_TRUE(reading) << what;
+                    const MetricMenuLabel l = MetricMenuLabel::from(*st.metric, *reading, d, panel.tint);
+                    wide = l.model();
+                    square = l.squareModel(side);
+                } else {
+                    const MenuBarLabel l = MenuBarLabel::from(m, d, panel.tint, false, false);
+                    wide = l.model(d);
+                    square = l.squareModel(d, side);
+                }
+                const QImage img = LabelPainter::render(square, 1);
+                ASSERT_EQ(img.size(), QSize(side, side)) << what;
+                const double share = contrastingShare(img, panel.colour);
+                EXPECT_GE(share, 1.0 / 8) << what;
+                if (side == 22) {
+                    img.save(outputDir() + "/label-square-" + panel.name + "-" + st.value +
+                             (st.metric ? "-item" : "") + ".png");
+                    // The wide label as a tray scales it into the slot, for comparison.
+                    const QImage squeezed = LabelPainter::render(wide, 1).scaled(
+                        side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+                    QImage slot(side, side, QImage::Format_ARGB32_Premultiplied);
+                    slot.fill(Qt::transparent);
+                    QPainter(&slot).drawImage(QPoint(0, (side - squeezed.height()) / 2), squeezed);
+                    if (wide.elements.size() > 1 || squeezed.height() < side / 2)
+                        EXPECT_GT(share, contrastingShare(slot, panel.colour)) << what;
+                }
+            }
+    // Strained, the square shows the warning the wide label leads with.
+    d.set("menubar.style", "stacked");
+    const LabelModel strained = MenuBarLabel::from(m, d, Rgb{1, 1, 1}, true, false).squareModel(d, 22);
+    ASSERT_EQ(strained.elements.size(), 1);
+    EXPECT_EQ(strained.elements[0].symbol, "exclamationmark.triangle.fill");
+    d.remove("menubar.style");
+    d.remove("menubar.itemStyle");
 }
 
 TEST(LabelImages, EveryStyleDrawsAtTheScreenScaleAndKeepsItsWidth) {

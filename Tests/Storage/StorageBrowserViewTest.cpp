@@ -99,6 +99,76 @@ TEST(StorageBrowserView, RowsKeysAndWindows) {
     EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
 }
 
+// Real clicks with the keys held: a tick adds its row, the eye previews without selecting,
+// Ctrl-click toggles, Shift-click extends from the last plain click or tick, a plain click
+// selects its row alone.
+TEST(StorageBrowserView, TicksAndModifiedClicksBuildTheSelection) {
+    StorageFixture f;
+    const QStringList names = {"a.txt", "b.txt", "c.txt", "d.txt", "e.txt"};
+    for (const QString& n : names)
+        f.file(n, 100);
+    QmlHarness h;
+    IconCache::install(h.engine());
+    QQuickItem* root = h.load(kDocument, {1100, 600});
+    ASSERT_TRUE(root) << h.warnings().join('\n').toStdString();
+    StorageBrowser* b = browserOf(root);
+    b->show(BrowserLocation::ofFolder(f.path()));
+    ASSERT_TRUE(Wait::until([&] { return !b->loading(); }, 5000));
+    h.settle(200);
+    // Rows top to bottom, whatever the sort.
+    QList<QQuickItem*> rows;
+    for (const QString& n : names)
+        rows << findItem(root, ("browserRow:" + n).toUtf8().constData());
+    ASSERT_FALSE(rows.contains(nullptr));
+    std::sort(rows.begin(), rows.end(), [](QQuickItem* x, QQuickItem* y) {
+        return x->mapToScene({0, 0}).y() < y->mapToScene({0, 0}).y();
+    });
+    auto pathOf = [&](int i) { return rows[i]->property("path").toString(); };
+    auto selected = [&] {
+        QList<int> out;
+        for (int i = 0; i < rows.size(); ++i)
+            if (b->selection().contains(pathOf(i))) out << i;
+        return out;
+    };
+    auto at = [&](int i, const char* part) {
+        QQuickItem* item = part ? findItem(rows[i], part) : rows[i];
+        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    };
+    struct Step {
+        const char* what;
+        int row;
+        const char* part; // a control of the row, or the row itself
+        Qt::KeyboardModifiers keys;
+        QList<int> expected;
+    };
+    const Step steps[] = {
+        {"tick", 1, "browserRowBox", Qt::NoModifier, {1}},
+        {"second tick adds", 3, "browserRowBox", Qt::NoModifier, {1, 3}},
+        {"the eye previews only", 0, "browserRowEye", Qt::NoModifier, {1, 3}},
+        {"ticking again removes", 1, "browserRowBox", Qt::NoModifier, {3}},
+        {"Ctrl-click adds", 0, nullptr, Qt::ControlModifier, {0, 3}},
+        {"Ctrl-click removes", 3, nullptr, Qt::ControlModifier, {0}},
+        {"plain click selects alone", 1, nullptr, Qt::NoModifier, {1}},
+        {"Shift-click extends from the anchor", 4, nullptr, Qt::ShiftModifier, {1, 2, 3, 4}},
+        {"Shift-click never shrinks", 2, nullptr, Qt::ShiftModifier, {1, 2, 3, 4}},
+        {"Shift-click above the anchor", 0, nullptr, Qt::ShiftModifier, {0, 1, 2, 3, 4}},
+    };
+    for (const Step& s : steps) {
+        QuickLook::shared().close();
+        QTest::mouseMove(h.window(), at(s.row, nullptr));
+        h.settle(50);
+        QTest::mouseClick(h.window(), Qt::LeftButton, s.keys, at(s.row, s.part));
+        h.settle(50);
+        EXPECT_EQ(selected(), s.expected) << s.what;
+        if (s.part && QByteArray(s.part) == "browserRowEye") {
+            EXPECT_TRUE(QuickLook::shared().isOpen()) << s.what;
+            EXPECT_EQ(QuickLook::shared().currentPath(), pathOf(s.row));
+        }
+    }
+    QuickLook::shared().close();
+    EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
+}
+
 // The trash prompt over rows that fill the window: no row under a press gets it, the buttons
 // answer, Return and Escape do; a row click takes the keys from the search field first.
 TEST(StorageBrowserView, TrashPromptHoldsThePointerAndTheKeys) {
@@ -200,7 +270,7 @@ TEST(StorageBrowserView, StatesAndCrumbs) {
 }
 
 // At the width the browser has in a 1120-point window: a search under a deep root shortens the
-// root in its middle inside the header, and the action bar's hint is not cut short.
+// root in its middle inside the header, and the action bar's hints keep one whole line.
 TEST(StorageBrowserView, NarrowHeaderAndHintKeepTheirText) {
     StorageFixture f;
     const QString deep = "a very long folder name/that goes on and on/and further still/into the depths/"
@@ -220,9 +290,23 @@ TEST(StorageBrowserView, NarrowHeaderAndHintKeepTheirText) {
     EXPECT_TRUE(sub->property("truncated").toBool()) << "the root is shortened with an ellipsis";
     EXPECT_LE(sub->mapToItem(header, QPointF(sub->width(), 0)).x(), header->width() + 0.5);
     EXPECT_LE(header->mapToScene(QPointF(header->width(), 0)).x(), 880.5);
+    // Both hints, on one line and whole; the action buttons give way to them.
     QQuickItem* hint = findItem(root, "browserHint");
     ASSERT_TRUE(hint && hint->isVisible());
-    EXPECT_FALSE(hint->property("truncated").toBool()) << hint->property("text").toString().toStdString();
+    for (const bool search : {true, false}) {
+        if (!search) {
+            b->show(BrowserLocation::ofFolder(f.path()));
+            ASSERT_TRUE(Wait::until([&] { return !b->loading(); }, 5000));
+            h.settle();
+        }
+        const std::string text = hint->property("text").toString().toStdString();
+        EXPECT_EQ(hint->property("text").toString().contains("Ctrl-click"), search) << text;
+        EXPECT_FALSE(hint->property("truncated").toBool()) << text;
+        EXPECT_EQ(hint->property("lineCount").toInt(), 1) << text;
+        EXPECT_LE(hint->mapToScene(QPointF(hint->property("contentWidth").toReal(), 0)).x(),
+                  findItem(root, "actionQuickLook")->mapToScene(QPointF(0, 0)).x())
+            << "the hint does not run under the buttons: " << text;
+    }
     EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
 }
 

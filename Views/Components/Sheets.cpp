@@ -73,6 +73,28 @@ void Sheets::setHost(QQuickWindow* window) {
     host() = window;
 }
 
+QQuickWindow* Sheets::hostWindow() {
+    QQuickWindow* window = host();
+    if (!window || !window->isVisible()) window = qobject_cast<QQuickWindow*>(QGuiApplication::focusWindow());
+    return window && window->isVisible() ? window : nullptr;
+}
+
+QQuickItem* Sheets::open(const QString& file, const QVariantMap& properties) {
+    QQuickWindow* window = hostWindow();
+    QQmlEngine* engine = window ? engineOf(window->contentItem()) : nullptr;
+    if (!engine) return nullptr;
+    QQmlComponent component(engine, ModuleFiles::url(file));
+    auto* sheet = qobject_cast<QQuickItem*>(component.createWithInitialProperties(properties));
+    if (!sheet) {
+        qWarning("%s", qPrintable(component.errorString()));
+        return nullptr;
+    }
+    QQmlEngine::setObjectOwnership(sheet, QQmlEngine::CppOwnership);
+    sheet->setParentItem(window->contentItem());
+    sheet->setProperty("shown", true);
+    return sheet;
+}
+
 int Sheets::ask(const Question& question) {
     QQuickWindow* window = host();
     if (!window || !window->isVisible()) window = qobject_cast<QQuickWindow*>(QGuiApplication::focusWindow());

@@ -3,6 +3,7 @@
 // whether one holds a window's keys, and the blocking alert for code that waits for an answer.
 #include <QObject>
 #include <QStringList>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 class QJSEngine;
@@ -34,6 +35,10 @@ public:
     // The window blocking alerts are shown in (the main window); without one, the window that
     // has the focus.
     static void setHost(QQuickWindow* window);
+    static QQuickWindow* hostWindow();
+    // Shows a sheet made from the module's component over the host window without waiting;
+    // the caller hides and deletes it when answered. Null when there is no window to show it in.
+    static QQuickItem* open(const QString& component, const QVariantMap& properties);
     struct Question {
         QString title;
         QString text;

@@ -3,11 +3,11 @@
 #include "Core/Base/FileName.h"
 #include "Core/FileTools/ArchiveTool.h"
 #include "ImageTools.h"
+#include "Views/Components/FileChooser.h"
 #include "Views/Components/FileHandoff.h"
 
 #include <QClipboard>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QStandardPaths>
@@ -21,25 +21,40 @@ QVariantList FileToolActions::formatOptions() const {
     return out;
 }
 
-QStringList FileToolActions::chooseFiles(const QString& kind, bool many) {
-    const QString filter = kind == "images" ? "Images (*.png *.jpg *.jpeg *.webp *.gif *.bmp *.tif *.tiff)"
-                           : kind == "documents" ? "Documents (*.txt *.md *.markdown *.html *.htm)"
-                           : kind == "archives"  ? "Archives (*.zip *.tar *.tar.gz *.tgz *.tar.bz2 *.tar.xz)"
-                                                 : "All files (*)";
-    if (many) return QFileDialog::getOpenFileNames(nullptr, "Choose Files", QString(), filter);
-    const QString one = QFileDialog::getOpenFileName(nullptr, "Choose File", QString(), filter);
-    return one.isEmpty() ? QStringList() : QStringList{one};
+void FileToolActions::chooseFiles(const QString& kind, bool many, const QJSValue& done) {
+    FileRequest r;
+    r.kind = many ? FileRequest::Kind::openFiles : FileRequest::Kind::openFile;
+    r.title = many ? "Choose Files" : "Choose File";
+    if (kind == "images") {
+        r.filterName = "Images";
+        r.patterns = {"*.png", "*.jpg", "*.jpeg", "*.webp", "*.gif", "*.bmp", "*.tif", "*.tiff"};
+    } else if (kind == "documents") {
+        r.filterName = "Documents";
+        r.patterns = {"*.txt", "*.md", "*.markdown", "*.html", "*.htm"};
+    } else if (kind == "archives") {
+        r.filterName = "Archives";
+        r.patterns = {"*.zip", "*.tar", "*.tar.gz", "*.tgz", "*.tar.bz2", "*.tar.xz"};
+    }
+    FileChooser::shared().choose(r, this, done);
 }
 
-QString FileToolActions::chooseFolder() {
-    return QFileDialog::getExistingDirectory(nullptr, "Choose Folder");
+void FileToolActions::chooseFolder(const QJSValue& done) {
+    FileRequest r;
+    r.kind = FileRequest::Kind::folder;
+    r.title = "Choose Folder";
+    FileChooser::shared().choose(r, this, done);
 }
 
 void FileToolActions::chooseOutFolder() {
-    const QString f = QFileDialog::getExistingDirectory(nullptr, "Choose Folder", m_outFolder);
-    if (f.isEmpty()) return;
-    m_outFolder = f;
-    emit outFolderChanged();
+    FileRequest r;
+    r.kind = FileRequest::Kind::folder;
+    r.title = "Choose Folder";
+    r.folder = m_outFolder;
+    FileChooser::shared().choose(r, this, [this](const QStringList& paths) {
+        if (paths.isEmpty()) return;
+        m_outFolder = paths.first();
+        emit outFolderChanged();
+    });
 }
 
 QString FileToolActions::folderFor(const QString& input) const {

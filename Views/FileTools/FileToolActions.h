@@ -1,6 +1,7 @@
 #pragma once
 // What the File Tools screen's pages call: the file dialogs, each tool run on the files chosen,
 // and the last outcome as one sentence (and the QR text read, shown as plain text only).
+#include <QJSValue>
 #include <QObject>
 #include <QStringList>
 #include <QVariantList>
@@ -26,9 +27,10 @@ public:
     QString qrText() const { return m_qrText; }
     QVariantList formatOptions() const;
 
-    // kind: "images", "documents", "archives" or "any"; folders adds a folder choice instead.
-    Q_INVOKABLE QStringList chooseFiles(const QString& kind, bool many);
-    Q_INVOKABLE QString chooseFolder();
+    // kind: "images", "documents", "archives" or "any". Both answer later: `done` gets an array
+    // of the chosen paths, empty when cancelled.
+    Q_INVOKABLE void chooseFiles(const QString& kind, bool many, const QJSValue& done);
+    Q_INVOKABLE void chooseFolder(const QJSValue& done);
     Q_INVOKABLE void chooseOutFolder();
 
     Q_INVOKABLE void convert(const QStringList& paths, const QString& format, int longestSide);

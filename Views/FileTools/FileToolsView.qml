@@ -34,8 +34,9 @@ ScrollPage {
         page.active = key
     }
     function pick(kind: string, many: bool) {
-        const chosen = actions.chooseFiles(kind, many)
-        if (chosen.length > 0) page.inputs = chosen
+        actions.chooseFiles(kind, many, chosen => {
+            if (chosen.length > 0) page.inputs = chosen
+        })
     }
 
     FileToolActions {
@@ -116,8 +117,9 @@ ScrollPage {
                 symbol: "folder"
                 text: "Choose Folder\u2026"
                 onClicked: {
-                    const f = actions.chooseFolder()
-                    if (f !== "") page.inputs = page.inputs.concat([f])
+                    actions.chooseFolder(chosen => {
+                        if (chosen.length > 0) page.inputs = page.inputs.concat(chosen)
+                    })
                 }
             }
             PlainText {
@@ -177,8 +179,9 @@ ScrollPage {
                 text: "Choose Image\u2026"
                 symbol: "photo"
                 onClicked: {
-                    const chosen = actions.chooseFiles("images", false)
-                    if (chosen.length > 0) actions.readQR(chosen[0])
+                    actions.chooseFiles("images", false, chosen => {
+                        if (chosen.length > 0) actions.readQR(chosen[0])
+                    })
                 }
             }
             RowLayout {

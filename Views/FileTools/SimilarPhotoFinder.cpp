@@ -1,4 +1,5 @@
 #include "SimilarPhotoFinder.h"
+#include "Views/Components/FileChooser.h"
 
 #include "Core/Base/FileName.h"
 #include "Core/Base/Settings.h"
@@ -11,7 +12,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
@@ -168,8 +168,13 @@ void SimilarPhotoFinder::hashed(int generation, std::optional<Photo> photo) {
 }
 
 void SimilarPhotoFinder::chooseFolder() {
-    const QString chosen = QFileDialog::getExistingDirectory(nullptr, "Choose Folder", folder());
-    if (!chosen.isEmpty()) setFolder(chosen);
+    FileRequest r;
+    r.kind = FileRequest::Kind::folder;
+    r.title = "Choose Folder";
+    r.folder = folder();
+    FileChooser::shared().choose(r, this, [this](const QStringList& paths) {
+        if (!paths.isEmpty()) setFolder(paths.first());
+    });
 }
 
 bool SimilarPhotoFinder::trash(const QStringList& paths) {

@@ -166,10 +166,20 @@ void drawSymbol(QPainter& p, const E& e, const QRectF& box) {
     p.drawImage(box.topLeft(), img);
 }
 
+// The face for a line of a column: smaller where the line would be wider than the column and
+// the column asks to fit.
+Face& lineFace(const E& e, double size, W weight, const QString& text, double w) {
+    Face* f = &faceOf(size, weight);
+    if (!e.shrinkToFit) return *f;
+    for (double s = size; s > 5 && textWidth(*f, text, e.monoDigits) > w; s -= 0.5)
+        f = &faceOf(s - 0.5, weight);
+    return *f;
+}
+
 // Two lines centred on the label's middle; the trailing edge for the network column.
 void drawColumn(QPainter& p, const E& e, double x, double w, double height) {
-    Face& top = faceOf(e.topSize, e.topWeight);
-    Face& value = faceOf(e.size, e.weight);
+    Face& top = lineFace(e, e.topSize, e.topWeight, e.top, w);
+    Face& value = lineFace(e, e.size, e.weight, e.text, w);
     const double h1 = lineHeight(top), h2 = lineHeight(value);
     const double y0 = (height - (h1 + h2 + e.spacing)) / 2;
     const bool trailing = e.kind == K::netColumn;
@@ -200,11 +210,18 @@ void drawBars(QPainter& p, const E& e, double x, double height) {
 }
 } // namespace
 
-QSizeF LabelPainter::size(const LabelModel& m) {
-    double w = 2 * m.padding;
+namespace {
+double contentWidth(const LabelModel& m) {
+    double w = 0;
     for (int i = 0; i < m.elements.size(); ++i)
         w += widthOf(m.elements[i]) + (i ? m.spacing : 0);
-    return {std::ceil(w), m.height};
+    return w;
+}
+} // namespace
+
+QSizeF LabelPainter::size(const LabelModel& m) {
+    if (m.width > 0) return {m.width, m.height};
+    return {std::ceil(contentWidth(m) + 2 * m.padding), m.height};
 }
 
 void LabelPainter::paint(QPainter& p, const LabelModel& m, const QPointF& origin) {
@@ -212,7 +229,7 @@ void LabelPainter::paint(QPainter& p, const LabelModel& m, const QPointF& origin
     p.translate(origin);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
-    double x = m.padding;
+    double x = m.width > 0 ? (m.width - contentWidth(m)) / 2 : m.padding;
     for (const E& e : m.elements) {
         const double w = widthOf(e);
         switch (e.kind) {

@@ -26,16 +26,14 @@ ColumnLayout {
                 objectName: "exportSettings"
                 text: "Export…"
                 onClicked: {
-                    const line = SettingsActions.exportSettings();
-                    if (line !== "") tab.result = line;
+                    SettingsActions.exportSettings(line => tab.result = line);
                 }
             }
             PushButton {
                 objectName: "importSettings"
                 text: "Import…"
                 onClicked: {
-                    const line = SettingsActions.importSettings();
-                    if (line !== "") tab.result = line;
+                    SettingsActions.importSettings(line => tab.result = line);
                 }
             }
             Item { Layout.fillWidth: true }

@@ -8,10 +8,10 @@
 #include "Core/Onboarding/SidebarSettings.h"
 #include "Views/Onboarding/ShortcutKeys.h"
 
+#include "Views/Components/FileChooser.h"
 #include <QColor>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QJSEngine>
 
 namespace {
@@ -54,18 +54,32 @@ void SettingsActions::setOpenAtLogin(bool on) {
     emit openAtLoginChanged(); // the file says what happened, also when it was refused
 }
 
-QString SettingsActions::exportSettings() {
-    const QString path = QFileDialog::getSaveFileName(
-        nullptr, "Export Settings", QDir::homePath() + "/" + SettingsTransfer::kFileName, "JSON (*.json)");
-    if (path.isEmpty()) return {};
-    return SettingsTransfer::exportTo(Settings::shared(), path).message;
+namespace {
+FileRequest jsonRequest(FileRequest::Kind kind, const QString& title) {
+    FileRequest r;
+    r.kind = kind;
+    r.title = title;
+    r.folder = QDir::homePath();
+    r.filterName = "JSON";
+    r.patterns = {"*.json"};
+    return r;
+}
+} // namespace
+
+void SettingsActions::exportSettings(const QJSValue& done) {
+    FileRequest r = jsonRequest(FileRequest::Kind::save, "Export Settings");
+    r.name = SettingsTransfer::kFileName;
+    FileChooser::shared().choose(r, this, [done](const QStringList& paths) {
+        if (!paths.isEmpty())
+            QJSValue(done).call({SettingsTransfer::exportTo(Settings::shared(), paths.first()).message});
+    });
 }
 
-QString SettingsActions::importSettings() {
-    const QString path =
-        QFileDialog::getOpenFileName(nullptr, "Import Settings", QDir::homePath(), "JSON (*.json)");
-    if (path.isEmpty()) return {};
-    return importFrom(path);
+void SettingsActions::importSettings(const QJSValue& done) {
+    FileChooser::shared().choose(jsonRequest(FileRequest::Kind::openFile, "Import Settings"), this,
+                                 [done](const QStringList& paths) {
+                                     if (!paths.isEmpty()) QJSValue(done).call({importFrom(paths.first())});
+                                 });
 }
 
 QString SettingsActions::importFrom(const QString& path) {
@@ -139,9 +153,13 @@ void SettingsActions::resetSidebar() {
                               {"sidebar.collapsed", SidebarCollapse::defaultRaw()}});
 }
 
-QString SettingsActions::chooseFolder() const {
-    const QString path = QFileDialog::getExistingDirectory(nullptr, "Choose a Folder", QDir::homePath());
-    return path.isEmpty() ? QString() : QDir::cleanPath(QDir(path).absolutePath());
+void SettingsActions::chooseFolder(const QJSValue& done) {
+    FileRequest r;
+    r.kind = FileRequest::Kind::folder;
+    r.title = "Choose a Folder";
+    FileChooser::shared().choose(r, this, [done](const QStringList& paths) {
+        if (!paths.isEmpty()) QJSValue(done).call({QDir::cleanPath(QDir(paths.first()).absolutePath())});
+    });
 }
 
 void SettingsActions::addExcluded(const QString& path) {

@@ -2,6 +2,7 @@
 // What the Settings tabs do beyond writing one key (singleton `SettingsActions`): export,
 // import and reset of the whole set, open at login, the sidebar's rows, the storage folders and
 // the lists the pickers offer.
+#include <QJSValue>
 #include <QObject>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -20,9 +21,9 @@ public:
     bool openAtLogin() const;
     void setOpenAtLogin(bool on);
 
-    // Each asks for a file and returns the line to show; empty when the user cancelled.
-    Q_INVOKABLE QString exportSettings();
-    Q_INVOKABLE QString importSettings();
+    // Each asks for a file and later hands `done` the line to show; nothing when cancelled.
+    Q_INVOKABLE void exportSettings(const QJSValue& done);
+    Q_INVOKABLE void importSettings(const QJSValue& done);
     Q_INVOKABLE QString resetAll();
     // The import without the dialog; the stored shortcut is put in force after it.
     static QString importFrom(const QString& path);
@@ -41,8 +42,8 @@ public:
     Q_INVOKABLE void move(const QString& title, int offset);
     Q_INVOKABLE void resetSidebar();
 
-    // A folder from the folder dialog, absolute and cleaned; empty when cancelled.
-    Q_INVOKABLE QString chooseFolder() const;
+    // Asks for a folder; `done` later gets it absolute and cleaned, nothing when cancelled.
+    Q_INVOKABLE void chooseFolder(const QJSValue& done);
     Q_INVOKABLE void addExcluded(const QString& path);
     Q_INVOKABLE void removeExcluded(const QString& path);
 

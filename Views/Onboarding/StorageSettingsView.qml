@@ -31,8 +31,7 @@ ColumnLayout {
                         SettingsTabs.set("storage.defaultLocation", value);
                         return;
                     }
-                    const path = SettingsActions.chooseFolder();
-                    if (path !== "") SettingsTabs.set("storage.defaultLocation", path);
+                    SettingsActions.chooseFolder(path => SettingsTabs.set("storage.defaultLocation", path));
                 }
             }
             Item { Layout.fillWidth: true }
@@ -90,7 +89,7 @@ ColumnLayout {
             objectName: "addExcluded"
             text: "Add Folder…"
             symbol: "plus.circle"
-            onClicked: SettingsActions.addExcluded(SettingsActions.chooseFolder())
+            onClicked: SettingsActions.chooseFolder(path => SettingsActions.addExcluded(path))
         }
     }
 }

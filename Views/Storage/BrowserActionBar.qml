@@ -8,6 +8,31 @@ Rectangle {
     id: bar
     required property StorageBrowser browser
     readonly property bool any: bar.browser.selectionCount > 0
+    // Where the hint and the five labelled buttons do not fit on one line, the buttons show
+    // their symbols only (their titles stay as tooltips), so the hint keeps its end.
+    readonly property bool symbolsOnly: !bar.any && hintMetrics.width + labelled.implicitWidth + 10
+                                                     > bar.width - 32
+    TextMetrics {
+        id: hintMetrics
+        font.pixelSize: 11
+        font.family: Theme.fontFamily
+        text: hint.text
+    }
+    // The buttons as they are with their titles, measured off screen.
+    Row {
+        id: labelled
+        visible: false
+        spacing: 10
+        Repeater {
+            model: ["Quick Look", "Open", "Reveal in File Manager", "Copy Path", "Move to Trash…"]
+            delegate: StorageButton {
+                required property string modelData
+                title: modelData
+                symbol: "eye"
+                fontSize: 11
+            }
+        }
+    }
     implicitHeight: row.implicitHeight + 16
     color: Theme.alpha(Theme.primary, 0.03)
 
@@ -20,16 +45,13 @@ Rectangle {
         anchors.bottomMargin: 8
         spacing: 10
         PlainText {
+            id: hint
             objectName: "browserHint"
             visible: !bar.any
             Layout.fillWidth: true
             text: bar.browser.location.kind >= 0 ? bar.browser.hint() : ""
             font.pixelSize: 11
             color: Theme.secondaryLabel
-            // Beside the five labelled buttons a narrow window has no room for it on one line;
-            // it takes a second one rather than lose its end.
-            wrapMode: Text.Wrap
-            maximumLineCount: 2
             elide: Text.ElideRight
         }
         PlainText {
@@ -54,45 +76,45 @@ Rectangle {
         }
         StorageButton {
             objectName: "actionQuickLook"
-            title: "Quick Look"
+            title: bar.symbolsOnly ? "" : "Quick Look"
             symbol: "eye"
-            tooltip: title
+            tooltip: "Quick Look"
             fontSize: 11
             enabled: bar.browser.canPreview
             onClicked: bar.browser.quickLookSelected()
         }
         StorageButton {
             objectName: "actionOpen"
-            title: "Open"
+            title: bar.symbolsOnly ? "" : "Open"
             symbol: "arrow.up.forward.app"
-            tooltip: title
+            tooltip: "Open"
             fontSize: 11
             enabled: bar.any
             onClicked: BrowserDesk.open(bar.browser.selectionList())
         }
         StorageButton {
             objectName: "actionReveal"
-            title: "Reveal in File Manager"
+            title: bar.symbolsOnly ? "" : "Reveal in File Manager"
             symbol: "folder"
-            tooltip: title
+            tooltip: "Reveal in File Manager"
             fontSize: 11
             enabled: bar.any
             onClicked: bar.browser.reveal(bar.browser.selectionList())
         }
         StorageButton {
             objectName: "actionCopy"
-            title: "Copy Path"
+            title: bar.symbolsOnly ? "" : "Copy Path"
             symbol: "doc.on.doc"
-            tooltip: title
+            tooltip: "Copy Path"
             fontSize: 11
             enabled: bar.any
             onClicked: BrowserDesk.copyPaths(bar.browser.selectionList())
         }
         StorageButton {
             objectName: "actionTrash"
-            title: "Move to Trash…"
+            title: bar.symbolsOnly ? "" : "Move to Trash…"
             symbol: "trash"
-            tooltip: title
+            tooltip: "Move to Trash…"
             fontSize: 11
             enabled: bar.any
             textColor: enabled ? Theme.bad : Theme.secondaryLabel

@@ -60,11 +60,20 @@ Item {
         cursorShape: Qt.PointingHandCursor
     }
     TapHandler {
+        id: rowTap
         acceptedButtons: Qt.LeftButton
-        // The list takes the keys from the search field, so Space and the Trash keys reach it.
-        onPressedChanged: if (pressed && row.ListView.view) row.ListView.view.forceActiveFocus()
-        onSingleTapped: (point) => row.openRow((point.modifiers & Qt.ShiftModifier) !== 0,
-                                               (point.modifiers & Qt.ControlModifier) !== 0)
+        // The keys held at the press decide the click; the tapped point carries none.
+        property int modifiers: Qt.NoModifier
+        onPressedChanged: {
+            if (!pressed)
+                return;
+            rowTap.modifiers = rowTap.point.modifiers;
+            // The list takes the keys from the search field, so Space and the Trash keys reach it.
+            if (row.ListView.view)
+                row.ListView.view.forceActiveFocus();
+        }
+        onSingleTapped: row.openRow((rowTap.modifiers & Qt.ShiftModifier) !== 0,
+                                    (rowTap.modifiers & Qt.ControlModifier) !== 0)
         onDoubleTapped: row.isDirectory ? row.openRow(false, false) : row.quickLook()
     }
     TapHandler {
@@ -77,6 +86,7 @@ Item {
         anchors.leftMargin: 10
         anchors.rightMargin: 10
         Item {
+            objectName: "browserRowBox"
             width: 26
             height: parent.height
             Symbol {
@@ -89,7 +99,9 @@ Item {
             HoverHandler {
                 id: boxHover
             }
+            // Held from the press, so the row's own click does not follow the toggle.
             TapHandler {
+                gesturePolicy: TapHandler.WithinBounds
                 onTapped: if (row.browser) row.browser.clickAnchor = row.browser.toggleSelect(row.path)
             }
             HelpTip {
@@ -170,6 +182,7 @@ Item {
                 color: Theme.tertiaryLabel
             }
             Symbol {
+                objectName: "browserRowEye"
                 visible: !row.isDirectory && row.hovering
                 anchors.centerIn: parent
                 name: "eye"
@@ -179,6 +192,7 @@ Item {
                     id: eyeHover
                 }
                 TapHandler {
+                    gesturePolicy: TapHandler.WithinBounds
                     onTapped: row.quickLook()
                 }
                 HelpTip {

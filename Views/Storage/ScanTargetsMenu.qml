@@ -9,7 +9,10 @@ Menu {
 
     function run(index: int) {
         const t = menu.targets[index]
-        StorageScreen.scan(StorageScanner, t.chooser ? StorageScreen.chooseFolder() : t.path)
+        if (t.chooser)
+            StorageScreen.chooseFolder(chosen => StorageScreen.scan(StorageScanner, chosen.length > 0 ? chosen[0] : ""))
+        else
+            StorageScreen.scan(StorageScanner, t.path)
     }
 
     MenuItem {

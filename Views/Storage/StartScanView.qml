@@ -54,8 +54,10 @@ Item {
                     large: true
                     minimumWidth: 140
                     onClicked: {
-                        const path = modelData.chooser ? StorageScreen.chooseFolder() : modelData.path
-                        StorageScreen.scan(StorageScanner, path)
+                        if (modelData.chooser)
+                            StorageScreen.chooseFolder(chosen => StorageScreen.scan(StorageScanner, chosen.length > 0 ? chosen[0] : ""))
+                        else
+                            StorageScreen.scan(StorageScanner, modelData.path)
                     }
                 }
             }

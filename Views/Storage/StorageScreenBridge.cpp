@@ -12,7 +12,7 @@
 #include "Views/Components/Sheets.h"
 #include "Views/Style/ModuleFiles.h"
 
-#include <QFileDialog>
+#include "Views/Components/FileChooser.h"
 #include <QGuiApplication>
 #include <QQuickWindow>
 
@@ -176,16 +176,14 @@ QVariant StorageScreenBridge::read(QObject* item, const QString& name) const {
     return item ? item->property(name.toUtf8().constData()) : QVariant();
 }
 
-QString StorageScreenBridge::chooseFolder() const {
+void StorageScreenBridge::chooseFolder(const QJSValue& done) {
     // The menu that asked for the chooser would stay drawn over it.
     Sheets::closePopupsIn(qobject_cast<QQuickWindow*>(QGuiApplication::focusWindow()));
-    QFileDialog dialog;
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setOption(QFileDialog::ShowDirsOnly, true);
-    dialog.setLabelText(QFileDialog::Accept, "Scan");
-    if (dialog.exec() != QDialog::Accepted) return {};
-    const QStringList chosen = dialog.selectedFiles();
-    return chosen.size() == 1 ? chosen.first() : QString();
+    FileRequest r;
+    r.kind = FileRequest::Kind::folder;
+    r.title = "Choose Folder";
+    r.acceptLabel = "Scan";
+    FileChooser::shared().choose(r, this, done);
 }
 
 bool StorageScreenBridge::exists(const QString& path) const {

@@ -4,6 +4,7 @@
 #include "Core/Storage/ScanGrowth.h"
 #include "Core/Storage/StorageScanner.h"
 
+#include <QJSValue>
 #include <QObject>
 #include <QUrl>
 #include <QVariant>
@@ -57,8 +58,8 @@ public:
     // A property of a loaded view that its type may not declare; undefined then.
     Q_INVOKABLE QVariant read(QObject* item, const QString& name) const;
 
-    // A modal folder chooser; empty when cancelled.
-    Q_INVOKABLE QString chooseFolder() const;
+    // Asks for a folder to scan; `done` later gets an array of it, empty when cancelled.
+    Q_INVOKABLE void chooseFolder(const QJSValue& done);
     Q_INVOKABLE bool exists(const QString& path) const;
     Q_INVOKABLE void reveal(const QString& path) const;
     Q_INVOKABLE void scan(StorageScanner* scanner, const QString& path) const;

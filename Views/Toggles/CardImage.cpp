@@ -1,9 +1,10 @@
 #include "CardImage.h"
+
+#include "Views/Components/FileChooser.h"
 #include "Views/Components/FileHandoff.h"
 
 #include <QClipboard>
 #include <QDir>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QImage>
 #include <QStandardPaths>
@@ -20,13 +21,21 @@ bool CardImage::save(const QVariant& image, const QString& path) const {
     return !img.isNull() && !path.isEmpty() && img.save(path, "PNG");
 }
 
-QString CardImage::askSavePath() const {
-    const QString dir = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    const QString path = QFileDialog::getSaveFileName(nullptr, QStringLiteral("Save Image"),
-                                                      QDir(dir).filePath(QStringLiteral("Share Card.png")),
-                                                      QStringLiteral("PNG image (*.png)"));
-    if (path.isEmpty() || path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)) return path;
-    return path + QStringLiteral(".png");
+void CardImage::askSavePath(const QJSValue& done) {
+    FileRequest r;
+    r.kind = FileRequest::Kind::save;
+    r.title = QStringLiteral("Save Image");
+    r.folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    r.name = QStringLiteral("Share Card.png");
+    r.filterName = QStringLiteral("PNG image");
+    r.patterns = {QStringLiteral("*.png")};
+    FileChooser::shared().choose(r, this, [done](const QStringList& paths) {
+        if (paths.isEmpty()) return;
+        const QString& path = paths.first();
+        QJSValue(done).call({path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)
+                                 ? path
+                                 : path + QStringLiteral(".png")});
+    });
 }
 
 void CardImage::reveal(const QString& path) const {

@@ -137,9 +137,7 @@ Item {
                 objectName: "saveImage"
                 text: "Save Image…"
                 onClicked: {
-                    const path = CardImage.askSavePath();
-                    if (path.length > 0)
-                        view.saveTo(path);
+                    CardImage.askSavePath(path => view.saveTo(path));
                 }
             }
             PushButton {

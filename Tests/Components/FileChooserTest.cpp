@@ -77,10 +77,10 @@ TEST(FileChooser, ListsTheFolderAndAnswersWithTheFilesOwnBytes) {
     f.ask(FileRequest::Kind::openFile);
     ASSERT_TRUE(f.sheetOpen()) << f.h.warnings().join('\n').toStdString();
     // Folders first; only the files the pattern lets through; a name that is not UTF-8 shows
-    // its bad byte as U+FFFD.
-    EXPECT_EQ(f.shownNames(), QString::fromUtf8("sub,a.json,b.json,caf\uFFFD.json"));
+    // its bad byte as its hex escape.
+    EXPECT_EQ(f.shownNames(), QStringLiteral("sub,a.json,b.json,caf\\xE9.json"));
 
-    f.click(f.row(QString::fromUtf8("caf\uFFFD.json")));
+    f.click(f.row(QStringLiteral("caf\\xE9.json")));
     QTest::keyClick(f.w, Qt::Key_Return);
     ASSERT_TRUE(Wait::until([&] { return f.answer.has_value(); }));
     ASSERT_EQ(f.answer->size(), 1);

@@ -405,18 +405,24 @@ TEST_F(Components, ObservingRetainsWhileShown) {
 // Every control of the shared set is reached by Tab in the order it is laid out, pressed by
 // Space, and shows the theme's focus ring only while it has the focus.
 TEST_F(Components, ControlsTakeTabAndSpaceAndShowWhereTheFocusIs) {
-    QQuickItem* root = h.load(doc("Column {\n property string log\n"
-                                  " PushButton { objectName: 'button'; text: 'Scan'; onClicked: parent.log += 'button;' }\n"
-                                  " PushButton { objectName: 'off'; text: 'Never'; enabled: false; onClicked: parent.log += 'off;' }\n"
-                                  " Toggle { objectName: 'toggle'; text: 'Show'; onToggled: on => parent.log += 'toggle ' + on + ';' }\n"
-                                  " FilterChip { objectName: 'chip'; label: 'Videos'; onClicked: parent.log += 'chip;' }\n"
-                                  " StorageButton { objectName: 'storage'; title: 'Done'; onClicked: parent.log += 'storage;' }\n"
-                                  " Segmented { objectName: 'picker'; options: ['a', 'b']; current: 'a'; onChosen: v => parent.log += 'picker ' + v + ';' }\n"
-                                  "}"),
-                              {480, 320});
+    QQuickItem* root = h.load(
+        doc("Column {\n property string log\n"
+            " PushButton { objectName: 'button'; text: 'Scan'; onClicked: parent.log += 'button;' }\n"
+            " PushButton { objectName: 'off'; text: 'Never'; enabled: false; onClicked: parent.log += 'off;' "
+            "}\n"
+            " Toggle { objectName: 'toggle'; text: 'Show'; onToggled: on => parent.log += 'toggle ' + on + "
+            "';' }\n"
+            " FilterChip { objectName: 'chip'; label: 'Videos'; onClicked: parent.log += 'chip;' }\n"
+            " StorageButton { objectName: 'storage'; title: 'Done'; onClicked: parent.log += 'storage;' }\n"
+            " Segmented { objectName: 'picker'; options: ['a', 'b']; current: 'a'; onChosen: v => parent.log "
+            "+= 'picker ' + v + ';' }\n"
+            " TickBox { objectName: 'tick'; text: 'Keep'; onToggled: parent.log += 'tick ' + checked + ';' "
+            "}\n"
+            "}"),
+        {480, 320});
     ASSERT_TRUE(root);
     QQuickWindow* w = h.window();
-    const QStringList order{"button", "toggle", "chip", "storage", "picker"};
+    const QStringList order{"button", "toggle", "chip", "storage", "picker", "tick"};
     const auto ringOf = [](QQuickItem* control) {
         const QList<QQuickItem*> rings = itemsNamed(control, "focusRing");
         return rings.isEmpty() ? nullptr : rings.first();
@@ -432,20 +438,22 @@ TEST_F(Components, ControlsTakeTabAndSpaceAndShowWhereTheFocusIs) {
         ASSERT_TRUE(ring);
         EXPECT_TRUE(ring->isVisible());
         for (const QString& other : order)
-            if (other != name) EXPECT_FALSE(ringOf(findItem(root, other.toLatin1().constData()))->isVisible());
+            if (other != name)
+                EXPECT_FALSE(ringOf(findItem(root, other.toLatin1().constData()))->isVisible());
         QTest::keyClick(w, name == "picker" ? Qt::Key_Right : Qt::Key_Space);
         h.settle(20);
     }
-    EXPECT_EQ(root->property("log").toString(), "button;toggle true;chip;storage;picker b;");
+    EXPECT_EQ(root->property("log").toString(), "button;toggle true;chip;storage;picker b;tick true;");
 }
 
 // A click outside an open drop-down closes it and does nothing else.
 TEST_F(Components, AnOutsideClickOnlyClosesADropDown) {
-    QQuickItem* root = h.load(doc("Item {\n property int taps\n"
-                                  " Rectangle { anchors.fill: parent; TapHandler { onTapped: parent.parent.taps++ } }\n"
-                                  " DropDown { objectName: 'box'; x: 10; y: 10; model: ['One', 'Two', 'Three'] }\n"
-                                  "}"),
-                              {480, 320});
+    QQuickItem* root =
+        h.load(doc("Item {\n property int taps\n"
+                   " Rectangle { anchors.fill: parent; TapHandler { onTapped: parent.parent.taps++ } }\n"
+                   " DropDown { objectName: 'box'; x: 10; y: 10; model: ['One', 'Two', 'Three'] }\n"
+                   "}"),
+               {480, 320});
     ASSERT_TRUE(root);
     QQuickItem* box = findItem(root, "box");
     ASSERT_TRUE(box);

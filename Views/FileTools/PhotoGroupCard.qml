@@ -46,7 +46,7 @@ Card {
                         asynchronous: true
                     }
                 }
-                CheckBox {
+                TickBox {
                     objectName: "photoCheck"
                     Layout.fillWidth: true
                     text: tile.modelData.name

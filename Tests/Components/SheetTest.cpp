@@ -2,6 +2,7 @@
 // window that has a tappable row, a hover-and-wheel area, a focused text field, a shortcut and
 // an open menu beneath: none of them may notice the sheet's input.
 #include "Tests/Support/QmlHarness.h"
+#include "Tests/Support/Wait.h"
 #include "Views/Components/Sheets.h"
 
 #include <gtest/gtest.h>
@@ -186,18 +187,22 @@ TEST_P(SheetKeys, TabCyclesInsideAndSpacePresses) {
         return w->activeFocusItem() ? w->activeFocusItem()->objectName() : QString();
     };
     const int n = int(c.chain.size());
+    // Where the focus is after that many steps round the chain; a sheet without controls keeps it.
+    const auto at = [&](int steps) {
+        return n == 0 ? QString("sheet") : QString(c.chain[((steps % n) + n) % n]);
+    };
 
     for (int presses = 1; presses <= 2 * n + 1; ++presses) {
         SCOPED_TRACE(presses);
         QTest::keyClick(w, Qt::Key_Tab);
         h.settle(20);
-        EXPECT_EQ(focused(), c.chain[(presses - 1) % n]) << "round and round inside the sheet";
+        EXPECT_EQ(focused(), at(presses - 1)) << "round and round inside the sheet";
     }
     for (int presses = 1; presses <= n + 1; ++presses) {
         SCOPED_TRACE(presses);
         QTest::keyClick(w, Qt::Key_Tab, Qt::ShiftModifier);
         h.settle(20);
-        EXPECT_EQ(focused(), c.chain[((2 * n) - presses) % n]);
+        EXPECT_EQ(focused(), at(2 * n - presses));
     }
     EXPECT_EQ(root->property("log").toString(), "") << "Tab answers nothing";
     EXPECT_FALSE(field->hasActiveFocus());
@@ -260,6 +265,7 @@ INSTANTIATE_TEST_SUITE_P(
                               "",
                               {"sheetButton1", "sheetButton0"},
                               "chosen1;"},
+                      KeyCase{"alone", "title: 'Measuring…'", "", {}, "cancelled;"},
                       KeyCase{
                           "panel", "backdropCloses: true", kTwoControls, {"pair", "toggle"}, "cancelled;"}),
     [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
@@ -337,8 +343,7 @@ TEST(SheetAsk, AnswersTheAskerInTheHostWindow) {
     int answer = -2;
     Sheets::ask(q, [&](int a) { answer = a; });
     h.window()->hide();
-    h.settle();
-    EXPECT_EQ(answer, -1);
+    EXPECT_TRUE(Wait::equal([&] { return answer; }, -1));
     Sheets::setHost(nullptr);
     EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
 }

@@ -71,15 +71,16 @@ protected:
         const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
         if (!from || !within(from, sheet)) from = sheet;
         // The window's chain wraps around, so walking it from inside the sheet comes back into
-        // the sheet after its last (or before its first) control.
-        QQuickItem* next = from;
-        for (int steps = 0; steps < 100000; ++steps) {
-            next = next->nextItemInFocusChain(forward);
-            if (!next || next == from) break;
+        // the sheet after its last (or before its first) control. A sheet with no control of
+        // its own keeps the focus where it is: the walk stops once it is back where it began.
+        QQuickItem* first = nullptr;
+        for (QQuickItem* next = from->nextItemInFocusChain(forward); next && next != from && next != first;
+             next = next->nextItemInFocusChain(forward)) {
             if (next != sheet && within(next, sheet)) {
                 next->forceActiveFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
                 break;
             }
+            if (!first) first = next;
         }
         return true;
     }

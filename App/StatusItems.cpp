@@ -297,6 +297,8 @@ void StatusItems::togglePopover() {
         return;
     }
     if (justClosedByClick(m_popover)) return;
+    // One popover at a time: the click on this item opens its own in the other's place.
+    if (m_metricPopover) m_metricPopover->hide();
     // The anchor: the combined item, else the first shown metric's item in the menu-bar order.
     QSystemTrayIcon* anchor = combinedVisible() ? m_combined.icon : nullptr;
     if (!anchor)
@@ -311,10 +313,11 @@ void StatusItems::togglePopover() {
 }
 
 void StatusItems::metricClicked(MenuMetric metric) {
-    if (m_metricPopover && m_metricPopover->isVisible()) {
+    if (m_metricPopover && m_metricPopover->isVisible() && m_openMetric == metric) {
         m_metricPopover->hide();
         return;
     }
+    if (m_popover) m_popover->hide();
     // The click on its own item that took its focus closes it; one on another item opens that one.
     if (justClosedByClick(m_metricPopover) && m_openMetric == metric) return;
     // One popover for all items; each opening gives it new content.

@@ -14,6 +14,10 @@ StorageActions& StorageActions::shared() {
 StorageActions::StorageActions(Confirmer confirmer, QObject* parent)
     : QObject(parent), m_confirmer(std::move(confirmer)) {}
 
+StorageActions::Confirmer StorageActions::answering(std::function<int(const Alert&)> pick) {
+    return [pick = std::move(pick)](const Alert& alert, Answer answered) { answered(pick(alert)); };
+}
+
 StorageActions::Alert StorageActions::confirmation(const QStringList& paths, qint64 totalSize) {
     Alert a;
     a.style = Alert::warning;
@@ -62,24 +66,30 @@ StorageActions::Result StorageActions::moveToTrash(const QList<Item>& items) {
     return r;
 }
 
-StorageActions::Result StorageActions::trash(const QList<Item>& items, qint64 totalSize) {
+void StorageActions::trash(const QList<Item>& items, qint64 totalSize, Done done) {
     QStringList paths;
     for (const Item& i : items)
         paths << i.path;
-    if (ask(confirmation(paths, totalSize)) != 0) return {};
-    Result r = moveToTrash(items);
-    if (!r.failed.isEmpty()) ask(failureReport(r.noTrash > 0));
-    return r;
+    ask(confirmation(paths, totalSize), [this, items, done = std::move(done)](int answer) {
+        if (answer != 0) {
+            if (done) done({});
+            return;
+        }
+        const Result r = moveToTrash(items);
+        if (!r.failed.isEmpty()) ask(failureReport(r.noTrash > 0), [](int) {});
+        if (done) done(r);
+    });
 }
 
-StorageActions::Result StorageActions::trash(const QStringList& paths, qint64 totalSize) {
+void StorageActions::trash(const QStringList& paths, qint64 totalSize, Done done) {
     QList<Item> items;
     for (const QString& p : paths)
         items.append({p, true});
-    return trash(items, totalSize);
+    trash(items, totalSize, std::move(done));
 }
 
-bool StorageActions::trashNode(const FileNode& node) {
-    if (!node.isValid()) return false;
-    return trash(QList<Item>{{node.path(), node.pathIsExact()}}, node.size()).ok();
+void StorageActions::trashNode(const FileNode& node) {
+    if (!node.isValid()) return;
+    // A move that went through is announced to every scanner, which drops the node itself.
+    trash(QList<Item>{{node.path(), node.pathIsExact()}}, node.size());
 }

@@ -1,11 +1,14 @@
 #pragma once
 // The application's one confirm-and-move-to-Trash: the wording, the bytes-freed estimate, the
 // rules a path must pass and the result rule are the same for every screen that trashes files.
-// The alert itself is shown by whoever installs the confirmer (the application's modal dialog).
+// The alert itself is shown by whoever installs the confirmer (the application's modal sheet),
+// which answers later: everything after the question runs when the answer comes.
 #include "Core/Storage/FileTree.h"
+#include "Core/Storage/StorageScanner.h"
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 #include <functional>
 
@@ -20,8 +23,12 @@ public:
         QStringList buttons; // first is the default; empty: the one acknowledgement button
         bool operator==(const Alert&) const = default;
     };
-    // Shows the alert modally; the index of the button chosen, -1 when it was closed.
-    using Confirmer = std::function<int(const Alert&)>;
+    // Shows the alert modally and hands `answered` the index of the button chosen, -1 when it
+    // was closed; exactly once, at once or later.
+    using Answer = std::function<void(int)>;
+    using Confirmer = std::function<void(const Alert&, Answer answered)>;
+    // A confirmer that knows its answer at once (a script, a fixed choice).
+    static Confirmer answering(std::function<int(const Alert&)> pick);
 
     struct Item {
         QString path;
@@ -46,14 +53,14 @@ public:
     explicit StorageActions(Confirmer confirmer = {}, QObject* parent = nullptr);
     void setConfirmer(Confirmer confirmer) { m_confirmer = std::move(confirmer); }
 
-    // Asks, moves every path it may, reports failures in one alert.
-    Result trash(const QList<Item>& items, qint64 totalSize);
-    Result trash(const QStringList& paths, qint64 totalSize);
-    // For QML: true only when confirmed and every path moved (or there were none).
-    Q_INVOKABLE bool trashPaths(const QStringList& paths, qint64 totalSize) {
-        return trash(paths, totalSize).ok();
-    }
-    Q_INVOKABLE bool trashNode(const FileNode& node);
+    // Asks, moves every path it may, reports failures in one alert; `done` gets the result
+    // once the user has answered (and after the failure report was shown, not answered).
+    using Done = std::function<void(const Result&)>;
+    void trash(const QList<Item>& items, qint64 totalSize, Done done = {});
+    void trash(const QStringList& paths, qint64 totalSize, Done done = {});
+    Q_INVOKABLE void trashPaths(const QStringList& paths, qint64 totalSize) { trash(paths, totalSize); }
+    // The node leaves the scan once it went to the Trash.
+    Q_INVOKABLE void trashNode(const FileNode& node);
 
     // The parts other confirmations with their own texts share.
     static Alert confirmation(const QStringList& paths, qint64 totalSize);
@@ -63,7 +70,12 @@ public:
     // Each item in order: refused unless exact and plain and still there (a link counts as
     // itself), else handed to the Trash. No alert.
     static Result moveToTrash(const QList<Item>& items);
-    int ask(const Alert& alert) const { return m_confirmer ? m_confirmer(alert) : -1; }
+    void ask(const Alert& alert, Answer answered) const {
+        if (m_confirmer)
+            m_confirmer(alert, std::move(answered));
+        else
+            answered(-1);
+    }
 
 signals:
     // Sent by the shared instance for every path any screen moved to the Trash, from the thread

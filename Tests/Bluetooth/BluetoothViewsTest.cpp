@@ -15,6 +15,8 @@
 #include <csignal>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 BluetoothPage::Options fixed(QList<BTDevice> devices) {
     BluetoothPage::Options o;
@@ -115,6 +117,7 @@ TEST(BluetoothViews, DetailsAndTheAlertMenuAreMadeWhenAsked) {
     EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
 }
 
+// "Done" by a click, by Return and by Tab and Space: each closes the panel and stops the scan.
 TEST(BluetoothViews, ClosingThePanelStopsTheScan) {
     BluetoothPage page(fixed({}));
     QmlHarness h;
@@ -123,17 +126,33 @@ TEST(BluetoothViews, ClosingThePanelStopsTheScan) {
                               "page: testPage }",
                               {640, 480});
     ASSERT_NE(root, nullptr);
-    page.openAddPanel();
-    EXPECT_TRUE(page.discovery()->scanning());
-    h.settle();
-    QQuickItem* done = itemsNamed(root, "doneButton").value(0);
-    ASSERT_NE(done, nullptr);
-    QTest::mouseClick(h.window(), Qt::LeftButton, {},
-                      done->mapToScene({done->width() / 2, done->height() / 2}).toPoint());
-    h.settle();
-    EXPECT_FALSE(page.showAddPanel());
-    EXPECT_FALSE(page.discovery()->scanning());
-    EXPECT_TRUE(page.discovery()->pairingAddress().isEmpty());
+    struct Way {
+        const char* name;
+        std::function<void(QQuickItem* done)> close;
+    } ways[] = {
+        {"click", [&](QQuickItem* done) { clickItem(h, done); }},
+        {"Return", [&](QQuickItem*) { QTest::keyClick(h.window(), Qt::Key_Return); }},
+        {"Tab to Done, Space",
+         [&](QQuickItem* done) {
+             for (int i = 0; i < 10 && !done->hasActiveFocus(); ++i)
+                 QTest::keyClick(h.window(), Qt::Key_Tab);
+             EXPECT_TRUE(done->hasActiveFocus());
+             QTest::keyClick(h.window(), Qt::Key_Space);
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        page.openAddPanel();
+        EXPECT_TRUE(page.discovery()->scanning());
+        h.settle();
+        QQuickItem* done = itemsNamed(h.window()->contentItem(), "doneButton").value(0);
+        ASSERT_NE(done, nullptr);
+        way.close(done);
+        h.settle();
+        EXPECT_FALSE(page.showAddPanel());
+        EXPECT_FALSE(page.discovery()->scanning());
+        EXPECT_TRUE(page.discovery()->pairingAddress().isEmpty());
+    }
 }
 
 // Without BlueZ: the controller's state is not "On", and the way into the panel is shut with

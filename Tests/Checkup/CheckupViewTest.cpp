@@ -289,16 +289,14 @@ TEST_F(CheckupScreen, AReportNothingOpensSaysWhereItIs) {
     Sheets::setHost(h.window());
     QUrl tried;
     CheckupBridge::shared().setOpener([&](const QUrl& url) { return tried = url, false; });
-    QString title, message, reveal;
-    QTimer::singleShot(300, [&] {
-        QQuickItem* alert = findItem(h.window()->contentItem(), "alertSheet");
-        if (!alert) return;
-        title = findItem(alert, "sheetTitle")->property("text").toString();
-        message = findItem(alert, "sheetMessage")->property("text").toString();
-        reveal = findItem(alert, "sheetButton0")->property("text").toString();
-        clickItem(h, findItem(alert, "sheetButton1"));
-    });
     clickItem(h, findItem(view, "exportButton"));
+    h.settle();
+    ASSERT_TRUE(Wait::until([&] { return findItem(h.window()->contentItem(), "alertSheet") != nullptr; }));
+    QQuickItem* alert = findItem(h.window()->contentItem(), "alertSheet");
+    const QString title = findItem(alert, "sheetTitle")->property("text").toString();
+    const QString message = findItem(alert, "sheetMessage")->property("text").toString();
+    const QString reveal = findItem(alert, "sheetButton0")->property("text").toString();
+    clickItem(h, findItem(alert, "sheetButton1"));
     h.settle();
     CheckupBridge::shared().setOpener(nullptr);
     Sheets::setHost(nullptr);

@@ -12,10 +12,10 @@ protected:
     int answerWith = 1; // Cancel
 
     AppsScreenModel::Alert alert() {
-        return [this](const StorageActions::Alert& a) {
+        return StorageActions::answering([this](const StorageActions::Alert& a) {
             alerts << a;
             return answerWith;
-        };
+        });
     }
     void SetUp() override {
         entry(home(".local/share/applications/org.user.Tool.desktop"), "Tool");

@@ -20,9 +20,9 @@ TEST_F(CleanupScreenTest, FailedItemsStayListedAndTicked) {
     o.moveToTrash = [move](const QString& p, QString* t) { return !p.endsWith("/b") && move(p, t); };
     QStringList asked;
     bool agree = false;
-    CleanupScreenModel screen(CleanupScanner(o), [&](const QString& m, const QString& d) {
+    CleanupScreenModel screen(CleanupScanner(o), [&](const QString& m, const QString& d, auto agreed) {
         asked << m + " " + d;
-        return agree;
+        agreed(agree);
     });
     screen.scan();
     ASSERT_TRUE(Wait::until([&] { return !screen.scanning(); }));

@@ -402,6 +402,74 @@ TEST_F(Components, ObservingRetainsWhileShown) {
     EXPECT_EQ(root->property("calls").toStringList(), (QStringList{"retain", "release", "retain"}));
 }
 
+// Every control of the shared set is reached by Tab in the order it is laid out, pressed by
+// Space, and shows the theme's focus ring only while it has the focus.
+TEST_F(Components, ControlsTakeTabAndSpaceAndShowWhereTheFocusIs) {
+    QQuickItem* root = h.load(
+        doc("Column {\n property string log\n"
+            " PushButton { objectName: 'button'; text: 'Scan'; onClicked: parent.log += 'button;' }\n"
+            " PushButton { objectName: 'off'; text: 'Never'; enabled: false; onClicked: parent.log += 'off;' "
+            "}\n"
+            " Toggle { objectName: 'toggle'; text: 'Show'; onToggled: on => parent.log += 'toggle ' + on + "
+            "';' }\n"
+            " FilterChip { objectName: 'chip'; label: 'Videos'; onClicked: parent.log += 'chip;' }\n"
+            " StorageButton { objectName: 'storage'; title: 'Done'; onClicked: parent.log += 'storage;' }\n"
+            " Segmented { objectName: 'picker'; options: ['a', 'b']; current: 'a'; onChosen: v => parent.log "
+            "+= 'picker ' + v + ';' }\n"
+            " TickBox { objectName: 'tick'; text: 'Keep'; onToggled: parent.log += 'tick ' + checked + ';' "
+            "}\n"
+            "}"),
+        {480, 320});
+    ASSERT_TRUE(root);
+    QQuickWindow* w = h.window();
+    const QStringList order{"button", "toggle", "chip", "storage", "picker", "tick"};
+    const auto ringOf = [](QQuickItem* control) {
+        const QList<QQuickItem*> rings = itemsNamed(control, "focusRing");
+        return rings.isEmpty() ? nullptr : rings.first();
+    };
+    for (const QString& name : order) {
+        SCOPED_TRACE(name.toStdString());
+        QTest::keyClick(w, Qt::Key_Tab);
+        h.settle(20);
+        QQuickItem* focus = w->activeFocusItem();
+        ASSERT_TRUE(focus);
+        EXPECT_EQ(focus->objectName(), name) << "the disabled button is passed over";
+        QQuickItem* ring = ringOf(focus);
+        ASSERT_TRUE(ring);
+        EXPECT_TRUE(ring->isVisible());
+        for (const QString& other : order)
+            if (other != name)
+                EXPECT_FALSE(ringOf(findItem(root, other.toLatin1().constData()))->isVisible());
+        QTest::keyClick(w, name == "picker" ? Qt::Key_Right : Qt::Key_Space);
+        h.settle(20);
+    }
+    EXPECT_EQ(root->property("log").toString(), "button;toggle true;chip;storage;picker b;tick true;");
+}
+
+// A click outside an open drop-down closes it and does nothing else.
+TEST_F(Components, AnOutsideClickOnlyClosesADropDown) {
+    QQuickItem* root =
+        h.load(doc("Item {\n property int taps\n"
+                   " Rectangle { anchors.fill: parent; TapHandler { onTapped: parent.parent.taps++ } }\n"
+                   " DropDown { objectName: 'box'; x: 10; y: 10; model: ['One', 'Two', 'Three'] }\n"
+                   "}"),
+               {480, 320});
+    ASSERT_TRUE(root);
+    QQuickItem* box = findItem(root, "box");
+    ASSERT_TRUE(box);
+    clickItem(h, box);
+    h.settle(200);
+    QObject* list = box->property("popup").value<QObject*>();
+    ASSERT_TRUE(list && list->property("opened").toBool());
+    QTest::mouseClick(h.window(), Qt::LeftButton, Qt::NoModifier, {400, 280});
+    h.settle(200);
+    EXPECT_FALSE(list->property("visible").toBool());
+    EXPECT_EQ(root->property("taps").toInt(), 0);
+    QTest::mouseClick(h.window(), Qt::LeftButton, Qt::NoModifier, {400, 280});
+    h.settle();
+    EXPECT_EQ(root->property("taps").toInt(), 1) << "once closed, the click is the window's again";
+}
+
 TEST(Theme, AccentAndAppearanceFollowTheSettings) {
     Theme& theme = Theme::shared();
     int changes = 0;

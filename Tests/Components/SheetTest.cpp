@@ -2,6 +2,7 @@
 // window that has a tappable row, a hover-and-wheel area, a focused text field, a shortcut and
 // an open menu beneath: none of them may notice the sheet's input.
 #include "Tests/Support/QmlHarness.h"
+#include "Tests/Support/Wait.h"
 #include "Views/Components/Sheets.h"
 
 #include <gtest/gtest.h>
@@ -157,6 +158,118 @@ INSTANTIATE_TEST_SUITE_P(
         return n;
     });
 
+// The keyboard of an open sheet: Tab and Shift+Tab walk its own controls round and round,
+// Space presses the one with the focus, and neither the field beneath nor a view that grabs
+// the focus meanwhile gets a key.
+struct KeyCase {
+    const char* name;
+    QByteArray properties;
+    QByteArray content;
+    QList<const char*> chain; // the controls Tab walks, in order
+    const char* escapeAnswer;
+};
+
+class SheetKeys : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(SheetKeys, TabCyclesInsideAndSpacePresses) {
+    const KeyCase& c = GetParam();
+    QmlHarness h;
+    QQuickItem* root = h.load(scene(c.properties, c.content), {640, 480});
+    ASSERT_NE(root, nullptr) << h.warnings().join('\n').toStdString();
+    QQuickWindow* w = h.window();
+    QQuickItem* field = findItem(root, "field");
+    auto* sheet = root->findChild<QQuickItem*>("sheet");
+    ASSERT_TRUE(field && sheet);
+    field->forceActiveFocus();
+    sheet->setProperty("shown", true);
+    h.settle();
+    const auto focused = [&] {
+        return w->activeFocusItem() ? w->activeFocusItem()->objectName() : QString();
+    };
+    const int n = int(c.chain.size());
+    // Where the focus is after that many steps round the chain; a sheet without controls keeps it.
+    const auto at = [&](int steps) {
+        return n == 0 ? QString("sheet") : QString(c.chain[((steps % n) + n) % n]);
+    };
+
+    for (int presses = 1; presses <= 2 * n + 1; ++presses) {
+        SCOPED_TRACE(presses);
+        QTest::keyClick(w, Qt::Key_Tab);
+        h.settle(20);
+        EXPECT_EQ(focused(), at(presses - 1)) << "round and round inside the sheet";
+    }
+    for (int presses = 1; presses <= n + 1; ++presses) {
+        SCOPED_TRACE(presses);
+        QTest::keyClick(w, Qt::Key_Tab, Qt::ShiftModifier);
+        h.settle(20);
+        EXPECT_EQ(focused(), at(2 * n - presses));
+    }
+    EXPECT_EQ(root->property("log").toString(), "") << "Tab answers nothing";
+    EXPECT_FALSE(field->hasActiveFocus());
+
+    // A view beneath that takes the focus gets it back to the sheet at once.
+    field->forceActiveFocus();
+    h.settle();
+    EXPECT_FALSE(field->hasActiveFocus());
+    EXPECT_TRUE(sheet->hasActiveFocus());
+    QTest::keyClick(w, Qt::Key_X);
+    EXPECT_EQ(field->property("text").toString(), "");
+
+    // A click on the card's plain background keeps the keys in the sheet.
+    QQuickItem* card = findItem(w->contentItem(), "sheetCard");
+    ASSERT_NE(card, nullptr);
+    clickItem(h, card, QPointF(4, 4));
+    EXPECT_TRUE(sheet->hasActiveFocus());
+
+    // Space on each control presses that one.
+    for (const char* name : c.chain) {
+        SCOPED_TRACE(name);
+        root->setProperty("log", QString());
+        root->setProperty("pairs", 0);
+        for (int i = 0; i < n && focused() != name; ++i)
+            QTest::keyClick(w, Qt::Key_Tab);
+        ASSERT_EQ(focused(), name);
+        QTest::keyClick(w, Qt::Key_Space);
+        h.settle(20);
+        const QString log = root->property("log").toString();
+        const int pairs = root->property("pairs").toInt();
+        // A sheet's own button answers with its index; a control of the content acts.
+        const QString name_(name);
+        EXPECT_EQ(log.isEmpty() ? QString::number(pairs) : log,
+                  name_.startsWith("sheetButton") ? "chosen" + name_.right(1) + ";" : "1");
+    }
+
+    // Tab a few times, then Escape: the cancel answer, as if Tab was never pressed.
+    for (int tabs = 1; tabs <= 5; ++tabs) {
+        SCOPED_TRACE(tabs);
+        root->setProperty("log", QString());
+        for (int i = 0; i < tabs; ++i)
+            QTest::keyClick(w, Qt::Key_Tab);
+        QTest::keyClick(w, Qt::Key_Escape);
+        EXPECT_EQ(root->property("log").toString(), c.escapeAnswer);
+    }
+    sheet->setProperty("shown", false);
+    h.settle();
+    EXPECT_TRUE(field->hasActiveFocus()) << "the focus goes back where it was";
+    EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
+}
+
+const QByteArray kTwoControls =
+    "PushButton { objectName: 'pair'; text: 'Pair'; onClicked: root.pairs++ }\n"
+    "Toggle { objectName: 'toggle'; text: 'Remember'; onToggled: on => root.pairs++ }";
+
+INSTANTIATE_TEST_SUITE_P(
+    SheetKinds, SheetKeys,
+    ::testing::Values(KeyCase{"confirmation",
+                              "title: 'Move 3 items to the Trash?'; buttons: ['Move to Trash', 'Cancel']",
+                              "",
+                              {"sheetButton1", "sheetButton0"},
+                              "chosen1;"},
+                      KeyCase{"alone", "title: 'Measuring…'", "", {}, "cancelled;"},
+                      KeyCase{
+                          "panel", "backdropCloses: true", kTwoControls, {"pair", "toggle"}, "cancelled;"}),
+    [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+
 TEST(SheetWidth, FollowsItsTextUpToTheWidestAndWraps) {
     QmlHarness h;
     QQuickItem* root =
@@ -184,8 +297,8 @@ TEST(SheetWidth, FollowsItsTextUpToTheWidestAndWraps) {
     EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
 }
 
-// Code that waits for its answer gets the sheet in the host window and the button chosen.
-TEST(SheetAsk, WaitsForTheAnswerInTheHostWindow) {
+// Code that asks from C++ gets the sheet in the host window and, later, the button chosen.
+TEST(SheetAsk, AnswersTheAskerInTheHostWindow) {
     QmlHarness h;
     QQuickItem* root = h.load(scene("shown: false"), {640, 480});
     ASSERT_NE(root, nullptr);
@@ -205,16 +318,34 @@ TEST(SheetAsk, WaitsForTheAnswerInTheHostWindow) {
              clickItem(h, findItem(h.window()->contentItem(), "sheetButton1"));
          },
          1},
+        {"Tab, Space",
+         [&] {
+             QTest::keyClick(h.window(), Qt::Key_Tab);
+             QTest::keyClick(h.window(), Qt::Key_Space);
+         },
+         1},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);
-        QTimer::singleShot(300, [&] { s.act(); });
-        EXPECT_EQ(Sheets::ask(q), s.answer);
+        int answer = -2, answers = 0;
+        Sheets::ask(q, [&](int a) { answer = a, ++answers; });
         h.settle();
+        EXPECT_EQ(answers, 0) << "asking returns at once";
+        ASSERT_NE(findItem(h.window()->contentItem(), "alertSheet"), nullptr);
+        s.act();
+        h.settle();
+        EXPECT_EQ(answer, s.answer);
+        EXPECT_EQ(answers, 1);
         EXPECT_EQ(findItem(h.window()->contentItem(), "alertSheet"), nullptr);
     }
     EXPECT_EQ(root->property("taps").toInt(), 0);
+    // A window that goes away answers as closed.
+    int answer = -2;
+    Sheets::ask(q, [&](int a) { answer = a; });
+    h.window()->hide();
+    EXPECT_TRUE(Wait::equal([&] { return answer; }, -1));
     Sheets::setHost(nullptr);
     EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
 }
+
 } // namespace

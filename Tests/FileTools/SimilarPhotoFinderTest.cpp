@@ -91,21 +91,24 @@ TEST_F(FinderTest, TrashMovesOnlyWhatWasConfirmedAndTicked) {
     ASSERT_EQ(f.groups().size(), 1);
     QSignalSpy changed(&f, &SimilarPhotoFinder::groupsChanged);
     int asked = 0;
-    StorageActions::shared().setConfirmer([&](const StorageActions::Alert&) { return ++asked, -1; });
-    EXPECT_FALSE(f.trash({file("bright.jpg")}));
+    StorageActions::shared().setConfirmer(
+        StorageActions::answering([&](const StorageActions::Alert&) { return ++asked, -1; }));
+    f.trash({file("bright.jpg")});
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(QFileInfo::exists(file("bright.jpg")));
     EXPECT_EQ(changed.count(), 0);
 
-    StorageActions::shared().setConfirmer([](const StorageActions::Alert&) { return 0; });
-    EXPECT_TRUE(f.trash({file("bright.jpg"), file("small.png")}));
+    StorageActions::shared().setConfirmer(
+        StorageActions::answering([](const StorageActions::Alert&) { return 0; }));
+    f.trash({file("bright.jpg"), file("small.png")});
     EXPECT_FALSE(QFileInfo::exists(file("bright.jpg")));
     EXPECT_FALSE(QFileInfo::exists(file("small.png")));
     EXPECT_TRUE(QFileInfo::exists(file("base.jpg")));
     ASSERT_EQ(f.groups().size(), 1);
     EXPECT_EQ(f.groups()[0].toList().size(), 2);
     // A group left with one photo goes.
-    EXPECT_TRUE(f.trash({file("base.jpg")}));
+    f.trash({file("base.jpg")});
+    EXPECT_FALSE(QFileInfo::exists(file("base.jpg")));
     EXPECT_TRUE(f.groups().isEmpty());
 }
 

@@ -492,6 +492,12 @@ TEST(MainView, PopoverOpensBesideTheTrayAndLeadsIntoTheWindow) {
     d.statusItems().togglePopover();
     settle();
     EXPECT_FALSE(popover->isVisible()) << "a second toggle closes it";
+    d.statusItems().togglePopover();
+    settle();
+    ASSERT_TRUE(popover->isVisible());
+    QTest::keyClick(popover, Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(popover->isVisible()) << "Escape closes it";
 
     d.statusItems().togglePopover();
     settle();

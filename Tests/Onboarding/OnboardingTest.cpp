@@ -6,6 +6,7 @@
 #include "Core/Navigation/AppNavigation.h"
 #include "Core/Navigation/Section.h"
 #include "Tests/Support/QmlHarness.h"
+#include "Views/Components/Sheets.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,27 @@ TEST(Onboarding, ShownOnAFreshStoreUntilFinishedAndItsLinkClosesItFirst) {
     QTest::keyClick(mainWindow, Qt::Key_Escape);
     settle();
     EXPECT_TRUE(sheet()->isVisible());
+    // Tab walks the sheet's own buttons ("Back", "Continue") and never the window beneath;
+    // Space presses the one with the focus.
+    const auto tabTo = [&](const char* name) {
+        QQuickItem* button = findItem(view, name);
+        for (int i = 0; button && i < 6 && !button->hasActiveFocus(); ++i) {
+            QTest::keyClick(mainWindow, Qt::Key_Tab);
+            settle();
+            EXPECT_TRUE(Sheets::holdsKeys(mainWindow)) << "the focus stays in the sheet";
+        }
+        return button && button->hasActiveFocus();
+    };
+    ASSERT_TRUE(tabTo("onboardingBack"));
+    QTest::keyClick(mainWindow, Qt::Key_Space);
+    settle();
+    EXPECT_EQ(view->property("page").toInt(), 0);
+    view->setProperty("page", 3);
+    settle();
+    ASSERT_TRUE(tabTo("onboardingStart"));
+    EXPECT_EQ(AppNavigation::shared().sectionName(), before);
+    view->setProperty("page", 1);
+    settle();
     QQuickItem* sidebar = findItem(mainWindow->contentItem(), "sidebar");
     ASSERT_TRUE(sidebar);
     for (int y = 60; y < sidebar->height(); y += 40)

@@ -343,10 +343,10 @@ TEST(AnalysisViews, DuplicatesThroughTheirStates) {
     s.run(f.path());
     StorageQml::scannerOverride() = &s.scanner;
     int asked = 0, answer = 1;
-    StorageActions::shared().setConfirmer([&](const StorageActions::Alert&) {
+    StorageActions::shared().setConfirmer(StorageActions::answering([&](const StorageActions::Alert&) {
         ++asked;
         return answer;
-    });
+    }));
 
     Loaded v("DuplicatesView");
     ASSERT_TRUE(v.view);
@@ -368,7 +368,8 @@ TEST(AnalysisViews, DuplicatesThroughTheirStates) {
     StorageAnalysisBridge bridge;
     const auto trash = [&](int group, int copy) {
         const DuplicateGroup g = finder->groups()[group];
-        return bridge.trashCopy(finder, QVariant::fromValue(g), g.paths[copy]);
+        bridge.trashCopy(finder, QVariant::fromValue(g), g.paths[copy]);
+        return !there(g.paths[copy]); // the confirmer answers at once
     };
     // "Show" on the second copy of the first set.
     const DuplicateGroup first = finder->groups()[0];

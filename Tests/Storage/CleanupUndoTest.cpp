@@ -150,8 +150,9 @@ TEST_F(CleanupUndoTest, ADuplicateGoesToTheTrashAndComesBack) {
     ASSERT_EQ(groups.size(), 1);
     const QString copy = groups[0].paths.last();
 
-    StorageActions actions([](const StorageActions::Alert&) { return 0; });
-    const StorageActions::Result r = actions.trash(QStringList{copy}, groups[0].size);
+    StorageActions actions(StorageActions::answering([](const StorageActions::Alert&) { return 0; }));
+    StorageActions::Result r;
+    actions.trash(QStringList{copy}, groups[0].size, [&](const StorageActions::Result& done) { r = done; });
     ASSERT_TRUE(r.ok());
     EXPECT_FALSE(there(copy));
     EXPECT_TRUE(there(TrashPaths::infoFileFor(r.moved[0].pathInTrash)));

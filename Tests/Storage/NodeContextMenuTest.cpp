@@ -1,8 +1,11 @@
 // The node menu built offscreen on a real scan: the items each kind of node shows, zooming, and
 // the chart colour.
 #include "Core/Storage/NodeColor.h"
+#include "Core/Storage/StorageActions.h"
 #include "StorageFixture.h"
 #include "Tests/Support/QmlHarness.h"
+#include "Views/Components/Sheets.h"
+#include "Views/Storage/TrashAlert.h"
 
 #include <QQmlContext>
 #include <QQuickItem>
@@ -69,6 +72,77 @@ TEST(NodeContextMenu, ItemsForEachKindOfNode) {
         }
         EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
     }
+}
+
+// The menu opened by a right click on the node, driven as a user would: the arrow keys pass over
+// what a file's menu hides, and the Trash question it asks takes its first click.
+TEST(NodeContextMenu, KeysSkipHiddenItemsAndTheSheetTakesItsFirstClick) {
+    StorageFixture f;
+    f.file("folder/big.bin", 300000);
+    f.file("folder/other.bin", 200000);
+    ScannerRun s;
+    s.run(f.path());
+    ASSERT_EQ(s.scanner.state(), StorageScanner::done);
+    const FileNode folder = childNamed(s.scanner.root(), "folder");
+    const FileNode file = childNamed(folder, "big.bin");
+    ASSERT_TRUE(file.isValid());
+    QmlHarness h;
+    h.engine().rootContext()->setContextProperty("testScanner", &s.scanner);
+    h.engine().rootContext()->setContextProperty("testNode", QVariant::fromValue(file));
+    QQuickItem* root = h.load("import QtQuick\nimport Rurodida\nItem {\n property alias menu: m\n"
+                              " TapHandler { acceptedButtons: Qt.RightButton; onTapped: p => "
+                              "m.popup(p.position.x, p.position.y) }\n"
+                              " NodeContextMenu { id: m; scanner: testScanner; node: testNode }\n}",
+                              {640, 480});
+    ASSERT_TRUE(root) << h.warnings().join('\n').toStdString();
+    QObject* menu = root->property("menu").value<QObject*>();
+    QQuickWindow* w = h.window();
+    Sheets::setHost(w);
+    StorageActions::shared().setConfirmer(&TrashAlert::show);
+    const auto openMenu = [&] {
+        QTest::mouseClick(w, Qt::RightButton, Qt::NoModifier, {100, 100});
+        h.settle(200);
+        return menu->property("opened").toBool();
+    };
+
+    // Down, Down, Return on a file: the second item shown is "Reveal…", never the hidden "Zoom In".
+    const FileNode before = s.scanner.focus();
+    ASSERT_TRUE(openMenu());
+    QTest::keyClick(w, Qt::Key_Down);
+    QTest::keyClick(w, Qt::Key_Down);
+    QQuickItem* current = nullptr;
+    QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, current),
+                              Q_ARG(int, menu->property("currentIndex").toInt()));
+    ASSERT_TRUE(current);
+    EXPECT_EQ(current->objectName(), "revealItem");
+    QTest::keyClick(w, Qt::Key_Escape);
+    h.settle(200);
+    EXPECT_EQ(s.scanner.focus(), before);
+
+    // "Move to Trash…", then one click on the question's button answers it.
+    struct Case {
+        const char* button;
+        bool moved;
+    } cases[] = {{"sheetButton1", false}, {"sheetButton0", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        ASSERT_TRUE(openMenu());
+        QQuickItem* trash = root->findChild<QQuickItem*>("trashItem");
+        ASSERT_TRUE(trash);
+        clickItem(h, trash);
+        h.settle(200);
+        QQuickItem* button = findItem(w->contentItem(), c.button);
+        ASSERT_TRUE(button) << "the question is shown";
+        clickItem(h, button);
+        h.settle(200);
+        EXPECT_EQ(findItem(w->contentItem(), "alertSheet"), nullptr) << "one click answers";
+        EXPECT_EQ(there(f.path("folder/big.bin")), !c.moved);
+    }
+    EXPECT_FALSE(childNamed(childNamed(s.scanner.root(), "folder"), "big.bin").isValid())
+        << "the node left the scan";
+    StorageActions::shared().setConfirmer({});
+    Sheets::setHost(nullptr);
+    EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
 }
 
 TEST(NodeContextMenu, NodeColourFadesWithDepth) {

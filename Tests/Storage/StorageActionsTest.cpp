@@ -9,11 +9,21 @@ namespace {
 struct Script {
     QList<StorageActions::Alert> shown;
     int answer = 0;
-    StorageActions actions{[this](const StorageActions::Alert& a) {
+    StorageActions actions{StorageActions::answering([this](const StorageActions::Alert& a) {
         shown << a;
         return a.buttons.isEmpty() ? 0 : answer;
-    }};
+    })};
 };
+
+// The result as it arrives; a scripted confirmer answers at once.
+template <class Paths>
+StorageActions::Result trashed(StorageActions& actions, const Paths& paths, qint64 size) {
+    StorageActions::Result result;
+    bool done = false;
+    actions.trash(paths, size, [&](const StorageActions::Result& r) { result = r, done = true; });
+    EXPECT_TRUE(done);
+    return result;
+}
 } // namespace
 
 TEST(StorageActions, ConfirmationTexts) {
@@ -38,7 +48,7 @@ TEST(StorageActions, ConfirmationTexts) {
     }
     // Nothing to move: one question, then true with nothing touched.
     Script s;
-    EXPECT_TRUE(s.actions.trash(QStringList{}, 0).ok());
+    EXPECT_TRUE(trashed(s.actions, QStringList{}, 0).ok());
     EXPECT_EQ(s.shown.size(), 1);
 }
 
@@ -48,7 +58,7 @@ TEST(StorageActions, CancelTouchesNothing) {
     for (int answer : {1, -1}) {
         Script s;
         s.answer = answer;
-        const StorageActions::Result r = s.actions.trash(QStringList{f.path("keep.bin")}, 1000);
+        const StorageActions::Result r = trashed(s.actions, QStringList{f.path("keep.bin")}, 1000);
         EXPECT_FALSE(r.ok());
         EXPECT_TRUE(r.moved.isEmpty());
         EXPECT_EQ(s.shown.size(), 1);
@@ -56,7 +66,7 @@ TEST(StorageActions, CancelTouchesNothing) {
     }
     // Without a confirmer nothing is ever confirmed.
     StorageActions none;
-    EXPECT_FALSE(none.trash(QStringList{f.path("keep.bin")}, 1000).ok());
+    EXPECT_FALSE(trashed(none, QStringList{f.path("keep.bin")}, 1000).ok());
     EXPECT_TRUE(there(f.path("keep.bin")));
 }
 
@@ -66,7 +76,7 @@ TEST(StorageActions, SomeFailOneReportAndTheMovedAreListed) {
         f.file(n, 1000);
     const QStringList paths{f.path("a"), f.path("missing1"), f.path("b"), f.path("missing2"), f.path("c")};
     Script s;
-    const StorageActions::Result r = s.actions.trash(paths, 3000);
+    const StorageActions::Result r = trashed(s.actions, paths, 3000);
     EXPECT_TRUE(r.confirmed);
     EXPECT_FALSE(r.ok());
     ASSERT_EQ(s.shown.size(), 2);
@@ -97,7 +107,7 @@ TEST(StorageActions, RefusedPathsAndLinks) {
         {f.path("dir/./x.bin"), true}, {f.path("dir//x.bin"), true},
         {f.path("dir/"), true},        {f.path("nothing"), true},
         {f.path("target.bin"), false}};
-    const StorageActions::Result r = s.actions.trash(refused, 0);
+    const StorageActions::Result r = trashed(s.actions, refused, 0);
     QDir::setCurrent(before);
     EXPECT_TRUE(r.moved.isEmpty());
     EXPECT_EQ(r.failed.size(), refused.size());
@@ -108,7 +118,7 @@ TEST(StorageActions, RefusedPathsAndLinks) {
     // A link goes as the link; what it points at stays.
     const QString link = f.path("link");
     ::symlink(QFile::encodeName(f.path("target.bin")).constData(), QFile::encodeName(link).constData());
-    const StorageActions::Result l = s.actions.trash(QStringList{link}, 0);
+    const StorageActions::Result l = trashed(s.actions, QStringList{link}, 0);
     EXPECT_TRUE(l.ok());
     ASSERT_EQ(l.moved.size(), 1);
     EXPECT_FALSE(there(link));

@@ -340,7 +340,8 @@ TEST_F(StorageViewTest, TrashFromLargestFilesLeavesEveryView) {
     f.file("a/big.bin", 5'000'000);
     f.file("a/keep.bin", 2'000'000);
     f.file("b/other.bin", 1'500'000);
-    StorageActions::shared().setConfirmer([](const StorageActions::Alert&) { return 0; });
+    StorageActions::shared().setConfirmer(
+        StorageActions::answering([](const StorageActions::Alert&) { return 0; }));
     ASSERT_TRUE(build());
     finishScan(f.path());
     EXPECT_TRUE(subtitle().contains(" in 3 files · ")) << subtitle().toStdString();

@@ -304,11 +304,13 @@ TEST(TrashWriter, AVolumeThatKeepsNoTrashLeavesTheItemAndSaysSo) {
               "no trash folder made");
 
         QList<StorageActions::Alert> shown;
-        StorageActions actions([&shown](const StorageActions::Alert& a) {
+        StorageActions actions(StorageActions::answering([&shown](const StorageActions::Alert& a) {
             shown << a;
             return 0;
-        });
-        const StorageActions::Result r = actions.trash(QStringList{FileName::fromBytes(item)}, 4);
+        }));
+        StorageActions::Result r;
+        actions.trash(QStringList{FileName::fromBytes(item)}, 4,
+                      [&r](const StorageActions::Result& got) { r = got; });
         check(!r.ok() && r.noTrash == 1, "the result names the reason");
         check(shown.size() == 2 && shown[1].text.contains("keeps no Trash") &&
                   shown[1].text.contains("left where they are"),

@@ -130,6 +130,25 @@ TEST_F(PasswordSheet, TryAgainKeepsTheSheetAndTheCountdownsEndClosesIt) {
     EXPECT_EQ(reveal->password(), "");
 }
 
+// The keyboard: Tab reaches the eye, Space presses it, and Return closes the sheet and forgets
+// the password as its close button does.
+TEST_F(PasswordSheet, SpacePressesTheFocusedButtonAndReturnCloses) {
+    open(false, "abcdefgh");
+    ASSERT_TRUE(sheetOpen());
+    QQuickItem* eye = item("eyeButton");
+    ASSERT_TRUE(eye);
+    for (int i = 0; i < 10 && !eye->hasActiveFocus(); ++i)
+        QTest::keyClick(h.window(), Qt::Key_Tab);
+    ASSERT_TRUE(eye->hasActiveFocus());
+    QTest::keyClick(h.window(), Qt::Key_Space);
+    h.settle();
+    EXPECT_EQ(item("passwordField")->property("text").toString(), "abcdefgh");
+    QTest::keyClick(h.window(), Qt::Key_Return);
+    h.settle(300);
+    EXPECT_FALSE(sheetOpen());
+    EXPECT_EQ(reveal->password(), "");
+}
+
 TEST(SecretClipboard, ClearedLaterUnlessReplaced) {
     QClipboard* c = QGuiApplication::clipboard();
     SecretClipboard clip(50);

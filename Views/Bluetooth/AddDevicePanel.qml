@@ -21,6 +21,8 @@ Sheet {
     minimumWidth: 540
     maximumWidth: 540
     onCancelled: panel.page.closeAddPanel()
+    // Return is "Done": it never answers the number prompt, which only a deliberate press may.
+    onAccepted: panel.page.closeAddPanel()
 
     ColumnLayout {
         id: column
@@ -82,11 +84,10 @@ Sheet {
                     Layout.fillWidth: true
                 }
                 RowLayout {
-                    PushButton { text: "No"; onClicked: panel.discovery.reply(panel.prompt.id, false) }
+                    PushButton { objectName: "promptNo"; text: "No"; onClicked: panel.discovery.reply(panel.prompt.id, false) }
                     PushButton {
+                        objectName: "promptYes"
                         text: "Yes, pair"
-                        tinted: true
-                        tint: Theme.accent
                         onClicked: panel.discovery.reply(panel.prompt.id, true)
                     }
                 }

@@ -247,7 +247,7 @@ void AppsScreenModel::uninstall() {
 void AppsScreenModel::confirmAndRemove(const InstalledApp& app, const AppsScanner::RemovalPlan& plan) {
     if (!plan.allowed) {
         setBusy(false);
-        if (m_alert) m_alert({StorageActions::Alert::warning, AppsRows::failure(app), {}, {}});
+        if (m_alert) m_alert({StorageActions::Alert::warning, AppsRows::failure(app), {}, {}}, [](int) {});
         return;
     }
     QList<Leftover> chosen;
@@ -258,13 +258,25 @@ void AppsScreenModel::confirmAndRemove(const InstalledApp& app, const AppsScanne
     ask.title = AppsRows::confirmTitle(app);
     ask.text = AppsRows::confirmDetail(plan.detail, int(chosen.size()));
     ask.buttons = {QStringLiteral("Uninstall"), QStringLiteral("Cancel")};
-    if (!m_alert || m_alert(ask) != 0) {
+    if (!m_alert) {
         setBusy(false);
         return;
     }
+    m_alert(ask, [self = QPointer<AppsScreenModel>(this), app, chosen, packages = plan.packages](int answer) {
+        if (!self) return;
+        if (answer != 0) {
+            self->setBusy(false);
+            return;
+        }
+        self->remove(app, chosen, packages);
+    });
+}
+
+void AppsScreenModel::remove(const InstalledApp& app, const QList<Leftover>& chosen,
+                             const QStringList& packages) {
     QPointer<AppsScreenModel> self(this);
     const AppsScanner scanner = m_scanner;
-    queue().async([self, scanner, app, chosen, packages = plan.packages] {
+    queue().async([self, scanner, app, chosen, packages] {
         QString problem;
         const bool ok = scanner.uninstall(app, chosen, packages, &problem);
         SerialQueue::onMain([self, path = app.path, ok, problem] {
@@ -278,7 +290,8 @@ void AppsScreenModel::finishRemoval(const QString& path, bool ok, const QString&
     if (!ok) {
         for (const InstalledApp& a : m_apps)
             if (a.path == path) {
-                if (m_alert) m_alert({StorageActions::Alert::warning, AppsRows::failure(a), problem, {}});
+                if (m_alert)
+                    m_alert({StorageActions::Alert::warning, AppsRows::failure(a), problem, {}}, [](int) {});
                 break;
             }
         return;

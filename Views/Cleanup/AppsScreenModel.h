@@ -33,7 +33,7 @@ class AppsScreenModel : public QObject {
     Q_PROPERTY(QString uninstallLabel READ uninstallLabel NOTIFY panelChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
 public:
-    using Alert = std::function<int(const StorageActions::Alert&)>;
+    using Alert = StorageActions::Confirmer;
     explicit AppsScreenModel(QObject* parent = nullptr);
     ~AppsScreenModel() override;
     // Tests hand in a fixture scanner and an alert that answers at once.
@@ -81,6 +81,7 @@ private:
     void loadLeftovers();
     void setBusy(bool b);
     void confirmAndRemove(const InstalledApp& app, const AppsScanner::RemovalPlan& plan);
+    void remove(const InstalledApp& app, const QList<Leftover>& chosen, const QStringList& packages);
     void finishRemoval(const QString& path, bool ok, const QString& problem);
     AppsScanner m_scanner;
     Alert m_alert;

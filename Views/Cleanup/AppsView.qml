@@ -260,7 +260,7 @@ Item {
                                 required property var modelData
                                 spacing: 8
                                 Layout.fillWidth: true
-                                CheckBox {
+                                TickBox {
                                     checked: leftover.modelData.chosen
                                     padding: 0
                                     onClicked: screen.setChosen(leftover.modelData.path, checked)

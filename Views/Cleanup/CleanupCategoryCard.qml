@@ -20,7 +20,7 @@ Card {
     RowLayout {
         spacing: 12
         Layout.fillWidth: true
-        CheckBox {
+        TickBox {
             objectName: "categoryCheck"
             // A category of listed-only items keeps the place, with nothing to tick.
             opacity: card.category.checkable ? 1 : 0
@@ -85,7 +85,7 @@ Card {
             spacing: 8
             Layout.fillWidth: true
             Layout.leftMargin: 34
-            CheckBox {
+            TickBox {
                 visible: row.modelData.removable
                 checked: row.modelData.selected
                 onClicked: card.tickItem(row.modelData.path, checked)

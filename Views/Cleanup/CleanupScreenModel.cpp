@@ -19,22 +19,20 @@ SerialQueue& queue() {
     return q;
 }
 
-bool askWithAlert(const QString& message, const QString& detail) {
+void askWithAlert(const QString& message, const QString& detail, std::function<void(bool)> agreed) {
     StorageActions::Alert a;
     a.style = StorageActions::Alert::informational;
     a.title = message;
     a.text = detail;
     a.buttons = {QStringLiteral("Clean"), QStringLiteral("Cancel")};
-    return TrashAlert::show(a) == 0;
+    TrashAlert::show(a, [agreed = std::move(agreed)](int answer) { agreed(answer == 0); });
 }
 } // namespace
 
 CleanupScreenModel::CleanupScreenModel(QObject* parent)
     : CleanupScreenModel(CleanupScanner(), &askWithAlert, parent) {}
 
-CleanupScreenModel::CleanupScreenModel(CleanupScanner scanner,
-                                       std::function<bool(const QString&, const QString&)> confirm,
-                                       QObject* parent)
+CleanupScreenModel::CleanupScreenModel(CleanupScanner scanner, Confirm confirm, QObject* parent)
     : QObject(parent), m_scanner(std::move(scanner)), m_confirm(std::move(confirm)) {
     connect(&StorageActions::shared(), &StorageActions::trashed, this, &CleanupScreenModel::remeasureTrash);
 }
@@ -151,10 +149,16 @@ void CleanupScreenModel::clean() {
             if (i.selected && i.removable) ticked << i;
     const qint64 total = qint64(selectedTotal());
     if (total <= 0 || !m_confirm) return;
-    if (!m_confirm(
-            CleanupTexts::confirmMessage(total),
-            CleanupTexts::confirmDetail(ticked, m_scanner.trashPath(), m_scanner.options().aptArchives)))
-        return;
+    m_confirm(CleanupTexts::confirmMessage(total),
+              CleanupTexts::confirmDetail(ticked, m_scanner.trashPath(), m_scanner.options().aptArchives),
+              [self = QPointer<CleanupScreenModel>(this), ticked](bool agreed) {
+                  if (agreed && self) self->startClean(ticked);
+              });
+}
+
+void CleanupScreenModel::startClean(const QList<CleanupItem>& ticked) {
+    // The question was answered later: a clean started meanwhile goes first.
+    if (m_cleaning) return;
     m_cleaning = true;
     emit cleaningChanged();
     QPointer<CleanupScreenModel> self(this);

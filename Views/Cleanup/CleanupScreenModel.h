@@ -24,8 +24,10 @@ class CleanupScreenModel : public QObject {
 public:
     explicit CleanupScreenModel(QObject* parent = nullptr);
     // Tests hand in a fixture scanner and a confirmer; the screen gets this session's.
-    CleanupScreenModel(CleanupScanner scanner, std::function<bool(const QString&, const QString&)> confirm,
-                       QObject* parent = nullptr);
+    // Asks with a message and a detail; `agreed` comes once, at once or when the user answers.
+    using Confirm =
+        std::function<void(const QString& message, const QString& detail, std::function<void(bool)> agreed)>;
+    CleanupScreenModel(CleanupScanner scanner, Confirm confirm, QObject* parent = nullptr);
 
     QVariantList categories() const;
     bool scanning() const { return m_scanning; }
@@ -52,11 +54,12 @@ signals:
     void freedChanged();
 
 private:
+    void startClean(const QList<CleanupItem>& ticked);
     void finishClean(const QList<CleanupItem>& given, const CleanupScanner::CleanResult& r);
     // After anything went to the Trash, from this screen or another: the Trash row shows its size now.
     void remeasureTrash();
     CleanupScanner m_scanner;
-    std::function<bool(const QString&, const QString&)> m_confirm;
+    Confirm m_confirm;
     QList<CleanupCategory> m_categories;
     bool m_scanning = false;
     bool m_cleaning = false;

@@ -81,6 +81,13 @@ T.ComboBox {
 
     popup: T.Popup {
         objectName: "dropDownList"
+        // A click outside the open list only closes it; what lies beneath never hears it. The
+        // press goes to the modal overlay and the release closes the list: a list closed at the
+        // press would leave the press to the tap handlers beneath. The templates draw no overlay
+        // of their own, so nothing is dimmed.
+        modal: true
+        dim: false
+        closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnReleaseOutside
         y: box.height + 4
         width: Math.max(box.width, 160)
         implicitHeight: Math.min(contentItem.implicitHeight + topPadding + bottomPadding, 320)

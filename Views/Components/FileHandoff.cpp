@@ -23,7 +23,8 @@ void FileHandoff::openFolderOrSay(const QString& path) {
          QStringLiteral("Nothing on this desktop answers for showing files or opening folders. It is in ") +
              FileName::display(folder) + QStringLiteral("."),
          {},
-         false});
+         false},
+        [](int) {});
 }
 
 void FileHandoff::reveal(const QString& path) {
@@ -43,10 +44,11 @@ void FileHandoff::reveal(const QStringList& paths) {
 }
 
 void FileHandoff::sayUnopened(const QString& path, const QString& what) {
-    const int answer =
-        Sheets::ask({what + QStringLiteral(" was saved, but no application here opens it."),
-                     QStringLiteral("It is at ") + FileName::display(path) + QStringLiteral("."),
-                     {QStringLiteral("Reveal"), QStringLiteral("OK")},
-                     false});
-    if (answer == 0) reveal(path);
+    Sheets::ask({what + QStringLiteral(" was saved, but no application here opens it."),
+                 QStringLiteral("It is at ") + FileName::display(path) + QStringLiteral("."),
+                 {QStringLiteral("Reveal"), QStringLiteral("OK")},
+                 false},
+                [path](int answer) {
+                    if (answer == 0) reveal(path);
+                });
 }

@@ -1,7 +1,8 @@
 import QtQuick
 import Rurodida
 
-// A small button: an optional symbol and a text, bordered or plain, optionally tinted.
+// A small button: an optional symbol and a text, bordered or plain, optionally tinted. Tab
+// reaches it and Space presses it.
 Rectangle {
     id: button
     property string text
@@ -16,6 +17,14 @@ Rectangle {
     implicitHeight: Math.max(24, content.implicitHeight + 8)
     radius: 6
     opacity: enabled ? 1 : 0.4
+    activeFocusOnTab: true
+    Keys.onSpacePressed: event => {
+        if (!event.isAutoRepeat)
+            button.clicked();
+    }
+    Accessible.role: Accessible.Button
+    Accessible.name: button.text
+    Accessible.onPressAction: button.clicked()
     color: !bordered ? (hover.hovered ? Theme.alpha(Theme.primary, 0.06) : "transparent")
                      : tinted ? Theme.alpha(button.tint, hover.hovered ? 0.28 : 0.18)
                               : Theme.alpha(Theme.primary, hover.hovered ? 0.11 : 0.07)
@@ -41,6 +50,9 @@ Rectangle {
             font.weight: Font.Medium
             color: button.tinted ? button.tint : Theme.label
         }
+    }
+    FocusRing {
+        controlRadius: button.radius
     }
     HoverHandler {
         id: hover

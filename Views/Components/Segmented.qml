@@ -5,7 +5,8 @@ import QtQuick.Layouts
 import Rurodida
 
 // A segmented picker: one capsule of options, the current one raised. `options` holds texts or
-// {label, value}; choosing one emits `chosen(value)` and leaves `current` to the owner.
+// {label, value}; choosing one emits `chosen(value)` and leaves `current` to the owner. With the
+// focus, the arrow keys choose the option beside the current one.
 Rectangle {
     id: picker
     property var options: []
@@ -16,6 +17,20 @@ Rectangle {
     implicitHeight: 26
     radius: 7
     color: Theme.alpha(Theme.primary, 0.07)
+    activeFocusOnTab: true
+
+    function step(by: int) {
+        const values = picker.options.map(o => typeof o === "string" ? o : o.value);
+        const next = values.indexOf(picker.current) + by;
+        if (next >= 0 && next < values.length)
+            picker.chosen(values[next]);
+    }
+    Keys.onLeftPressed: picker.step(-1)
+    Keys.onRightPressed: picker.step(1)
+
+    FocusRing {
+        controlRadius: picker.radius
+    }
 
     RowLayout {
         id: row

@@ -6,8 +6,9 @@ import Rurodida
 
 // A sheet or alert of the window it is declared in: drawn over the whole window, sidebar
 // included, and modal while `shown`. No press, release, wheel or hover reaches what lies
-// beneath; it takes the keyboard when it opens and gives it back when it closes; Return chooses
-// the default button and Escape the cancel button. An alert is its `title`, `message` and
+// beneath; it takes the keyboard when it opens, keeps it among its own controls (Tab and
+// Shift+Tab cycle through them, Space presses the focused one) and gives it back when it
+// closes; Return chooses the default button and Escape the cancel button. An alert is its `title`, `message` and
 // `buttons`; a sheet puts its own content inside and answers `accepted` and `cancelled`.
 // The owner decides when it is shown: choosing only reports the answer.
 FocusScope {
@@ -67,9 +68,11 @@ FocusScope {
         // A menu that had the keys is closed below; there is nothing to give them back to.
         sheet.returnFocus = current && !sheet.isAncestorOf(current) && !Sheets.inPopup(current) ? current : null;
         Sheets.closePopups(sheet);
+        Sheets.hold(sheet, true);
         sheet.forceActiveFocus();
     }
     function dismiss() {
+        Sheets.hold(sheet, false);
         const back = sheet.returnFocus;
         sheet.returnFocus = null;
         if (back && back.visible)
@@ -112,8 +115,8 @@ FocusScope {
             sheet.activateDefault();
         else if (event.key === Qt.Key_Escape)
             sheet.cancel();
-        // Tab and Backtab move the focus between the card's controls.
-        event.accepted = event.key !== Qt.Key_Tab && event.key !== Qt.Key_Backtab;
+        // Tab and Shift+Tab never get here: `Sheets.hold` cycles them through the card.
+        event.accepted = true;
     }
     Keys.onReleased: event => event.accepted = true
 
@@ -239,18 +242,18 @@ FocusScope {
                 visible: sheet.buttons.length > 0
                 Layout.alignment: Qt.AlignRight
                 Layout.topMargin: 4
-                layoutDirection: Qt.RightToLeft
                 spacing: 8
+                // Made from the leftmost, so that Tab walks them in the order they are seen.
                 Repeater {
-                    model: sheet.buttons
+                    model: sheet.buttons.length
                     delegate: PushButton {
-                        required property string modelData
                         required property int index
-                        objectName: sheet.buttonName + index
-                        text: modelData
-                        tinted: index === sheet.defaultButton
+                        readonly property int button: sheet.buttons.length - 1 - index
+                        objectName: sheet.buttonName + button
+                        text: sheet.buttons[button]
+                        tinted: button === sheet.defaultButton
                         tint: sheet.destructive ? Theme.bad : Theme.accent
-                        onClicked: sheet.choose(index)
+                        onClicked: sheet.choose(button)
                     }
                 }
             }

@@ -1,8 +1,8 @@
 #include "Sheets.h"
 #include "Views/Style/ModuleFiles.h"
 
-#include <QEventLoop>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -23,6 +23,100 @@ void closeOpenPopups(QQuickItem* item) {
     for (QQuickItem* child : item->childItems())
         closeOpenPopups(child);
 }
+
+bool within(const QQuickItem* item, const QQuickItem* ancestor) {
+    for (const QQuickItem* i = item; i; i = i->parentItem())
+        if (i == ancestor) return true;
+    return false;
+}
+
+bool inPopupItem(const QQuickItem* item) {
+    for (const QQuickItem* i = item; i; i = i->parentItem())
+        if (i->inherits("QQuickPopupItem")) return true;
+    return false;
+}
+
+// The sheets shown in one window, the last on top. Lives as a child of its window, watching its
+// keys and its focus for the top sheet: Qt Quick's own Tab walks the whole window's chain, and
+// a timer, a click or a view beneath could take the focus out from under the sheet.
+class SheetKeeper : public QObject {
+    Q_OBJECT
+public:
+    explicit SheetKeeper(QQuickWindow* window) : QObject(window), m_window(window) {
+        window->installEventFilter(this);
+        connect(window, &QQuickWindow::activeFocusItemChanged, this, &SheetKeeper::reclaim,
+                Qt::QueuedConnection);
+    }
+    static SheetKeeper* of(QQuickWindow* window) {
+        if (!window) return nullptr;
+        if (auto* k = window->findChild<SheetKeeper*>(QString(), Qt::FindDirectChildrenOnly)) return k;
+        return new SheetKeeper(window);
+    }
+    void hold(QQuickItem* sheet, bool shown) {
+        m_sheets.removeAll(sheet);
+        m_sheets.removeAll(nullptr);
+        if (shown) m_sheets.append(sheet);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != m_window || event->type() != QEvent::KeyPress) return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) return false;
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+        QQuickItem* sheet = top();
+        QQuickItem* from = m_window->activeFocusItem();
+        // A drop-down's list opened from the sheet has its own Tab.
+        if (!sheet || inPopupItem(from)) return false;
+        const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+        if (!from || !within(from, sheet)) from = sheet;
+        // The window's chain wraps around, so walking it from inside the sheet comes back into
+        // the sheet after its last (or before its first) control. A sheet with no control of
+        // its own keeps the focus where it is: the walk stops once it is back where it began.
+        QQuickItem* first = nullptr;
+        for (QQuickItem* next = from->nextItemInFocusChain(forward); next && next != from && next != first;
+             next = next->nextItemInFocusChain(forward)) {
+            if (next != sheet && within(next, sheet)) {
+                next->forceActiveFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+                break;
+            }
+            if (!first) first = next;
+        }
+        return true;
+    }
+
+private:
+    QQuickItem* top() {
+        for (qsizetype i = m_sheets.size() - 1; i >= 0; --i)
+            if (QQuickItem* s = m_sheets[i]; s && s->window() == m_window && s->isVisible()) return s;
+        return nullptr;
+    }
+    void reclaim() {
+        QQuickItem* sheet = top();
+        QQuickItem* focus = m_window->activeFocusItem();
+        if (!sheet || !focus || within(focus, sheet) || inPopupItem(focus)) return;
+        sheet->forceActiveFocus(Qt::OtherFocusReason);
+    }
+
+    QQuickWindow* m_window;
+    QList<QPointer<QQuickItem>> m_sheets;
+};
+
+// Carries the alert's answer to whoever asked, once: a button, the window closing or the sheet
+// going away, whichever comes first.
+class AlertAnswer : public QObject {
+    Q_OBJECT
+public:
+    AlertAnswer(QObject* sheet, Sheets::Answer answered) : QObject(sheet), m_answered(std::move(answered)) {}
+    ~AlertAnswer() override { chosen(-1); }
+public slots:
+    void chosen(int index) {
+        if (m_answered) std::exchange(m_answered, nullptr)(index);
+    }
+
+private:
+    Sheets::Answer m_answered;
+};
 
 QQmlEngine* engineOf(QQuickItem* item) {
     if (QQmlEngine* e = qmlEngine(item)) return e;
@@ -58,9 +152,11 @@ void Sheets::closePopupsIn(QQuickWindow* window) {
 }
 
 bool Sheets::inPopup(QQuickItem* item) const {
-    for (QQuickItem* i = item; i; i = i->parentItem())
-        if (i->inherits("QQuickPopupItem")) return true;
-    return false;
+    return inPopupItem(item);
+}
+
+void Sheets::hold(QQuickItem* sheet, bool shown) const {
+    if (SheetKeeper* k = sheet ? SheetKeeper::of(sheet->window()) : nullptr) k->hold(sheet, shown);
 }
 
 bool Sheets::holdsKeys(const QQuickWindow* window) {
@@ -95,38 +191,38 @@ QQuickItem* Sheets::open(const QString& file, const QVariantMap& properties) {
     return sheet;
 }
 
-int Sheets::ask(const Question& question) {
+void Sheets::ask(const Question& question, Answer answered) {
     QQuickWindow* window = host();
     if (!window || !window->isVisible()) window = qobject_cast<QQuickWindow*>(QGuiApplication::focusWindow());
-    if (!window || !window->isVisible()) return -1;
-    QQmlEngine* engine = engineOf(window->contentItem());
-    if (!engine) return -1;
+    QQmlEngine* engine = window && window->isVisible() ? engineOf(window->contentItem()) : nullptr;
+    if (!engine) return answered(-1);
     QQmlComponent component(engine, ModuleFiles::url("Components/Sheet"));
     QStringList buttons = question.buttons;
     if (buttons.isEmpty()) buttons << QStringLiteral("OK");
-    QPointer<QQuickItem> sheet = qobject_cast<QQuickItem*>(
+    QQuickItem* sheet = qobject_cast<QQuickItem*>(
         component.createWithInitialProperties({{"title", question.title},
                                                {"message", question.text},
                                                {"buttons", buttons},
                                                {"warning", question.warning},
                                                {"objectName", QStringLiteral("alertSheet")}}));
-    if (!sheet) return -1;
+    if (!sheet) return answered(-1);
     QQmlEngine::setObjectOwnership(sheet, QQmlEngine::CppOwnership);
     sheet->setParentItem(window->contentItem());
-    QEventLoop loop;
-    int answer = -1;
-    connect(sheet, SIGNAL(chosen(int)), &loop, SLOT(quit()));
-    QObject::connect(sheet, &QObject::destroyed, &loop, &QEventLoop::quit);
-    QObject::connect(window, &QWindow::visibleChanged, &loop, [&loop](bool visible) {
-        if (!visible) loop.quit();
+    // Whichever comes first answers; the sheet goes once it has.
+    auto* answer =
+        new AlertAnswer(sheet, [lone = question.buttons.isEmpty(), sheet = QPointer<QQuickItem>(sheet),
+                                answered = std::move(answered)](int index) {
+            if (sheet) {
+                sheet->setProperty("shown", false);
+                sheet->deleteLater();
+            }
+            answered(lone && index >= 0 ? 0 : index);
+        });
+    QObject::connect(sheet, SIGNAL(chosen(int)), answer, SLOT(chosen(int)));
+    QObject::connect(window, &QWindow::visibleChanged, answer, [answer](bool visible) {
+        if (!visible) answer->chosen(-1);
     });
-    // The answer is read off the sheet itself, which records the button it was given.
     sheet->setProperty("shown", true);
-    loop.exec();
-    if (sheet) {
-        answer = sheet->property("answer").toInt();
-        sheet->setProperty("shown", false);
-        sheet->deleteLater();
-    }
-    return question.buttons.isEmpty() && answer >= 0 ? 0 : answer;
 }
+
+#include "Sheets.moc"

@@ -1,10 +1,11 @@
 #pragma once
 // What every sheet of a window shares (singleton `Sheets`): the menus it closes when it opens,
-// whether one holds a window's keys, and the blocking alert for code that waits for an answer.
+// the keyboard it keeps while it is shown, and the alert for code that asks from C++.
 #include <QObject>
 #include <QStringList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
+#include <functional>
 
 class QJSEngine;
 class QQmlEngine;
@@ -28,6 +29,11 @@ public:
     // Whether the item is drawn inside a popup (a menu, a popover).
     Q_INVOKABLE bool inPopup(QQuickItem* item) const;
 
+    // A shown sheet keeps its window's keyboard: Tab and Shift+Tab cycle through its own
+    // controls, and focus that goes anywhere else but a popup comes back to it. The sheet
+    // shown last is the one that keeps it.
+    Q_INVOKABLE void hold(QQuickItem* sheet, bool shown) const;
+
     // True while the window's keyboard focus lies inside a shown sheet: window-wide key
     // handlers then leave the keys to it.
     static bool holdsKeys(const QQuickWindow* window);
@@ -45,9 +51,11 @@ public:
         QStringList buttons; // the first is the default; empty: one "OK"
         bool warning = false;
     };
-    // Shows the question as a sheet of the host window and waits for the answer: the index of
-    // the button chosen, -1 when there is no window to ask in or the sheet went away unanswered.
-    static int ask(const Question& question);
+    // Shows the question as a sheet of the host window and returns at once; `answered` gets,
+    // exactly once, the index of the button chosen, or -1 when there is no window to ask in or
+    // the sheet went away unanswered.
+    using Answer = std::function<void(int)>;
+    static void ask(const Question& question, Answer answered);
 
 private:
     explicit Sheets(QObject* parent = nullptr) : QObject(parent) {}

@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Layouts
 import Rurodida
 
-// A labelled switch. `checked` is the owner's; a click emits `toggled(on)` with the wanted state.
+// A labelled switch. `checked` is the owner's; a click, or Space while it has the focus, emits
+// `toggled(on)` with the wanted state.
 Item {
     id: toggle
     property string text
@@ -13,6 +14,15 @@ Item {
     implicitWidth: label.implicitWidth + 12 + track.width
     implicitHeight: Math.max(label.implicitHeight, track.height) + 6
     opacity: enabled ? 1 : 0.45
+    activeFocusOnTab: true
+    Keys.onSpacePressed: event => {
+        if (!event.isAutoRepeat)
+            toggle.toggled(!toggle.checked);
+    }
+    Accessible.role: Accessible.CheckBox
+    Accessible.name: toggle.text
+    Accessible.checkable: true
+    Accessible.checked: toggle.checked
 
     PlainText {
         id: label
@@ -28,6 +38,10 @@ Item {
         height: 18
         radius: 9
         color: toggle.checked ? Theme.accent : Theme.alpha(Theme.primary, 0.16)
+        FocusRing {
+            control: toggle
+            controlRadius: track.radius
+        }
         Rectangle {
             x: toggle.checked ? parent.width - width - 2 : 2
             anchors.verticalCenter: parent.verticalCenter

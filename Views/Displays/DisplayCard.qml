@@ -113,7 +113,7 @@ Card {
             color: Theme.secondaryLabel
         }
         Item { Layout.fillWidth: true }
-        CheckBox {
+        TickBox {
             visible: card.display.hiDPI
             text: "Show low-resolution sizes too"
             font.pixelSize: 11

@@ -49,7 +49,7 @@ Card {
                 RowLayout {
                     Layout.fillWidth: true
                     spacing: 2
-                    CheckBox {
+                    TickBox {
                         objectName: "photoCheck"
                         checked: tile.ticked
                         onClicked: card.toggled(tile.modelData.path, checked)

@@ -177,20 +177,20 @@ void SimilarPhotoFinder::chooseFolder() {
     });
 }
 
-bool SimilarPhotoFinder::trash(const QStringList& paths) {
+void SimilarPhotoFinder::trash(const QStringList& paths) {
     qint64 size = 0;
     for (const QList<Photo>& g : std::as_const(m_groups))
         for (const Photo& p : g)
             if (paths.contains(p.path)) size += p.size;
-    const StorageActions::Result result = StorageActions::shared().trash(paths, size);
-    QStringList gone;
-    for (const StorageActions::Moved& m : result.moved)
-        gone.append(m.path);
-    if (!gone.isEmpty()) {
-        for (QList<Photo>& g : m_groups)
-            g.removeIf([&](const Photo& p) { return gone.contains(p.path); });
-        m_groups.removeIf([](const QList<Photo>& g) { return g.size() < 2; });
-        emit groupsChanged();
-    }
-    return result.ok();
+    StorageActions::shared().trash(
+        paths, size, [self = QPointer<SimilarPhotoFinder>(this)](const StorageActions::Result& result) {
+            QStringList gone;
+            for (const StorageActions::Moved& m : result.moved)
+                gone.append(m.path);
+            if (!self || gone.isEmpty()) return;
+            for (QList<Photo>& g : self->m_groups)
+                g.removeIf([&](const Photo& p) { return gone.contains(p.path); });
+            self->m_groups.removeIf([](const QList<Photo>& g) { return g.size() < 2; });
+            emit self->groupsChanged();
+        });
 }

@@ -46,9 +46,9 @@ public:
 
     Q_INVOKABLE void scan();
     Q_INVOKABLE void chooseFolder();
-    // Through the application's confirm-and-trash; moved photos leave their groups. True when
-    // confirmed and every photo went.
-    Q_INVOKABLE bool trash(const QStringList& paths);
+    // Through the application's confirm-and-trash; once answered, moved photos leave their
+    // groups.
+    Q_INVOKABLE void trash(const QStringList& paths);
 
     // Decodes and hashes one file; nothing when it is no image QImageReader reads whole.
     static std::optional<Photo> read(const QString& path);

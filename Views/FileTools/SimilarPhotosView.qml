@@ -14,6 +14,18 @@ ScrollPage {
     property var selected: []
     readonly property int groupCount: page.finder.groups.length
 
+    // Whatever did not move stays ticked; whatever moved has left its group.
+    Connections {
+        target: page.finder
+        function onGroupsChanged() {
+            const present = []
+            for (const g of page.finder.groups)
+                for (const p of g)
+                    present.push(p.path)
+            page.selected = page.selected.filter(p => present.indexOf(p) >= 0)
+        }
+    }
+
     function tick(path: string, on: bool) {
         const rest = page.selected.filter(p => p !== path)
         page.selected = on ? rest.concat([path]) : rest
@@ -111,15 +123,7 @@ ScrollPage {
             tinted: true
             tint: Theme.bad
             enabled: page.selected.length > 0
-            onClicked: {
-                page.finder.trash(page.selected)
-                // Whatever did not move stays ticked; whatever moved has left its group.
-                const present = []
-                for (const g of page.finder.groups)
-                    for (const p of g)
-                        present.push(p.path)
-                page.selected = page.selected.filter(p => present.indexOf(p) >= 0)
-            }
+            onClicked: page.finder.trash(page.selected)
         }
     }
 

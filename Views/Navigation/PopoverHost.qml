@@ -26,7 +26,11 @@ Window {
 
     Loader {
         id: content
+        objectName: "popoverContent"
         anchors.fill: parent
+        // Escape closes it, once nothing inside (an open list, a field) wanted the key.
+        focus: true
+        Keys.onEscapePressed: host.visible = false
         sourceComponent: String(host.contentUrl).length ? undefined : fallback
         Component.onCompleted: if (String(host.contentUrl).length) setSource(host.contentUrl, host.contentProperties)
     }

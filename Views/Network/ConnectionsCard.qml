@@ -19,7 +19,7 @@ Card {
         Layout.fillWidth: true
         PlainText { text: card.page.connectionSummary; font.pixelSize: 12; font.weight: Font.Medium }
         Item { Layout.fillWidth: true }
-        CheckBox {
+        TickBox {
             id: local
             text: "Show ones inside this computer"
             checked: card.page.showLocal

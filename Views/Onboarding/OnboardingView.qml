@@ -128,6 +128,7 @@ Rectangle {
             }
             Item { Layout.fillWidth: true }
             PushButton {
+                objectName: "onboardingBack"
                 visible: sheet.page > 0
                 text: "Back"
                 onClicked: sheet.page -= 1

@@ -10,6 +10,11 @@ Item {
     property bool selected: false
     signal clicked()
 
+    activeFocusOnTab: true
+    Keys.onSpacePressed: event => {
+        if (!event.isAutoRepeat)
+            chip.clicked();
+    }
     implicitWidth: row.implicitWidth + 18
     implicitHeight: row.implicitHeight + 8
 
@@ -19,6 +24,9 @@ Item {
         color: chip.selected ? Theme.alpha(Theme.accent, 0.85) : Theme.alpha(Theme.primary, hover.hovered ? 0.13 : 0.06)
         border.width: 1
         border.color: chip.selected ? "transparent" : Theme.alpha(Theme.primary, hover.hovered ? 0.18 : 0.08)
+    }
+    FocusRing {
+        controlRadius: chip.height / 2
     }
     Row {
         id: row

@@ -12,6 +12,11 @@ Item {
     signal chosen(string raw)
 
     objectName: "chip:" + raw
+    activeFocusOnTab: true
+    Keys.onSpacePressed: event => {
+        if (!event.isAutoRepeat)
+            chip.chosen(chip.raw);
+    }
     implicitWidth: row.implicitWidth + 20
     implicitHeight: row.implicitHeight + 12
 
@@ -20,6 +25,9 @@ Item {
         radius: height / 2
         color: chip.current ? Theme.alpha(Theme.accent, 0.2)
                             : Theme.alpha(Theme.primary, hover.hovered ? 0.09 : 0.05)
+    }
+    FocusRing {
+        controlRadius: chip.height / 2
     }
     Row {
         id: row

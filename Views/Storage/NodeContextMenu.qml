@@ -39,6 +39,8 @@ Menu {
         objectName: "zoomItem"
         text: "Zoom In"
         visible: menu.isFolder
+        // A hidden item is out of the arrow keys' reach too.
+        enabled: menu.isFolder
         height: visible ? implicitHeight : 0
         onTriggered: menu.scanner.focus = menu.node
     }
@@ -46,6 +48,7 @@ Menu {
         objectName: "revealFolderItem"
         text: "Reveal Folder in the file manager"
         visible: menu.isSmallFiles
+        enabled: menu.isSmallFiles
         height: visible ? implicitHeight : 0
         onTriggered: NodeActions.revealFolderOf(menu.node)
     }
@@ -57,6 +60,7 @@ Menu {
         objectName: "revealItem"
         text: "Reveal in the file manager"
         visible: !menu.isSmallFiles
+        enabled: !menu.isSmallFiles
         height: visible ? implicitHeight : 0
         onTriggered: NodeActions.reveal(menu.node.path)
     }
@@ -64,6 +68,7 @@ Menu {
         objectName: "openItem"
         text: "Open"
         visible: !menu.isSmallFiles
+        enabled: !menu.isSmallFiles
         height: visible ? implicitHeight : 0
         onTriggered: NodeActions.open(menu.node.path)
     }
@@ -75,6 +80,7 @@ Menu {
         objectName: "trashItem"
         text: "Move to Trash…"
         visible: !menu.isSmallFiles
+        enabled: !menu.isSmallFiles
         height: visible ? implicitHeight : 0
         // A move that went through is announced to every scanner, which drops the node itself.
         onTriggered: StorageActions.trashNode(menu.node)

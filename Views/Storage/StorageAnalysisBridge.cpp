@@ -270,15 +270,17 @@ void StorageAnalysisBridge::showDuplicates(const QVariant& group, const QString&
                                 rootOf(scanner), *browser);
 }
 
-bool StorageAnalysisBridge::trashCopy(DuplicateFinder* finder, const QVariant& group,
+void StorageAnalysisBridge::trashCopy(DuplicateFinder* finder, const QVariant& group,
                                       const QString& path) const {
-    if (!finder) return false;
+    if (!finder) return;
     const DuplicateGroup g = groupOf(group);
     // Copies deleted elsewhere leave first, so the list never offers a set of one.
     const AnalysisLists::TrashCheck check = AnalysisLists::checkTrash(finder->groups(), g.id, path);
     finder->setGroups(check.groups);
-    if (!check.allowed) return false;
-    if (!StorageActions::shared().trash(QStringList{path}, g.size).ok()) return false;
-    finder->setGroups(AnalysisLists::without(finder->groups(), {path}));
-    return true;
+    if (!check.allowed) return;
+    StorageActions::shared().trash(
+        QStringList{path}, g.size,
+        [finder = QPointer<DuplicateFinder>(finder), path](const StorageActions::Result& r) {
+            if (r.ok() && finder) finder->setGroups(AnalysisLists::without(finder->groups(), {path}));
+        });
 }

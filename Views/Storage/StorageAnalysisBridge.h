@@ -79,7 +79,7 @@ public:
                                     StorageBrowser* browser) const;
     // Asks, moves the one copy to the Trash and drops it from the sets; copies gone meanwhile
     // leave first, and a copy that is no longer the set's, or the last one, is not touched.
-    Q_INVOKABLE bool trashCopy(DuplicateFinder* finder, const QVariant& group, const QString& path) const;
+    Q_INVOKABLE void trashCopy(DuplicateFinder* finder, const QVariant& group, const QString& path) const;
 };
 
 struct DuplicateFinderForeign {

@@ -24,6 +24,11 @@ Item {
     implicitWidth: Math.max(minimumWidth, row.implicitWidth + 2 * padX)
     implicitHeight: row.implicitHeight + 2 * padY
     opacity: enabled ? 1 : 0.4
+    activeFocusOnTab: true
+    Keys.onSpacePressed: event => {
+        if (!event.isAutoRepeat)
+            root.clicked();
+    }
 
     Rectangle {
         anchors.fill: parent
@@ -54,6 +59,9 @@ Item {
             font.underline: root.kind === "link" && hover.hovered
             color: root.textColor
         }
+    }
+    FocusRing {
+        controlRadius: root.framed ? (root.large ? 8 : 6) : 4
     }
     HoverHandler {
         id: hover

@@ -1,7 +1,7 @@
 #include "TrashAlert.h"
 #include "Views/Components/Sheets.h"
 
-int TrashAlert::show(const StorageActions::Alert& alert) {
-    return Sheets::ask(
-        {alert.title, alert.text, alert.buttons, alert.style == StorageActions::Alert::warning});
+void TrashAlert::show(const StorageActions::Alert& alert, StorageActions::Answer answered) {
+    Sheets::ask({alert.title, alert.text, alert.buttons, alert.style == StorageActions::Alert::warning},
+                std::move(answered));
 }

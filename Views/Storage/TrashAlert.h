@@ -4,6 +4,7 @@
 #include "Core/Storage/StorageActions.h"
 
 namespace TrashAlert {
-// The index of the button chosen (the first is the default), -1 when closed.
-int show(const StorageActions::Alert& alert);
+// Shows the alert and returns; `answered` gets the index of the button chosen (the first is the
+// default), -1 when closed.
+void show(const StorageActions::Alert& alert, StorageActions::Answer answered);
 } // namespace TrashAlert

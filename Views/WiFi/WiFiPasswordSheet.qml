@@ -24,6 +24,8 @@ Sheet {
     maximumWidth: 470
     // Escape is the close button.
     onCancelled: sheet.close()
+    // Return too: the close button is the sheet's one default.
+    onAccepted: sheet.close()
     onShownChanged: {
         if (sheet.shown) {
             sheet.revealed = false

@@ -248,6 +248,8 @@ void AppDelegate::applicationWillTerminate() {
     AppVolumes::shared().stopAll();
     // A disk test under way ends at its next chunk and takes its test file with it.
     DiskBenchmark::shared().stopAndWait();
+    // The window's frame and whatever the steps above wrote are the settings' last write.
+    Settings::shared().flush();
 }
 
 void AppDelegate::handOffReceived(const QStringList& argv) {

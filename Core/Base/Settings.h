@@ -4,6 +4,7 @@
 // The keys, their kinds and defaults are the table in Settings.def (SettingKinds.h). The file
 // is written whole and atomically on a queue of its own, in the order of the changes.
 #include "Core/Base/JsonStore.h"
+#include "Core/Base/SettingKinds.h"
 
 #include <QMutex>
 #include <QObject>

@@ -206,13 +206,12 @@ void AppDelegate::applicationDidFinishLaunching() {
     HotKey::shared().action = [status] {
         if (status) status->togglePopover();
     };
-    if (!Settings::shared().holdsFalse("hotkey.enabled")) HotKey::shared().registerSaved();
+    if (!Settings::shared().holdsFalse(SettingKey::hotkeyEnabled)) HotKey::shared().registerSaved();
     ShortcutKeys::setGrab({[] { HotKey::shared().registerSaved(); }, [] { HotKey::shared().unregister(); },
                            [] { return HotKey::shared().hasDisplay(); }});
     // The sampling rate follows its setting, whether the tab, an import or a reset changed it.
-    connect(&Settings::shared(), &Settings::changed, this, [](const QString& key) {
-        if (key == QLatin1String("refresh.interval"))
-            SystemMonitor::shared().setInterval(Settings::shared().number("refresh.interval"));
+    Settings::shared().watch({SettingKey::refreshInterval}, this, [] {
+        SystemMonitor::shared().setInterval(Settings::shared().number(SettingKey::refreshInterval));
     });
 
     applyAppearance();

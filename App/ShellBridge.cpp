@@ -43,14 +43,10 @@ ShellBridge::ShellBridge(AppNavigation& nav, QObject* parent)
                      return in;
                  },
                  Theme::shared().dark()}) {
-    connect(&Settings::shared(), &Settings::changed, this, &ShellBridge::settingChanged);
+    Settings::shared().watch({SettingKey::sidebarCollapsed}, this, [this] { emit collapsedChanged(); });
+    Settings::shared().watch({SettingKey::sidebarWidth}, this, [this] { emit sidebarWidthChanged(); });
     connect(&m_sidebar, &SidebarModel::versionChanged, this, &ShellBridge::accentChanged);
     connect(&Theme::shared(), &Theme::changed, this, [this] { m_sidebar.setDark(Theme::shared().dark()); });
-}
-
-void ShellBridge::settingChanged(const QString& key) {
-    if (key == QLatin1String("sidebar.collapsed")) emit collapsedChanged();
-    if (key == QLatin1String("sidebar.width")) emit sidebarWidthChanged();
 }
 
 QString ShellBridge::collapsed() const {

@@ -34,6 +34,10 @@ namespace SettingKey {
 #define TEXTS(name, key) inline constexpr char name[] = key;
 #define FAMILY(name, prefix, suffix, type, lower, upper) inline constexpr char name[] = prefix;
 #include "Core/Base/Settings.def"
+// The unit settings every formatter follows.
+inline QStringList units() {
+    return {unitsTemperature, unitsStorage, unitsNetwork};
+}
 } // namespace SettingKey
 
 namespace SettingKinds {

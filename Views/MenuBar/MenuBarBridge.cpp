@@ -49,9 +49,9 @@ MenuBarBridge* MenuBarBridge::create(QQmlEngine*, QJSEngine*) {
 
 MenuBarBridge::MenuBarBridge(QObject* parent) : QObject(parent) {
     connect(&SystemMonitor::shared(), &SystemMonitor::published, this, &MenuBarBridge::bump);
-    connect(&Settings::shared(), &Settings::changed, this, [this](const QString& key) {
-        if (menuBarKey(key) || key.startsWith(QLatin1String("units."))) bump();
-    });
+    Settings::shared().watch(QStringList{QStringLiteral("menubar."), SettingKey::popoverHiddenRows} +
+                                 SettingKey::units(),
+                             this, [this] { bump(); });
 }
 
 void MenuBarBridge::bump() {

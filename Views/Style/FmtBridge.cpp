@@ -12,11 +12,10 @@ FmtBridge* FmtBridge::create(QQmlEngine*, QJSEngine* engine) {
 
 // One per engine, the engine's child.
 FmtBridge::FmtBridge(QJSEngine* engine) : QObject(engine), m_engine(engine) {
-    Settings::shared().watch(
-        {SettingKey::unitsTemperature, SettingKey::unitsStorage, SettingKey::unitsNetwork}, this, [this] {
-            ++m_units;
-            emit unitsChanged();
-        });
+    Settings::shared().watch(SettingKey::units(), this, [this] {
+        ++m_units;
+        emit unitsChanged();
+    });
 }
 
 void FmtBridge::followUnits() const {

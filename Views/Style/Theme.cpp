@@ -23,12 +23,8 @@ Theme* Theme::create(QQmlEngine*, QJSEngine*) {
 Theme::Theme(QObject* parent) : QObject(parent) {
     applySetting();
     // The appearance and the accent are the whole window's look, so they follow the settings live.
-    connect(&Settings::shared(), &Settings::changed, this, [this](const QString& key) {
-        if (key == QLatin1String("appearance.theme"))
-            applySetting();
-        else if (key == QLatin1String("appearance.accent"))
-            emit changed();
-    });
+    Settings::shared().watch({SettingKey::appearanceTheme}, this, [this] { applySetting(); });
+    Settings::shared().watch({SettingKey::appearanceAccent}, this, [this] { emit changed(); });
 }
 
 QColor Theme::color(const Rgb& c) {

@@ -188,7 +188,7 @@ void AppDelegate::applicationDidFinishLaunching() {
 
     // The monitor's interval, then its first sample at once and its timer.
     SystemMonitor& monitor = SystemMonitor::shared();
-    monitor.setInterval(Settings::shared().number("refresh.interval"));
+    monitor.setInterval(Settings::shared().number(SettingKey::refreshInterval));
     monitor.restart();
 
     m_status->create();

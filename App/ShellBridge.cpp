@@ -54,17 +54,17 @@ QString ShellBridge::collapsed() const {
 }
 
 void ShellBridge::setCollapsed(const QString& raw) {
-    Settings::shared().set("sidebar.collapsed", raw);
+    Settings::shared().set(SettingKey::sidebarCollapsed, raw);
 }
 
 double ShellBridge::sidebarWidth() const {
-    const double w = Settings::shared().number("sidebar.width");
+    const double w = Settings::shared().number(SettingKey::sidebarWidth);
     return std::isfinite(w) && w > 0 ? w : 0;
 }
 
 void ShellBridge::setSidebarWidth(double width) {
     if (!std::isfinite(width) || width <= 0) return;
-    Settings::shared().set("sidebar.width", std::round(width));
+    Settings::shared().set(SettingKey::sidebarWidth, std::round(width));
 }
 
 QColor ShellBridge::accent() const {

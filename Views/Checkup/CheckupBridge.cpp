@@ -105,7 +105,7 @@ void CheckupBridge::setIncludeSpeedTest(bool on) {
     engine().setIncludeSpeedTest(on);
 }
 bool CheckupBridge::showSerialByDefault() const {
-    return Settings::shared().boolean(QStringLiteral("privacy.showSerial"));
+    return Settings::shared().boolean(SettingKey::privacyShowSerial);
 }
 
 QVariantMap CheckupBridge::manualTests() const {

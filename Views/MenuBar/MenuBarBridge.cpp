@@ -12,7 +12,7 @@
 
 namespace {
 bool menuBarKey(const QString& key) {
-    return key.startsWith(QLatin1String("menubar.")) || key == QLatin1String("popover.hiddenRows");
+    return key.startsWith(QLatin1String("menubar.")) || key == QLatin1String(SettingKey::popoverHiddenRows);
 }
 
 QString extraName(PopoverRow::Extra x) {

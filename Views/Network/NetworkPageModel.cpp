@@ -171,7 +171,7 @@ QString NetworkPageModel::probeNote() const {
 }
 
 bool NetworkPageModel::publicIPAllowed() const {
-    return Settings::shared().boolean(QStringLiteral("privacy.publicIP"));
+    return Settings::shared().boolean(SettingKey::privacyPublicIP);
 }
 
 QString NetworkPageModel::dnsNote() const {

@@ -38,7 +38,7 @@ void Theme::setDark(bool dark) {
 }
 
 void Theme::applySetting() {
-    const QString mode = Settings::shared().string("appearance.theme");
+    const QString mode = Settings::shared().string(SettingKey::appearanceTheme);
     if (mode == "dark") {
         setDark(true);
     } else if (mode == "light") {
@@ -78,7 +78,7 @@ QColor Theme::controlBackground() const {
 }
 
 QColor Theme::accent() const {
-    const QString want = Settings::shared().string("appearance.accent");
+    const QString want = Settings::shared().string(SettingKey::appearanceAccent);
     const QList<Prefs::Accent>& accents = Prefs::accents();
     const Prefs::Accent* chosen = &accents.first();
     for (const Prefs::Accent& a : accents)
@@ -104,13 +104,13 @@ QVariantList Theme::series() const {
 }
 
 bool Theme::compact() const {
-    return Settings::shared().boolean("appearance.compact");
+    return Settings::shared().boolean(SettingKey::appearanceCompact);
 }
 bool Theme::chartArea() const {
-    return Settings::shared().boolean("appearance.chartArea");
+    return Settings::shared().boolean(SettingKey::appearanceChartArea);
 }
 bool Theme::explainers() const {
-    return Settings::shared().boolean("appearance.explainers");
+    return Settings::shared().boolean(SettingKey::appearanceExplainers);
 }
 
 QColor Theme::alpha(const QColor& base, double opacity) const {

@@ -242,6 +242,9 @@ QVariant Settings::value(const QString& key) const {
     if (!contains(key)) return row->fallback;
     switch (row->kind.type) {
     case SettingKind::boolean:
+        // A switch that is on until the user turns it off, and not registered, is off only for
+        // the Boolean false, as the code that acts on it reads it.
+        if (!row->registered && row->fallback.toBool()) return !holdsFalse(key);
         return boolean(key);
     case SettingKind::number:
     case SettingKind::integer:

@@ -217,6 +217,12 @@ TEST(Settings, ChoicesReadOnlyAsTheirChoices) {
     EXPECT_EQ(s.value("appearance.theme"), QVariant("system"));
     EXPECT_EQ(s.value("sidebar.width"), QVariant(10000.0));
     EXPECT_EQ(s.value("hotkey.enabled"), QVariant(true)); // the table's default while absent
+    // A switch on by default and not registered is off only for the Boolean false, as the
+    // launch reads it before it registers the shortcut.
+    s.set("hotkey.enabled", "no");
+    EXPECT_EQ(s.value("hotkey.enabled"), QVariant(true));
+    s.set("hotkey.enabled", false);
+    EXPECT_EQ(s.value("hotkey.enabled"), QVariant(false));
     EXPECT_FALSE(s.value("no.such.key").isValid());
 }
 

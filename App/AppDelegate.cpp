@@ -188,7 +188,7 @@ void AppDelegate::applicationDidFinishLaunching() {
 
     // The monitor's interval, then its first sample at once and its timer.
     SystemMonitor& monitor = SystemMonitor::shared();
-    monitor.setInterval(Settings::shared().number("refresh.interval"));
+    monitor.setInterval(Settings::shared().number(SettingKey::refreshInterval));
     monitor.restart();
 
     m_status->create();
@@ -206,13 +206,12 @@ void AppDelegate::applicationDidFinishLaunching() {
     HotKey::shared().action = [status] {
         if (status) status->togglePopover();
     };
-    if (!Settings::shared().holdsFalse("hotkey.enabled")) HotKey::shared().registerSaved();
+    if (!Settings::shared().holdsFalse(SettingKey::hotkeyEnabled)) HotKey::shared().registerSaved();
     ShortcutKeys::setGrab({[] { HotKey::shared().registerSaved(); }, [] { HotKey::shared().unregister(); },
                            [] { return HotKey::shared().hasDisplay(); }});
     // The sampling rate follows its setting, whether the tab, an import or a reset changed it.
-    connect(&Settings::shared(), &Settings::changed, this, [](const QString& key) {
-        if (key == QLatin1String("refresh.interval"))
-            SystemMonitor::shared().setInterval(Settings::shared().number("refresh.interval"));
+    Settings::shared().watch({SettingKey::refreshInterval}, this, [] {
+        SystemMonitor::shared().setInterval(Settings::shared().number(SettingKey::refreshInterval));
     });
 
     applyAppearance();
@@ -248,6 +247,8 @@ void AppDelegate::applicationWillTerminate() {
     AppVolumes::shared().stopAll();
     // A disk test under way ends at its next chunk and takes its test file with it.
     DiskBenchmark::shared().stopAndWait();
+    // The window's frame and whatever the steps above wrote are the settings' last write.
+    Settings::shared().flush();
 }
 
 void AppDelegate::handOffReceived(const QStringList& argv) {

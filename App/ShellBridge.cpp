@@ -43,14 +43,10 @@ ShellBridge::ShellBridge(AppNavigation& nav, QObject* parent)
                      return in;
                  },
                  Theme::shared().dark()}) {
-    connect(&Settings::shared(), &Settings::changed, this, &ShellBridge::settingChanged);
+    Settings::shared().watch({SettingKey::sidebarCollapsed}, this, [this] { emit collapsedChanged(); });
+    Settings::shared().watch({SettingKey::sidebarWidth}, this, [this] { emit sidebarWidthChanged(); });
     connect(&m_sidebar, &SidebarModel::versionChanged, this, &ShellBridge::accentChanged);
     connect(&Theme::shared(), &Theme::changed, this, [this] { m_sidebar.setDark(Theme::shared().dark()); });
-}
-
-void ShellBridge::settingChanged(const QString& key) {
-    if (key == QLatin1String("sidebar.collapsed")) emit collapsedChanged();
-    if (key == QLatin1String("sidebar.width")) emit sidebarWidthChanged();
 }
 
 QString ShellBridge::collapsed() const {
@@ -58,17 +54,17 @@ QString ShellBridge::collapsed() const {
 }
 
 void ShellBridge::setCollapsed(const QString& raw) {
-    Settings::shared().set("sidebar.collapsed", raw);
+    Settings::shared().set(SettingKey::sidebarCollapsed, raw);
 }
 
 double ShellBridge::sidebarWidth() const {
-    const double w = Settings::shared().number("sidebar.width");
+    const double w = Settings::shared().number(SettingKey::sidebarWidth);
     return std::isfinite(w) && w > 0 ? w : 0;
 }
 
 void ShellBridge::setSidebarWidth(double width) {
     if (!std::isfinite(width) || width <= 0) return;
-    Settings::shared().set("sidebar.width", std::round(width));
+    Settings::shared().set(SettingKey::sidebarWidth, std::round(width));
 }
 
 QColor ShellBridge::accent() const {

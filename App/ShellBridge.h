@@ -57,8 +57,6 @@ signals:
     void openMainRequested(const QString& name);
 
 private:
-    void settingChanged(const QString& key);
-
     AppNavigation& m_nav;
     SidebarModel m_sidebar;
 };

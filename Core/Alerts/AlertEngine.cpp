@@ -170,8 +170,8 @@ void AlertEngine::requestPermission() {
 
 bool AlertEngine::inQuietHours() const {
     const Settings& s = *m_options.settings;
-    return AlertRules::quietAt(s.boolean("alerts.quiet"), s.integer("alerts.quietFrom"),
-                               s.integer("alerts.quietTo"), now().toLocalTime().time().hour());
+    return AlertRules::quietAt(s.boolean(SettingKey::alertsQuiet), s.integer(SettingKey::alertsQuietFrom),
+                               s.integer(SettingKey::alertsQuietTo), now().toLocalTime().time().hour());
 }
 
 void AlertEngine::sendTest() {
@@ -394,7 +394,7 @@ void AlertEngine::bluetoothRead(const QList<BTDevice>& devices) {
     for (const BTDevice& d : devices) {
         const QString key = d.address.isEmpty() ? "name:" + d.name : d.address.toLower();
         const int limit =
-            DevicesPageRules::threshold(int(m_options.settings->integer("bt.low." + key)), general);
+            DevicesPageRules::threshold(int(m_options.settings->integer(SettingKey::btLow + key)), general);
         for (const BTDevice::Battery& b : d.batteries) {
             if (b.level <= 0 || b.level > limit) continue;
             fire("btLow", "bt-" + key + "-" + b.label,
@@ -474,7 +474,7 @@ void AlertEngine::evaluateApps(const QList<AppGroup>& groups, double interval) {
 }
 
 void AlertEngine::checkPublicIP() {
-    if (!m_options.settings->boolean("privacy.publicIP")) return;
+    if (!m_options.settings->boolean(SettingKey::privacyPublicIP)) return;
     if (!m_http) m_http = new QNetworkAccessManager(this);
     QNetworkRequest request(m_options.publicAddressUrl);
     request.setTransferTimeout(m_options.publicAddressTimeoutMs);

@@ -37,13 +37,13 @@ bool sameLocalDay(const QDateTime& a, const QDateTime& b) {
 } // namespace
 
 bool Fmt::fahrenheit() {
-    return settingIs("units.temperature", "F");
+    return settingIs(SettingKey::unitsTemperature, "F");
 }
 bool Fmt::networkBits() {
-    return settingIs("units.network", "bits");
+    return settingIs(SettingKey::unitsNetwork, "bits");
 }
 bool Fmt::binarySizes() {
-    return settingIs("units.storage", "binary");
+    return settingIs(SettingKey::unitsStorage, "binary");
 }
 
 QString Fmt::bytes(double value, int decimals) {

@@ -1,5 +1,5 @@
 #pragma once
-// The table of registered default settings, registered once at launch.
+// The registered defaults (the `registered` rows of Settings.def), registered once at launch.
 #include <QStringList>
 #include <QVariantMap>
 

@@ -8,79 +8,50 @@
 #include <cmath>
 
 namespace {
-constexpr SettingKind kBoolean{SettingKind::boolean};
-constexpr SettingKind kText{SettingKind::text};
-constexpr SettingKind kTexts{SettingKind::texts};
-constexpr SettingKind integer(double lower, double upper) {
-    return {SettingKind::integer, lower, upper};
-}
-constexpr SettingKind number(double lower, double upper) {
-    return {SettingKind::number, lower, upper};
-}
+constexpr bool registered = true;
+constexpr bool unregistered = false;
 
-// Keys that end in a name of the user's own (a device, an app); the name is bounded so a
-// file cannot grow the store through one key.
-constexpr int kMaxNameLength = 512;
-struct Family {
-    const char* prefix;
-    SettingKind kind;
-};
-const Family kFamilies[] = {
-    {"bt.low.", integer(0, 100)},
-    {"rurodida.appVolume.gain.", number(0, 1.5)},
-};
+constexpr SettingKind kindOf(SettingKind::Type type, double lower = 0, double upper = 0) {
+    return {type, lower, upper, nullptr};
+}
+constexpr SettingKind::Type FLAG = SettingKind::boolean;
+constexpr SettingKind::Type NUMBER = SettingKind::number;
+constexpr SettingKind::Type WHOLE = SettingKind::integer;
 
-const QHash<QString, SettingKind>& keys() {
-    static const QHash<QString, SettingKind> table = {
-        // The monitor runs at least twice a second and at least once an hour.
-        {"refresh.interval", number(0.5, 3600)},
-        {"appearance.theme", kText},
-        {"appearance.accent", kText},
-        {"appearance.chartArea", kBoolean},
-        {"appearance.explainers", kBoolean},
-        {"appearance.compact", kBoolean},
-        {"units.temperature", kText},
-        {"units.storage", kText},
-        {"units.network", kText},
-        {"menubar.cpu", kBoolean},
-        {"menubar.memory", kBoolean},
-        {"menubar.network", kBoolean},
-        {"menubar.battery", kBoolean},
-        {"menubar.disk", kBoolean},
-        {"menubar.ssdtemp", kBoolean},
-        {"menubar.gpu", kBoolean},
-        {"menubar.cputemp", kBoolean},
-        {"menubar.graph", kBoolean},
-        {"menubar.colorful", kBoolean},
-        {"menubar.batterytime", kBoolean},
-        {"menubar.mode", kText},
-        {"menubar.style", kText},
-        {"menubar.itemStyle", kText},
-        {"menubar.preset", kText},
-        {"menubar.order", kText},
-        {"popover.hiddenRows", kText},
-        {"sidebar.hidden", kText},
-        {"sidebar.order", kText},
-        {"sidebar.collapsed", kText},
-        {"sidebar.width", number(0, 10000)},
-        {"hotkey.enabled", kBoolean},
-        {"hotkey.keyCode", integer(0, 4294967295.0)},
-        {"hotkey.modifiers", integer(0, 4294967295.0)},
-        {"hotkey.keyLabel", kText},
-        {"launch.section", kText},
-        {"history.retentionDays", integer(1, 3650)},
-        {"alerts.quiet", kBoolean},
-        {"alerts.quietFrom", integer(0, 23)},
-        {"alerts.quietTo", integer(0, 23)},
-        {"privacy.publicIP", kBoolean},
-        {"privacy.showSerial", kBoolean},
-        // Below 16 KiB the scan folds files anyway; above 4 TiB no file is listed at all.
-        {"storage.minFileKB", integer(16, 4294967296.0)},
-        {"storage.defaultLocation", kText},
-        {"storage.excluded", kTexts},
-        {"stressTest.maxTemp", number(60, 100)},
-        {"rurodida.appVolume.enabled", kBoolean},
+QList<SettingKinds::Setting> buildTable() {
+    QList<SettingKinds::Setting> rows;
+    const auto row = [&rows](const char* key, SettingKind kind, QVariant fallback, bool reg) {
+        rows.append({QString::fromLatin1(key), kind, std::move(fallback), reg});
     };
+#define FLAG(name, key, fallback, reg) row(key, kindOf(SettingKind::boolean), bool(fallback), reg);
+#define NUMBER(name, key, lower, upper, fallback, reg)                                                       \
+    row(key, kindOf(SettingKind::number, lower, upper), double(fallback), reg);
+#define WHOLE(name, key, lower, upper, fallback, reg)                                                        \
+    row(key, kindOf(SettingKind::integer, lower, upper), qint64(fallback), reg);
+#define CHOICE(name, key, fallback, reg, choices)                                                            \
+    row(key, SettingKind{SettingKind::choice, 0, 0, choices}, QStringLiteral(fallback), reg);
+#define TEXT(name, key, fallback) row(key, kindOf(SettingKind::text), QStringLiteral(fallback), false);
+#define TEXTS(name, key) row(key, kindOf(SettingKind::texts), QStringList(), false);
+#include "Core/Base/Settings.def"
+    return rows;
+}
+
+QList<SettingKinds::Family> buildFamilies() {
+    QList<SettingKinds::Family> rows;
+#define FAMILY(name, prefix, suffix, type, lower, upper)                                                     \
+    rows.append({QStringLiteral(prefix), QStringLiteral(suffix), kindOf(type, lower, upper)});
+#include "Core/Base/Settings.def"
+    return rows;
+}
+
+const QHash<QString, qsizetype>& index() {
+    static const QHash<QString, qsizetype> table = [] {
+        QHash<QString, qsizetype> out;
+        const auto& rows = SettingKinds::all();
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            out.insert(rows[i].key, i);
+        return out;
+    }();
     return table;
 }
 
@@ -101,6 +72,8 @@ bool SettingKind::holds(const QVariant& v) const {
     }
     case text:
         return isText(v);
+    case choice:
+        return v.typeId() == QMetaType::QString && allows(v.toString());
     case texts: {
         if (v.typeId() != QMetaType::QVariantList && v.typeId() != QMetaType::QStringList) return false;
         const QVariantList items = v.toList();
@@ -116,13 +89,54 @@ double SettingKind::clamp(double v) const {
     return std::clamp(v, lower, upper);
 }
 
-const SettingKind* SettingKinds::find(const QString& key) {
-    const auto& table = keys();
-    if (auto it = table.constFind(key); it != table.constEnd()) return &*it;
-    for (const Family& f : kFamilies) {
-        const qsizetype n = qsizetype(std::char_traits<char>::length(f.prefix));
-        if (key.size() > n && key.size() <= n + kMaxNameLength && key.startsWith(QLatin1String(f.prefix, n)))
-            return &f.kind;
+QStringList SettingKind::choiceList() const {
+    return choices ? QString::fromLatin1(choices).split(QLatin1Char('|')) : QStringList();
+}
+
+bool SettingKind::allows(const QString& choice) const {
+    // Choices are short words; the exact text, case and all, is one of them or it is not.
+    return !choice.isEmpty() && choiceList().contains(choice);
+}
+
+const QList<SettingKinds::Setting>& SettingKinds::all() {
+    static const QList<Setting> table = buildTable();
+    return table;
+}
+
+const QList<SettingKinds::Family>& SettingKinds::families() {
+    static const QList<Family> table = buildFamilies();
+    return table;
+}
+
+const SettingKinds::Setting* SettingKinds::setting(const QString& key) {
+    const auto& rows = all();
+    if (auto it = index().constFind(key); it != index().constEnd()) return &rows[*it];
+    return nullptr;
+}
+
+const SettingKinds::Family* SettingKinds::familyOf(const QString& key, QString* name) {
+    for (const Family& f : families()) {
+        const qsizetype middle = key.size() - f.prefix.size() - f.suffix.size();
+        if (middle <= 0 || middle > kMaxNameLength || !key.startsWith(f.prefix) || !key.endsWith(f.suffix))
+            continue;
+        const QString own = key.mid(f.prefix.size(), middle);
+        // A name with a suffix of its own belongs to a family that has one.
+        if (!f.suffix.isEmpty() && own.contains(QLatin1Char('.'))) continue;
+        if (name) *name = own;
+        return &f;
     }
     return nullptr;
+}
+
+const SettingKind* SettingKinds::find(const QString& key) {
+    if (const Setting* s = setting(key)) return &s->kind;
+    if (const Family* f = familyOf(key)) return &f->kind;
+    return nullptr;
+}
+
+QVariantMap SettingKinds::registeredDefaults() {
+    QVariantMap out;
+    for (const Setting& s : all())
+        if (s.registered) out.insert(s.key, s.fallback);
+    return out;
 }

@@ -1,28 +1,72 @@
 #pragma once
-// What each setting of the program may hold: its type and, for a number, its range. The typed
-// reads of Settings clamp every number into its range, whether it was stored, imported or given
-// on the command line, and an import takes a value only in its key's own type and range.
+// What each setting of the program may hold, read from the one table (Settings.def): its type
+// and, for a number, its range, for a choice, its choices. The typed reads of Settings bring
+// every number into its range and every choice among its choices, whether it was stored,
+// imported or given on the command line, and an import takes a value only in its key's own kind.
+#include <QList>
 #include <QString>
-
-class QVariant;
+#include <QVariant>
 
 struct SettingKind {
-    enum Type { boolean, number, integer, text, texts };
+    enum Type { boolean, number, integer, text, texts, choice };
     Type type = text;
-    double lower = 0, upper = 0; // number and integer only
+    double lower = 0, upper = 0;   // number and integer only
+    const char* choices = nullptr; // choice only: the texts joined by "|"
 
-    // `v` is of this kind: the right type, finite and inside the range, a text of sane length.
+    // `v` is of this kind: the right type, finite and inside the range, one of the choices, a
+    // text of sane length.
     bool holds(const QVariant& v) const;
     // A number brought into the range; anything that is not a number reads as the lower end.
     double clamp(double v) const;
+    bool allows(const QString& choice) const;
+    QStringList choiceList() const;
     bool operator==(const SettingKind&) const = default;
 };
 
+// The names C++ gives the table's keys: `SettingKey::sidebarWidth` is "sidebar.width"; a family
+// is its prefix (`SettingKey::btLow` + address).
+namespace SettingKey {
+#define FLAG(name, key, fallback, reg) inline constexpr char name[] = key;
+#define NUMBER(name, key, lower, upper, fallback, reg) inline constexpr char name[] = key;
+#define WHOLE(name, key, lower, upper, fallback, reg) inline constexpr char name[] = key;
+#define CHOICE(name, key, fallback, reg, choices) inline constexpr char name[] = key;
+#define TEXT(name, key, fallback) inline constexpr char name[] = key;
+#define TEXTS(name, key) inline constexpr char name[] = key;
+#define FAMILY(name, prefix, suffix, type, lower, upper) inline constexpr char name[] = prefix;
+#include "Core/Base/Settings.def"
+// The unit settings every formatter follows.
+inline QStringList units() {
+    return {unitsTemperature, unitsStorage, unitsNetwork};
+}
+} // namespace SettingKey
+
 namespace SettingKinds {
-// The kind of a key this layer knows; null for any other. The alert rules' keys
-// (`alert.<rule>.on`, `alert.<rule>.threshold`) are described by the rule table itself.
+// One row of the table.
+struct Setting {
+    QString key;
+    SettingKind kind;
+    QVariant fallback; // what the key reads as while nothing is stored
+    bool registered = false;
+};
+// Keys made of a prefix, a name of the user's own and a suffix (`alert.<rule>.on`).
+struct Family {
+    QString prefix, suffix;
+    SettingKind kind;
+};
+const QList<Setting>& all();
+const QList<Family>& families();
+
+// The kind of a key of the table or of one of its families; null for any other.
 const SettingKind* find(const QString& key);
+const Setting* setting(const QString& key);
+// The family a key belongs to and the user's name in it; null when none.
+const Family* familyOf(const QString& key, QString* name = nullptr);
+// The registered defaults: each `registered` row's default.
+QVariantMap registeredDefaults();
+
 // The longest text or list item a setting holds: a path fits, a file's worth does not.
 inline constexpr int kMaxTextLength = 4096;
 inline constexpr int kMaxListLength = 1000;
+// The longest name of the user's own inside a family key.
+inline constexpr int kMaxNameLength = 512;
 } // namespace SettingKinds

@@ -2,6 +2,7 @@
 
 #include "Core/Base/AppPaths.h"
 #include "Core/Base/JsonStore.h"
+#include "Core/Base/SerialQueue.h"
 #include "Core/Base/SettingKinds.h"
 #include "Core/Base/Variants.h"
 
@@ -16,11 +17,29 @@ Settings& Settings::shared() {
     return *instance;
 }
 
+namespace {
+// Every store writes through one queue, so a store opened on a file reads it after the writes
+// asked for before it.
+SerialQueue& writes() {
+    static SerialQueue* queue = new SerialQueue(QStringLiteral("rurodida.settings"));
+    return *queue;
+}
+} // namespace
+
 Settings::Settings(const QString& filePath, QObject* parent) : QObject(parent), m_file(filePath) {
     load();
 }
 
+Settings::~Settings() {
+    flush();
+}
+
+void Settings::flush() const {
+    writes().sync([] {});
+}
+
 void Settings::load() {
+    flush();
     auto r = m_file.load();
     QMutexLocker l(&m_lock);
     m_stored.clear();
@@ -30,15 +49,35 @@ void Settings::load() {
         m_file.setAside();
 }
 
-Settings::Saved Settings::save() const {
+QByteArray Settings::encoded() const {
     QJsonObject o;
     {
         QMutexLocker l(&m_lock);
         o = QJsonObject::fromVariantMap(m_stored);
     }
-    const QJsonDocument doc(o);
-    if (doc.toJson(QJsonDocument::Indented).size() > JsonStore::kDefaultMaxBytes) return Saved::tooLarge;
-    return m_file.write(doc, true) ? Saved::done : Saved::failed;
+    return QJsonDocument(o).toJson(QJsonDocument::Indented);
+}
+
+Settings::Saved Settings::save() const {
+    QByteArray bytes = encoded();
+    if (bytes.size() > JsonStore::kDefaultMaxBytes) return Saved::tooLarge;
+    if (!m_file.mayWrite()) return Saved::failed;
+    // Changes that come faster than the disk takes them are written once, as the last of them.
+    const quint64 mine = ++*m_latestWrite;
+    writes().async([latest = m_latestWrite, mine, path = m_file.path(), bytes = std::move(bytes)] {
+        if (*latest == mine) JsonStore::writeBytes(path, bytes);
+    });
+    return Saved::done;
+}
+
+Settings::Saved Settings::saveAndWait() const {
+    const QByteArray bytes = encoded();
+    if (bytes.size() > JsonStore::kDefaultMaxBytes) return Saved::tooLarge;
+    if (!m_file.mayWrite()) return Saved::failed;
+    ++*m_latestWrite; // what still waits is older than this and is part of it
+    bool written = false;
+    writes().sync([&] { written = JsonStore::writeBytes(m_file.path(), bytes); });
+    return written ? Saved::done : Saved::failed;
 }
 
 void Settings::registerDefaults(const QVariantMap& defaults) {
@@ -188,7 +227,41 @@ double Settings::number(const QString& key) const {
     return read;
 }
 QString Settings::string(const QString& key) const {
-    return toText(object(key));
+    const QVariant v = object(key);
+    const QString read = toText(v);
+    if (!v.isValid()) return read;
+    const SettingKinds::Setting* row = SettingKinds::setting(key);
+    if (row && row->kind.type == SettingKind::choice && !row->kind.allows(read))
+        return row->fallback.toString();
+    return read;
+}
+
+QVariant Settings::value(const QString& key) const {
+    const SettingKinds::Setting* row = SettingKinds::setting(key);
+    if (!row) return {};
+    if (!contains(key)) return row->fallback;
+    switch (row->kind.type) {
+    case SettingKind::boolean:
+        // A switch that is on until the user turns it off, and not registered, is off only for
+        // the Boolean false, as the code that acts on it reads it.
+        if (!row->registered && row->fallback.toBool()) return !holdsFalse(key);
+        return boolean(key);
+    case SettingKind::number:
+    case SettingKind::integer:
+        return number(key);
+    case SettingKind::text:
+    case SettingKind::choice:
+        return string(key);
+    case SettingKind::texts:
+        return stringList(key);
+    }
+    return {};
+}
+
+bool Settings::matches(const QStringList& keys, const QString& key) {
+    for (const QString& k : keys)
+        if (k == key || (k.endsWith(QLatin1Char('.')) && key.startsWith(k))) return true;
+    return false;
 }
 
 QStringList Settings::stringList(const QString& key) const {
@@ -269,7 +342,7 @@ bool Settings::apply(const QVariantMap& values, const QStringList& removed) {
     }
     moved.removeDuplicates();
     if (moved.isEmpty()) return true;
-    if (save() != Saved::done) {
+    if (saveAndWait() != Saved::done) {
         QMutexLocker l(&m_lock);
         m_stored = before;
         return false;

@@ -129,7 +129,7 @@ const QList<int>& options() {
     return o;
 }
 QString key(const QString& device) {
-    return "bt.low." + device;
+    return SettingKey::btLow + device;
 }
 int level(const QString& device) {
     return int(Settings::shared().integer(key(device)));

@@ -37,9 +37,8 @@ BluetoothPage::BluetoothPage(Options options, QObject* parent)
     m_timer->setInterval(m_options.reloadMs);
     connect(m_timer, &QTimer::timeout, this, &BluetoothPage::reload);
     connect(m_discovery, &BluetoothDiscovery::paired, this, &BluetoothPage::reload);
-    connect(&Settings::shared(), &Settings::changed, this, [this](const QString& key) {
-        if (key.startsWith("bt.low.") || key.startsWith("alert.btLow")) emit changed();
-    });
+    Settings::shared().watch({SettingKey::btLow, QStringLiteral("alert.btLow.")}, this,
+                             [this] { emit changed(); });
 }
 
 BluetoothPage::~BluetoothPage() {

@@ -92,8 +92,9 @@ QString HistoryStore::filePath(const QString& name) const {
 }
 
 qint64 HistoryStore::retentionDays() const {
-    const qint64 days = m_options.retentionDays ? m_options.retentionDays()
-                                                : Settings::shared().integer("history.retentionDays");
+    const qint64 days = m_options.retentionDays
+                            ? m_options.retentionDays()
+                            : Settings::shared().integer(SettingKey::historyRetentionDays);
     return days < 1 ? 30 : days;
 }
 

@@ -78,7 +78,7 @@ bool on(const Settings& d, const char* key) {
 
 QString batteryCompact(const MenuBarLabel& l, const Settings& d) {
     const BatteryInfo& b = l.battery;
-    if (on(d, "menubar.batterytime") && b.timeRemaining > 0 && !b.isCharging)
+    if (on(d, SettingKey::menubarBatterytime) && b.timeRemaining > 0 && !b.isCharging)
         return QStringLiteral("BAT ") + MenuBarText::clock(b.timeRemaining);
     return (b.isCharging ? QStringLiteral("CHG ") : QStringLiteral("BAT ")) + pct(b.percent);
 }
@@ -93,16 +93,17 @@ LabelModel iconOnly(const MenuBarLabel& l) {
 
 QStringList compactTexts(const MenuBarLabel& l, const Settings& d) {
     QStringList texts;
-    if (on(d, "menubar.cpu")) texts << QStringLiteral("CPU ") + pct(l.cpu);
-    if (on(d, "menubar.memory")) texts << QStringLiteral("MEM ") + pct(l.memory);
-    if (on(d, "menubar.gpu") && l.gpu) texts << QStringLiteral("GPU ") + pct(*l.gpu);
-    if (on(d, "menubar.cputemp") && l.cpuTemp) texts << Fmt::tempShort(*l.cpuTemp);
-    if (on(d, "menubar.network"))
+    if (on(d, SettingKey::menubarCpu)) texts << QStringLiteral("CPU ") + pct(l.cpu);
+    if (on(d, SettingKey::menubarMemory)) texts << QStringLiteral("MEM ") + pct(l.memory);
+    if (on(d, SettingKey::menubarGpu) && l.gpu) texts << QStringLiteral("GPU ") + pct(*l.gpu);
+    if (on(d, SettingKey::menubarCputemp) && l.cpuTemp) texts << Fmt::tempShort(*l.cpuTemp);
+    if (on(d, SettingKey::menubarNetwork))
         texts << QStringLiteral("↓") + MenuBarText::compactRate(l.down) + QStringLiteral(" ↑") +
                      MenuBarText::compactRate(l.up);
-    if (on(d, "menubar.battery") && l.battery.present) texts << batteryCompact(l, d);
-    if (on(d, "menubar.disk") && l.freeDisk) texts << QStringLiteral("FREE ") + Fmt::bytes(*l.freeDisk, 0);
-    if (on(d, "menubar.ssdtemp") && l.ssdTemp)
+    if (on(d, SettingKey::menubarBattery) && l.battery.present) texts << batteryCompact(l, d);
+    if (on(d, SettingKey::menubarDisk) && l.freeDisk)
+        texts << QStringLiteral("FREE ") + Fmt::bytes(*l.freeDisk, 0);
+    if (on(d, SettingKey::menubarSsdtemp) && l.ssdTemp)
         texts << QStringLiteral("SSD ") + QString::number(*l.ssdTemp) + "°";
     return texts;
 }
@@ -135,16 +136,16 @@ LabelModel stacked(const MenuBarLabel& l, const Settings& d) {
     auto column = [&](const QString& top, const QString& text, double width, std::optional<double> level) {
         m.elements << columnOf(top, text, width, l.tint, value(level));
     };
-    if (on(d, "menubar.cpu")) {
-        if (on(d, "menubar.graph"))
+    if (on(d, SettingKey::menubarCpu)) {
+        if (on(d, SettingKey::menubarGraph))
             m.elements << barsOf(MiniBars::lastFourteen(l.cpuHistory), l.colorful ? Palette::cpu() : l.tint);
         column(QStringLiteral("CPU"), pct(l.cpu), 30, l.cpu);
     }
-    if (on(d, "menubar.memory")) column(QStringLiteral("MEM"), pct(l.memory), 30, l.memory);
-    if (on(d, "menubar.gpu") && l.gpu) column(QStringLiteral("GPU"), pct(*l.gpu), 30, *l.gpu);
-    if (on(d, "menubar.cputemp") && l.cpuTemp)
+    if (on(d, SettingKey::menubarMemory)) column(QStringLiteral("MEM"), pct(l.memory), 30, l.memory);
+    if (on(d, SettingKey::menubarGpu) && l.gpu) column(QStringLiteral("GPU"), pct(*l.gpu), 30, *l.gpu);
+    if (on(d, SettingKey::menubarCputemp) && l.cpuTemp)
         column(QStringLiteral("TEMP"), Fmt::tempShort(*l.cpuTemp), 30, (*l.cpuTemp - 40) / 60);
-    if (on(d, "menubar.network")) {
+    if (on(d, SettingKey::menubarNetwork)) {
         E e;
         e.kind = K::netColumn;
         e.top = QStringLiteral("↑ ") + MenuBarText::compactRate(l.up);
@@ -157,12 +158,12 @@ LabelModel stacked(const MenuBarLabel& l, const Settings& d) {
         e.spacing = -1;
         m.elements << e;
     }
-    if (on(d, "menubar.battery") && l.battery.present)
+    if (on(d, SettingKey::menubarBattery) && l.battery.present)
         column(l.battery.isCharging ? QStringLiteral("CHG") : QStringLiteral("BAT"), pct(l.battery.percent),
                30, 1 - l.battery.percent);
-    if (on(d, "menubar.disk") && l.freeDisk)
+    if (on(d, SettingKey::menubarDisk) && l.freeDisk)
         column(QStringLiteral("FREE"), Fmt::bytes(*l.freeDisk, 0).remove(QLatin1Char(' ')), 38, std::nullopt);
-    if (on(d, "menubar.ssdtemp") && l.ssdTemp)
+    if (on(d, SettingKey::menubarSsdtemp) && l.ssdTemp)
         column(QStringLiteral("SSD"), QString::number(*l.ssdTemp) + "°", 26, std::nullopt);
     return m;
 }
@@ -235,7 +236,7 @@ MenuBarLabel MenuBarLabel::from(const SystemMonitor& m, const Settings& d, const
                                 bool awake) {
     MenuBarLabel l = from(m);
     l.tint = tint;
-    l.colorful = d.boolean(QStringLiteral("menubar.colorful"));
+    l.colorful = d.boolean(SettingKey::menubarColorful);
     l.warning = warning;
     l.awake = awake;
     return l;
@@ -243,9 +244,9 @@ MenuBarLabel MenuBarLabel::from(const SystemMonitor& m, const Settings& d, const
 
 MetricMenuLabel MetricMenuLabel::from(MenuMetric metric, MetricReading reading, const Settings& d,
                                       const Rgb& tint) {
-    const QString key = QStringLiteral("menubar.itemStyle");
+    const QString key = SettingKey::menubarItemStyle;
     return {metric, std::move(reading), d.contains(key) ? d.string(key) : QStringLiteral("iconValue"), tint,
-            d.boolean(QStringLiteral("menubar.colorful"))};
+            d.boolean(SettingKey::menubarColorful)};
 }
 
 LabelModel MetricMenuLabel::squareModel(double side) const {
@@ -267,7 +268,7 @@ QList<MenuMetric> MenuBarItems::shown(const SystemMonitor& m, const Settings& d)
 }
 
 LabelModel MenuBarLabel::model(const Settings& d) const {
-    const QString style = d.string(QStringLiteral("menubar.style"));
+    const QString style = d.string(SettingKey::menubarStyle);
     if (style == QLatin1String("icon")) return iconOnly(*this);
     if (style == QLatin1String("compact")) return compact(*this, d);
     return stacked(*this, d);

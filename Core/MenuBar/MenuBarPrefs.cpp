@@ -6,8 +6,8 @@
 #include <algorithm>
 
 namespace {
-const QString kOrder = QStringLiteral("menubar.order");
-const QString kHidden = QStringLiteral("popover.hiddenRows");
+const QString kOrder = SettingKey::menubarOrder;
+const QString kHidden = SettingKey::popoverHiddenRows;
 
 QStringList pieces(const Settings& s, const QString& key) {
     return s.string(key).split(QLatin1Char(','), Qt::SkipEmptyParts);
@@ -20,7 +20,7 @@ const QStringList& MenuBarPrefs::popoverRows() {
 }
 
 bool MenuBarPrefs::separate(const Settings& s) {
-    return s.string(QStringLiteral("menubar.mode")) == QLatin1String("separate");
+    return s.string(SettingKey::menubarMode) == QLatin1String("separate");
 }
 
 QList<MenuMetric> MenuBarPrefs::ordered(const Settings& s) {
@@ -41,21 +41,21 @@ void MenuBarPrefs::setOrder(const QList<MenuMetric>& order, Settings& s) {
 
 void MenuBarPrefs::applyPreset(const QString& name, Settings& s) {
     using M = MenuMetric;
-    s.set(QStringLiteral("menubar.preset"), name);
+    s.set(SettingKey::menubarPreset, name);
     QList<MenuMetric> on;
     if (name == QLatin1String("minimal")) {
-        s.set(QStringLiteral("menubar.mode"), QStringLiteral("combined"));
-        s.set(QStringLiteral("menubar.style"), QStringLiteral("compact"));
-        s.set(QStringLiteral("menubar.graph"), false);
+        s.set(SettingKey::menubarMode, QStringLiteral("combined"));
+        s.set(SettingKey::menubarStyle, QStringLiteral("compact"));
+        s.set(SettingKey::menubarGraph, false);
         on = {M::cpu, M::memory};
     } else if (name == QLatin1String("detailed")) {
-        s.set(QStringLiteral("menubar.mode"), QStringLiteral("combined"));
-        s.set(QStringLiteral("menubar.style"), QStringLiteral("stacked"));
-        s.set(QStringLiteral("menubar.graph"), true);
+        s.set(SettingKey::menubarMode, QStringLiteral("combined"));
+        s.set(SettingKey::menubarStyle, QStringLiteral("stacked"));
+        s.set(SettingKey::menubarGraph, true);
         on = {M::cpu, M::memory, M::gpu, M::cpuTemp, M::network, M::battery, M::disk};
     } else if (name == QLatin1String("graphs")) {
-        s.set(QStringLiteral("menubar.mode"), QStringLiteral("separate"));
-        s.set(QStringLiteral("menubar.itemStyle"), QStringLiteral("graph"));
+        s.set(SettingKey::menubarMode, QStringLiteral("separate"));
+        s.set(SettingKey::menubarItemStyle, QStringLiteral("graph"));
         on = {M::cpu, M::memory, M::network};
     } else {
         return;

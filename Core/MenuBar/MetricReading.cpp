@@ -25,8 +25,7 @@ QString netValue(double down, double up) {
 }
 
 QString batteryValue(const BatteryInfo& b) {
-    if (Settings::shared().boolean(QStringLiteral("menubar.batterytime")) && !b.isCharging &&
-        b.timeRemaining > 0)
+    if (Settings::shared().boolean(SettingKey::menubarBatterytime) && !b.isCharging && b.timeRemaining > 0)
         return MenuBarText::clock(b.timeRemaining);
     return pct(b.percent);
 }

@@ -22,9 +22,7 @@ void ChargeReminder::setOptions(Options options) {
 void ChargeReminder::connectSettings() {
     disconnect(m_settingsConnection);
     // The alerts page writes the same keys: whoever changes them, the page reads them again.
-    m_settingsConnection = connect(&settings(), &Settings::changed, this, [this](const QString& key) {
-        if (key == onKey() || key == thresholdKey()) emit changed();
-    });
+    m_settingsConnection = settings().watch({onKey(), thresholdKey()}, this, [this] { emit changed(); });
 }
 
 Settings& ChargeReminder::settings() const {

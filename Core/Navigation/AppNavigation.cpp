@@ -64,7 +64,8 @@ QStringList pathComponents(const QString& path) {
 } // namespace
 
 void LaunchRouting::handleArguments(const Settings& st, ShellActions& shell) {
-    if (auto s = Section::fromRawValue(st.string("launch.section")); s && st.contains("launch.section"))
+    if (auto s = Section::fromRawValue(st.string(SettingKey::launchSection));
+        s && st.contains(SettingKey::launchSection))
         shell.setSection(*s);
     if (st.contains("section"))
         if (auto s = Section::fromTypedName(st.string("section"))) shell.setSection(*s);

@@ -88,21 +88,21 @@ quint32 HotKeyMap::carbonModifiersFromQt(int q) {
 }
 
 HotKeyMap::Shortcut HotKeyMap::saved(const Settings& st) {
-    auto code = storedInteger(st, "hotkey.keyCode");
-    auto mods = storedInteger(st, "hotkey.modifiers");
+    auto code = storedInteger(st, SettingKey::hotkeyKeyCode);
+    auto mods = storedInteger(st, SettingKey::hotkeyModifiers);
     if (code && mods) return {*code, *mods};
     return {};
 }
 
 QString HotKeyMap::displayString(const Settings& st) {
-    const quint32 m = storedInteger(st, "hotkey.modifiers").value_or(defaultModifiers);
+    const quint32 m = storedInteger(st, SettingKey::hotkeyModifiers).value_or(defaultModifiers);
     // The keys by the names this keyboard prints on them, in the stored order.
     QString s;
     if (m & control) s += QStringLiteral("Ctrl+");
     if (m & option) s += QStringLiteral("Alt+");
     if (m & shift) s += QStringLiteral("Shift+");
     if (m & command) s += QStringLiteral("Super+");
-    QVariant label = st.object("hotkey.keyLabel");
+    QVariant label = st.object(SettingKey::hotkeyKeyLabel);
     return s + (label.isValid() ? Settings::toText(label) : QStringLiteral("A"));
 }
 

@@ -118,7 +118,7 @@ QList<Section::Group> Section::visibleGroups() {
         QVariant v = st.object(key);
         return v.typeId() == QMetaType::QString ? v.toString() : QString();
     };
-    return visibleGroups(text("sidebar.hidden"), text("sidebar.order"));
+    return visibleGroups(text(SettingKey::sidebarHidden), text(SettingKey::sidebarOrder));
 }
 
 QString SidebarCollapse::defaultRaw() {
@@ -165,7 +165,8 @@ QString SidebarList::changeKey(const Settings& st) {
         QVariant v = st.object(key);
         return v.typeId() == QMetaType::QString ? v.toString() : QString();
     };
-    return text("sidebar.hidden") + "|" + text("sidebar.order") + "|" + text("appearance.accent");
+    return text(SettingKey::sidebarHidden) + "|" + text(SettingKey::sidebarOrder) + "|" +
+           text(SettingKey::appearanceAccent);
 }
 
 QString SidebarList::changeKey() {

@@ -7,23 +7,27 @@
 SidebarModel::SidebarModel(Options options, QObject* parent)
     : QAbstractListModel(parent), m_options(std::move(options)), m_changeKey(SidebarList::changeKey()) {
     rebuild();
-    connect(&Settings::shared(), &Settings::changed, this, &SidebarModel::settingChanged);
+    // The folds, the sidebar's own keys and the accent of its change key, and the badges' units.
+    Settings::shared().watch(QStringList{SettingKey::sidebarCollapsed, SettingKey::sidebarHidden,
+                                         SettingKey::sidebarOrder, SettingKey::appearanceAccent} +
+                                 SettingKey::units(),
+                             this, [this](const QString& key) { settingChanged(key); });
 }
 
 SidebarModel::~SidebarModel() = default;
 
 QString SidebarModel::collapsedRaw() {
-    const QVariant v = Settings::shared().object("sidebar.collapsed");
+    const QVariant v = Settings::shared().object(SettingKey::sidebarCollapsed);
     return v.isValid() ? Settings::toText(v) : SidebarCollapse::defaultRaw();
 }
 
 void SidebarModel::settingChanged(const QString& key) {
-    if (key == QLatin1String("sidebar.collapsed")) {
+    if (key == SettingKey::sidebarCollapsed) {
         applyFolds();
         return;
     }
     // The badges' numbers follow the unit settings; show a change at once, not at the next tick.
-    if (key.startsWith(QLatin1String("units."))) refreshBadges();
+    if (SettingKey::units().contains(key)) refreshBadges();
     const QString now = SidebarList::changeKey();
     if (now == m_changeKey) return;
     m_changeKey = now;

@@ -21,33 +21,23 @@ SettingsTransfer::Result failed(const QString& message) {
 }
 } // namespace
 
-const QStringList& SettingsTransfer::ownedPrefixes() {
-    static const QStringList prefixes = {"refresh.", "appearance.", "units.",  "menubar.",
-                                         "popover.", "sidebar.",    "hotkey.", "launch.",
-                                         "history.", "alerts.",     "alert.",  "privacy.",
-                                         "storage.", "stressTest.", "bt.low.", "rurodida.appVolume."};
-    return prefixes;
+std::optional<SettingKind> SettingsTransfer::kindOf(const QString& key) {
+    if (Settings::isLaunchOnly(key)) return std::nullopt;
+    if (const SettingKinds::Setting* row = SettingKinds::setting(key)) return row->kind;
+    QString name;
+    const SettingKinds::Family* family = SettingKinds::familyOf(key, &name);
+    if (!family) return std::nullopt;
+    if (family->prefix != QLatin1String(SettingKey::alertOn)) return family->kind;
+    // `alert.<rule>.on` and `alert.<rule>.threshold`, in the range the alerts page offers.
+    const AlertRule* rule = AlertRules::find(name);
+    if (!rule) return std::nullopt;
+    if (family->kind.type == SettingKind::boolean) return family->kind;
+    if (!rule->hasThreshold()) return std::nullopt;
+    return SettingKind{SettingKind::number, rule->lower, rule->upper};
 }
 
 bool SettingsTransfer::isOwned(const QString& key) {
-    if (Settings::isLaunchOnly(key)) return false;
-    for (const QString& p : ownedPrefixes())
-        if (key.startsWith(p) && key.size() > p.size()) return true;
-    return false;
-}
-
-std::optional<SettingKind> SettingsTransfer::kindOf(const QString& key) {
-    if (!isOwned(key)) return std::nullopt;
-    if (const SettingKind* kind = SettingKinds::find(key)) return *kind;
-    // `alert.<rule>.on` and `alert.<rule>.threshold`, in the range the alerts page offers.
-    const QStringList parts = key.split(QLatin1Char('.'));
-    if (parts.size() != 3 || parts[0] != QLatin1String("alert")) return std::nullopt;
-    const AlertRule* rule = AlertRules::find(parts[1]);
-    if (!rule) return std::nullopt;
-    if (parts[2] == QLatin1String("on")) return SettingKind{SettingKind::boolean};
-    if (parts[2] == QLatin1String("threshold") && rule->hasThreshold())
-        return SettingKind{SettingKind::number, rule->lower, rule->upper};
-    return std::nullopt;
+    return kindOf(key).has_value();
 }
 
 SettingsTransfer::Result SettingsTransfer::exportTo(const Settings& settings, const QString& path) {
@@ -94,6 +84,17 @@ SettingsTransfer::Result SettingsTransfer::importFrom(Settings& settings, const 
         else
             ++skipped;
     }
+    // The store as the import would leave it, measured as it would be written.
+    QJsonObject after;
+    for (const QString& key : settings.storedKeys())
+        after.insert(key, QJsonValue::fromVariant(settings.storedObject(key)));
+    for (auto it = values.begin(); it != values.end(); ++it)
+        after.insert(it.key(), QJsonValue::fromVariant(it.value()));
+    if (QJsonDocument(after).toJson(QJsonDocument::Indented).size() > kMaxStoreBytes)
+        return failed(
+            QStringLiteral("Nothing was imported: the settings would take more than %1 KB, far more "
+                           "than any real settings need.")
+                .arg(kMaxStoreBytes / 1024));
     if (!settings.apply(values)) return failed(QStringLiteral("The settings could not be saved."));
     Result r;
     r.ok = true;

@@ -10,10 +10,10 @@ QString text(const Settings& s, const QString& key) {
 } // namespace
 
 void SidebarSettings::setHidden(Settings& settings, Section section, bool hide) {
-    QStringList hidden = SidebarList::read(text(settings, "sidebar.hidden"));
+    QStringList hidden = SidebarList::read(text(settings, SettingKey::sidebarHidden));
     hidden.removeAll(section.rawValue());
     if (hide) hidden << section.rawValue();
-    settings.set("sidebar.hidden", SidebarList::write(hidden));
+    settings.set(SettingKey::sidebarHidden, SidebarList::write(hidden));
 }
 
 void SidebarSettings::move(Settings& settings, const QList<Section>& members, int index, int offset) {
@@ -22,11 +22,11 @@ void SidebarSettings::move(Settings& settings, const QList<Section>& members, in
     QList<Section> moved = members;
     moved.swapItemsAt(index, target);
     QStringList order;
-    const auto groups = Section::orderedGroups(SidebarList::read(text(settings, "sidebar.order")));
+    const auto groups = Section::orderedGroups(SidebarList::read(text(settings, SettingKey::sidebarOrder)));
     for (const Section::Group& g : groups)
         for (Section s : g.members)
             if (!members.contains(s)) order << s.rawValue();
     for (Section s : moved)
         order << s.rawValue();
-    settings.set("sidebar.order", order.join(','));
+    settings.set(SettingKey::sidebarOrder, order.join(','));
 }

@@ -200,16 +200,15 @@ ProcessesPage::ProcessesPage(Options options, QObject* parent)
         if (shownTab() == kGPU) refresh();
     });
     connect(m_loader.get(), &ProcessDetailLoader::infoChanged, this, &ProcessesPage::refreshPanels);
-    connect(m_options.settings, &Settings::changed, this, [this](const QString& key) {
-        if (key == kTabKey || key == kFilterKey || key == kColumnsKey) {
-            emit stateChanged();
-            updateNetworkSampler();
-            updateGPUSampler();
-            refresh();
-        } else if (key == QStringLiteral("units.network") || key.startsWith(QStringLiteral("units."))) {
-            m_rows->refreshAll();
-            m_apps->refreshAll();
-        }
+    m_options.settings->watch({kTabKey, kFilterKey, kColumnsKey}, this, [this] {
+        emit stateChanged();
+        updateNetworkSampler();
+        updateGPUSampler();
+        refresh();
+    });
+    m_options.settings->watch(SettingKey::units(), this, [this] {
+        m_rows->refreshAll();
+        m_apps->refreshAll();
     });
     refresh();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A volume per app: each app's streams on the sound server turned up or down from the level they
 // had, remembered per app in the settings, behind one switch.
+#include "Core/Base/SettingKinds.h"
 #include "Core/Sound/AudioApp.h"
 
 #include <QHash>
@@ -32,8 +33,8 @@ public:
         // The name of the app with this desktop id; empty when there is none.
         std::function<QString(const QString& bundleID)> runningName;
     };
-    static inline const QString enabledKey = "rurodida.appVolume.enabled";
-    static inline const QString gainPrefix = "rurodida.appVolume.gain.";
+    static inline const QString enabledKey = SettingKey::appVolumeEnabled;
+    static inline const QString gainPrefix = SettingKey::appVolumeGain;
 
     static AppVolumes& shared();
     AppVolumes();

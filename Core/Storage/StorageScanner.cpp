@@ -75,9 +75,9 @@ void StorageScanner::scan(const QString& rawPath) {
     StorageWalkOptions o;
     const QByteArray bytes = FileName::toBytes(path);
     o.path.assign(bytes.constData(), size_t(bytes.size()));
-    o.minBytes = SizeTreeBuilder::minimumBytes(settings.integer("storage.minFileKB"));
+    o.minBytes = SizeTreeBuilder::minimumBytes(settings.integer(SettingKey::storageMinFileKB));
     // Only folders below the root are looked up, so the scanned folder itself is never excluded.
-    o.excluded = excludedPaths(settings.stringList("storage.excluded"));
+    o.excluded = excludedPaths(settings.stringList(SettingKey::storageExcluded));
     o.now = QDateTime::currentSecsSinceEpoch();
     o.threads = m_options.threads;
     o.cancel = &m_cancel;

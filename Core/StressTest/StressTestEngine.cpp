@@ -13,7 +13,7 @@
 #include <cmath>
 
 namespace {
-const QString kLimitKey = QStringLiteral("stressTest.maxTemp");
+const QString kLimitKey = SettingKey::stressTestMaxTemp;
 
 QString threadsText(int w) {
     return QString::number(w) + " processor thread" + (w == 1 ? "" : "s");

@@ -17,7 +17,7 @@
 
 namespace {
 const QString kResultsKey = QStringLiteral("speedtest.results");
-const QString kServerKey = QStringLiteral("speedtest.server");
+const QString kServerKey = SettingKey::speedtestServer;
 
 double number(const QJsonObject& o, const char* key) {
     const QJsonValue v = o.value(QLatin1String(key));
@@ -73,9 +73,7 @@ SpeedTest::SpeedTest(Options options, QObject* parent) : QObject(parent), m_opti
             });
         };
     m_results = decode(settings().object(kResultsKey));
-    connect(&settings(), &Settings::changed, this, [this](const QString& key) {
-        if (key == kServerKey) emit methodChanged();
-    });
+    settings().watch({kServerKey}, this, [this] { emit methodChanged(); });
 }
 
 QString SpeedTest::method() const {

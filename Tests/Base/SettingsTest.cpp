@@ -203,6 +203,65 @@ TEST(Settings, RegisteredDefaultsTable) {
     EXPECT_EQ(Prefs::menuItems().size(), 8);
 }
 
+// A choice read from the store is one of its choices: a hand-edited or old value reads as the
+// setting's default, and a number of the table's reads inside its range.
+TEST(Settings, ChoicesReadOnlyAsTheirChoices) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("settings.json");
+    writeRaw(path, R"({"appearance.accent": "5", "units.temperature": "F", "menubar.style": 3,
+                       "appearance.theme": "Dark", "sidebar.width": 1e9})");
+    Settings s(path);
+    EXPECT_EQ(s.string("appearance.accent"), "blue");
+    EXPECT_EQ(s.string("units.temperature"), "F");
+    EXPECT_EQ(s.string("menubar.style"), "stacked");
+    EXPECT_EQ(s.value("appearance.theme"), QVariant("system"));
+    EXPECT_EQ(s.value("sidebar.width"), QVariant(10000.0));
+    EXPECT_EQ(s.value("hotkey.enabled"), QVariant(true)); // the table's default while absent
+    // A switch on by default and not registered is off only for the Boolean false, as the
+    // launch reads it before it registers the shortcut.
+    s.set("hotkey.enabled", "no");
+    EXPECT_EQ(s.value("hotkey.enabled"), QVariant(true));
+    s.set("hotkey.enabled", false);
+    EXPECT_EQ(s.value("hotkey.enabled"), QVariant(false));
+    EXPECT_FALSE(s.value("no.such.key").isValid());
+}
+
+TEST(Settings, WatchCallsBackForItsKeysOnly) {
+    QTemporaryDir dir;
+    Settings s(dir.filePath("settings.json"));
+    QStringList seen;
+    int plain = 0;
+    auto context = std::make_unique<QObject>();
+    s.watch({"units.temperature", "bt.low."}, context.get(), [&](const QString& key) { seen << key; });
+    s.watch({"units.temperature"}, context.get(), [&] { ++plain; });
+    s.set("units.temperature", "F");
+    s.set("units.storage", "binary");
+    s.set("bt.low.aa:bb", 20);
+    s.set("bt.lower", 1);
+    ASSERT_TRUE(s.apply({{"units.temperature", "C"}, {"menubar.cpu", false}}));
+    EXPECT_EQ(seen, QStringList({"units.temperature", "bt.low.aa:bb", "units.temperature"}));
+    EXPECT_EQ(plain, 2);
+    context.reset();
+    s.set("units.temperature", "F");
+    EXPECT_EQ(seen.size(), 3);
+}
+
+// Writes go to the file in order on their own queue, and the last of them is there once the
+// store says it flushed, or when the next store opens the file.
+TEST(Settings, WritesLandInOrderOffTheCallingThread) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("settings.json");
+    Settings s(path);
+    for (int i = 0; i <= 500; ++i)
+        s.set("storage.minFileKB", 16 + i);
+    s.flush();
+    EXPECT_TRUE(readAll(path).contains("\"storage.minFileKB\": 516"));
+    s.set("menubar.cpu", false);
+    Settings next(path);
+    EXPECT_TRUE(next.holdsFalse("menubar.cpu"));
+    EXPECT_EQ(next.integer("storage.minFileKB"), 516);
+}
+
 TEST(JsonStore, CorruptFilesAreKeptAsideNeverOverwritten) {
     QTemporaryDir dir;
     const QString p = dir.filePath("store.json");

@@ -545,3 +545,55 @@ TEST_F(Components, TextsWithAnEmojiFindAGlyphForIt) {
         }
     EXPECT_GT(glyphs, 20);
 }
+
+// A unit change redraws what every screen shows: a text that formats a temperature, a size and a
+// rate reads again, though none of the values it formats moved.
+TEST_F(Components, AUnitChangeRedrawsTheShownTexts) {
+    Settings::shared().remove(SettingKey::unitsTemperature);
+    Settings::shared().remove(SettingKey::unitsStorage);
+    QQuickItem* root = h.load(doc(R"(Column {
+        property real celsius: 50
+        Text { objectName: "temp"; text: Fmt.temp(parent.celsius) }
+        Text { objectName: "size"; text: "Free " + Fmt.bytes(1073741824, 1) }
+    })"));
+    ASSERT_TRUE(root);
+    auto text = [&](const char* name) { return h.find(name)->property("text").toString(); };
+    EXPECT_EQ(text("temp"), "50 °C");
+    EXPECT_EQ(text("size"), "Free 1.1 GB");
+    Settings::shared().set(SettingKey::unitsTemperature, "F");
+    EXPECT_EQ(text("temp"), "122 °F");
+    EXPECT_EQ(text("size"), "Free 1.1 GB");
+    Settings::shared().set(SettingKey::unitsStorage, "binary");
+    EXPECT_EQ(text("size"), "Free 1.0 GB"); // counted in steps of 1,024
+    Settings::shared().remove(SettingKey::unitsTemperature);
+    Settings::shared().remove(SettingKey::unitsStorage);
+    EXPECT_EQ(text("temp"), "50 °C");
+}
+
+// The QML face: each setting a property that follows the store by itself and writes it back.
+TEST_F(Components, PrefsPropertiesFollowAndWriteTheSettings) {
+    Settings::shared().remove(SettingKey::sidebarWidth);
+    Settings::shared().remove(SettingKey::appearanceAccent);
+    QQuickItem* root = h.load(doc(R"(Item {
+        property real width_: Prefs.sidebarWidth
+        property string accent: Prefs.appearanceAccent
+        property bool serial: Prefs.privacyShowSerial
+        function write() { Prefs.privacyShowSerial = true; Prefs.historyRetentionDays = 7.4 }
+    })"));
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->property("width_").toDouble(), 0);
+    EXPECT_EQ(root->property("accent").toString(), "blue");
+    Settings::shared().set(SettingKey::sidebarWidth, 1e9);
+    EXPECT_EQ(root->property("width_").toDouble(), 10000); // within the table's range
+    Settings::shared().set(SettingKey::appearanceAccent, "5");
+    EXPECT_EQ(root->property("accent").toString(), "blue"); // none of the choices
+    Settings::shared().set(SettingKey::appearanceAccent, "green");
+    EXPECT_EQ(root->property("accent").toString(), "green");
+    QMetaObject::invokeMethod(root, "write");
+    EXPECT_TRUE(root->property("serial").toBool());
+    EXPECT_EQ(Settings::shared().storedObject(SettingKey::privacyShowSerial), QVariant(true));
+    EXPECT_EQ(Settings::shared().storedObject(SettingKey::historyRetentionDays), QVariant(qint64(7)));
+    for (const char* key : {SettingKey::sidebarWidth, SettingKey::appearanceAccent,
+                            SettingKey::privacyShowSerial, SettingKey::historyRetentionDays})
+        Settings::shared().remove(key);
+}

@@ -432,6 +432,16 @@ TEST(MainView, SidebarWidthIsDraggedAndKept) {
     Settings::shared().set("sidebar.width", 300);
     settle();
     EXPECT_EQ(sidebar->width(), 300);
+
+    // A stored or imported width the window cannot give leaves the screen its minimum.
+    QQuickItem* screen = named(d.windows().window()->contentItem(), "screen");
+    ASSERT_TRUE(screen);
+    for (double stored : {10000.0, 1e9}) {
+        Settings::shared().set("sidebar.width", stored);
+        settle();
+        EXPECT_GE(screen->width(), 640) << stored;
+        EXPECT_NEAR(sidebar->width() + screen->width(), d.windows().window()->width(), 1) << stored;
+    }
     Settings::shared().remove("sidebar.width");
     settle();
     EXPECT_EQ(sidebar->width(), std::max(230.0, fitted));

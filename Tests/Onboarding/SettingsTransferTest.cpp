@@ -1,11 +1,14 @@
 // Export, import and reset carry exactly the settings the user owns, and a bad file changes
 // nothing.
 #include "Core/Onboarding/SettingsTransfer.h"
+#include "Core/Alerts/AlertRules.h"
 #include "Core/Base/Settings.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -173,4 +176,132 @@ TEST(SettingsTransfer, AFailedExportSaysSo) {
     const auto r = SettingsTransfer::exportTo(s, dir.filePath("no/such/folder/out.json"));
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.message.startsWith("The settings could not be exported")) << r.message.toStdString();
+}
+
+namespace {
+// A value of `row`'s kind that is not its default.
+QVariant otherValue(const SettingKinds::Setting& row) {
+    const SettingKind& k = row.kind;
+    switch (k.type) {
+    case SettingKind::boolean:
+        return !row.fallback.toBool();
+    case SettingKind::number:
+    case SettingKind::integer:
+        return row.fallback.toDouble() == k.upper ? k.lower : k.upper;
+    case SettingKind::choice:
+        for (const QString& c : k.choiceList())
+            if (c != row.fallback.toString()) return c;
+        return {};
+    case SettingKind::text:
+        return QStringLiteral("/srv/%1").arg(row.key);
+    case SettingKind::texts:
+        return QVariantList{"/srv", "/mnt/backup"};
+    }
+    return {};
+}
+
+// One key of each family, with a value it may hold.
+QVariantMap familySamples() {
+    QVariantMap out;
+    const AlertRule* ranged = nullptr;
+    for (const AlertRule& r : AlertRules::all())
+        if (r.hasThreshold()) ranged = &r;
+    for (const SettingKinds::Family& f : SettingKinds::families()) {
+        const bool alert = f.prefix == QLatin1String(SettingKey::alertOn);
+        const QString key = f.prefix + (alert ? ranged->id : QStringLiteral("aa:bb:cc:dd:ee:ff")) + f.suffix;
+        if (f.kind.type == SettingKind::boolean)
+            out.insert(key, true);
+        else
+            out.insert(key, alert ? ranged->upper : f.kind.upper);
+    }
+    return out;
+}
+} // namespace
+
+// Export, reset and import carry every setting of the table, the speed-test server's included,
+// and every family, each back in its own type.
+TEST(SettingsTransfer, EveryTableSettingGoesOutComesBackAndIsReset) {
+    QTemporaryDir dir;
+    Settings s(dir.filePath("settings.json"));
+    QVariantMap all = familySamples();
+    for (const SettingKinds::Setting& row : SettingKinds::all()) {
+        const QVariant v = otherValue(row);
+        ASSERT_TRUE(row.kind.holds(v)) << row.key.toStdString();
+        all.insert(row.key, v);
+    }
+    ASSERT_TRUE(all.contains("speedtest.server"));
+    ASSERT_TRUE(s.apply(all));
+    ASSERT_TRUE(s.apply({{"settings.tab", "Advanced"}, {"onboarded", true}}));
+
+    const QString file = dir.filePath(SettingsTransfer::kFileName);
+    const auto exported = SettingsTransfer::exportTo(s, file);
+    ASSERT_TRUE(exported.ok) << exported.message.toStdString();
+    EXPECT_EQ(exported.count, all.size());
+
+    const auto reset = SettingsTransfer::resetAll(s);
+    EXPECT_EQ(reset.count, all.size());
+    EXPECT_EQ(s.storedKeys(), QStringList({"onboarded", "settings.tab"}));
+    for (const SettingKinds::Setting& row : SettingKinds::all())
+        EXPECT_EQ(s.value(row.key), row.fallback) << row.key.toStdString();
+
+    const auto imported = SettingsTransfer::importFrom(s, file);
+    ASSERT_TRUE(imported.ok) << imported.message.toStdString();
+    EXPECT_EQ(imported.count, all.size());
+    EXPECT_EQ(imported.skipped, 0);
+    for (auto it = all.begin(); it != all.end(); ++it) {
+        const QVariant back = s.storedObject(it.key());
+        EXPECT_TRUE(SettingKinds::find(it.key())->holds(back)) << it.key().toStdString();
+        EXPECT_EQ(back.toString(), it.value().toString()) << it.key().toStdString();
+    }
+}
+
+// What an import takes: each key only in its own kind; anything else keeps the user's value and
+// counts as skipped; one that would swell the store is refused whole.
+TEST(SettingsTransfer, ImportCases) {
+    // 600 device keys of the longest name: under the file's cap, over the store's.
+    QJsonObject huge;
+    for (int i = 0; i < 600; ++i)
+        huge.insert(QStringLiteral("bt.low.%1").arg(i, 500, 10, QLatin1Char('0')), 20);
+    huge.insert("appearance.accent", "red");
+    const QByteArray hugeFile = QJsonDocument(huge).toJson(QJsonDocument::Compact);
+    ASSERT_LT(hugeFile.size(), SettingsTransfer::kMaxImportBytes);
+
+    struct Case {
+        const char* name;
+        QByteArray file;
+        bool ok;
+        int count, skipped;
+        const char* key; // read after the import
+        QVariant expected;
+    } cases[] = {
+        {"a number outside its range", R"({"refresh.interval": 0.1, "sidebar.width": 10001})", true, 0, 2,
+         "refresh.interval", 5.0},
+        {"a choice that is none of the choices", R"({"appearance.accent": "5", "units.temperature": "K"})",
+         true, 0, 2, "appearance.accent", "green"},
+        {"a value of the wrong type",
+         R"({"appearance.accent": 5, "menubar.cpu": "yes", "hotkey.keyCode": "7"})", true, 0, 3,
+         "menubar.cpu", false},
+        {"a store past its size", hugeFile, false, 0, 0, "appearance.accent", "green"},
+        {"a valid import", R"({"appearance.accent": "red", "refresh.interval": 1, "menubar.cpu": true,
+                                "speedtest.server": "speed.example.net"})",
+         true, 4, 0, "appearance.accent", "red"},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        Settings s(dir.filePath("settings.json"));
+        ASSERT_TRUE(
+            s.apply({{"appearance.accent", "green"}, {"refresh.interval", 5.0}, {"menubar.cpu", false}}));
+        const QString file = dir.filePath("in.json");
+        writeFile(file, c.file);
+        const auto r = SettingsTransfer::importFrom(s, file);
+        EXPECT_EQ(r.ok, c.ok) << c.name;
+        EXPECT_FALSE(r.message.isEmpty()) << c.name;
+        EXPECT_EQ(r.count, c.count) << c.name;
+        EXPECT_EQ(r.skipped, c.skipped) << c.name;
+        EXPECT_EQ(s.value(c.key), c.expected) << c.name;
+        if (!c.ok) {
+            EXPECT_TRUE(r.message.contains("256 KB")) << r.message.toStdString();
+            EXPECT_EQ(s.storedKeys().size(), 3) << c.name;
+        }
+    }
 }

@@ -91,9 +91,8 @@ OverviewBridge::OverviewBridge(QObject* parent)
     SystemMonitor& m = SystemMonitor::shared();
     connect(&m, &SystemMonitor::published, this, &OverviewBridge::refresh);
     connect(m.processes(), &ProcessMonitor::groupsChanged, this, &OverviewBridge::refreshApps);
-    connect(&Settings::shared(), &Settings::changed, this, [this](const QString& key) {
-        if (key == QLatin1String("overview.startCardDismissed")) emit startCardChanged();
-    });
+    Settings::shared().watch({QStringLiteral("overview.startCardDismissed")}, this,
+                             [this] { emit startCardChanged(); });
     build();
 }
 

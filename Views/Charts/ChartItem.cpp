@@ -280,6 +280,11 @@ ChartItem::ChartItem(QQuickItem* parent) : QQuickPaintedItem(parent) {
         updateTip();
         update();
     });
+    // The scale's and the tip's figures are formatted as they are drawn, in the units of the moment.
+    Settings::shared().watch(SettingKey::units(), this, [this] {
+        updateTip();
+        update();
+    });
 }
 
 void ChartItem::setHoverIndex(int i) {

@@ -66,9 +66,7 @@ CheckupBridge* CheckupBridge::create(QQmlEngine*, QJSEngine*) {
 
 CheckupBridge::CheckupBridge(QObject* parent) : QObject(parent) {
     setEngine(&CheckupEngine::shared());
-    connect(&Settings::shared(), &Settings::changed, this, [this](const QString& key) {
-        if (key == QLatin1String("privacy.showSerial")) emit privacyChanged();
-    });
+    Settings::shared().watch({SettingKey::privacyShowSerial}, this, [this] { emit privacyChanged(); });
 }
 
 CheckupEngine& CheckupBridge::engine() const {
@@ -107,7 +105,7 @@ void CheckupBridge::setIncludeSpeedTest(bool on) {
     engine().setIncludeSpeedTest(on);
 }
 bool CheckupBridge::showSerialByDefault() const {
-    return Settings::shared().boolean(QStringLiteral("privacy.showSerial"));
+    return Settings::shared().boolean(SettingKey::privacyShowSerial);
 }
 
 QVariantMap CheckupBridge::manualTests() const {

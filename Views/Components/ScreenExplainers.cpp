@@ -190,6 +190,7 @@ QString ExplainersObject::text(const QString& title) const {
 QString ExplainersObject::explanation(const QString& title, const QVariant& explainer) const {
     std::optional<QString> given;
     if (explainer.isValid() && !explainer.isNull()) given = explainer.toString();
-    return ScreenExplainers::explanation(Settings::shared().boolean("appearance.explainers"), given, title)
+    return ScreenExplainers::explanation(Settings::shared().boolean(SettingKey::appearanceExplainers), given,
+                                         title)
         .value_or(QString());
 }

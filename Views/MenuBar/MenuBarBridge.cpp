@@ -12,7 +12,7 @@
 
 namespace {
 bool menuBarKey(const QString& key) {
-    return key.startsWith(QLatin1String("menubar.")) || key == QLatin1String("popover.hiddenRows");
+    return key.startsWith(QLatin1String("menubar.")) || key == QLatin1String(SettingKey::popoverHiddenRows);
 }
 
 QString extraName(PopoverRow::Extra x) {
@@ -49,9 +49,9 @@ MenuBarBridge* MenuBarBridge::create(QQmlEngine*, QJSEngine*) {
 
 MenuBarBridge::MenuBarBridge(QObject* parent) : QObject(parent) {
     connect(&SystemMonitor::shared(), &SystemMonitor::published, this, &MenuBarBridge::bump);
-    connect(&Settings::shared(), &Settings::changed, this, [this](const QString& key) {
-        if (menuBarKey(key) || key.startsWith(QLatin1String("units."))) bump();
-    });
+    Settings::shared().watch(QStringList{QStringLiteral("menubar."), SettingKey::popoverHiddenRows} +
+                                 SettingKey::units(),
+                             this, [this] { bump(); });
 }
 
 void MenuBarBridge::bump() {

@@ -12,22 +12,18 @@ ColumnLayout {
 
     // The order as the tab shows it, read once when the tab opens.
     property var order: MenuBar.ordered()
-    // Settings read through `MenuBar.revision`, so every change redraws them. The revision is part
-    // of the expression: a lone statement naming it is dropped from compiled bindings.
-    readonly property string mode: MenuBar.revision >= 0 ? tab.text("menubar.mode", "combined") : ""
-    readonly property string style: MenuBar.revision >= 0 ? tab.text("menubar.style", "stacked") : ""
-    readonly property string itemStyle: MenuBar.revision >= 0 ? tab.text("menubar.itemStyle", "iconValue") : ""
-    readonly property string preset: MenuBar.revision >= 0 ? tab.text("menubar.preset", "custom") : ""
+    readonly property string mode: Prefs.menubarMode
+    readonly property string style: Prefs.menubarStyle
+    readonly property string itemStyle: Prefs.menubarItemStyle
+    readonly property string preset: Prefs.menubarPreset
 
-    function text(key: string, fallback: string): string {
-        const v = MenuBar.setting(key)
-        return v === undefined || v === null ? fallback : String(v)
-    }
+    // A metric's switch, by its key; the revision is part of the expression, as a lone statement
+    // naming it is dropped from compiled bindings.
     function flag(key: string): bool {
         return MenuBar.revision >= 0 && MenuBar.flag(key)
     }
     function custom() {
-        MenuBar.setSetting("menubar.preset", "custom")
+        Prefs.menubarPreset = "custom"
     }
     function move(index: int, offset: int) {
         const target = index + offset
@@ -64,7 +60,7 @@ ColumnLayout {
             Segmented {
                 current: tab.mode
                 options: [{ label: "One combined item", value: "combined" }, { label: "One item per metric", value: "separate" }]
-                onChosen: value => { MenuBar.setSetting("menubar.mode", value); tab.custom() }
+                onChosen: value => { Prefs.menubarMode = value; tab.custom() }
             }
         }
         RowLayout {
@@ -75,7 +71,7 @@ ColumnLayout {
                 current: tab.style
                 options: [{ label: "Stacked labels", value: "stacked" }, { label: "Compact, one line", value: "compact" },
                           { label: "Icon only", value: "icon" }]
-                onChosen: value => { MenuBar.setSetting("menubar.style", value); tab.custom() }
+                onChosen: value => { Prefs.menubarStyle = value; tab.custom() }
             }
         }
         RowLayout {
@@ -87,7 +83,7 @@ ColumnLayout {
                 options: [{ label: "Icon + value", value: "iconValue" }, { label: "Value", value: "value" },
                           { label: "Icon", value: "icon" }, { label: "Mini graph", value: "graph" },
                           { label: "Two lines", value: "stacked" }]
-                onChosen: value => { MenuBar.setSetting("menubar.itemStyle", value); tab.custom() }
+                onChosen: value => { Prefs.menubarItemStyle = value; tab.custom() }
             }
         }
         PlainText {
@@ -98,8 +94,8 @@ ColumnLayout {
         }
         Toggle {
             text: "Colourful (green / orange / red by load)"
-            checked: tab.flag("menubar.colorful")
-            onToggled: on => MenuBar.setSetting("menubar.colorful", on)
+            checked: Prefs.menubarColorful
+            onToggled: on => Prefs.menubarColorful = on
         }
         RowLayout {
             spacing: 10
@@ -164,17 +160,17 @@ ColumnLayout {
                     visible: entry.modelData.name === "cpu" && tab.mode === "combined"
                     Layout.leftMargin: 16
                     text: "Show CPU mini graph"
-                    enabled: tab.flag("menubar.cpu")
-                    checked: tab.flag("menubar.graph")
-                    onToggled: on => MenuBar.setSetting("menubar.graph", on)
+                    enabled: Prefs.menubarCpu
+                    checked: Prefs.menubarGraph
+                    onToggled: on => Prefs.menubarGraph = on
                 }
                 Toggle {
                     visible: entry.modelData.name === "battery"
                     Layout.leftMargin: 16
                     text: "Show time remaining instead of percentage"
-                    enabled: tab.flag("menubar.battery")
-                    checked: tab.flag("menubar.batterytime")
-                    onToggled: on => MenuBar.setSetting("menubar.batterytime", on)
+                    enabled: Prefs.menubarBattery
+                    checked: Prefs.menubarBatterytime
+                    onToggled: on => Prefs.menubarBatterytime = on
                 }
             }
         }

@@ -51,9 +51,9 @@ Item {
             id: sidebar
             objectName: "sidebar"
             Layout.fillHeight: true
-            Layout.preferredWidth: Math.max(sidebar.fittedWidth, sidebar.chosenWidth)
+            // No maximum of its own: only the screen's minimum beside it, whatever width is stored.
+            Layout.preferredWidth: Math.max(sidebar.fittedWidth, Math.min(sidebar.chosenWidth, sidebar.maximumWidth))
             Layout.minimumWidth: sidebar.fittedWidth
-            // No maximum of its own: only the screen's minimum beside it.
             maximumWidth: root.width - screenColumn.Layout.minimumWidth
         }
 

@@ -75,9 +75,7 @@ NetworkPageModel::NetworkPageModel(QObject* parent)
     if (AppNetworkMonitor* apps = m_monitor.appNetwork())
         connect(apps, &AppNetworkMonitor::appsChanged, this, &NetworkPageModel::schedule);
     connect(&Theme::shared(), &Theme::changed, this, &NetworkPageModel::schedule);
-    connect(&s, &Settings::changed, this, [this](const QString& key) {
-        if (key == QLatin1String("privacy.publicIP") || key.startsWith(QLatin1String("units."))) schedule();
-    });
+    s.watch(QStringList{SettingKey::privacyPublicIP} + SettingKey::units(), this, [this] { schedule(); });
     refreshAll();
 }
 
@@ -173,7 +171,7 @@ QString NetworkPageModel::probeNote() const {
 }
 
 bool NetworkPageModel::publicIPAllowed() const {
-    return Settings::shared().boolean(QStringLiteral("privacy.publicIP"));
+    return Settings::shared().boolean(SettingKey::privacyPublicIP);
 }
 
 QString NetworkPageModel::dnsNote() const {

@@ -11,10 +11,9 @@ ColumnLayout {
     id: tab
     spacing: 18
 
-    // Each read names the revision, so the binding depends on it and reads again on every change.
-    readonly property bool quiet: SettingsTabs.revision >= 0 && SettingsTabs.flag("alerts.quiet")
-    readonly property int from: SettingsTabs.revision >= 0 ? SettingsTabs.number("alerts.quietFrom") : 22
-    readonly property int to: SettingsTabs.revision >= 0 ? SettingsTabs.number("alerts.quietTo") : 7
+    readonly property bool quiet: Prefs.alertsQuiet
+    readonly property int from: Prefs.alertsQuietFrom
+    readonly property int to: Prefs.alertsQuietTo
     readonly property var hours: Array.from({ length: 24 }, (_, h) => ({ label: (h < 10 ? "0" : "") + h + ":00", value: h }))
 
     FormSection {
@@ -23,7 +22,7 @@ ColumnLayout {
             objectName: "quietSwitch"
             text: "Don't show notifications during quiet hours"
             checked: tab.quiet
-            onToggled: on => SettingsTabs.set("alerts.quiet", on)
+            onToggled: on => Prefs.alertsQuiet = on
         }
         RowLayout {
             spacing: 10
@@ -36,7 +35,7 @@ ColumnLayout {
                 textRole: "label"
                 valueRole: "value"
                 currentIndex: Math.max(0, Math.min(23, tab.from))
-                onActivated: index => SettingsTabs.set("alerts.quietFrom", index)
+                onActivated: index => Prefs.alertsQuietFrom = index
             }
             PlainText { text: "to" }
             DropDown {
@@ -45,7 +44,7 @@ ColumnLayout {
                 textRole: "label"
                 valueRole: "value"
                 currentIndex: Math.max(0, Math.min(23, tab.to))
-                onActivated: index => SettingsTabs.set("alerts.quietTo", index)
+                onActivated: index => Prefs.alertsQuietTo = index
             }
         }
         PlainText {

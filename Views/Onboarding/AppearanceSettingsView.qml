@@ -10,8 +10,8 @@ ColumnLayout {
     id: tab
     spacing: 18
 
-    readonly property string theme: SettingsTabs.revision >= 0 ? SettingsTabs.text("appearance.theme") : ""
-    readonly property string accent: SettingsTabs.revision >= 0 ? SettingsTabs.text("appearance.accent") : ""
+    readonly property string theme: Prefs.appearanceTheme
+    readonly property string accent: Prefs.appearanceAccent
     readonly property var accents: SettingsActions.accents()
 
     FormSection {
@@ -23,7 +23,7 @@ ColumnLayout {
                 objectName: "themePicker"
                 current: tab.theme === "light" || tab.theme === "dark" ? tab.theme : "system"
                 options: [{ label: "System", value: "system" }, { label: "Light", value: "light" }, { label: "Dark", value: "dark" }]
-                onChosen: value => SettingsTabs.set("appearance.theme", value)
+                onChosen: value => Prefs.appearanceTheme = value
             }
             Item { Layout.fillWidth: true }
         }
@@ -43,7 +43,7 @@ ColumnLayout {
                     color: modelData.color
                     border.width: chosen ? 2 : 0
                     border.color: Theme.label
-                    TapHandler { onTapped: SettingsTabs.set("appearance.accent", swatch.modelData.value) }
+                    TapHandler { onTapped: Prefs.appearanceAccent = swatch.modelData.value }
                     HoverHandler {
                         id: swatchHover
                         cursorShape: Qt.PointingHandCursor
@@ -61,20 +61,20 @@ ColumnLayout {
         Toggle {
             objectName: "compactSwitch"
             text: "Compact cards"
-            checked: SettingsTabs.revision >= 0 && SettingsTabs.flag("appearance.compact")
-            onToggled: on => SettingsTabs.set("appearance.compact", on)
+            checked: Prefs.appearanceCompact
+            onToggled: on => Prefs.appearanceCompact = on
         }
         Toggle {
             objectName: "chartAreaSwitch"
             text: "Fill the area under chart lines"
-            checked: SettingsTabs.revision >= 0 && SettingsTabs.flag("appearance.chartArea")
-            onToggled: on => SettingsTabs.set("appearance.chartArea", on)
+            checked: Prefs.appearanceChartArea
+            onToggled: on => Prefs.appearanceChartArea = on
         }
         Toggle {
             objectName: "explainersSwitch"
             text: "Show explanations on every screen"
-            checked: SettingsTabs.revision >= 0 && SettingsTabs.flag("appearance.explainers")
-            onToggled: on => SettingsTabs.set("appearance.explainers", on)
+            checked: Prefs.appearanceExplainers
+            onToggled: on => Prefs.appearanceExplainers = on
         }
     }
 }

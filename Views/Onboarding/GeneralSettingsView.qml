@@ -11,9 +11,10 @@ ColumnLayout {
     id: tab
     spacing: 18
 
-    readonly property bool hotKeyOn: SettingsTabs.revision >= 0 && !SettingsTabs.isOff("hotkey.enabled")
-    readonly property string shortcut: SettingsTabs.revision >= 0 ? SettingsActions.shortcutText() : ""
-    readonly property string launchSection: SettingsTabs.revision >= 0 ? SettingsTabs.text("launch.section") : ""
+    readonly property bool hotKeyOn: Prefs.hotkeyEnabled
+    // Read again when one of the shortcut's settings changes.
+    readonly property string shortcut: (Prefs.hotkeyKeyCode, Prefs.hotkeyModifiers, Prefs.hotkeyKeyLabel, SettingsActions.shortcutText())
+    readonly property string launchSection: Prefs.launchSection
     readonly property var sections: SettingsActions.sections()
 
     FormSection {
@@ -23,7 +24,7 @@ ColumnLayout {
             text: "Open the Rurodida menu from anywhere"
             checked: tab.hotKeyOn
             onToggled: on => {
-                SettingsTabs.set("hotkey.enabled", on);
+                Prefs.hotkeyEnabled = on;
                 ShortcutKeys.applySaved();
             }
         }
@@ -68,7 +69,7 @@ ColumnLayout {
                 textRole: "label"
                 valueRole: "value"
                 currentIndex: Math.max(0, tab.sections.findIndex(s => s.value === tab.launchSection))
-                onActivated: index => SettingsTabs.set("launch.section", tab.sections[index].value)
+                onActivated: index => Prefs.launchSection = tab.sections[index].value
             }
             Item { Layout.fillWidth: true }
         }

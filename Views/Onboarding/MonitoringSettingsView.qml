@@ -11,8 +11,8 @@ ColumnLayout {
     id: tab
     spacing: 18
 
-    readonly property real interval: SettingsTabs.revision >= 0 ? SettingsTabs.number("refresh.interval") : 2
-    readonly property int retention: SettingsTabs.revision >= 0 ? SettingsTabs.number("history.retentionDays") : 30
+    readonly property real interval: Prefs.refreshInterval
+    readonly property int retention: Prefs.historyRetentionDays
     readonly property var retentions: [7, 14, 30, 60, 90, 365]
 
     component UnitRow: RowLayout {
@@ -20,13 +20,15 @@ ColumnLayout {
         required property string label
         required property string key
         required property var options
+        required property string current
+        signal chosen(string value)
         spacing: 10
         PlainText { text: unitRow.label; Layout.preferredWidth: 110 }
         Segmented {
             objectName: unitRow.key
-            current: SettingsTabs.revision >= 0 ? SettingsTabs.text(unitRow.key) : ""
+            current: unitRow.current
             options: unitRow.options
-            onChosen: value => SettingsTabs.set(unitRow.key, value)
+            onChosen: value => unitRow.chosen(value)
         }
         Item { Layout.fillWidth: true }
     }
@@ -45,7 +47,7 @@ ColumnLayout {
                 stepSize: 1
                 snapMode: Slider.SnapAlways
                 value: Math.max(1, Math.min(10, Math.round(tab.interval)))
-                onMoved: SettingsTabs.set("refresh.interval", value)
+                onMoved: Prefs.refreshInterval = value
             }
             PlainText {
                 text: Math.round(slider.value) + (Math.round(slider.value) === 1 ? " second" : " seconds")
@@ -60,7 +62,7 @@ ColumnLayout {
                 Layout.preferredWidth: 140
                 model: tab.retentions.map(d => d + " days")
                 currentIndex: Math.max(0, tab.retentions.indexOf(tab.retention))
-                onActivated: index => SettingsTabs.set("history.retentionDays", tab.retentions[index])
+                onActivated: index => Prefs.historyRetentionDays = tab.retentions[index]
             }
             Item { Layout.fillWidth: true }
         }
@@ -71,16 +73,22 @@ ColumnLayout {
         UnitRow {
             label: "Temperature"
             key: "units.temperature"
+            current: Prefs.unitsTemperature
+            onChosen: value => Prefs.unitsTemperature = value
             options: [{ label: "Celsius", value: "C" }, { label: "Fahrenheit", value: "F" }]
         }
         UnitRow {
             label: "Sizes"
             key: "units.storage"
+            current: Prefs.unitsStorage
+            onChosen: value => Prefs.unitsStorage = value
             options: [{ label: "Decimal (1 KB = 1000 B)", value: "decimal" }, { label: "Binary (1 KB = 1024 B)", value: "binary" }]
         }
         UnitRow {
             label: "Network rates"
             key: "units.network"
+            current: Prefs.unitsNetwork
+            onChosen: value => Prefs.unitsNetwork = value
             options: [{ label: "Bytes per second", value: "bytes" }, { label: "Bits per second", value: "bits" }]
         }
     }

@@ -9,8 +9,7 @@ ColumnLayout {
     id: tab
     spacing: 18
 
-    // Naming the revision makes the binding read again on every change.
-    readonly property bool publicIP: SettingsTabs.revision >= 0 && SettingsTabs.flag("privacy.publicIP")
+    readonly property bool publicIP: Prefs.privacyPublicIP
 
     FormSection {
         title: "Network"
@@ -18,7 +17,7 @@ ColumnLayout {
             objectName: "publicIPSwitch"
             text: "Look up this computer's public IP address"
             checked: tab.publicIP
-            onToggled: on => SettingsTabs.set("privacy.publicIP", on)
+            onToggled: on => Prefs.privacyPublicIP = on
         }
         PlainText {
             Layout.fillWidth: true
@@ -34,11 +33,11 @@ ColumnLayout {
             TextField {
                 objectName: "speedTestServerField"
                 placeholderText: "speedtest-cli's nearest server"
-                text: SettingsTabs.revision >= 0 ? SettingsTabs.text("speedtest.server") : ""
+                text: Prefs.speedtestServer
                 font.pixelSize: 12
                 selectByMouse: true
                 Layout.fillWidth: true
-                onEditingFinished: if (text.trim() !== SettingsTabs.text("speedtest.server")) SettingsTabs.set("speedtest.server", text.trim())
+                onEditingFinished: if (text.trim() !== Prefs.speedtestServer) Prefs.speedtestServer = text.trim()
             }
         }
         PlainText {
@@ -55,8 +54,8 @@ ColumnLayout {
         Toggle {
             objectName: "showSerialSwitch"
             text: "Always show serial numbers"
-            checked: SettingsTabs.revision >= 0 && SettingsTabs.flag("privacy.showSerial")
-            onToggled: on => SettingsTabs.set("privacy.showSerial", on)
+            checked: Prefs.privacyShowSerial
+            onToggled: on => Prefs.privacyShowSerial = on
         }
         PlainText {
             Layout.fillWidth: true

@@ -31,7 +31,7 @@ QString afterReplacing(const SettingsTransfer::Result& r) {
 }
 
 QList<Section::Group> storedGroups() {
-    const QVariant v = Settings::shared().object("sidebar.order");
+    const QVariant v = Settings::shared().object(SettingKey::sidebarOrder);
     return Section::orderedGroups(
         SidebarList::read(v.typeId() == QMetaType::QString ? v.toString() : QString()));
 }
@@ -113,11 +113,12 @@ QString SettingsActions::shortcutText() const {
 }
 
 void SettingsActions::resetShortcut() {
-    Settings::shared().apply({}, {"hotkey.keyCode", "hotkey.modifiers", "hotkey.keyLabel"});
+    Settings::shared().apply(
+        {}, {SettingKey::hotkeyKeyCode, SettingKey::hotkeyModifiers, SettingKey::hotkeyKeyLabel});
 }
 
 QVariantList SettingsActions::sidebarRows() const {
-    const QVariant v = Settings::shared().object("sidebar.hidden");
+    const QVariant v = Settings::shared().object(SettingKey::sidebarHidden);
     const QStringList hidden = SidebarList::read(v.typeId() == QMetaType::QString ? v.toString() : QString());
     QVariantList out;
     for (const Section::Group& g : storedGroups())
@@ -148,9 +149,9 @@ void SettingsActions::move(const QString& title, int offset) {
 }
 
 void SettingsActions::resetSidebar() {
-    Settings::shared().apply({{"sidebar.hidden", QString()},
-                              {"sidebar.order", QString()},
-                              {"sidebar.collapsed", SidebarCollapse::defaultRaw()}});
+    Settings::shared().apply({{SettingKey::sidebarHidden, QString()},
+                              {SettingKey::sidebarOrder, QString()},
+                              {SettingKey::sidebarCollapsed, SidebarCollapse::defaultRaw()}});
 }
 
 void SettingsActions::chooseFolder(const QJSValue& done) {
@@ -164,13 +165,13 @@ void SettingsActions::chooseFolder(const QJSValue& done) {
 
 void SettingsActions::addExcluded(const QString& path) {
     if (path.isEmpty() || !QDir::isAbsolutePath(path)) return;
-    QStringList list = Settings::shared().stringList("storage.excluded");
+    QStringList list = Settings::shared().stringList(SettingKey::storageExcluded);
     const QString clean = QDir::cleanPath(path);
     if (list.contains(clean)) return;
-    Settings::shared().set("storage.excluded", list << clean);
+    Settings::shared().set(SettingKey::storageExcluded, list << clean);
 }
 
 void SettingsActions::removeExcluded(const QString& path) {
-    QStringList list = Settings::shared().stringList("storage.excluded");
-    if (list.removeAll(path)) Settings::shared().set("storage.excluded", list);
+    QStringList list = Settings::shared().stringList(SettingKey::storageExcluded);
+    if (list.removeAll(path)) Settings::shared().set(SettingKey::storageExcluded, list);
 }

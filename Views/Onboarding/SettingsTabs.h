@@ -1,7 +1,8 @@
 #pragma once
 // The Settings screen in QML (singleton `SettingsTabs`): the selected tab, the setting
-// "settings.tab" ("General" while nothing is stored), and typed reads and writes of the settings
-// the simpler tabs edit, with a revision that moves on every change so bindings read again.
+// "settings.tab" ("General" while nothing is stored), and typed reads and writes by key of what
+// is not in the settings table (`onboarded`, launch-only keys), with a revision that moves on
+// every change. The tabs bind to the table's settings through the face `Prefs`.
 #include <QObject>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>

@@ -49,7 +49,7 @@ void ShortcutKeys::stop() {
 }
 
 void ShortcutKeys::applySaved() {
-    if (Settings::shared().holdsFalse("hotkey.enabled")) {
+    if (Settings::shared().holdsFalse(SettingKey::hotkeyEnabled)) {
         if (grab().unregister) grab().unregister();
     } else if (grab().registerSaved) {
         grab().registerSaved();
@@ -72,9 +72,10 @@ bool ShortcutKeys::press(int qtKey, int qtModifiers, const QString& text) {
     QString label = QKeySequence(qtKey).toString(QKeySequence::PortableText);
     if (label.size() != 1) label = text.size() == 1 && text[0].isPrint() ? text : QString();
     label = label.toUpper();
-    Settings::shared().apply({{"hotkey.keyCode", qint64(*code)},
-                              {"hotkey.modifiers", qint64(HotKeyMap::carbonModifiersFromQt(qtModifiers))},
-                              {"hotkey.keyLabel", label.isEmpty() ? QStringLiteral("?") : label}});
+    Settings::shared().apply(
+        {{SettingKey::hotkeyKeyCode, qint64(*code)},
+         {SettingKey::hotkeyModifiers, qint64(HotKeyMap::carbonModifiersFromQt(qtModifiers))},
+         {SettingKey::hotkeyKeyLabel, label.isEmpty() ? QStringLiteral("?") : label}});
     stop();
     return true;
 }

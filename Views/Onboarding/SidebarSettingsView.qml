@@ -10,7 +10,8 @@ ColumnLayout {
     id: tab
     spacing: 18
 
-    readonly property var rows: SettingsTabs.revision >= 0 ? SettingsActions.sidebarRows() : []
+    // Read again when what is hidden or the order changes.
+    readonly property var rows: (Prefs.sidebarHidden, Prefs.sidebarOrder, SettingsActions.sidebarRows())
     readonly property var groups: rows.map(r => r.group).filter((g, i, all) => all.indexOf(g) === i)
 
     Repeater {

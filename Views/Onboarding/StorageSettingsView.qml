@@ -11,10 +11,10 @@ ColumnLayout {
     id: tab
     spacing: 18
 
-    readonly property string location: SettingsTabs.revision >= 0 ? SettingsTabs.text("storage.defaultLocation") : ""
+    readonly property string location: Prefs.storageDefaultLocation
     readonly property bool chosenFolder: location !== "" && location !== "home" && location !== "disk"
-    readonly property int minKB: SettingsTabs.revision >= 0 ? SettingsTabs.number("storage.minFileKB") : 256
-    readonly property var excluded: SettingsTabs.revision >= 0 ? SettingsTabs.texts("storage.excluded") : []
+    readonly property int minKB: Prefs.storageMinFileKB
+    readonly property var excluded: Prefs.storageExcluded
     readonly property var sizes: [16, 64, 256, 1024, 4096]
 
     FormSection {
@@ -28,10 +28,10 @@ ColumnLayout {
                 options: [{ label: "Home folder", value: "home" }, { label: "Entire disk", value: "disk" }, { label: "A folder…", value: "folder" }]
                 onChosen: value => {
                     if (value !== "folder") {
-                        SettingsTabs.set("storage.defaultLocation", value);
+                        Prefs.storageDefaultLocation = value;
                         return;
                     }
-                    SettingsActions.chooseFolder(path => SettingsTabs.set("storage.defaultLocation", path));
+                    SettingsActions.chooseFolder(path => Prefs.storageDefaultLocation = path);
                 }
             }
             Item { Layout.fillWidth: true }
@@ -53,7 +53,7 @@ ColumnLayout {
                 Layout.preferredWidth: 140
                 model: tab.sizes.map(k => k < 1024 ? k + " KB" : (k / 1024) + " MB")
                 currentIndex: Math.max(0, tab.sizes.indexOf(tab.minKB))
-                onActivated: index => SettingsTabs.set("storage.minFileKB", tab.sizes[index])
+                onActivated: index => Prefs.storageMinFileKB = tab.sizes[index]
             }
             Item { Layout.fillWidth: true }
         }

@@ -214,7 +214,7 @@ void StorageAnalysisBridge::browseFolder(const QString& path, StorageBrowser* br
 }
 
 QString StorageAnalysisBridge::fileListEmpty(const QString& title) const {
-    return AnalysisLists::fileListEmpty(title, Settings::shared().integer("storage.minFileKB"));
+    return AnalysisLists::fileListEmpty(title, Settings::shared().integer(SettingKey::storageMinFileKB));
 }
 
 void StorageAnalysisBridge::openFile(const FileNode& node, QObject* rows, const QString& title,

@@ -87,8 +87,8 @@ QString StorageScreenBridge::defaultSubtitle() const {
 }
 
 QVariantList StorageScreenBridge::startTargets() const {
-    return targetList(StorageScreen::startTargets(Settings::shared().string("storage.defaultLocation"),
-                                                  SpaceHogs::homeFolder()));
+    return targetList(StorageScreen::startTargets(
+        Settings::shared().string(SettingKey::storageDefaultLocation), SpaceHogs::homeFolder()));
 }
 
 QVariantList StorageScreenBridge::menuTargets() const {

@@ -324,7 +324,7 @@ ScrollPage {
                 current: String(page.limit)
                 onChosen: value => {
                     page.limit = Number(value)
-                    SettingsTabs.set("stressTest.maxTemp", page.limit)
+                    Prefs.stressTestMaxTemp = page.limit
                 }
             }
         }

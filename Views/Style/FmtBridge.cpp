@@ -1,18 +1,46 @@
 #include "Views/Style/FmtBridge.h"
 
 #include "Core/Base/Fmt.h"
+#include "Core/Base/Settings.h"
 #include "Views/Charts/ChartMath.h"
 
+#include <QJSEngine>
+
+FmtBridge* FmtBridge::create(QQmlEngine*, QJSEngine* engine) {
+    return new FmtBridge(engine);
+}
+
+// One per engine, the engine's child.
+FmtBridge::FmtBridge(QJSEngine* engine) : QObject(engine), m_engine(engine) {
+    Settings::shared().watch(SettingKey::units(), this, [this] {
+        ++m_units;
+        emit unitsChanged();
+    });
+}
+
+void FmtBridge::followUnits() const {
+    if (!m_engine) return;
+    if (m_self.isUndefined()) m_self = m_engine->newQObject(const_cast<FmtBridge*>(this));
+    m_self.property(QStringLiteral("units"));
+}
+
+bool FmtBridge::fahrenheit() const {
+    return Fmt::fahrenheit();
+}
 QString FmtBridge::bytes(double value, int decimals) const {
+    followUnits();
     return Fmt::bytes(value, decimals);
 }
 QString FmtBridge::mem(double value) const {
+    followUnits();
     return Fmt::mem(value);
 }
 QString FmtBridge::rate(double v) const {
+    followUnits();
     return Fmt::rate(v);
 }
 QString FmtBridge::shortRate(double v) const {
+    followUnits();
     return Fmt::shortRate(v);
 }
 QString FmtBridge::percent(double f, int decimals) const {
@@ -22,9 +50,11 @@ QString FmtBridge::percentDown(double f) const {
     return Fmt::percentDown(f);
 }
 QString FmtBridge::temp(double c, int decimals) const {
+    followUnits();
     return Fmt::temp(c, decimals);
 }
 QString FmtBridge::tempShort(double c) const {
+    followUnits();
     return Fmt::tempShort(c);
 }
 QString FmtBridge::energy(double value, bool watts) const {

@@ -1,17 +1,32 @@
 #pragma once
 // The formatters and tooltip texts callable from QML as the singletons `Fmt` and `Hover`, so a
 // screen never formats a number its own way.
-#include <QtQml/qqmlregistration.h>
+//
+// A formatter that follows the unit settings (`bytes`, `temp`, …) reads the property `units` as it
+// formats, through the engine, so the binding that called it depends on `units` and reads again
+// when a unit setting changes: every open screen shows the new unit at once.
 #include <QDateTime>
+#include <QJSValue>
 #include <QObject>
 #include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
 
 class FmtBridge : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(Fmt)
     QML_SINGLETON
+    Q_PROPERTY(int units READ units NOTIFY unitsChanged)
+    Q_PROPERTY(bool fahrenheit READ fahrenheit NOTIFY unitsChanged)
 public:
-    using QObject::QObject;
+    static FmtBridge* create(QQmlEngine*, QJSEngine* engine);
+    explicit FmtBridge(QJSEngine* engine);
+    // Moves on with every change of a unit setting.
+    int units() const { return m_units; }
+    bool fahrenheit() const;
+
     Q_INVOKABLE QString bytes(double value, int decimals = 1) const;
     Q_INVOKABLE QString mem(double value) const;
     Q_INVOKABLE QString rate(double bytesPerSecond) const;
@@ -29,6 +44,16 @@ public:
     Q_INVOKABLE QString clock(const QDateTime& date) const;
     Q_INVOKABLE QString clockFull(const QDateTime& date) const;
     Q_INVOKABLE QString axisTime(const QDateTime& date, double span) const;
+
+signals:
+    void unitsChanged();
+
+private:
+    // Reads `units` as QML would, so the binding being evaluated depends on it.
+    void followUnits() const;
+    QJSEngine* m_engine;
+    mutable QJSValue m_self;
+    int m_units = 0;
 };
 
 class HoverBridge : public QObject {

@@ -23,12 +23,8 @@ Theme* Theme::create(QQmlEngine*, QJSEngine*) {
 Theme::Theme(QObject* parent) : QObject(parent) {
     applySetting();
     // The appearance and the accent are the whole window's look, so they follow the settings live.
-    connect(&Settings::shared(), &Settings::changed, this, [this](const QString& key) {
-        if (key == QLatin1String("appearance.theme"))
-            applySetting();
-        else if (key == QLatin1String("appearance.accent"))
-            emit changed();
-    });
+    Settings::shared().watch({SettingKey::appearanceTheme}, this, [this] { applySetting(); });
+    Settings::shared().watch({SettingKey::appearanceAccent}, this, [this] { emit changed(); });
 }
 
 QColor Theme::color(const Rgb& c) {
@@ -42,7 +38,7 @@ void Theme::setDark(bool dark) {
 }
 
 void Theme::applySetting() {
-    const QString mode = Settings::shared().string("appearance.theme");
+    const QString mode = Settings::shared().string(SettingKey::appearanceTheme);
     if (mode == "dark") {
         setDark(true);
     } else if (mode == "light") {
@@ -82,7 +78,7 @@ QColor Theme::controlBackground() const {
 }
 
 QColor Theme::accent() const {
-    const QString want = Settings::shared().string("appearance.accent");
+    const QString want = Settings::shared().string(SettingKey::appearanceAccent);
     const QList<Prefs::Accent>& accents = Prefs::accents();
     const Prefs::Accent* chosen = &accents.first();
     for (const Prefs::Accent& a : accents)
@@ -108,13 +104,13 @@ QVariantList Theme::series() const {
 }
 
 bool Theme::compact() const {
-    return Settings::shared().boolean("appearance.compact");
+    return Settings::shared().boolean(SettingKey::appearanceCompact);
 }
 bool Theme::chartArea() const {
-    return Settings::shared().boolean("appearance.chartArea");
+    return Settings::shared().boolean(SettingKey::appearanceChartArea);
 }
 bool Theme::explainers() const {
-    return Settings::shared().boolean("appearance.explainers");
+    return Settings::shared().boolean(SettingKey::appearanceExplainers);
 }
 
 QColor Theme::alpha(const QColor& base, double opacity) const {

@@ -18,7 +18,7 @@ Item {
     component SerialRow: RowLayout {
         id: serialRow
         property string serial
-        readonly property bool showByDefault: SettingsTabs.revision >= 0 && SettingsTabs.flag("privacy.showSerial")
+        readonly property bool showByDefault: Prefs.privacyShowSerial
         property bool revealed: false
         spacing: 6
         Layout.fillWidth: true

@@ -1,4 +1,5 @@
 #include "Core/Checkup/CheckupSteps.h"
+#include "CSMC/SMCConnection.h"
 #include "Core/Bluetooth/BTDevice.h"
 #include "Core/Fans/SSDInfo.h"
 #include "Core/Monitor/BatteryReader.h"
@@ -6,6 +7,7 @@
 #include "Core/Monitor/SensorReader.h"
 #include "Core/Monitor/VolumeReader.h"
 #include "Core/WiFi/WiFiInfo.h"
+#include "Platform/SMC/SMCDrivers.h"
 #include "Tests/Support/Fixtures.h"
 
 #include <QFile>
@@ -356,6 +358,41 @@ TEST(CheckupThermals, CpuFansAndPower) {
     EXPECT_EQ(g->items[2].title, "Fan 3");
     EXPECT_EQ(g->items[2].status, Status::pass);
     EXPECT_EQ(g->items.size(), 3);
+}
+
+TEST(CheckupThermals, AGraphicsCardsFanIsJudgedByItsCard) {
+    // A laptop whose CPU runs at 55 °C beside a graphics card at 50 °C that keeps its fan stopped.
+    Platform::SMCDriverOptions o;
+    o.table.clear();
+    o.hwmon.root = fixture("hwmon/gpufan/class/hwmon");
+    SMCConnection smc([o] { return Platform::smcDriver(o); });
+    SensorSnapshot s = SensorReader(SensorReader::Options{&smc}).read();
+    ASSERT_EQ(s.fans.size(), 2);
+    ASSERT_TRUE(s.fans[1].gpu);
+    ASSERT_EQ(s.cpuTemp, 55.0);
+    const struct {
+        std::optional<double> gpu;
+        Status status;
+        QString detail;
+    } cases[] = {{50, Status::pass, "Spinning and reporting normally."},
+                 {59.9, Status::pass, "Spinning and reporting normally."},
+                 {60, Status::fail, "Not spinning while the graphics card is warm — the fan may be broken."},
+                 {std::nullopt, Status::pass, "Spinning and reporting normally."}};
+    for (const auto& c : cases) {
+        s.gpuTemp = c.gpu;
+        const auto g = thermals(s, 0);
+        ASSERT_TRUE(g);
+        ASSERT_EQ(g->items.size(), 3);
+        EXPECT_EQ(g->items[2].title, "GPU fan");
+        EXPECT_EQ(g->items[2].status, c.status) << c.gpu.value_or(-1);
+        EXPECT_EQ(g->items[2].detail, c.detail);
+        // The machine's own fan spins and is judged by the CPU as before.
+        EXPECT_EQ(g->items[1].status, Status::pass);
+    }
+    // The machine's own fan stopped at that CPU temperature is still a fault.
+    s.gpuTemp = 40;
+    s.fans[0].rpm = 0;
+    EXPECT_EQ(thermals(s, 0)->items[1].status, Status::fail);
 }
 
 TEST(CheckupPerformance, MemorySwapAndBackgroundItems) {

@@ -281,9 +281,7 @@ bool CleanupScanner::downloadsUsable() const {
     return !m_o.downloads.isEmpty() && d.startsWith(m_o.home + '/') && isRealFolder(d);
 }
 
-QList<CleanupCategory> CleanupScanner::scan() const {
-    QList<CleanupCategory> all;
-
+QList<CleanupItem> CleanupScanner::appCaches() const {
     QList<CleanupItem> caches = children(m_o.cacheDir, 1000000, kCacheSkip, true);
     const QString flatpaks = m_o.home + "/.var/app";
     for (const QString& id : names(flatpaks)) {
@@ -293,7 +291,12 @@ QList<CleanupCategory> CleanupScanner::scan() const {
         if (size >= 1000000) caches.append({path, prettyName(id), size, true, true, flatpaks});
     }
     largestFirst(caches);
-    all << category(0, caches) << category(1, logs());
+    return caches;
+}
+
+QList<CleanupCategory> CleanupScanner::scan() const {
+    QList<CleanupCategory> all;
+    all << category(0, appCaches()) << category(1, logs());
 
     QList<CleanupItem> ai = table(kAiRows, 50000000, false);
     largestFirst(ai);

@@ -38,6 +38,10 @@ bool isPseudoFileSystem(const QString& fsType);
 // Mount points the system keeps out of sight (boot partitions, snap images, runtime folders).
 bool isHiddenMountPoint(const QString& path);
 
+// The bus the disk holding the root file system is on, from its place in /sys.
+enum class DiskBus { unknown, nvme, ata, usb, virtio, mmc };
+DiskBus rootDiskBus();
+
 // The visible volumes, hidden ones skipped; false when the mount table cannot be read.
 bool mountedVolumes(QList<MountedVolume>& out);
 

@@ -1,5 +1,6 @@
 #include "Core/Toggles/Troubleshooter.h"
 
+#include "Platform/Desktop/BusErrors.h"
 #include "Platform/Desktop/DesktopEntries.h"
 #include "Platform/Kernel/LinuxProcesses.h"
 #include "Platform/Kernel/ProcessSignals.h"
@@ -138,9 +139,12 @@ FixOutcome Troubleshooter::clearDnsCache(const QDBusConnection& bus) {
     // The service's policy may ask for an administrator password.
     call.setInteractiveAuthorizationAllowed(true);
     const QDBusMessage reply = QDBusConnection(bus).call(call, QDBus::Block, 60000);
-    if (reply.type() == QDBusMessage::ErrorMessage)
-        return {false, QStringLiteral("The DNS cache couldn't be cleared: %1")
-                           .arg(reply.errorMessage().isEmpty() ? reply.errorName() : reply.errorMessage())};
+    if (reply.type() == QDBusMessage::ErrorMessage) {
+        const QString why = Platform::busErrorText(reply.errorName(), reply.errorMessage(),
+                                                   QStringLiteral("The system's resolver"));
+        return {false, why.isEmpty() ? QStringLiteral("The DNS cache couldn't be cleared.")
+                                     : QStringLiteral("The DNS cache couldn't be cleared: %1").arg(why)};
+    }
     return {true, QStringLiteral("The DNS cache was cleared.")};
 }
 

@@ -76,7 +76,7 @@ const Meta kMeta[] = {
     {"installers", "Installers in Downloads", "Disk images and packages you've probably already installed. Review before removing.", "arrow.down.circle", false},
     {"olddownloads", "Old downloads", "Files in Downloads you haven't opened in 90 days.", "clock.arrow.circlepath", false},
     {"mail", "Mail attachments", "Copies of attachments you opened in Mail. The originals stay in your email.", "envelope", true},
-    {"cloud", "Downloaded cloud files", "Big iCloud Drive / cloud files stored on this computer. Offloading removes only the local copy — they stay in the cloud and download again when you open them.", "icloud.and.arrow.down", true},
+    {"cloud", "Downloaded cloud files", "Big cloud-drive files stored on this computer. Offloading removes only the local copy — they stay in the cloud and download again when you open them.", "icloud.and.arrow.down", true},
     {"trash", "Trash", "Files you already deleted. Emptying the Trash frees this space for good.", "trash", true},
 };
 // clang-format on

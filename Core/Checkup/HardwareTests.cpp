@@ -113,7 +113,7 @@ const LayoutKey kRows[6][14] = {
      {58, "Alt", 1, 56},
      {49, "Space", 5.0, 57},
      {61, "Alt", 1, 100},
-     {54, "Super", 1, 126},
+     {110, "Menu", 1, 127},
      {62, "Ctrl", 1.2, 97},
      {123, "←", 1, 105},
      {126, "↑", 1, 103},
@@ -161,7 +161,7 @@ std::optional<quint16> codeForKeycode(quint32 xKeycode) {
 bool keyboardComplete(const QSet<quint16>& pressed) {
     bool all = true;
     eachKey([&](const LayoutKey& k) {
-        if (!pressed.contains(k.code)) all = false;
+        if (k.code != kMenuCode && !pressed.contains(k.code)) all = false;
     });
     return all;
 }

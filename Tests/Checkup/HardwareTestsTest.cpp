@@ -34,7 +34,7 @@ TEST(HardwareTestsTest, LayoutCodes) {
     QStringList bottom;
     for (const Key& k : keyboardRows()[5].mid(0, 7))
         bottom << k.label;
-    EXPECT_EQ(bottom, (QStringList{"Ctrl", "Super", "Alt", "Space", "Alt", "Super", "Ctrl"}));
+    EXPECT_EQ(bottom, (QStringList{"Ctrl", "Super", "Alt", "Space", "Alt", "Menu", "Ctrl"}));
     for (const auto& row : keyboardRows())
         for (const Key& k : row)
             for (const char* other : {"⌘", "option", "fn", "control", "return", "delete"})
@@ -53,7 +53,8 @@ TEST(HardwareTestsTest, KeycodeMapCoversEachKeyOnce) {
     EXPECT_EQ(codeForKeycode(38), quint16(0));
     EXPECT_EQ(codeForKeycode(50), quint16(56));
     EXPECT_EQ(codeForKeycode(108), quint16(61));
-    EXPECT_EQ(codeForKeycode(105), quint16(62)); // right Ctrl
+    EXPECT_EQ(codeForKeycode(105), quint16(62));        // right Ctrl
+    EXPECT_EQ(codeForKeycode(135), quint16(kMenuCode)); // the kernel's KEY_COMPOSE
     EXPECT_FALSE(codeForKeycode(1).has_value());
 }
 
@@ -66,13 +67,11 @@ TEST(HardwareTestsTest, KeyboardCompletionAndCount) {
     // A key off the drawing is kept but not counted.
     pressed.insert(300);
     EXPECT_EQ(keyCountText(pressed), "1 of 77 keys work");
-    const QList<quint16> codes = allCodes();
-    for (qsizetype i = 1; i < codes.size(); ++i)
-        pressed.insert(codes[i]);
-    EXPECT_FALSE(keyboardComplete(pressed));
+    for (quint16 c : allCodes())
+        if (c != kMenuCode) pressed.insert(c);
+    EXPECT_TRUE(keyboardComplete(pressed)) << "the Menu key is not needed";
     EXPECT_EQ(keyCountText(pressed), "76 of 77 keys work");
-    pressed.insert(codes[0]);
-    EXPECT_TRUE(keyboardComplete(pressed));
+    pressed.insert(kMenuCode);
     EXPECT_EQ(keyCountText(pressed), "77 of 77 keys work");
     pressed.remove(49);
     EXPECT_FALSE(keyboardComplete(pressed));

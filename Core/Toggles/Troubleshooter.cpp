@@ -61,7 +61,8 @@ std::optional<Troubleshooter::Command> Troubleshooter::panelCommand(const QStrin
     return std::nullopt;
 }
 
-std::optional<Troubleshooter::RunningPanel> Troubleshooter::runningPanel(const QString& procRoot) {
+std::optional<Troubleshooter::RunningPanel> Troubleshooter::runningPanel(const QString& procRoot,
+                                                                         const QString& givenDisplay) {
     static const QStringList panels = {"tint2",       "lxpanel",    "xfce4-panel", "mate-panel",
                                        "polybar",     "lxqt-panel", "waybar",      "budgie-panel",
                                        "fbpanel",     "plank",      "cairo-dock",  "xmobar",
@@ -71,9 +72,27 @@ std::optional<Troubleshooter::RunningPanel> Troubleshooter::runningPanel(const Q
     const auto list = table.list();
     if (!list) return std::nullopt;
     const qint64 me = qint64(::getuid());
+    QString display = givenDisplay.isEmpty() ? QString::fromLocal8Bit(qgetenv("DISPLAY")) : givenDisplay;
+    QByteArray variable = "DISPLAY=";
+    if (display.isEmpty()) {
+        display = QString::fromLocal8Bit(qgetenv("WAYLAND_DISPLAY"));
+        variable = "WAYLAND_DISPLAY=";
+    }
+    const QString proc = procRoot.isEmpty() ? Platform::procRoot() : procRoot;
+    const auto ofThisSession = [&](qint32 pid) {
+        if (display.isEmpty()) return true;
+        const QByteArray environ =
+            Platform::readFile(proc + "/" + QString::number(pid) + "/environ", 1 << 20);
+        for (const QByteArray& entry : environ.split('\0'))
+            if (entry.startsWith(variable))
+                return QString::fromLocal8Bit(entry.mid(variable.size())) == display;
+        return false;
+    };
     std::optional<RunningPanel> shell;
     for (const Platform::ProcessEntry& e : *list) {
         if (e.kernelThread || e.uid != me) continue;
+        if (!panels.contains(e.comm) && !shells.contains(e.comm)) continue;
+        if (!ofThisSession(e.pid)) continue;
         if (panels.contains(e.comm)) return RunningPanel{e.comm, {e.pid, e.startTicks}, false};
         if (!shell && shells.contains(e.comm)) shell = RunningPanel{e.comm, {e.pid, e.startTicks}, true};
     }

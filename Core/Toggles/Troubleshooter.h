@@ -41,7 +41,9 @@ struct RunningPanel {
     ProcessStamp stamp;
     bool shell = false;
 };
-std::optional<RunningPanel> runningPanel(const QString& procRoot = {});
+// Only a program of this session counts: one whose display is ours (DISPLAY, else
+// WAYLAND_DISPLAY; `display` stands in for ours in tests), never another session's panel.
+std::optional<RunningPanel> runningPanel(const QString& procRoot = {}, const QString& display = {});
 
 // How the panel is restarted here: a command for this desktop (XDG_CURRENT_DESKTOP,
 // colon-separated) or for the panel program that runs, or a signal the program restarts on.

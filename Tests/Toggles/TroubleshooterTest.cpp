@@ -144,15 +144,27 @@ TEST(Troubleshooter, PanelRestartFollowsThePanelThatRuns) {
         ASSERT_TRUE(c.open(QIODevice::WriteOnly));
         c.write(comm + "\n");
     };
+    const auto display = [&](int pid, const QByteArray& value) {
+        QFile e(proc + "/" + QString::number(pid) + "/environ");
+        ASSERT_TRUE(e.open(QIODevice::WriteOnly));
+        e.write(QByteArray("HOME=/home/me") + '\0' + "DISPLAY=" + value + '\0' + "LANG=C" + '\0');
+    };
     QFile(proc + "/stat").open(QIODevice::WriteOnly);
     process(300, "gnome-shell");
-    EXPECT_EQ(Troubleshooter::runningPanel(proc)->shell, true);
+    display(300, ":1");
+    EXPECT_EQ(Troubleshooter::runningPanel(proc, ":1")->shell, true);
+    // Another session's panel of the same user is not this session's.
+    process(350, "tint2");
+    display(350, ":9");
+    EXPECT_EQ(Troubleshooter::runningPanel(proc, ":1")->shell, true);
     process(400, "tint2");
-    const auto tint2 = Troubleshooter::runningPanel(proc);
+    display(400, ":1");
+    const auto tint2 = Troubleshooter::runningPanel(proc, ":1");
     ASSERT_TRUE(tint2);
     EXPECT_EQ(tint2->name, "tint2");
     EXPECT_FALSE(tint2->shell);
     EXPECT_EQ(tint2->stamp.pid, 400);
+    EXPECT_EQ(Troubleshooter::runningPanel(proc, ":9")->stamp.pid, 350);
 }
 
 TEST(Troubleshooter, PanelRestartReportsAFailedCommandAsAFailure) {

@@ -34,6 +34,7 @@ StorageBar storage(const VolumeInfo& volume) {
     StorageBar bar;
     bar.used = u.usedSegment;
     bar.purgeable = u.purgeable;
+    bar.capacity = u.capacity;
     if (!u.share)
         bar.tone = "good";
     else

@@ -27,6 +27,7 @@ Toned pressureBadge(bool known, int pressure);
 
 struct StorageBar {
     double used = 0, purgeable = 0;
+    double capacity = 0; // what the bar is drawn over
     QString tone;
 };
 StorageBar storage(const VolumeInfo& volume);

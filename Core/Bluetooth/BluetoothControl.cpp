@@ -1,5 +1,7 @@
 #include "Core/Bluetooth/BluetoothControl.h"
 
+#include "Platform/Desktop/BusErrors.h"
+
 #include "Core/Base/Fmt.h"
 #include "Core/Base/Settings.h"
 #include "Core/Bluetooth/BluetoothBatteryLog.h"
@@ -167,6 +169,8 @@ QString describe(const QString& errorName) {
         {"org.freedesktop.DBus.Error.Disconnected", "the connection to the system bus was lost"},
     };
     if (const auto it = reasons.constFind(errorName); it != reasons.constEnd()) return *it;
+    if (Platform::isInternalBusError(errorName, {}))
+        return "the Bluetooth service failed with an internal error";
     return "the system's reason: " + errorName.section('.', -1);
 }
 

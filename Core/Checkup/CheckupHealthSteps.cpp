@@ -115,8 +115,9 @@ CheckGroup storage(const StorageFacts& facts) {
 
     for (const VolumeInfo& v : facts.volumes) {
         if (!v.isRoot) continue;
-        const double F = v.availableImportant, T = v.total, f = F / std::max(1.0, T);
-        const QString value = Fmt::bytes(F, 1) + " of " + Fmt::bytes(T, 1);
+        const double F = v.availableImportant, f = v.usage().freeShare.value_or(0);
+        QString value = Fmt::bytes(F, 1) + " of " + Fmt::bytes(v.total, 1);
+        if (const QString reserved = v.reservedText(); !reserved.isEmpty()) value += " · " + reserved;
         const QString section = QStringLiteral("Storage");
         if (f < 0.1)
             g.items << item("Free space", value, "Almost full — the system slows down and updates may fail.",

@@ -128,8 +128,7 @@ CheckGroup ownership(const QVariantMap& hardware, bool appleHardware,
             Status::warn, QStringLiteral("Security Check"));
     else if (appleHardware)
         g.items << notChecked("Activation Lock");
-    else
-        g.items << item("Activation Lock", "Not supported", {}, Status::info);
+    // Off Apple hardware there is no such lock: the row would only name the other platform.
 
     const QString mdm = QStringLiteral("Company management (MDM)");
     const auto enrolled = enrollment ? parseEnrollment(*enrollment) : std::nullopt;

@@ -33,10 +33,15 @@ std::optional<CheckGroup> thermals(const SensorSnapshot& sensors, double cpuLoad
     for (const Fan& f : sensors.fans) {
         const QString place = fanPlaceName(f, sensors.fans);
         const QString title = place.isEmpty() ? "Fan " + QString::number(f.id + 1) : place;
-        const bool healthy = f.rpm > 0 || !sensors.cpuTemp || *sensors.cpuTemp < 50;
+        // A fan is judged by what it cools. A graphics card stops its fan until the chip passes
+        // the fan's start temperature, about 60 °C on current cards; stopped below it is normal.
+        const std::optional<double> cooled = f.gpu ? sensors.gpuTemp : sensors.cpuTemp;
+        const double warm = f.gpu ? 60 : 50;
+        const bool healthy = f.rpm > 0 || !cooled || *cooled < warm;
         g.items << item(
             title, QString::number(qint64(std::trunc(f.rpm))) + " RPM",
             healthy ? QStringLiteral("Spinning and reporting normally.")
+            : f.gpu ? QStringLiteral("Not spinning while the graphics card is warm — the fan may be broken.")
                     : QStringLiteral("Not spinning while the computer is warm — the fan may be broken."),
             healthy ? Status::pass : Status::fail, section);
     }

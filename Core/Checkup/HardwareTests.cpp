@@ -40,7 +40,7 @@ struct LayoutKey {
     quint16 kernel;
 };
 const LayoutKey kRows[6][14] = {
-    {{53, "esc", 1.4, 1},
+    {{53, "Esc", 1.4, 1},
      {122, "F1", 1, 59},
      {120, "F2", 1, 60},
      {99, "F3", 1, 61},
@@ -66,8 +66,8 @@ const LayoutKey kRows[6][14] = {
      {29, "0", 1, 11},
      {27, "-", 1, 12},
      {24, "=", 1, 13},
-     {51, "delete", 1.6, 14}},
-    {{48, "tab", 1.6, 15},
+     {51, "Backspace", 2.0, 14}},
+    {{48, "Tab", 1.6, 15},
      {12, "Q", 1, 16},
      {13, "W", 1, 17},
      {14, "E", 1, 18},
@@ -81,7 +81,7 @@ const LayoutKey kRows[6][14] = {
      {33, "[", 1, 26},
      {30, "]", 1, 27},
      {42, "\\", 1, 43}},
-    {{57, "caps", 1.9, 58},
+    {{57, "Caps", 1.9, 58},
      {0, "A", 1, 30},
      {1, "S", 1, 31},
      {2, "D", 1, 32},
@@ -93,8 +93,8 @@ const LayoutKey kRows[6][14] = {
      {37, "L", 1, 38},
      {41, ";", 1, 39},
      {39, "'", 1, 40},
-     {36, "return", 1.9, 28}},
-    {{56, "shift", 2.4, 42},
+     {36, "Enter", 1.9, 28}},
+    {{56, "Shift", 2.4, 42},
      {6, "Z", 1, 44},
      {7, "X", 1, 45},
      {8, "C", 1, 46},
@@ -105,14 +105,16 @@ const LayoutKey kRows[6][14] = {
      {43, ",", 1, 51},
      {47, ".", 1, 52},
      {44, "/", 1, 53},
-     {60, "shift", 2.4, 54}},
-    {{63, "fn", 1, 464},
-     {59, "control", 1, 29},
-     {58, "option", 1, 56},
-     {55, "⌘", 1.3, 125},
-     {49, "space", 5.0, 57},
-     {54, "⌘", 1.3, 126},
-     {61, "option", 1, 100},
+     {60, "Shift", 2.4, 54}},
+    // The bottom row of this machine's keyboards: the keys left and right of the space bar as
+    // the kernel reports them.
+    {{59, "Ctrl", 1.2, 29},
+     {55, "Super", 1, 125},
+     {58, "Alt", 1, 56},
+     {49, "Space", 5.0, 57},
+     {61, "Alt", 1, 100},
+     {110, "Menu", 1, 127},
+     {62, "Ctrl", 1.2, 97},
      {123, "←", 1, 105},
      {126, "↑", 1, 103},
      {125, "↓", 1, 108},
@@ -159,7 +161,7 @@ std::optional<quint16> codeForKeycode(quint32 xKeycode) {
 bool keyboardComplete(const QSet<quint16>& pressed) {
     bool all = true;
     eachKey([&](const LayoutKey& k) {
-        if (k.code != kFnCode && !pressed.contains(k.code)) all = false;
+        if (k.code != kMenuCode && !pressed.contains(k.code)) all = false;
     });
     return all;
 }
@@ -256,7 +258,9 @@ QStringList sortedUnique(QStringList names) {
     return names;
 }
 
-QString readLine(const QString& path) { return Platform::readLine(path).trimmed(); }
+QString readLine(const QString& path) {
+    return Platform::readLine(path).trimmed();
+}
 } // namespace
 
 QStringList profilerDevices(const QByteArray& json) {

@@ -26,12 +26,12 @@ struct Key {
 };
 const QList<QList<Key>>& keyboardRows();
 QList<quint16> allCodes();
-constexpr quint16 kFnCode = 63;
+constexpr quint16 kMenuCode = 110;
 // The layout code of a key from its X keycode (the kernel's key code + 8); none when the key is
 // not on the drawing.
 std::optional<quint16> codeForKeycode(quint32 xKeycode);
-// Every key of the drawing has been seen. The fn key is not needed: most keyboards keep it to
-// their firmware and never report it.
+// Every key of the drawing has been seen. The Menu key is not needed: many keyboards, laptops'
+// above all, have none. Fn is not drawn: keyboards keep it to their firmware and never report it.
 bool keyboardComplete(const QSet<quint16>& pressed);
 QString keyCountText(const QSet<quint16>& pressed);
 

@@ -299,7 +299,47 @@ QList<InstalledApp> AppsScanner::list() const {
     std::stable_sort(apps.begin(), apps.end(), [&](const InstalledApp& x, const InstalledApp& y) {
         return collator.compare(x.name, y.name) < 0;
     });
-    return apps;
+    return onePerPackage(apps);
+}
+
+QList<InstalledApp> AppsScanner::onePerPackage(const QList<InstalledApp>& apps) {
+    // A package that puts several entries in the menus (an office suite, a program and its
+    // settings tool) is one installed thing: one row, measured and removed once. The row is the
+    // entry named after the package when there is one, else the first by name.
+    QList<InstalledApp> out;
+    QHash<QString, qsizetype> rowOf;
+    for (const InstalledApp& a : apps) {
+        if (a.owner == InstalledApp::Owner::user || a.package.isEmpty()) {
+            out << a;
+            continue;
+        }
+        const QString key = QString::number(int(a.owner)) + (a.systemInstall ? "s:" : "u:") + a.package;
+        const auto it = rowOf.constFind(key);
+        if (it == rowOf.constEnd()) {
+            rowOf.insert(key, out.size());
+            out << a;
+            continue;
+        }
+        InstalledApp& row = out[*it];
+        const QString bare = a.package.section(':', 0, 0);
+        InstalledApp entry = a;
+        if (a.desktopId == bare && row.desktopId != bare) std::swap(row, entry);
+        row.otherEntries << entry.name;
+        row.otherEntries << entry.otherEntries;
+        row.isRunning = row.isRunning || entry.isRunning;
+        if (entry.lastUsed && (!row.lastUsed || *entry.lastUsed > *row.lastUsed))
+            row.lastUsed = entry.lastUsed;
+    }
+    // A row that took the package's own entry's place keeps its place in name order.
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(out.begin(), out.end(), [&](const InstalledApp& x, const InstalledApp& y) {
+        return collator.compare(x.name, y.name) < 0;
+    });
+    for (InstalledApp& a : out)
+        std::stable_sort(a.otherEntries.begin(), a.otherEntries.end(),
+                         [&](const QString& x, const QString& y) { return collator.compare(x, y) < 0; });
+    return out;
 }
 
 qint64 AppsScanner::measure(const InstalledApp& app) const {

@@ -51,6 +51,8 @@ public:
 
     // Blocking; sorted by name; every size -1.
     QList<InstalledApp> list() const;
+    // One record per package of the name-sorted list; the package's other entries named in it.
+    static QList<InstalledApp> onePerPackage(const QList<InstalledApp>& apps);
     // Allocated bytes of what the app's owner installed. Blocking.
     qint64 measure(const InstalledApp& app) const;
     QList<Leftover> leftovers(const InstalledApp& app) const;

@@ -76,7 +76,7 @@ const Meta kMeta[] = {
     {"installers", "Installers in Downloads", "Disk images and packages you've probably already installed. Review before removing.", "arrow.down.circle", false},
     {"olddownloads", "Old downloads", "Files in Downloads you haven't opened in 90 days.", "clock.arrow.circlepath", false},
     {"mail", "Mail attachments", "Copies of attachments you opened in Mail. The originals stay in your email.", "envelope", true},
-    {"cloud", "Downloaded cloud files", "Big iCloud Drive / cloud files stored on this Mac. Offloading removes only the local copy — they stay in the cloud and download again when you open them.", "icloud.and.arrow.down", true},
+    {"cloud", "Downloaded cloud files", "Big cloud-drive files stored on this computer. Offloading removes only the local copy — they stay in the cloud and download again when you open them.", "icloud.and.arrow.down", true},
     {"trash", "Trash", "Files you already deleted. Emptying the Trash frees this space for good.", "trash", true},
 };
 // clang-format on
@@ -283,9 +283,7 @@ bool CleanupScanner::downloadsUsable() const {
     return !m_o.downloads.isEmpty() && d.startsWith(m_o.home + '/') && isRealFolder(d);
 }
 
-QList<CleanupCategory> CleanupScanner::scan() const {
-    QList<CleanupCategory> all;
-
+QList<CleanupItem> CleanupScanner::appCaches() const {
     QList<CleanupItem> caches = children(m_o.cacheDir, 1000000, kCacheSkip, true);
     const QString flatpaks = m_o.home + "/.var/app";
     for (const QString& id : names(flatpaks)) {
@@ -295,7 +293,12 @@ QList<CleanupCategory> CleanupScanner::scan() const {
         if (size >= 1000000) caches.append({path, prettyName(id), size, true, true, flatpaks});
     }
     largestFirst(caches);
-    all << category(0, caches) << category(1, logs());
+    return caches;
+}
+
+QList<CleanupCategory> CleanupScanner::scan() const {
+    QList<CleanupCategory> all;
+    all << category(0, appCaches()) << category(1, logs());
 
     QList<CleanupItem> ai = table(kAiRows, 50000000, false);
     largestFirst(ai);

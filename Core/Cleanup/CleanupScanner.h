@@ -43,6 +43,10 @@ public:
     explicit CleanupScanner(Options options = Options::system());
 
     QList<CleanupCategory> scan() const;
+    // The app caches, largest first: the cache folder's children of 1 MB or more that no other
+    // category reports, and each Flatpak app's cache. Space Hogs shows their sum as its figure,
+    // so both screens count the same folders the same way.
+    QList<CleanupItem> appCaches() const;
     CleanResult clean(const QList<CleanupItem>& items) const;
     QString prettyName(const QString& name) const;
 

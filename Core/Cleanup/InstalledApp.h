@@ -25,6 +25,7 @@ struct InstalledApp {
     bool essential = false;    // dpkg: Essential, or of priority required or important
     QString program;           // the Exec program as an absolute path; empty when not found
     QString feed;              // the update-feed address the entry declares
+    QStringList otherEntries;  // the names of the package's other menu entries, in name order
 
     // The distribution's own base: never offered for removal.
     bool isPartOfMacOS() const { return owner == Owner::dpkg && essential; }

@@ -192,3 +192,28 @@ FanSetting HardwarePages::withHigh(const FanSetting& s, double value) {
     out.high = std::max(value, s.low + 5);
     return out;
 }
+
+QString HardwarePages::noHealthText(Platform::DiskBus bus) {
+    using Bus = Platform::DiskBus;
+    const QString first = QStringLiteral("No NVMe SMART data is available.");
+    switch (bus) {
+    case Bus::usb:
+        return first + QStringLiteral(" External USB drives usually don't report health.");
+    case Bus::virtio:
+        return first +
+               QStringLiteral(" The startup disk is a virtual machine's disk: its health is that of the "
+                              "host's drives, which only the host can read.");
+    case Bus::ata:
+        return first +
+               QStringLiteral(" The startup disk is a SATA or SCSI drive, whose health Rurodida does not "
+                              "read.");
+    case Bus::mmc:
+        return first +
+               QStringLiteral(" The startup disk is eMMC or SD card storage, which keeps no health record.");
+    case Bus::nvme:
+        return first + QStringLiteral(" The NVMe drive's health log could not be read.");
+    case Bus::unknown:
+        break;
+    }
+    return first;
+}

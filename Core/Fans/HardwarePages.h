@@ -4,7 +4,9 @@
 // functions of the readings, so the pages stay thin and the rules are tested here.
 #include "Core/Fans/FanControl.h"
 
+#include "Platform/Kernel/LinuxVolumes.h"
 #include <QList>
+
 #include <QString>
 #include <optional>
 
@@ -79,4 +81,7 @@ FanSetting withSliderValue(const FanSetting& s, double value);
 FanSetting withLow(const FanSetting& s, double value);
 FanSetting withHigh(const FanSetting& s, double value);
 
+// The SSD page's sentence when no drive gives its health: what is true for the bus the startup
+// disk is on.
+QString noHealthText(Platform::DiskBus bus);
 } // namespace HardwarePages

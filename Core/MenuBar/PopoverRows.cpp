@@ -40,8 +40,8 @@ QString PopoverRows::fansValue(const QList<Fan>& fans) {
 
 DiskBar PopoverRows::diskBar(const VolumeInfo& v, bool dark) {
     DiskBar bar;
-    bar.total = v.total;
     const VolumeInfo::Usage u = v.usage();
+    bar.total = u.capacity;
     bar.used = u.usedSegment;
     bar.purgeable = u.purgeable;
     if (u.share) {

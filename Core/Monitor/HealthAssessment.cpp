@@ -119,11 +119,14 @@ HealthCheck diskCheck(const std::optional<VolumeInfo>& root) {
     }
     const double free = root->availableImportant;
     const double total = root->total;
-    const double ratio = total > 1 ? free / total : free / 1;
+    // The share of what the user can fill, as df counts it: a reserve only root may write is
+    // neither free for them nor theirs.
+    const double ratio = root->usage().freeShare.value_or(free > 0 ? 1 : 0);
     c.status = ratio < 0.1   ? ReadingHealth::action
                : ratio < 0.2 ? ReadingHealth::notable
                              : ReadingHealth::normal;
     c.reading = Fmt::bytes(free, 1) + " free of " + Fmt::bytes(total, 1);
+    if (const QString reserved = root->reservedText(); !reserved.isEmpty()) c.reading += " · " + reserved;
     if (c.status == ReadingHealth::notable)
         c.explanation = Fmt::bytes(free, 1) +
                         " is free. It's worth clearing some space before the system needs it for an "

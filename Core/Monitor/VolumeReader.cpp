@@ -1,5 +1,7 @@
 #include "Core/Monitor/VolumeReader.h"
 
+#include "Core/Base/Fmt.h"
+
 #include <algorithm>
 
 VolumeInfo::Usage VolumeInfo::usage() const {
@@ -8,8 +10,20 @@ VolumeInfo::Usage VolumeInfo::usage() const {
     const double purgeable = availableImportant - available;
     u.purgeable = std::max(0.0, purgeable);
     u.usedSegment = std::max(0.0, purgeable >= 0 ? u.used - purgeable : u.used);
-    if (total > 0) u.share = u.used / total;
+    u.reserved = std::max(0.0, free - available);
+    u.capacity = std::min(total, u.used + std::max(0.0, available));
+    if (u.capacity > 0) {
+        u.share = std::min(1.0, u.used / u.capacity);
+        u.freeShare = std::clamp(availableImportant / u.capacity, 0.0, 1.0);
+    }
     return u;
+}
+
+QString VolumeInfo::reservedText() const {
+    const double reserved = usage().reserved;
+    // Below a thousandth of the volume the figure is rounding, not a reserve.
+    if (reserved < 1e6 || reserved < total / 1000) return {};
+    return Fmt::bytes(reserved, 1) + QStringLiteral(" reserved for the system");
 }
 
 QList<VolumeInfo> VolumeReader::fromRecords(const QList<Platform::MountedVolume>& records) {

@@ -75,6 +75,7 @@ Drive drive(const VolumeInfo& volume) {
     d.barUsed = u.usedSegment;
     d.legendUsed = u.used;
     d.purgeableShown = u.purgeable;
+    d.capacity = u.capacity;
     d.fill = u.share;
     const double fill = d.fill.value_or(0);
     d.level = fill >= 0.92 ? Drive::bad : fill >= 0.8 ? Drive::warn : Drive::good;

@@ -44,6 +44,7 @@ struct Drive {
     double barUsed = 0;
     double legendUsed = 0;
     double purgeableShown = 0;
+    double capacity = 0; // what the bar is drawn over
     std::optional<double> fill;
     Level level = good;
 };

@@ -30,7 +30,8 @@ MacInfoPage::Facts monitorFacts() {
     const SystemMonitor& m = SystemMonitor::shared();
     MacInfoPage::Facts f;
     if (const std::optional<VolumeInfo> v = m.rootVolume())
-        f.rootVolume = MacInfoPage::Facts::Volume{v->name, v->total, v->availableImportant};
+        f.rootVolume =
+            MacInfoPage::Facts::Volume{v->name, v->total, v->availableImportant, v->reservedText()};
     if (m.battery().present)
         f.battery = MacInfoPage::Facts::Battery{m.battery().maxCapacity, m.battery().designCapacity,
                                                 m.battery().cycleCount};
@@ -148,9 +149,10 @@ QVariantList MacInfoPage::statusRows() const {
     const QDateTime restart = QDateTime::currentDateTime().addMSecs(-qint64(f.uptime * 1000));
     rows << row("Last restart", QLocale().toString(restart, QLocale::ShortFormat));
     if (f.rootVolume)
-        rows << row("Startup disk", f.rootVolume->name + " · " +
-                                        Fmt::bytes(f.rootVolume->availableImportant, 1) + " free of " +
-                                        Fmt::bytes(f.rootVolume->total, 1));
+        rows << row("Startup disk",
+                    f.rootVolume->name + " · " + Fmt::bytes(f.rootVolume->availableImportant, 1) +
+                        " free of " + Fmt::bytes(f.rootVolume->total, 1) +
+                        (f.rootVolume->reserved.isEmpty() ? QString() : " · " + f.rootVolume->reserved));
     if (f.battery)
         rows << row("Battery", Fmt::percentDown(batteryHealth(*f.battery)) + " health · " +
                                    QString::number(f.battery->cycleCount) + " cycles");

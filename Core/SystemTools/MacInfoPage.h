@@ -26,6 +26,7 @@ public:
         struct Volume {
             QString name;
             double total = 0, availableImportant = 0;
+            QString reserved; // "N GB reserved for the system", or empty
         };
         struct Battery {
             int maxCapacity = 0, designCapacity = 0, cycleCount = 0;

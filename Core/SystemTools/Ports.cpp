@@ -131,7 +131,6 @@ std::optional<QList<std::pair<quint64, Socket>>> diagnosed(int family) {
                 break;
             }
             const auto* d = static_cast<const inet_diag_msg*>(NLMSG_DATA(h));
-            if (d->idiag_inode == 0) continue;
             out.append({quint64(d->idiag_inode),
                         Socket{qint64(ntohs(d->id.idiag_sport)), addressText(family, d->id.idiag_src)}});
         }
@@ -155,7 +154,7 @@ QList<std::pair<quint64, Socket>> listening(const QString& proc) {
             if (cols.size() < 10 || cols[3] != "0A") continue;
             const std::optional<Socket> s = decode(QString::fromLatin1(cols[1]));
             const quint64 inode = cols[9].toULongLong();
-            if (s && inode != 0) out.append({inode, *s});
+            if (s) out.append({inode, *s}); // inode 0: a kernel socket, which no process holds
         }
     }
     return out;
@@ -202,8 +201,8 @@ Stat readStat(const QString& dir) {
 }
 
 // The listed sockets a process holds, by their place in `byInode`; false when the process is not
-// the user's or its descriptors cannot be read. Links are read relative to the open folder, so
-// the kernel walks no path per descriptor.
+// the user's (any process is the administrator's) or its descriptors cannot be read. Links are
+// read relative to the open folder, so the kernel walks no path per descriptor.
 bool socketsHeld(int pidDir, uint uid, const QHash<quint64, qsizetype>& byInode, QList<qsizetype>& held) {
     const int fds = ::openat(pidDir, "fd", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fds < 0) return false;
@@ -213,7 +212,7 @@ bool socketsHeld(int pidDir, uint uid, const QHash<quint64, qsizetype>& byInode,
         return false;
     }
     struct stat st {};
-    if (::fstat(::dirfd(d), &st) != 0 || st.st_uid != uid) {
+    if (::fstat(::dirfd(d), &st) != 0 || (uid != 0 && st.st_uid != uid)) {
         ::closedir(d);
         return false;
     }
@@ -328,7 +327,7 @@ QList<ListeningPort> Ports::load(const Options& options) {
     if (sockets.isEmpty()) return {};
     QHash<quint64, qsizetype> byInode;
     for (qsizetype i = 0; i < sockets.size(); ++i)
-        byInode.insert(sockets[i].first, i);
+        if (sockets[i].first != 0) byInode.insert(sockets[i].first, i);
 
     // Which of the user's processes hold which of those sockets. Plain directory reads: a stat of
     // every descriptor would cost more than the whole rest of the load.
@@ -346,6 +345,7 @@ QList<ListeningPort> Ports::load(const Options& options) {
     static const long pageSize = ::sysconf(_SC_PAGESIZE);
 
     QList<ListeningPort> rows;
+    QList<bool> claimed(sockets.size(), false);
     for (int pid : pids) {
         const int dir =
             ::openat(procFd, QByteArray::number(pid).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -358,6 +358,7 @@ QList<ListeningPort> Ports::load(const Options& options) {
         std::sort(held.begin(), held.end()); // first address met in the tables' order
         QList<Socket> ports;
         for (qsizetype i : held) {
+            claimed[i] = true;
             const Socket& s = sockets[i].second;
             if (std::none_of(ports.begin(), ports.end(), [&](const Socket& p) { return p.port == s.port; }))
                 ports << s;
@@ -397,6 +398,18 @@ QList<ListeningPort> Ports::load(const Options& options) {
         }
     }
     ::close(procFd);
+    // The socket tables list every user's sockets, as ss does: those no process in view holds
+    // (another user's, the kernel's, another container's) are listed without one, once per port.
+    QSet<qint64> unheld;
+    for (qsizetype i = 0; i < sockets.size(); ++i) {
+        const Socket& s = sockets[i].second;
+        if (claimed[i] || unheld.contains(s.port)) continue;
+        unheld.insert(s.port);
+        ListeningPort row;
+        row.port = s.port;
+        row.address = s.address == "*" ? QStringLiteral("All interfaces") : s.address;
+        rows << row;
+    }
     std::stable_sort(rows.begin(), rows.end(), [](const ListeningPort& a, const ListeningPort& b) {
         if (a.isDevServer != b.isDevServer) return a.isDevServer;
         return a.port < b.port;
@@ -414,7 +427,7 @@ bool Ports::stop(const ListeningPort& row, const Options& options, Sender send) 
     const uint uid = options.uid == uint(-1) ? uint(::getuid()) : options.uid;
     const Stat stat = readStat(dir);
     bool sent = false;
-    if (stat.read && stat.startTicks == row.startTicks && QFileInfo(dir).ownerId() == uid) {
+    if (stat.read && stat.startTicks == row.startTicks && (uid == 0 || QFileInfo(dir).ownerId() == uid)) {
         sent = send ? send(fd) : ::syscall(SYS_pidfd_send_signal, fd, SIGTERM, nullptr, 0) == 0;
     }
     ::close(fd);

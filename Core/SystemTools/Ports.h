@@ -1,7 +1,8 @@
 #pragma once
-// What of the user's is waiting for connections: every listening TCP socket of the user's own
-// processes, with the process's age, processor time, memory, program and working folder,
-// whether it is a development server, and whether such a server has sat idle for a day.
+// What is waiting for connections: every listening TCP socket, as ss lists it; those of the
+// user's own processes (every process's for the administrator) with the process's age, processor
+// time, memory, program and working folder, whether it is a development server, and whether
+// such a server has sat idle for a day.
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -12,7 +13,7 @@
 struct ListeningPort {
     qint64 port = 0;
     QString address; // as a socket list prints it: 127.0.0.1, [::1]; "All interfaces" for *
-    int pid = 0;
+    int pid = 0;     // 0: no process in view holds the socket
     QString command;
     QString path;
     std::optional<QString> project;
@@ -48,7 +49,7 @@ struct Options {
     QString home;                    // default: the home folder
     std::function<double()> now;     // seconds; default: the wall clock
     CpuReadings* readings = nullptr; // default: the process-wide table
-    uint uid = uint(-1);             // default: getuid()
+    uint uid = uint(-1);             // default: getuid(); 0 sees every process
 };
 
 QList<ListeningPort> load(const Options& options = {});

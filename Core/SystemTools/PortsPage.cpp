@@ -8,8 +8,12 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <unistd.h>
+
 namespace {
-QString shownName(const ListeningPort& p) {
+QString shownName(const ListeningPort& p, bool admin) {
+    if (p.pid == 0)
+        return admin ? QStringLiteral("No process in view") : QStringLiteral("Another user's process");
     return p.project.value_or(p.command);
 }
 } // namespace
@@ -19,13 +23,25 @@ PortsPage::PortsPage(QObject* parent) : PortsPage(Options{}, parent) {}
 PortsPage::PortsPage(Options options, QObject* parent) : QObject(parent), m_options(std::move(options)) {
     if (!m_options.load) m_options.load = [] { return Ports::load(); };
     if (!m_options.stop) m_options.stop = [](const ListeningPort& row) { return Ports::stop(row); };
+    if (!m_options.admin) m_options.admin = ::getuid() == 0;
     if (!m_options.background)
         m_options.background = [](std::function<void()> work) {
             QThreadPool::globalInstance()->start(std::move(work));
         };
 }
 
-QString PortsPage::details(const ListeningPort& p) {
+QString PortsPage::footnote() const {
+    return *m_options.admin
+               ? QStringLiteral(
+                     "Every user's processes are shown: Rurodida runs with admin rights. A socket no "
+                     "process in view holds belongs to the kernel or to another container.")
+               : QStringLiteral(
+                     "Only processes that belong to you are named — the system hides which process "
+                     "holds another user's socket without admin rights.");
+}
+
+QString PortsPage::details(const ListeningPort& p) const {
+    if (p.pid == 0) return p.address;
     return p.command + " · PID " + QString::number(p.pid) + " · up " + p.uptime + " · " + Fmt::mem(p.memory) +
            " · " + p.address;
 }
@@ -36,6 +52,7 @@ bool PortsPage::canOpen(const ListeningPort& p) {
 }
 
 bool PortsPage::canStop(const ListeningPort& p) {
+    if (p.pid == 0) return false;
     for (const char* system : {"/System/", "/usr/libexec/", "/usr/sbin/", "/usr/lib/", "/lib/", "/sbin/"})
         if (p.path.startsWith(QLatin1String(system))) return false;
     return true;
@@ -47,7 +64,7 @@ QVariantList PortsPage::portRows() const {
         const bool folder = p.project && p.projectPath;
         out << QVariantMap{{"id", p.id()},
                            {"port", p.port},
-                           {"name", shownName(p)},
+                           {"name", shownName(p, *m_options.admin)},
                            {"wellKnown", Ports::wellKnown(p.port).value_or(QString())},
                            {"idle", p.idle && p.isDevServer},
                            {"details", details(p)},
@@ -75,7 +92,7 @@ QVariantMap PortsPage::figures() const {
 
 QVariantMap PortsPage::confirm() const {
     if (!m_confirm) return {};
-    return {{"title", "Stop " + shownName(*m_confirm) + "?"},
+    return {{"title", "Stop " + shownName(*m_confirm, *m_options.admin) + "?"},
             {"message", "Port " + QString::number(m_confirm->port) + " and " + Fmt::mem(m_confirm->memory) +
                             " of memory will be freed."}};
 }

@@ -14,6 +14,8 @@ class PortsPage : public QObject {
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
     Q_PROPERTY(QVariant figures READ figuresValue NOTIFY changed)
     Q_PROPERTY(QVariant confirm READ confirmValue NOTIFY changed)
+    // What the rights the program runs with let it show, under the list.
+    Q_PROPERTY(QString footnote READ footnote CONSTANT)
 public:
     struct Options {
         // Defaults: Ports::load, Ports::stop and the global thread pool; a stop reloads after
@@ -22,6 +24,7 @@ public:
         std::function<bool(const ListeningPort&)> stop;
         std::function<void(std::function<void()>)> background;
         int reloadAfterStopMs = 1000;
+        std::optional<bool> admin; // default: running as root, when every process is in view
     };
     explicit PortsPage(QObject* parent = nullptr);
     PortsPage(Options options, QObject* parent = nullptr);
@@ -33,6 +36,7 @@ public:
     QVariantMap confirm() const;
     QVariant figuresValue() const { return figures(); }
     QVariant confirmValue() const { return confirm(); }
+    QString footnote() const;
 
     Q_INVOKABLE void reload();
     Q_INVOKABLE void askStop(const QString& id);
@@ -41,7 +45,7 @@ public:
 
     void applyLoad(quint64 generation, const QList<ListeningPort>& rows);
     // The text of a row's details line and whether it offers Open and Stop.
-    static QString details(const ListeningPort& row);
+    QString details(const ListeningPort& row) const;
     static bool canOpen(const ListeningPort& row);
     static bool canStop(const ListeningPort& row);
 

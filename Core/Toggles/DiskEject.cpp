@@ -1,5 +1,6 @@
 #include "Core/Toggles/DiskEject.h"
 
+#include "Platform/Desktop/BusErrors.h"
 #include <QDBusArgument>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -105,7 +106,9 @@ QList<EjectResult> DiskEject::ejectAll(const QDBusConnection& bus) {
         if (un.type() == QDBusMessage::ErrorMessage) {
             r.text = un.errorName().endsWith(QLatin1String(".DeviceBusy"))
                          ? QStringLiteral("%1 is in use: quit the apps using it and try again.").arg(d.name)
-                         : QStringLiteral("%1 couldn't be ejected: %2").arg(d.name, un.errorMessage());
+                         : QStringLiteral("%1 couldn't be ejected: %2")
+                               .arg(d.name, Platform::busErrorText(un.errorName(), un.errorMessage(),
+                                                                   QStringLiteral("The disk service")));
             out << r;
             continue;
         }

@@ -33,9 +33,10 @@ QList<std::pair<QString, QString>> ShareCardPage::lines(const MacSpecs& s, const
     out.append({QStringLiteral("Memory"), s.memory});
     out.append({QStringLiteral("System"), osLine});
     if (f.rootVolume)
-        out.append({QStringLiteral("Startup disk"), Fmt::bytes(f.rootVolume->total, 1) + " · " +
-                                                        Fmt::bytes(f.rootVolume->availableImportant, 1) +
-                                                        " free"});
+        out.append({QStringLiteral("Startup disk"),
+                    Fmt::bytes(f.rootVolume->total, 1) +
+                        (f.rootVolume->reserved.isEmpty() ? QString() : " (" + f.rootVolume->reserved + ")") +
+                        " · " + Fmt::bytes(f.rootVolume->availableImportant, 1) + " free"});
     if (f.battery)
         out.append({QStringLiteral("Battery health"),
                     Fmt::percentDown(MacInfoPage::batteryHealth(*f.battery)) + " · " +

@@ -1,5 +1,6 @@
 #include "Core/Toggles/Troubleshooter.h"
 
+#include "Platform/Desktop/BusErrors.h"
 #include "Platform/Desktop/DesktopEntries.h"
 #include "Platform/Kernel/LinuxProcesses.h"
 #include "Platform/Kernel/ProcessSignals.h"
@@ -60,11 +61,85 @@ std::optional<Troubleshooter::Command> Troubleshooter::panelCommand(const QStrin
     return std::nullopt;
 }
 
-FixOutcome Troubleshooter::restartPanel(const QString& currentDesktop, const Runner& run) {
-    const auto cmd = panelCommand(currentDesktop);
-    if (!cmd)
-        return {false,
-                QStringLiteral("Not available on this desktop: the top bar is part of the desktop shell.")};
+std::optional<Troubleshooter::RunningPanel> Troubleshooter::runningPanel(const QString& procRoot,
+                                                                         const QString& givenDisplay) {
+    static const QStringList panels = {"tint2",       "lxpanel",    "xfce4-panel", "mate-panel",
+                                       "polybar",     "lxqt-panel", "waybar",      "budgie-panel",
+                                       "fbpanel",     "plank",      "cairo-dock",  "xmobar",
+                                       "plasmashell", "vala-panel", "yambar",      "sfwbar"};
+    static const QStringList shells = {"gnome-shell", "cinnamon", "phosh"};
+    Platform::ProcessTable table(procRoot);
+    const auto list = table.list();
+    if (!list) return std::nullopt;
+    const qint64 me = qint64(::getuid());
+    QString display = givenDisplay.isEmpty() ? QString::fromLocal8Bit(qgetenv("DISPLAY")) : givenDisplay;
+    QByteArray variable = "DISPLAY=";
+    if (display.isEmpty()) {
+        display = QString::fromLocal8Bit(qgetenv("WAYLAND_DISPLAY"));
+        variable = "WAYLAND_DISPLAY=";
+    }
+    const QString proc = procRoot.isEmpty() ? Platform::procRoot() : procRoot;
+    const auto ofThisSession = [&](qint32 pid) {
+        if (display.isEmpty()) return true;
+        const QByteArray environ =
+            Platform::readFile(proc + "/" + QString::number(pid) + "/environ", 1 << 20);
+        for (const QByteArray& entry : environ.split('\0'))
+            if (entry.startsWith(variable))
+                return QString::fromLocal8Bit(entry.mid(variable.size())) == display;
+        return false;
+    };
+    std::optional<RunningPanel> shell;
+    for (const Platform::ProcessEntry& e : *list) {
+        if (e.kernelThread || e.uid != me) continue;
+        if (!panels.contains(e.comm) && !shells.contains(e.comm)) continue;
+        if (!ofThisSession(e.pid)) continue;
+        if (panels.contains(e.comm)) return RunningPanel{e.comm, {e.pid, e.startTicks}, false};
+        if (!shell && shells.contains(e.comm)) shell = RunningPanel{e.comm, {e.pid, e.startTicks}, true};
+    }
+    return shell;
+}
+
+Troubleshooter::PanelRestart Troubleshooter::panelRestart(const QString& currentDesktop,
+                                                          const std::optional<RunningPanel>& running) {
+    PanelRestart r;
+    if ((r.command = panelCommand(currentDesktop))) return r;
+    if (running && !running->shell) {
+        const QString& name = running->name;
+        if (name == "tint2")
+            r.signalTo = running->stamp;
+        else if (name == "lxpanel")
+            r.command = Command{Platform::toolPath("/usr/bin/lxpanelctl"), {"restart"}};
+        else if (name == "xfce4-panel")
+            r.command = Command{Platform::toolPath("/usr/bin/xfce4-panel"), {"--restart"}};
+        else if (name == "mate-panel")
+            r.command = Command{Platform::toolPath("/usr/bin/mate-panel"), {"--replace"}};
+        else if (name == "polybar")
+            r.command = Command{Platform::toolPath("/usr/bin/polybar-msg"), {"cmd", "restart"}};
+        else if (name == "plasmashell")
+            r.command = Command{Platform::toolPath("/usr/bin/systemctl"),
+                                {"--user", "restart", "plasma-plasmashell.service"}};
+        else
+            r.unavailable =
+                QStringLiteral("Not available here: the panel, %1, has no restart command.").arg(name);
+        return r;
+    }
+    r.unavailable =
+        running ? QStringLiteral("Not available on this desktop: its top bar is part of the desktop "
+                                 "shell, which can't be restarted on its own.")
+                : QStringLiteral("Not available here: no panel Rurodida knows how to restart is running.");
+    return r;
+}
+
+FixOutcome Troubleshooter::restartPanel(const QString& currentDesktop,
+                                        const std::optional<RunningPanel>& running, const Runner& run) {
+    const PanelRestart plan = panelRestart(currentDesktop, running);
+    if (!plan.possible()) return {false, plan.unavailable};
+    if (plan.signalTo) {
+        if (Platform::signalProcess(plan.signalTo->pid, SIGUSR1, plan.signalTo->ticks) == 0)
+            return {true, QStringLiteral("The panel was restarted.")};
+        return {false, QStringLiteral("The panel has ended since it was found; nothing was restarted.")};
+    }
+    const auto cmd = plan.command;
     const Platform::ToolResult r = orDefault(run)(cmd->path, cmd->args, 15000);
     // `mate-panel --replace` keeps running as the new panel: having started it is the success.
     if (cmd->args == QStringList{"--replace"} && r.started && r.timedOut)
@@ -83,9 +158,12 @@ FixOutcome Troubleshooter::clearDnsCache(const QDBusConnection& bus) {
     // The service's policy may ask for an administrator password.
     call.setInteractiveAuthorizationAllowed(true);
     const QDBusMessage reply = QDBusConnection(bus).call(call, QDBus::Block, 60000);
-    if (reply.type() == QDBusMessage::ErrorMessage)
-        return {false, QStringLiteral("The DNS cache couldn't be cleared: %1")
-                           .arg(reply.errorMessage().isEmpty() ? reply.errorName() : reply.errorMessage())};
+    if (reply.type() == QDBusMessage::ErrorMessage) {
+        const QString why = Platform::busErrorText(reply.errorName(), reply.errorMessage(),
+                                                   QStringLiteral("The system's resolver"));
+        return {false, why.isEmpty() ? QStringLiteral("The DNS cache couldn't be cleared.")
+                                     : QStringLiteral("The DNS cache couldn't be cleared: %1").arg(why)};
+    }
     return {true, QStringLiteral("The DNS cache was cleared.")};
 }
 

@@ -34,10 +34,30 @@ struct Command {
     bool operator==(const Command&) const = default;
 };
 
-// The panel's restart command for this desktop (XDG_CURRENT_DESKTOP, colon-separated); none
-// where the panel is part of the shell itself (GNOME) or the desktop is unknown.
+// The panel program running for this user, found by its command name among the panels this
+// system knows; `shell` when none runs but a desktop shell that draws its own top bar does.
+struct RunningPanel {
+    QString name;
+    ProcessStamp stamp;
+    bool shell = false;
+};
+// Only a program of this session counts: one whose display is ours (DISPLAY, else
+// WAYLAND_DISPLAY; `display` stands in for ours in tests), never another session's panel.
+std::optional<RunningPanel> runningPanel(const QString& procRoot = {}, const QString& display = {});
+
+// How the panel is restarted here: a command for this desktop (XDG_CURRENT_DESKTOP,
+// colon-separated) or for the panel program that runs, or a signal the program restarts on.
+// Without either, `unavailable` says why in this desktop's terms.
+struct PanelRestart {
+    std::optional<Command> command;
+    std::optional<ProcessStamp> signalTo; // SIGUSR1, which tint2 restarts on
+    QString unavailable;
+    bool possible() const { return command || signalTo; }
+};
+PanelRestart panelRestart(const QString& currentDesktop, const std::optional<RunningPanel>& running);
 std::optional<Command> panelCommand(const QString& currentDesktop);
-FixOutcome restartPanel(const QString& currentDesktop, const Runner& run = {});
+FixOutcome restartPanel(const QString& currentDesktop, const std::optional<RunningPanel>& running,
+                        const Runner& run = {});
 
 // systemd-resolved's FlushCaches on the given (system) bus.
 FixOutcome clearDnsCache(const QDBusConnection& bus);

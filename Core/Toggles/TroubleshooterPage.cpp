@@ -16,8 +16,12 @@ TroubleshooterPage::TroubleshooterPage(Options options, QObject* parent)
     if (!m_options.fileManagerMissing)
         m_options.fileManagerMissing = [] { return Troubleshooter::fileManagerMissing(); };
     const QString desktop = m_options.currentDesktop;
+    if (!m_options.findPanel) m_options.findPanel = [] { return Troubleshooter::runningPanel(); };
+    m_panel = Troubleshooter::panelRestart(desktop, m_options.findPanel());
     if (!m_options.restartPanel)
-        m_options.restartPanel = [desktop] { return Troubleshooter::restartPanel(desktop); };
+        m_options.restartPanel = [desktop, find = m_options.findPanel] {
+            return Troubleshooter::restartPanel(desktop, find());
+        };
     if (!m_options.clearDnsCache)
         m_options.clearDnsCache = [] { return Troubleshooter::clearDnsCache(QDBusConnection::systemBus()); };
     if (!m_options.runAway)
@@ -27,7 +31,7 @@ TroubleshooterPage::TroubleshooterPage(Options options, QObject* parent)
 }
 
 QVariantList TroubleshooterPage::fixes() const {
-    const bool panel = Troubleshooter::panelCommand(m_options.currentDesktop).has_value();
+    const bool panel = m_panel.possible();
     struct Row {
         QString id, title, detail;
         bool available;
@@ -41,9 +45,7 @@ QVariantList TroubleshooterPage::fixes() const {
          panel ? QStringLiteral(
                      "Restarts the desktop's panel, the bar with the clock and the status icons, for when "
                      "it freezes or loses an icon.")
-               : QStringLiteral(
-                     "Not available on this desktop: its top bar is part of the desktop shell, which "
-                     "can't be restarted on its own."),
+               : m_panel.unavailable,
          panel},
         {"dns", "Clear the DNS cache",
          "Makes the system forget the addresses it has looked up, so a website that moved is found again. "

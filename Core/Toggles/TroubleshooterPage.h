@@ -14,6 +14,8 @@ class TroubleshooterPage : public QObject {
 public:
     struct Options {
         QString currentDesktop; // default: $XDG_CURRENT_DESKTOP
+        // The panel program that runs; default: this user's, from the process table.
+        std::function<std::optional<Troubleshooter::RunningPanel>()> findPanel;
         std::function<FixOutcome()> restartFileManager;
         // Why there is no file manager to restart, checked before asking; default: Troubleshooter's.
         std::function<std::optional<FixOutcome>()> fileManagerMissing;
@@ -38,6 +40,7 @@ signals:
 
 private:
     Options m_options;
+    Troubleshooter::PanelRestart m_panel; // as found when the page was made
     QHash<QString, FixOutcome> m_outcomes;
     QHash<QString, bool> m_running;
 };

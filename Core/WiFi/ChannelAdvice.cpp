@@ -98,7 +98,7 @@ QList<ChannelLoad> ChannelAdvice::loads(const QString& band, const QList<NearbyN
     return out;
 }
 
-ChannelAdvice::Advice ChannelAdvice::analyse(const QList<NearbyNetwork>& nearby, const WiFiInfo& current) {
+ChannelAdvice::Advice ChannelAdvice::analyse(const QList<NearbyNetwork>& scanned, const WiFiInfo& current) {
     if (!current.poweredOn)
         return {Level::unknown, QStringLiteral("Wi-Fi is switched off"),
                 QStringLiteral("Turn Wi-Fi on to see which channels your neighbours are using."),
@@ -109,6 +109,11 @@ ChannelAdvice::Advice ChannelAdvice::analyse(const QList<NearbyNetwork>& nearby,
                     "Join a Wi-Fi network and Rurodida will tell you whether its channel is crowded and "
                     "which one would be quieter."),
                 std::nullopt};
+    // The joined network's own access points (a mesh, a repeater) move channel with it and share
+    // its air by agreement: they are not other networks.
+    QList<NearbyNetwork> nearby = scanned;
+    if (current.ssid && !current.ssid->isEmpty())
+        nearby.removeIf([&](const NearbyNetwork& n) { return n.ssid == current.ssid; });
     const QString band = current.band.isEmpty() ? QStringLiteral("5 GHz") : current.band;
     QList<int> candidates;
     if (band == "2.4 GHz")

@@ -31,6 +31,7 @@ struct Advice {
 // `suggested` (0: none) is charted like the current channel, so the advised one is on its chart.
 QList<ChannelLoad> loads(const QString& band, const QList<NearbyNetwork>& nearby, int currentChannel,
                          int suggested = 0);
+// The joined network's own access points (the same name) are left out of the neighbours.
 Advice analyse(const QList<NearbyNetwork>& nearby, const WiFiInfo& current);
 // The channel score of `analyse`: neighbours weighted by overlap and signal.
 double score(int channel, const QString& band, const QList<NearbyNetwork>& nearby);

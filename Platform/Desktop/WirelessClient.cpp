@@ -1,5 +1,7 @@
 #include "Platform/Desktop/WirelessClient.h"
 
+#include "Platform/Desktop/BusErrors.h"
+
 #include "Platform/Kernel/Quitting.h"
 #include "Platform/Kernel/Roots.h"
 #include "Platform/Tools/IwOutput.h"
@@ -222,8 +224,7 @@ struct WirelessClient::Private {
             if (name != QLatin1String("org.freedesktop.DBus.Error.UnknownMethod") &&
                 name != QLatin1String("org.freedesktop.DBus.Error.UnknownObject") &&
                 name != QLatin1String("org.freedesktop.DBus.Error.UnknownInterface"))
-                *error = r.errorMessage().isEmpty() ? QStringLiteral("NetworkManager did not answer.")
-                                                    : r.errorMessage();
+                *error = busErrorText(name, r.errorMessage(), QStringLiteral("NetworkManager"));
             return std::nullopt;
         }
         const ManagedObjects objects = qdbus_cast<ManagedObjects>(r.arguments().first());
@@ -434,7 +435,7 @@ WLANScan WirelessClient::scan(const WLANDevice& device) const {
         if (r.type() == QDBusMessage::ReplyMessage && !r.arguments().isEmpty())
             points = d->allOfEach(Private::paths(r.arguments().first()), kApIface);
         else
-            error = r.errorMessage();
+            error = busErrorText(r.errorName(), r.errorMessage(), QStringLiteral("NetworkManager"));
     }
     if (!points) {
         out.error = error.isEmpty() ? QStringLiteral("NetworkManager did not answer.") : error;

@@ -69,6 +69,25 @@ std::optional<bool> internalDevice(const QString& devNumber) {
 }
 } // namespace
 
+DiskBus rootDiskBus() {
+    const QList<MountEntry> entries = parseMountInfo(readFile(procPath("self/mountinfo"), 4 << 20));
+    // The last mount of "/" is the one in sight.
+    QString devNumber;
+    for (const MountEntry& e : entries)
+        if (e.mountPoint == QLatin1String("/")) devNumber = e.devNumber;
+    if (devNumber.isEmpty()) return DiskBus::unknown;
+    const QString disk = diskDirectory(QFileInfo(sysPath("dev/block/" + devNumber)).canonicalFilePath());
+    if (disk.isEmpty()) return DiskBus::unknown;
+    const QString name = QFileInfo(disk).fileName();
+    if (disk.contains(QLatin1String("/usb"))) return DiskBus::usb;
+    if (disk.contains(QLatin1String("/virtio")) || name.startsWith(QLatin1String("vd")))
+        return DiskBus::virtio;
+    if (name.startsWith(QLatin1String("nvme"))) return DiskBus::nvme;
+    if (name.startsWith(QLatin1String("mmcblk"))) return DiskBus::mmc;
+    if (name.startsWith(QLatin1String("sd")) || name.startsWith(QLatin1String("hd"))) return DiskBus::ata;
+    return DiskBus::unknown;
+}
+
 QList<MountEntry> parseMountInfo(const QByteArray& text) {
     QList<MountEntry> out;
     for (const QByteArray& line : text.split('\n')) {

@@ -44,6 +44,10 @@ bool isHiddenMountPoint(const QString& path);
 // A volume the mount table does not list is not refused.
 bool keepsNoTrash(const std::string& path, unsigned long long device);
 
+// The bus the disk holding the root file system is on, from its place in /sys.
+enum class DiskBus { unknown, nvme, ata, usb, virtio, mmc };
+DiskBus rootDiskBus();
+
 // The visible volumes, hidden ones skipped; false when the mount table cannot be read.
 bool mountedVolumes(QList<MountedVolume>& out);
 

@@ -234,6 +234,8 @@ TEST(BluetoothControl, RefusalsInPlainWords) {
         {"org.freedesktop.DBus.Error.ServiceUnknown", "the Bluetooth service (BlueZ) isn't running"},
         {"org.freedesktop.DBus.Error.NoReply", "the Bluetooth service didn't answer in time"},
         {"org.bluez.Error.SomethingNew", "the system's reason: SomethingNew"},
+        // An exception the service's implementation let escape is no reason to show.
+        {"org.freedesktop.DBus.Python.KeyError", "the Bluetooth service failed with an internal error"},
     };
     for (const auto& [name, text] : cases)
         EXPECT_EQ(BluetoothControl::describe(name), text) << name;

@@ -1,4 +1,5 @@
 #include "Core/Checkup/CheckupSteps.h"
+#include "CSMC/SMCConnection.h"
 #include "Core/Bluetooth/BTDevice.h"
 #include "Core/Fans/SSDInfo.h"
 #include "Core/Monitor/BatteryReader.h"
@@ -6,6 +7,7 @@
 #include "Core/Monitor/SensorReader.h"
 #include "Core/Monitor/VolumeReader.h"
 #include "Core/WiFi/WiFiInfo.h"
+#include "Platform/SMC/SMCDrivers.h"
 #include "Tests/Support/Fixtures.h"
 
 #include <QFile>
@@ -59,6 +61,7 @@ TEST(CheckupIdentity, SpecsVolumesAndMissingSources) {
 }
 
 TEST(CheckupOwnership, ActivationLockRows) {
+    // Off Apple hardware (an empty title) the lock has no row at all.
     const struct {
         QVariantMap hardware;
         bool apple;
@@ -71,18 +74,23 @@ TEST(CheckupOwnership, ActivationLockRows) {
          "On",
          Status::info},
         {{{"activation_lock_status", "disabled"}}, true, "Activation Lock (Find My)", "Off", Status::warn},
-        {{{"activation_lock_status", 3}}, false, "Activation Lock", "Not supported", Status::info},
-        {{}, false, "Activation Lock", "Not supported", Status::info},
+        {{{"activation_lock_status", 3}}, false, "", "", Status::info},
+        {{}, false, "", "", Status::info},
         {{}, true, "Activation Lock", "Not checked", Status::info},
     };
     for (const auto& c : cases) {
         const CheckGroup g = ownership(c.hardware, c.apple, std::nullopt, std::nullopt);
+        if (c.title.isEmpty()) {
+            ASSERT_EQ(g.items.size(), 2);
+            for (const CheckItem& i : g.items)
+                EXPECT_FALSE(i.title.startsWith("Activation Lock")) << i.value.toStdString();
+            continue;
+        }
         ASSERT_EQ(g.items.size(), 3);
         EXPECT_EQ(g.items[0].title, c.title);
         EXPECT_EQ(g.items[0].value, c.value);
         EXPECT_EQ(g.items[0].status, c.status);
     }
-    EXPECT_TRUE(ownership({}, false, {}, {}).items[0].detail.isEmpty());
 }
 
 TEST(CheckupOwnership, ParsesTheProfilerAndEnrollmentTexts) {
@@ -106,7 +114,7 @@ TEST(CheckupOwnership, ParsesTheProfilerAndEnrollmentTexts) {
                 {QString(), "Not checked", Status::info},
                 {std::nullopt, "Not checked", Status::info}};
     for (const auto& r : rows) {
-        const auto group = ownership({}, false, r.text, std::nullopt);
+        const auto group = ownership({}, true, r.text, std::nullopt);
         const CheckItem& i = group.items[1];
         EXPECT_EQ(i.value, r.value);
         EXPECT_EQ(i.status, r.status);
@@ -123,18 +131,18 @@ TEST(CheckupOwnership, CountsLoginAccounts) {
     const UidRange defaults = parseLoginDefs("");
     EXPECT_EQ(defaults.min, 1000);
 
-    const CheckItem two = ownership({}, false, std::nullopt, QStringList{"ana", "ben"}).items[2];
+    const CheckItem two = ownership({}, true, std::nullopt, QStringList{"ana", "ben"}).items[2];
     EXPECT_EQ(two.value, "2");
     EXPECT_EQ(two.detail,
               "Accounts: ana, ben. A used computer should be erased so only your account exists.");
     EXPECT_EQ(two.status, Status::warn);
-    const CheckItem one = ownership({}, false, std::nullopt, QStringList{"ana"}).items[2];
+    const CheckItem one = ownership({}, true, std::nullopt, QStringList{"ana"}).items[2];
     EXPECT_EQ(one.detail, "Only one account on this computer.");
     EXPECT_EQ(one.status, Status::pass);
-    const CheckItem none = ownership({}, false, std::nullopt, QStringList{}).items[2];
+    const CheckItem none = ownership({}, true, std::nullopt, QStringList{}).items[2];
     EXPECT_EQ(none.value, "0");
     EXPECT_TRUE(none.detail.isEmpty());
-    expectNotChecked(&ownership({}, false, std::nullopt, std::nullopt).items[2]);
+    expectNotChecked(&ownership({}, true, std::nullopt, std::nullopt).items[2]);
 }
 
 TEST(CheckupBattery, CapacityCyclesConditionAndTemperature) {
@@ -356,6 +364,41 @@ TEST(CheckupThermals, CpuFansAndPower) {
     EXPECT_EQ(g->items[2].title, "Fan 3");
     EXPECT_EQ(g->items[2].status, Status::pass);
     EXPECT_EQ(g->items.size(), 3);
+}
+
+TEST(CheckupThermals, AGraphicsCardsFanIsJudgedByItsCard) {
+    // A laptop whose CPU runs at 55 °C beside a graphics card at 50 °C that keeps its fan stopped.
+    Platform::SMCDriverOptions o;
+    o.table.clear();
+    o.hwmon.root = fixture("hwmon/gpufan/class/hwmon");
+    SMCConnection smc([o] { return Platform::smcDriver(o); });
+    SensorSnapshot s = SensorReader(SensorReader::Options{&smc}).read();
+    ASSERT_EQ(s.fans.size(), 2);
+    ASSERT_TRUE(s.fans[1].gpu);
+    ASSERT_EQ(s.cpuTemp, 55.0);
+    const struct {
+        std::optional<double> gpu;
+        Status status;
+        QString detail;
+    } cases[] = {{50, Status::pass, "Spinning and reporting normally."},
+                 {59.9, Status::pass, "Spinning and reporting normally."},
+                 {60, Status::fail, "Not spinning while the graphics card is warm — the fan may be broken."},
+                 {std::nullopt, Status::pass, "Spinning and reporting normally."}};
+    for (const auto& c : cases) {
+        s.gpuTemp = c.gpu;
+        const auto g = thermals(s, 0);
+        ASSERT_TRUE(g);
+        ASSERT_EQ(g->items.size(), 3);
+        EXPECT_EQ(g->items[2].title, "GPU fan");
+        EXPECT_EQ(g->items[2].status, c.status) << c.gpu.value_or(-1);
+        EXPECT_EQ(g->items[2].detail, c.detail);
+        // The machine's own fan spins and is judged by the CPU as before.
+        EXPECT_EQ(g->items[1].status, Status::pass);
+    }
+    // The machine's own fan stopped at that CPU temperature is still a fault.
+    s.gpuTemp = 40;
+    s.fans[0].rpm = 0;
+    EXPECT_EQ(thermals(s, 0)->items[1].status, Status::fail);
 }
 
 TEST(CheckupPerformance, MemorySwapAndBackgroundItems) {

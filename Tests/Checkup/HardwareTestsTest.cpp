@@ -29,7 +29,16 @@ TEST(HardwareTestsTest, LayoutCodes) {
         EXPECT_EQ(keyboardRows()[r].size(), rowSizes[r]) << r;
     EXPECT_EQ(keyboardRows()[1][0].label, QString(QChar(0x60)));
     EXPECT_EQ(keyboardRows()[2][13].label, QString(QChar(0x5c)));
-    EXPECT_DOUBLE_EQ(keyboardRows()[5][4].width, 5.0);
+    EXPECT_DOUBLE_EQ(keyboardRows()[5][3].width, 5.0);
+    // This machine's modifier keys, none of the other platform's.
+    QStringList bottom;
+    for (const Key& k : keyboardRows()[5].mid(0, 7))
+        bottom << k.label;
+    EXPECT_EQ(bottom, (QStringList{"Ctrl", "Super", "Alt", "Space", "Alt", "Menu", "Ctrl"}));
+    for (const auto& row : keyboardRows())
+        for (const Key& k : row)
+            for (const char* other : {"⌘", "option", "fn", "control", "return", "delete"})
+                EXPECT_NE(k.label, QString::fromUtf8(other));
 }
 
 TEST(HardwareTestsTest, KeycodeMapCoversEachKeyOnce) {
@@ -39,11 +48,13 @@ TEST(HardwareTestsTest, KeycodeMapCoversEachKeyOnce) {
     EXPECT_EQ(hits.size(), 77);
     for (auto it = hits.begin(); it != hits.end(); ++it)
         EXPECT_EQ(it.value(), 1) << it.key();
-    // Escape is the kernel's 1, A its 30, left shift 42, right option 100: X adds 8.
+    // Escape is the kernel's 1, A its 30, left Shift 42, right Alt 100: X adds 8.
     EXPECT_EQ(codeForKeycode(9), quint16(53));
     EXPECT_EQ(codeForKeycode(38), quint16(0));
     EXPECT_EQ(codeForKeycode(50), quint16(56));
     EXPECT_EQ(codeForKeycode(108), quint16(61));
+    EXPECT_EQ(codeForKeycode(105), quint16(62));        // right Ctrl
+    EXPECT_EQ(codeForKeycode(135), quint16(kMenuCode)); // the kernel's KEY_COMPOSE
     EXPECT_FALSE(codeForKeycode(1).has_value());
 }
 
@@ -57,10 +68,10 @@ TEST(HardwareTestsTest, KeyboardCompletionAndCount) {
     pressed.insert(300);
     EXPECT_EQ(keyCountText(pressed), "1 of 77 keys work");
     for (quint16 c : allCodes())
-        if (c != kFnCode) pressed.insert(c);
-    EXPECT_TRUE(keyboardComplete(pressed)) << "fn is not needed";
+        if (c != kMenuCode) pressed.insert(c);
+    EXPECT_TRUE(keyboardComplete(pressed)) << "the Menu key is not needed";
     EXPECT_EQ(keyCountText(pressed), "76 of 77 keys work");
-    pressed.insert(kFnCode);
+    pressed.insert(kMenuCode);
     EXPECT_EQ(keyCountText(pressed), "77 of 77 keys work");
     pressed.remove(49);
     EXPECT_FALSE(keyboardComplete(pressed));

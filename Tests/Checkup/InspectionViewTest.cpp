@@ -99,19 +99,19 @@ TEST_F(InspectionScreen, KeyboardTestCompletesFromKeysAndKeepsAProblem) {
     key(400); // not on the drawing
     EXPECT_EQ(text("keyCount"), "1 of 77 keys work");
     engine->setManualTest("Keyboard", false);
-    const quint32 fn = 464 + 8;
+    const quint32 menu = 127 + 8; // the Menu key, which many keyboards lack
     for (quint32 x : layoutKeycodes())
-        if (x != fn) key(x);
+        if (x != menu) key(x);
     EXPECT_EQ(text("keyCount"), "76 of 77 keys work");
     EXPECT_EQ(verdict("Keyboard"), false) << "a Problem is not overwritten";
-    // Cleared, the next key earns Works again, without fn.
+    // Cleared, the next key earns Works again, without the Menu key.
     engine->setManualTest("Keyboard", std::nullopt);
     key(38);
     EXPECT_EQ(verdict("Keyboard"), true);
     // Stopped, keys reach the application again and light nothing more.
     QMetaObject::invokeMethod(findItem(view, "keyboardButton"), "clicked");
     ASSERT_EQ(findItem(view, "keyboardButton")->property("text").toString(), "Start Keyboard Test");
-    key(fn);
+    key(menu);
     EXPECT_EQ(text("keyCount"), "76 of 77 keys work");
 }
 

@@ -1,4 +1,5 @@
 #include "AppsFixture.h"
+#include "Core/Cleanup/AppsRows.h"
 #include "Core/Cleanup/PackageTexts.h"
 #include "Platform/Desktop/DesktopEntryFile.h"
 
@@ -110,6 +111,51 @@ TEST_F(AppsScannerTest, ListsShownEntriesWithOwnersVersionsAndNameOrder) {
         EXPECT_FALSE(a.intelOnly);
         EXPECT_FALSE(a.isRunning);
     }
+}
+
+// A package with two menu entries, the way an office suite or a program with its settings tool
+// installs: one row under the package's own entry, its other entry named under it, its size once.
+TEST_F(AppsScannerTest, APackageWithTwoEntriesIsOneRow) {
+    const QString sys = path("usr/share/applications/");
+    entry(sys + "editor-settings.desktop", "Editor Settings", "Exec=/bin/true\n");
+    entry(sys + "editor.desktop", "Text Editor", "Exec=/bin/true\n");
+    write(path("dpkg/info/editor:amd64.list"), (sys + "org.example.Editor.desktop\n" + sys +
+                                                "editor-settings.desktop\n" + sys + "editor.desktop\n")
+                                                   .toUtf8());
+    const QList<InstalledApp> apps = AppsScanner(options()).list();
+    int rows = 0;
+    for (const InstalledApp& a : apps)
+        if (a.package == "editor") ++rows;
+    EXPECT_EQ(rows, 1) << names(apps).join(", ").toStdString();
+    const InstalledApp* editor = byName(apps, "Text Editor"); // the entry named after the package
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->desktopId, "editor");
+    EXPECT_EQ(editor->otherEntries, (QStringList{"editor", "Editor Settings"}));
+    EXPECT_FALSE(byName(apps, "Editor Settings"));
+
+    // Measured once per row, the total counts the package once.
+    QList<InstalledApp> sized = apps;
+    for (InstalledApp& a : sized)
+        a.size = a.package == "editor" ? 1000000 : 0;
+    EXPECT_EQ(AppsRows::subtitle(sized), QString("%1 apps · 1.0 MB total").arg(apps.size()));
+
+    // Without an entry of the package's name the first by name leads; a user's copies stay apart.
+    InstalledApp a, b, mine;
+    a.owner = b.owner = InstalledApp::Owner::dpkg;
+    a.package = b.package = "suite";
+    a.name = "Suite Calc";
+    b.name = "Suite Write";
+    a.isRunning = false;
+    b.isRunning = true;
+    b.lastUsed = 50;
+    mine.name = mine.package = "Suite Calc";
+    const QList<InstalledApp> merged = AppsScanner::onePerPackage({a, mine, b});
+    ASSERT_EQ(merged.size(), 2);
+    EXPECT_EQ(merged[0].name, "Suite Calc");
+    EXPECT_EQ(merged[0].otherEntries, QStringList{"Suite Write"});
+    EXPECT_TRUE(merged[0].isRunning);
+    EXPECT_EQ(merged[0].lastUsed, 50);
+    EXPECT_TRUE(merged[1].otherEntries.isEmpty());
 }
 
 TEST_F(AppsScannerTest, UnreadableFoldersAndMissingToolsGiveWhatIsLeft) {

@@ -5,6 +5,11 @@
 #include "Core/Fans/SSDInfo.h"
 #include "Core/Monitor/GPUReader.h"
 #include "Core/Monitor/SensorReader.h"
+#include "Tests/Support/MonitorFixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -162,4 +167,50 @@ TEST(HardwarePages, FanCardArithmetic) {
     s.high = 50;
     EXPECT_EQ(withHigh(s, 45).high, 50);
     EXPECT_EQ(withHigh(s, 60).high, 60);
+}
+
+// The SSD page's sentence without a drive's health says what is true for the bus of the disk
+// the system starts from, found through /sys as the kernel lays it out.
+TEST(HardwarePages, NoHealthSentenceFollowsTheStartupDisksBus) {
+    const struct {
+        const char* device; // the whole disk's or partition's place under /sys/devices
+        bool partition;
+        Platform::DiskBus bus;
+        const char* sentence; // after "No NVMe SMART data is available."
+    } cases[] = {
+        {"pci0000:00/0000:00:02.0/virtio1/block/vda", false, Platform::DiskBus::virtio,
+         " The startup disk is a virtual machine's disk: its health is that of the host's drives, which only "
+         "the "
+         "host can read."},
+        {"pci0000:00/0000:00:14.0/usb2/2-1/2-1:1.0/host0/target0:0:0/0:0:0:0/block/sdb/sdb1", true,
+         Platform::DiskBus::usb, " External USB drives usually don't report health."},
+        {"pci0000:00/0000:00:1d.0/nvme/nvme0/nvme0n1/nvme0n1p2", true, Platform::DiskBus::nvme,
+         " The NVMe drive's health log could not be read."},
+        {"pci0000:00/0000:00:17.0/ata1/host0/target0:0:0/0:0:0:0/block/sda/sda2", true,
+         Platform::DiskBus::ata,
+         " The startup disk is a SATA or SCSI drive, whose health Rurodida does not read."},
+        {"platform/mmc_host/mmc0/mmc0:0001/block/mmcblk0/mmcblk0p1", true, Platform::DiskBus::mmc,
+         " The startup disk is eMMC or SD card storage, which keeps no health record."},
+        {nullptr, false, Platform::DiskBus::unknown, ""},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir machine;
+        const QString root = machine.path();
+        QDir().mkpath(root + "/proc/self");
+        QDir().mkpath(root + "/sys/dev/block");
+        if (c.device) {
+            QFile mounts(root + "/proc/self/mountinfo");
+            ASSERT_TRUE(mounts.open(QIODevice::WriteOnly));
+            mounts.write("32 2 254:0 / / rw,relatime - ext4 /dev/x rw\n");
+            mounts.close();
+            const QString dir = root + "/sys/devices/" + c.device;
+            QDir().mkpath(dir);
+            if (c.partition) QFile(dir + "/partition").open(QIODevice::WriteOnly);
+            ASSERT_TRUE(QFile::link(dir, root + "/sys/dev/block/254:0"));
+        }
+        ScopedRoots roots(root);
+        EXPECT_EQ(Platform::rootDiskBus(), c.bus) << (c.device ? c.device : "none");
+        EXPECT_EQ(HardwarePages::noHealthText(c.bus),
+                  QString("No NVMe SMART data is available.") + c.sentence);
+    }
 }

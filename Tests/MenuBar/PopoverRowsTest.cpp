@@ -86,7 +86,8 @@ TEST(DiskBarTest, UsedColourAndPurgeable) {
         {8, 8, 8, 92, 0, Palette::bad()},      // exactly 92 %
         {21, 31, 21, 69, 10, Palette::good()}, // purgeable space comes out of Used
         {30, 25, 30, 70, 0, Palette::good()},  // less important space than available: no purgeable part
-        {1, 1, 88, 12, 0, Palette::good()},    // nearly all free blocks kept back for root: 12 % used
+        // Nearly all free blocks kept back for root: 12 used of the 13 the user can fill, as df's Use%.
+        {1, 1, 88, 12, 0, Palette::bad()},
     };
     for (const auto& c : cases) {
         VolumeInfo v;

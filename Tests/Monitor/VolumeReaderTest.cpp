@@ -1,5 +1,10 @@
 #include "Core/Monitor/VolumeReader.h"
+#include "Core/Alerts/OverviewCards.h"
 #include "Core/Base/Shell.h"
+#include "Core/Checkup/CheckupSteps.h"
+#include "Core/MenuBar/PopoverRows.h"
+#include "Core/Monitor/HealthAssessment.h"
+#include "Core/Storage/AnalysisLists.h"
 #include "Tests/Support/MonitorFixtures.h"
 
 #include <gtest/gtest.h>
@@ -121,4 +126,64 @@ TEST(VolumeReader, LiveRootAgreesWithDf) {
     EXPECT_EQ(root->total, f[0].toDouble());
     EXPECT_NEAR(root->available, f[1].toDouble(), 256e6); // files come and go in between
     EXPECT_EQ(ours.first().url.path(), "/");
+}
+
+// A file system that keeps blocks back for root, as statvfs reports it: every screen that shows the
+// volume reads the same used share as df's Use% and names the reserve beside the total.
+TEST(VolumeReader, ReservedBlocksReadAsDfOnEveryScreen) {
+    const struct Case {
+        double blocks, bfree, bavail; // statvfs's counts, in bytes
+        double share;                 // used ÷ (used + available), as df
+        const char* tone;
+        CheckItem::Status checkup;
+        ReadingHealth attention;
+        const char* reading;
+    } cases[] = {
+        {270.5e9, 218.6e9, 50.8e9, 51.9 / 102.7, "good", CheckItem::Status::pass, ReadingHealth::normal,
+         "50.8 GB free of 271 GB · 168 GB reserved for the system"},
+        // Nearly full for the user although a tenth of the blocks are free.
+        {100e9, 10e9, 5e9, 90.0 / 95.0, "bad", CheckItem::Status::fail, ReadingHealth::action,
+         "5.0 GB free of 100 GB · 5.0 GB reserved for the system"},
+        // Nothing kept back: the total is all the user's, and no reserve is named.
+        {100e9, 30e9, 30e9, 0.7, "good", CheckItem::Status::pass, ReadingHealth::normal,
+         "30.0 GB free of 100 GB"},
+    };
+    for (const Case& c : cases) {
+        MountedVolume r = volume("/", QString("root"), c.blocks, true);
+        r.freeCapacity = c.bfree;
+        r.availableCapacity = c.bavail;
+        r.availableForImportantUsage = c.bavail;
+        const QList<VolumeInfo> list = VolumeReader::fromRecords({r});
+        ASSERT_EQ(list.size(), 1);
+        const VolumeInfo& v = list[0];
+        const VolumeInfo::Usage u = v.usage();
+        const double used = c.blocks - c.bfree, capacity = used + c.bavail;
+        EXPECT_DOUBLE_EQ(u.used, used);
+        EXPECT_NEAR(*u.share, c.share, 1e-9);
+        EXPECT_DOUBLE_EQ(u.capacity, capacity);
+
+        const OverviewCards::StorageBar card = OverviewCards::storage(v);
+        EXPECT_DOUBLE_EQ(card.used / card.capacity, *u.share);
+        EXPECT_EQ(card.tone, c.tone);
+        const AnalysisLists::Drive drive = AnalysisLists::drive(v);
+        EXPECT_DOUBLE_EQ(drive.barUsed / drive.capacity, *u.share);
+        EXPECT_DOUBLE_EQ(*drive.fill, *u.share);
+        const DiskBar popover = PopoverRows::diskBar(v);
+        EXPECT_DOUBLE_EQ(popover.used / popover.total, *u.share);
+
+        CheckupSteps::StorageFacts facts;
+        facts.volumes = {v};
+        const CheckItem step = CheckupSteps::storage(facts).items.last();
+        EXPECT_EQ(step.status, c.checkup) << c.reading;
+        HealthInput in;
+        in.hasSampled = true;
+        in.rootVolume = v;
+        const HealthAssessment a{in};
+        const auto disk =
+            std::find_if(a.checks.begin(), a.checks.end(), [](auto& h) { return h.id == "disk"; });
+        ASSERT_NE(disk, a.checks.end());
+        EXPECT_EQ(disk->status, c.attention);
+        EXPECT_EQ(disk->reading, QString(c.reading));
+        EXPECT_TRUE(step.value.endsWith(v.reservedText())) << step.value.toStdString();
+    }
 }

@@ -139,8 +139,10 @@ TEST(AnalysisLists, Drives) {
     const Drive ext4 = drive(1000, 70, 70, 120);
     EXPECT_EQ(ext4.legendUsed, 880);
     EXPECT_EQ(ext4.barUsed, 880);
-    EXPECT_DOUBLE_EQ(*ext4.fill, 0.88);
-    EXPECT_EQ(ext4.level, Drive::warn);
+    // df's share: of the 950 the user can fill, 880 are used; the bar is drawn over those 950.
+    EXPECT_DOUBLE_EQ(*ext4.fill, 880.0 / 950.0);
+    EXPECT_EQ(ext4.capacity, 950);
+    EXPECT_EQ(ext4.level, Drive::bad);
 }
 
 TEST(AnalysisLists, KindsAndTypesByRank) {

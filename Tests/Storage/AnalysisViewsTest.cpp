@@ -3,6 +3,7 @@
 // duplicates go through their states and trash one copy at a time, the space hogs measure on
 // the pool and a closed view's pass stops.
 #include "Core/Base/Fmt.h"
+#include "Core/Cleanup/CleanupScanner.h"
 #include "Core/Storage/AnalysisLists.h"
 #include "StorageFixture.h"
 #include "Tests/Support/QmlHarness.h"
@@ -13,6 +14,7 @@
 #include "Views/Storage/StorageTypes.h"
 
 #include <QQmlContext>
+#include <QTemporaryDir>
 #include <QThreadPool>
 #include <atomic>
 #include <sys/time.h>
@@ -452,4 +454,39 @@ TEST(AnalysisViews, SpaceHogsMeasureAndAClosedViewStops) {
     ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(10000));
     EXPECT_EQ(measured.load(), 1) << "the pass stopped at its next place";
     SpaceHogsMeasure::setMeasure({});
+}
+
+// Space Hogs' app caches and the cleanup's are one measure of the same folders: the cache
+// folder's children the other rows do not report, at least 1 MB each, and the Flatpak apps'.
+TEST(AnalysisViews, SpaceHogsAppCachesAreTheCleanupsFigure) {
+    QTemporaryDir home;
+    const auto fill = [&](const QString& rel, int bytes) {
+        const QString path = home.path() + "/" + rel;
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(bytes, 'x'));
+    };
+    fill(".cache/org.example.Big/data", 2'000'000);
+    fill(".cache/tiny/data", 100'000);      // below the cleanup's smallest item
+    fill(".cache/pip/wheels/w", 3'000'000); // the developer category's
+    fill(".cache/loose-file", 200'000);     // a file straight in the folder
+    fill(".var/app/org.flat.App/cache/c", 1'500'000);
+    const CleanupScanner cleanup(CleanupScanner::Options::inHome(home.path()));
+    const QList<CleanupCategory> categories = cleanup.scan();
+    ASSERT_FALSE(categories.isEmpty());
+    EXPECT_EQ(categories[0].title, "App caches");
+    const qint64 figure = SpaceHogsMeasure::placeSize(home.path() + "/.cache", cleanup);
+    EXPECT_EQ(figure, categories[0].total());
+    EXPECT_GT(figure, 3'400'000);
+    EXPECT_LT(figure, 4'000'000);
+    // Another place is measured whole.
+    EXPECT_EQ(SpaceHogsMeasure::placeSize(home.path() + "/.cache/pip", cleanup),
+              SpaceHogs::size(home.path() + "/.cache/pip"));
+
+    // On this session the Space Hogs place is the folder the cleanup reads.
+    const CleanupScanner session;
+    for (const SpaceHog& h : SpaceHogs::candidates(QDir::homePath()))
+        if (h.title == "App caches")
+            EXPECT_EQ(QDir::cleanPath(h.path), QDir::cleanPath(session.options().cacheDir));
 }

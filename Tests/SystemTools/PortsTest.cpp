@@ -2,6 +2,8 @@
 // process and port, dev servers first; the texts and rules it is built from; and, live, a
 // loopback web server of the test's own that is listed as ss lists it and stopped when asked.
 #include "Core/SystemTools/Ports.h"
+#include "Core/SystemTools/PortsPage.h"
+#include "Tests/Support/Fixtures.h"
 #include "Tests/Support/HistoryFixtures.h"
 #include "Tests/Support/QtPrint.h"
 
@@ -10,6 +12,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -106,6 +109,97 @@ TEST(Ports, RowsFromTheSocketTables) {
     EXPECT_EQ(gone.uptime, "0m");
     EXPECT_EQ(gone.cpuTime, 0);
     EXPECT_FALSE(gone.projectPath);
+}
+
+namespace {
+// The (pid, port) pairs of ss -ltnp's listing, pid 0 where it names no process.
+QStringList ssPairs(const QString& text) {
+    static const QRegularExpression pid(R"(pid=(\d+))");
+    QStringList out;
+    for (const QString& line : text.split('\n', Qt::SkipEmptyParts)) {
+        const QStringList f = line.simplified().split(' ');
+        if (f.value(0) != "LISTEN" || f.size() < 5) continue;
+        const QString port = f[3].section(':', -1);
+        const QRegularExpressionMatch m = pid.match(line);
+        const QString pair = (m.hasMatch() ? m.captured(1) : QString("0")) + '-' + port;
+        if (!out.contains(pair)) out << pair;
+    }
+    out.sort();
+    return out;
+}
+QStringList rowPairs(const QList<ListeningPort>& rows) {
+    QStringList out;
+    for (const ListeningPort& r : rows)
+        out << r.id();
+    out.sort();
+    return out;
+}
+} // namespace
+
+// The same sockets as ss lists them for a user and for root: the user's own processes named,
+// other users' and the kernel's sockets listed without a process; root names every process.
+TEST(Ports, ListsWhatSsListsForTheUserAndForRoot) {
+    FakeProc p;
+    p.tables(tcpLine("00000000:0BB8", "0A", 11) + tcpLine("00000000:0016", "0A", 20) +
+                 tcpLine("0100007F:240D", "0A", 12) + tcpLine("00000000:0801", "0A", 0),
+             tcpLine("00000000000000000000000000000000:0BB8", "0A", 13) +
+                 tcpLine("00000000000000000000000001000000:1538", "0A", 14) +
+                 tcpLine("00000000000000000000000000000000:0016", "0A", 21));
+    p.process(501, "node", {11, 13, 12}, 100, 0, "/home/me/code/shop-api");
+    p.process(600, "postgres", {14}, 100, 0, "/");
+    p.process(700, "sshd", {20, 21}, 100, 0, "/");
+    // The user's own process and two of other users': as root the folders change owner, as
+    // anyone else the others' descriptors are closed to the reader, as the kernel keeps them.
+    const bool root = ::getuid() == 0;
+    const uint me = root ? 4241 : uint(::getuid());
+    const auto owner = [&](int pid, bool mine) {
+        const QByteArray fd = QFile::encodeName(p.root + '/' + QString::number(pid) + "/fd");
+        if (root)
+            ASSERT_EQ(::chown(fd.constData(), mine ? 4241 : 4242, 0), 0);
+        else if (!mine)
+            ASSERT_EQ(::chmod(fd.constData(), 0), 0);
+    };
+    owner(501, true);
+    owner(600, false);
+    owner(700, false);
+    Ports::CpuReadings readings;
+    double now = 1000;
+    Ports::Options user = p.options(&readings, &now);
+    user.uid = me;
+    const QList<ListeningPort> mine = Ports::load(user);
+    EXPECT_EQ(rowPairs(mine), ssPairs(QString::fromUtf8(readFile(fixture("ports/ss-user.txt")))));
+    if (root) {
+        Ports::Options admin = p.options(&readings, &now);
+        admin.uid = 0;
+        EXPECT_EQ(rowPairs(Ports::load(admin)),
+                  ssPairs(QString::fromUtf8(readFile(fixture("ports/ss-root.txt")))));
+    }
+
+    // The rows and the footnote say what the rights the program has let it see.
+    const struct {
+        bool admin;
+        const char* unheldName;
+        const char* footnoteStart;
+    } rights[] = {{false, "Another user's process", "Only processes that belong to you are named"},
+                  {true, "No process in view", "Every user's processes are shown"}};
+    for (const auto& r : rights) {
+        PortsPage::Options o;
+        o.load = [&] { return mine; };
+        o.background = [](std::function<void()> work) { work(); };
+        o.admin = r.admin;
+        PortsPage page(o);
+        page.applyLoad(1, mine);
+        EXPECT_TRUE(page.footnote().startsWith(r.footnoteStart)) << page.footnote().toStdString();
+        EXPECT_FALSE(page.footnote().contains("macOS"));
+        for (const QVariant& v : page.portRows()) {
+            const QVariantMap row = v.toMap();
+            if (!row["id"].toString().startsWith("0-")) continue;
+            EXPECT_EQ(row["name"].toString(), r.unheldName);
+            EXPECT_FALSE(row["canStop"].toBool());
+            EXPECT_FALSE(row["details"].toString().contains("PID"));
+        }
+    }
+    EXPECT_EQ(PortsPage(PortsPage::Options{}).footnote().startsWith("Every"), root);
 }
 
 TEST(Ports, IdleRule) {

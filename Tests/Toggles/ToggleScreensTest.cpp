@@ -91,6 +91,7 @@ TEST(QuickTogglesView, AChangeTheStoreDidNotKeepSaysSo) {
 TEST(TroubleshooterView, OffersWhatThisDesktopHasAndShowsTheOutcome) {
     TroubleshooterPage::Options o;
     o.currentDesktop = "GNOME";
+    o.findPanel = [] { return Troubleshooter::RunningPanel{"gnome-shell", {}, true}; };
     o.clearDnsCache = [] { return FixOutcome{false, "The DNS cache couldn't be cleared: Not authorized"}; };
     o.runAway = [](std::function<FixOutcome()> fix, std::function<void(FixOutcome)> done) { done(fix()); };
     TroubleshooterPage page(o, nullptr);

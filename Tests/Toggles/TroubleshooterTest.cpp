@@ -81,12 +81,90 @@ TEST(Troubleshooter, PanelCommandFollowsTheDesktop) {
     // Without a command nothing runs, and it says so.
     bool ran = false;
     const FixOutcome none =
-        Troubleshooter::restartPanel("GNOME", [&](const QString&, const QStringList&, int) {
+        Troubleshooter::restartPanel("GNOME", std::nullopt, [&](const QString&, const QStringList&, int) {
             ran = true;
             return Platform::ToolResult{};
         });
     EXPECT_FALSE(none.ok);
     EXPECT_FALSE(ran);
+}
+
+// The panel is what runs: a separate program (tint2 under openbox) is restarted its own way, and
+// only a desktop shell's own top bar is called part of the shell.
+TEST(Troubleshooter, PanelRestartFollowsThePanelThatRuns) {
+    using Troubleshooter::RunningPanel;
+    const ProcessStamp stamp{4242, 99};
+    const struct {
+        QString desktop;
+        std::optional<RunningPanel> running;
+        QString program;     // the command's, or "signal"
+        QString unavailable; // when neither
+    } cases[] = {
+        {"", RunningPanel{"tint2", stamp}, "signal", ""},
+        {"", RunningPanel{"lxpanel", stamp}, "lxpanelctl", ""},
+        {"", RunningPanel{"polybar", stamp}, "polybar-msg", ""},
+        {"", RunningPanel{"xfce4-panel", stamp}, "xfce4-panel", ""},
+        {"XFCE", RunningPanel{"tint2", stamp}, "xfce4-panel", ""}, // the desktop's own panel first
+        {"", RunningPanel{"waybar", stamp}, "",
+         "Not available here: the panel, waybar, has no restart command."},
+        {"GNOME", RunningPanel{"gnome-shell", stamp, true}, "",
+         "Not available on this desktop: its top bar is part of the desktop shell, which can't be restarted "
+         "on its own."},
+        {"", std::nullopt, "", "Not available here: no panel Rurodida knows how to restart is running."},
+    };
+    for (const auto& c : cases) {
+        const Troubleshooter::PanelRestart r = Troubleshooter::panelRestart(c.desktop, c.running);
+        const QString what = c.running ? c.running->name : QString("none");
+        EXPECT_EQ(r.possible(), c.unavailable.isEmpty()) << what.toStdString();
+        EXPECT_EQ(r.unavailable, c.unavailable) << what.toStdString();
+        if (c.program == "signal") {
+            ASSERT_TRUE(r.signalTo);
+            EXPECT_EQ(r.signalTo->pid, stamp.pid);
+            EXPECT_EQ(r.signalTo->ticks, stamp.ticks);
+        } else if (!c.program.isEmpty()) {
+            ASSERT_TRUE(r.command) << what.toStdString();
+            EXPECT_TRUE(r.command->path.endsWith("/" + c.program)) << r.command->path.toStdString();
+        }
+    }
+
+    // Found in the process table by its command name, the user's own; a shell only when no panel runs.
+    QTemporaryDir dir;
+    const QString proc = dir.path();
+    const auto process = [&](int pid, const QByteArray& comm) {
+        const QString d = proc + "/" + QString::number(pid);
+        QDir().mkpath(d);
+        QFile stat(d + "/stat");
+        ASSERT_TRUE(stat.open(QIODevice::WriteOnly));
+        stat.write(
+            QByteArray::number(pid) + " (" + comm +
+            ") S 1 1 1 0 -1 0 0 0 0 0 1 1 0 0 20 0 1 0 5000 1000 10 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 "
+            "0 0 0 0 0 0 0 0 0\n");
+        stat.close();
+        QFile c(d + "/comm");
+        ASSERT_TRUE(c.open(QIODevice::WriteOnly));
+        c.write(comm + "\n");
+    };
+    const auto display = [&](int pid, const QByteArray& value) {
+        QFile e(proc + "/" + QString::number(pid) + "/environ");
+        ASSERT_TRUE(e.open(QIODevice::WriteOnly));
+        e.write(QByteArray("HOME=/home/me") + '\0' + "DISPLAY=" + value + '\0' + "LANG=C" + '\0');
+    };
+    QFile(proc + "/stat").open(QIODevice::WriteOnly);
+    process(300, "gnome-shell");
+    display(300, ":1");
+    EXPECT_EQ(Troubleshooter::runningPanel(proc, ":1")->shell, true);
+    // Another session's panel of the same user is not this session's.
+    process(350, "tint2");
+    display(350, ":9");
+    EXPECT_EQ(Troubleshooter::runningPanel(proc, ":1")->shell, true);
+    process(400, "tint2");
+    display(400, ":1");
+    const auto tint2 = Troubleshooter::runningPanel(proc, ":1");
+    ASSERT_TRUE(tint2);
+    EXPECT_EQ(tint2->name, "tint2");
+    EXPECT_FALSE(tint2->shell);
+    EXPECT_EQ(tint2->stamp.pid, 400);
+    EXPECT_EQ(Troubleshooter::runningPanel(proc, ":9")->stamp.pid, 350);
 }
 
 TEST(Troubleshooter, PanelRestartReportsAFailedCommandAsAFailure) {
@@ -99,8 +177,8 @@ TEST(Troubleshooter, PanelRestartReportsAFailedCommandAsAFailure) {
             return r;
         };
     };
-    EXPECT_TRUE(Troubleshooter::restartPanel("KDE", runner(0)).ok);
-    const FixOutcome failed = Troubleshooter::restartPanel("KDE", runner(5));
+    EXPECT_TRUE(Troubleshooter::restartPanel("KDE", std::nullopt, runner(0)).ok);
+    const FixOutcome failed = Troubleshooter::restartPanel("KDE", std::nullopt, runner(5));
     EXPECT_FALSE(failed.ok);
     EXPECT_TRUE(failed.text.contains("Unit not found")) << failed.text.toStdString();
 }

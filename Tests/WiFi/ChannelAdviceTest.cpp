@@ -165,6 +165,41 @@ TEST(ChannelAdvice, VerdictsOfTheNeighbourhood) {
     }
 }
 
+// A scan where the joined network answers from two access points, a mesh of one name, beside one
+// neighbour: only the neighbour is another network, whichever of the points the link is on.
+TEST(ChannelAdvice, TheJoinedNetworksOwnAccessPointsAreNotOthers) {
+    const auto ap = [](const char* ssid, const char* bssid, int channel, int rssi) {
+        NearbyNetwork n = net(channel, rssi, "5 GHz");
+        n.ssid = QString(ssid);
+        n.bssid = bssid;
+        return n;
+    };
+    const QList<NearbyNetwork> scan = {ap("Home Net", "a4:2b:b0:11:22:33", 36, -45),
+                                       ap("Home Net", "a4:2b:b0:11:22:34", 36, -62),
+                                       ap("Corp", "00:aa:bb:cc:dd:03", 36, -75), net(36, -80, "5 GHz")};
+    const struct {
+        std::optional<QString> ssid;
+        QString first;
+        Level level;
+    } cases[] = {
+        {QString("Home Net"), "2 other networks nearby are on your channel.", Level::fair},
+        // A name the link does not give, or a hidden one, leaves every point in the count.
+        {std::nullopt,
+         "4 other networks nearby are on your channel, 2 of them strong enough to slow you down.",
+         Level::poor},
+        {QString(""),
+         "4 other networks nearby are on your channel, 2 of them strong enough to slow you down.",
+         Level::poor},
+    };
+    for (const auto& c : cases) {
+        WiFiInfo w = link(36, "5 GHz", "80 MHz");
+        w.ssid = c.ssid;
+        const ChannelAdvice::Advice a = ChannelAdvice::analyse(scan, w);
+        EXPECT_TRUE(a.detail.startsWith(c.first)) << a.detail.toStdString();
+        EXPECT_EQ(a.level, c.level) << a.detail.toStdString();
+    }
+}
+
 TEST(ChannelAdvice, ScoresFollowOverlapAndSignal) {
     const QList<NearbyNetwork> n = {net(1, -40, "2.4 GHz"), net(1, -40, "2.4 GHz"), net(11, -40, "2.4 GHz")};
     EXPECT_DOUBLE_EQ(ChannelAdvice::score(1, "2.4 GHz", n), 2);

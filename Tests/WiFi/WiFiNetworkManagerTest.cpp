@@ -362,8 +362,8 @@ TEST_F(WiFiNetworkManager, TheDumpNamesTheLinkTheAccessPointsAndTheSavedNetworks
     EXPECT_EQ(lines[14], "scan: 5 networks namesVisible=true error=-");
     EXPECT_EQ(lines[15], "  Home Net ch36 5 GHz rssi=-53 WPA2 Personal");
     EXPECT_EQ(lines[18], "  Hidden network ch11 2.4 GHz rssi=-70 WPA2 Personal");
-    // The joined access point is listed by the scan and counts like any other.
-    EXPECT_TRUE(lines[20].startsWith("advice[fair]: Channel 36 is a little busy — 1 other network"))
+    // The joined access point is listed by the scan but is no other network on its channel.
+    EXPECT_TRUE(lines[20].startsWith("advice[good]: Channel 36 is clear — No other network nearby"))
         << lines[20].toStdString();
     EXPECT_EQ(lines.last(), "--- end ---");
 }

@@ -231,7 +231,8 @@ void OverviewBridge::build() {
         storageCard.insert({{"present", true},
                             {"free", Fmt::bytes(v->availableImportant, 1)},
                             {"total", Fmt::bytes(v->total, 1)},
-                            {"totalBytes", v->total},
+                            {"capacity", bar.capacity},
+                            {"reserved", v->reservedText()},
                             {"used", bar.used},
                             {"purgeable", bar.purgeable},
                             {"tone", bar.tone}});

@@ -72,12 +72,18 @@ ScrollPage {
                     Layout.alignment: Qt.AlignTop
                     spacing: 4
                     Symbol {
+                        objectName: "explainerToggle"
                         Layout.alignment: Qt.AlignRight
                         name: page.showExplainer ? "info.circle.fill" : "info.circle"
                         color: page.showExplainer ? Theme.accent : Theme.secondaryLabel
                         size: 15
                         TapHandler { onTapped: page.showExplainer = !page.showExplainer }
-                        HoverHandler { cursorShape: Qt.PointingHandCursor }
+                        HoverHandler { id: explainerHover; cursorShape: Qt.PointingHandCursor }
+                        HelpTip {
+                            objectName: "explainerTip"
+                            visible: explainerHover.hovered
+                            text: "What am I looking at?"
+                        }
                     }
                     PlainText { Layout.alignment: Qt.AlignRight; text: "Uptime"; font.pixelSize: 11; color: Theme.secondaryLabel }
                     PlainText { Layout.alignment: Qt.AlignRight; text: page.head.uptime; font.pixelSize: 15; font.weight: Font.DemiBold }
@@ -124,14 +130,14 @@ ScrollPage {
     AttentionCard { assessment: Overview.assessment }
 
     component MetricCard: Card {
+        id: metric
         property string section
         clickable: true
         Layout.preferredWidth: 250
         Layout.fillWidth: true
         Layout.fillHeight: true
         Layout.alignment: Qt.AlignTop
-        HoverHandler { onHoveredChanged: parent.hovering = hovered; cursorShape: Qt.PointingHandCursor }
-        TapHandler { onTapped: Nav.section = parent.section }
+        onClicked: Nav.section = metric.section
     }
     // The key figure. One that `fits` gives way when its row is short of room: its width may
     // come down to 60 % of what it wants, and the text shrinks with it (to 18 of 30 pixels), so
@@ -215,9 +221,18 @@ ScrollPage {
             UsageBar {
                 visible: page.cards.storage.present
                 barHeight: 12
-                total: page.cards.storage.totalBytes ?? 1
+                total: page.cards.storage.capacity ?? 1
                 segments: [{ value: page.cards.storage.used ?? 0, color: Overview.tone(page.cards.storage.tone ?? "good"), label: "Used" },
                            { value: page.cards.storage.purgeable ?? 0, color: Theme.alpha(Theme.disk, 0.35), label: "Purgeable" }]
+            }
+            PlainText {
+                objectName: "storageReserved"
+                visible: page.cards.storage.present && text.length > 0
+                Layout.fillWidth: true
+                text: page.cards.storage.reserved ?? ""
+                font.pixelSize: 11
+                color: Theme.secondaryLabel
+                elide: Text.ElideRight
             }
             RowLayout {
                 Layout.fillWidth: true

@@ -158,7 +158,8 @@ Item {
                         }
                         PlainText {
                             text: "Battery, SSD, disk speed, crashes, temperatures, fans, security, backups, "
-                                  + "Activation Lock and company management — in about 30 seconds."
+                                  + (Inspection.appleHardware ? "Activation Lock and company management" : "company management")
+                                  + " — in about 30 seconds."
                             color: Theme.secondaryLabel
                             wrapMode: Text.Wrap
                             Layout.fillWidth: true

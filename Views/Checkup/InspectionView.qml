@@ -170,7 +170,8 @@ Item {
                     PushButton {
                         objectName: "runCheckupLink"
                         visible: !Checkup.hasReport
-                        text: "Run the checkup to see Activation Lock, MDM and crash history"
+                        text: root.apple ? "Run the checkup to see Activation Lock, MDM and crash history"
+                                         : "Run the checkup to see MDM and crash history"
                         bordered: false
                         tinted: true
                         tint: Theme.accent

@@ -127,6 +127,8 @@ QVariantMap AppsScreenModel::selected() const {
     QVariantMap m = present(*a);
     // An entry without an identifier of that form has nothing to show before its path.
     m.insert("detail", a->bundleID.isEmpty() ? a->path : a->bundleID + " · " + a->path);
+    m.insert("otherEntries",
+             a->otherEntries.isEmpty() ? QString() : "Also in the menus: " + a->otherEntries.join(", "));
     return m;
 }
 

@@ -215,6 +215,15 @@ Item {
                             elide: Text.ElideMiddle
                             Layout.fillWidth: true
                         }
+                        PlainText {
+                            objectName: "otherEntries"
+                            visible: text.length > 0
+                            text: root.picked.otherEntries ?? ""
+                            font.pixelSize: 11
+                            color: Theme.secondaryLabel
+                            elide: Text.ElideRight
+                            Layout.fillWidth: true
+                        }
                     }
                     PushButton {
                         objectName: "revealButton"

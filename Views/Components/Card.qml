@@ -15,6 +15,9 @@ Rectangle {
     property real padding: Theme.compact() ? 11 : 16
     default property alias content: stack.data
     readonly property bool highlighted: clickable && hovering
+    // A click anywhere on a clickable card, its padding included: children sit in the content
+    // column, so a handler declared among them would answer only over the content.
+    signal clicked()
 
     Layout.fillWidth: true
     Layout.fillHeight: true
@@ -78,5 +81,9 @@ Rectangle {
         enabled: card.clickable
         cursorShape: Qt.PointingHandCursor
         onHoveredChanged: card.hovering = card.clickable && hovered
+    }
+    TapHandler {
+        enabled: card.clickable
+        onTapped: card.clicked()
     }
 }

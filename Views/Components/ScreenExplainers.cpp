@@ -94,21 +94,23 @@ const QHash<QString, QString>& table() {
          QStringLiteral("Groups of nearly identical photos — bursts, duplicates and edited copies. You "
                         "choose which one to keep; nothing is ever deleted automatically.")},
         {QStringLiteral("Apps & Uninstaller"),
-         QStringLiteral("Every app on your computer with its size and the last time you opened it. Removing "
-                        "an app also offers to remove the small files it leaves behind in your Library.")},
+         QStringLiteral(
+             "Every app on your computer with its size and the last time you opened it. Removing "
+             "an app also offers to remove the small files it leaves behind in your home folder.")},
         {QStringLiteral("App Updates"),
          QStringLiteral(
              "Outdated apps can be slower and less secure. This checks the apps that publish their own "
              "update information, without needing an account or sending anything about you.")},
         {QStringLiteral("Security Check"),
          QStringLiteral(
-             "These are the system's own protection switches. FileVault encrypts your disk, the "
-             "firewall blocks incoming connections, and SIP stops apps from modifying the system. "
+             "These are the system's own protection switches. Disk encryption keeps your files safe if "
+             "the computer is lost, the firewall blocks incoming connections, and Secure Boot stops "
+             "anyone from tampering with how the system starts. "
              "Fixes here use the system's standard password prompt, and Rurodida never stores your "
              "password.")},
         {QStringLiteral("Malware Check"),
          QStringLiteral("This looks for adware and unwanted background items in the places computer malware "
-                        "actually hides — launch agents, browser extensions, installers you ran. It is a "
+                        "actually hides — autostart entries, browser extensions, installers you ran. It is a "
                         "check, not a full antivirus: no tool on any computer can promise that.")},
         {QStringLiteral("Startup Items"),
          QStringLiteral("These are things that start on their own when you log in or when your computer "
@@ -125,7 +127,7 @@ const QHash<QString, QString>& table() {
         {QStringLiteral("History"),
          QStringLiteral("Rurodida writes one summary line every minute while it's running: CPU, memory, "
                         "network, disk and battery. Nothing leaves your computer — the file lives in your "
-                        "Library folder. Gaps mean the app wasn't running.")},
+                        "data folder. Gaps mean the app wasn't running.")},
         {QStringLiteral("Alerts"),
          QStringLiteral(
              "Instead of watching charts, let Rurodida tell you when something needs attention. Rules are "
@@ -141,7 +143,7 @@ const QHash<QString, QString>& table() {
              "owners, hidden management profiles, plus tests for the screen, keyboard, speakers "
              "and ports.")},
         {QStringLiteral("Backup"),
-         QStringLiteral("Time Machine keeps hourly copies so you can go back in time or move to a new "
+         QStringLiteral("A backup tool keeps regular copies so you can go back in time or move to a new "
                         "computer. This screen shows whether backups are really running — many people only "
                         "find out they aren't when they need them.")},
         {QStringLiteral("Stress Test"),

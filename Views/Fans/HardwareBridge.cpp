@@ -139,6 +139,11 @@ QString HardwareBridge::gpuSentence(const QVariant& gpu) const {
 QString HardwareBridge::gpuLoadLabel(const QVariant& gpu) const {
     return HP::gpuLoadLabel(gpu.value<GPUInfo>());
 }
+QString HardwareBridge::noHealthText() const {
+    static const QString text = HP::noHealthText(Platform::rootDiskBus());
+    return text;
+}
+
 QString HardwareBridge::gpuSubtitle() const {
     return HP::gpuSubtitle(SystemMonitor::shared().gpus());
 }

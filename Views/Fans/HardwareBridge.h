@@ -18,6 +18,8 @@ class HardwareBridge : public QObject {
     Q_PROPERTY(QVariantList sensorGroups READ sensorGroups NOTIFY changed)
     Q_PROPERTY(QVariant batteryTemperature READ batteryTemperature NOTIFY changed)
     Q_PROPERTY(QString gpuSubtitle READ gpuSubtitle NOTIFY changed)
+    // Read when the SSD page has no drive to show; the startup disk stays on its bus for the run.
+    Q_PROPERTY(QString noHealthText READ noHealthText CONSTANT)
     Q_PROPERTY(QVariantList gpuTemperatures READ gpuTemperatures NOTIFY changed)
     Q_PROPERTY(QVariantList drives READ drives NOTIFY changed)
     Q_PROPERTY(QVariantList fanSettings READ fanSettings NOTIFY changed)
@@ -50,6 +52,7 @@ public:
     Q_INVOKABLE QString gpuSentence(const QVariant& gpu) const;
     Q_INVOKABLE QString gpuLoadLabel(const QVariant& gpu) const;
     QString gpuSubtitle() const;
+    QString noHealthText() const;
     // A module file ("History/HistoryRangeCard") when this build has it, else an empty URL.
     Q_INVOKABLE QUrl moduleFile(const QString& file) const;
 

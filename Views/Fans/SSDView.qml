@@ -25,7 +25,8 @@ ScrollPage {
         Layout.fillHeight: false
         tint: Theme.accent
         PlainText {
-            text: "No NVMe SMART data is available. External USB drives usually don't report health."
+            objectName: "noHealthText"
+            text: page.drives.length === 0 ? Hardware.noHealthText : ""
             color: Theme.secondaryLabel
             wrapMode: Text.Wrap
             Layout.fillWidth: true

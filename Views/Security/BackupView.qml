@@ -222,6 +222,7 @@ ScrollPage {
                     PlainText {
                         text: Fmt.bytes(driveRow.modelData.total, 1) + " \u00b7 " + driveRow.modelData.format + " \u00b7 "
                               + Fmt.bytes(driveRow.modelData.available, 1) + " free"
+                              + (driveRow.modelData.reservedText.length > 0 ? " \u00b7 " + driveRow.modelData.reservedText : "")
                         font.pixelSize: 12
                         color: Theme.secondaryLabel
                     }

@@ -91,6 +91,13 @@ Scroller {
                             label: "Free"
                             value: card.figures.free
                         }
+                        PlainText {
+                            objectName: "driveReserved"
+                            visible: text.length > 0
+                            text: card.figures.reserved
+                            font.pixelSize: 11
+                            color: Theme.secondaryLabel
+                        }
                         Item { Layout.fillWidth: true }
                         BrowseLabel {}
                     }

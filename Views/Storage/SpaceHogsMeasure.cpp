@@ -1,8 +1,10 @@
 #include "SpaceHogsMeasure.h"
 
 #include "Core/Base/SerialQueue.h"
+#include "Core/Cleanup/CleanupScanner.h"
 #include "Core/Storage/AnalysisLists.h"
 
+#include <QDir>
 #include <QPointer>
 #include <QThreadPool>
 
@@ -12,6 +14,14 @@ SpaceHogsMeasure::Measure& measurer() {
     return m;
 }
 } // namespace
+
+qint64 SpaceHogsMeasure::placeSize(const QString& path, const CleanupScanner& cleanup) {
+    if (QDir::cleanPath(path) != QDir::cleanPath(cleanup.options().cacheDir)) return SpaceHogs::size(path);
+    qint64 total = 0;
+    for (const CleanupItem& item : cleanup.appCaches())
+        total += item.size;
+    return total;
+}
 
 SpaceHogsMeasure::SpaceHogsMeasure(QObject* parent)
     : QObject(parent), m_alive(std::make_shared<std::atomic<bool>>(true)) {}
@@ -62,7 +72,7 @@ void SpaceHogsMeasure::measure() {
     for (const SpaceHog& h : m_hogs)
         paths.append(h.path);
     const Measure size =
-        measurer() ? measurer() : Measure([](const QString& p) { return SpaceHogs::size(p); });
+        measurer() ? measurer() : Measure([](const QString& p) { return placeSize(p, CleanupScanner()); });
     // The guard is made and read on the main thread; the flag lets the pass stop early.
     QPointer<SpaceHogsMeasure> guard(this);
     std::shared_ptr<std::atomic<bool>> alive = m_alive;

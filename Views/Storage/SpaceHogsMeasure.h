@@ -8,6 +8,8 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <atomic>
+
+class CleanupScanner;
 #include <functional>
 #include <memory>
 
@@ -32,8 +34,11 @@ public:
     const QList<SpaceHog>& places() const { return m_hogs; }
     Q_INVOKABLE void measure();
 
-    // How every pass measures a place from now on; SpaceHogs::size when unset.
+    // How every pass measures a place from now on; placeSize when unset.
     static void setMeasure(Measure m);
+    // A place's size; the app caches are the cleanup's own measure of them, so the two screens
+    // show one figure for the same folders.
+    static qint64 placeSize(const QString& path, const CleanupScanner& cleanup);
 
 signals:
     void hogsChanged();

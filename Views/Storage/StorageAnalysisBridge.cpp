@@ -200,13 +200,14 @@ QVariantMap StorageAnalysisBridge::drive(const QVariant& volume) const {
             {"level", QString::fromLatin1(levels[d.level])},
             {"header",
              Fmt::bytes(v.availableImportant, 1) + QStringLiteral(" available of ") + Fmt::bytes(v.total, 1)},
+            {"reserved", v.reservedText()},
             {"used", Fmt::bytes(d.legendUsed, 1)},
             {"purgeableText", Fmt::bytes(d.purgeableShown, 1)},
             {"free", Fmt::bytes(v.available, 1)},
             {"path", v.url.toLocalFile()},
             {"name", v.name},
             {"format", v.format},
-            {"total", v.total}};
+            {"total", d.capacity}};
 }
 
 void StorageAnalysisBridge::browseFolder(const QString& path, StorageBrowser* browser) const {

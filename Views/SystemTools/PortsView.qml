@@ -150,7 +150,7 @@ Item {
             visible: !view.page.loading && view.page.ports.length === 0
             Layout.fillHeight: false
             PlainText {
-                text: "Nothing of yours is listening for connections right now."
+                text: "Nothing is listening for connections right now."
                 color: Theme.secondaryLabel
             }
         }
@@ -171,7 +171,8 @@ Item {
             }
         }
         PlainText {
-            text: "Only processes that belong to you are shown — the system hides other users' sockets without admin rights."
+            objectName: "portsFootnote"
+            text: view.page.footnote
             font.pixelSize: 12
             color: Theme.secondaryLabel
             wrapMode: Text.Wrap

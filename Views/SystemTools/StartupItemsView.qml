@@ -164,7 +164,7 @@ Item {
                         color: Theme.secondaryLabel
                     }
                     PushButton {
-                        text: "Manage Login Items…"
+                        text: "Manage Startup Applications…"
                         onClicked: view.page.openLoginItems()
                     }
                 }

@@ -4,7 +4,6 @@
 #include "Platform/Desktop/IconThemes.h"
 #include "Platform/Kernel/SafeFile.h"
 
-#include <QDir>
 #include <QFile>
 #include <climits>
 #include <sys/stat.h>
@@ -28,12 +27,6 @@ bool isRelativeBelow(const QString& path) {
 bool isFolder(const QString& path) {
     struct stat st {};
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-QStringList dataDirs() {
-    QString data = qEnvironmentVariable("XDG_DATA_DIRS");
-    if (data.isEmpty()) data = QStringLiteral("/usr/local/share:/usr/share");
-    return data.split(':', Qt::SkipEmptyParts);
 }
 
 QStringList stringList(GKeyFile* keys, const char* group, const char* key) {
@@ -62,28 +55,7 @@ int integer(GKeyFile* keys, const QByteArray& group, const char* key, int fallba
 
 namespace Platform {
 
-IconThemes::IconThemes(Options options) : m_options(std::move(options)) {
-    if (m_options.folders.isEmpty()) m_options.folders = iconFolders();
-    if (m_options.pixmapFolders.isEmpty()) m_options.pixmapFolders = pixmapFolders();
-}
-
-QStringList IconThemes::iconFolders() {
-    QString home = qEnvironmentVariable("XDG_DATA_HOME");
-    if (home.isEmpty()) home = QDir::homePath() + "/.local/share";
-    QStringList out{QDir::homePath() + "/.icons", home + "/icons"};
-    for (const QString& d : dataDirs())
-        out << d + "/icons";
-    out.removeDuplicates();
-    return out;
-}
-
-QStringList IconThemes::pixmapFolders() {
-    QStringList out;
-    for (const QString& d : dataDirs())
-        out << d + "/pixmaps";
-    out.removeDuplicates();
-    return out;
-}
+IconThemes::IconThemes(Options options) : m_options(std::move(options)) {}
 
 bool IconThemes::Folder::matches(int want, int wantScale) const {
     if (scale != wantScale) return false;

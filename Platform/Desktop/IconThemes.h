@@ -14,16 +14,11 @@ class IconThemes {
 public:
     struct Options {
         QString theme;             // the user's theme; empty: hicolor alone
-        QStringList folders;       // icon folders in lookup order; empty: iconFolders()
-        QStringList pixmapFolders; // unthemed icons; empty: pixmapFolders()
+        QStringList folders;       // icon folders in lookup order
+        QStringList pixmapFolders; // unthemed icons
         QStringList extensions = {QStringLiteral("png"), QStringLiteral("svg")};
     };
     explicit IconThemes(Options options);
-
-    // ~/.icons, then the icons folder of $XDG_DATA_HOME and of each of $XDG_DATA_DIRS.
-    static QStringList iconFolders();
-    // The pixmaps folder of each of $XDG_DATA_DIRS.
-    static QStringList pixmapFolders();
 
     // The file that draws `name` at `size` pixels at `scale`; empty when none does. A name none
     // of the themes has is tried again without its last "-part" ("text-x-python", "text-x").

@@ -34,8 +34,16 @@ const QString kGenericName = QStringLiteral("application-x-executable");
 
 struct ThemeChoice {
     QString theme;
+    QStringList folders, pixmapFolders; // where the platform has Qt look: none headless
     bool svg = true;
 };
+
+QStringList onDisk(const QStringList& paths) {
+    QStringList out;
+    for (const QString& p : paths)
+        if (p.startsWith('/')) out << p;
+    return out;
+}
 
 const ThemeChoice& themeChoice() {
     // Asked once, before Qt's lookup is turned away; what Qt tells of the desktop's choice reads
@@ -43,6 +51,8 @@ const ThemeChoice& themeChoice() {
     static const ThemeChoice choice = [] {
         ThemeChoice c;
         c.theme = QIcon::themeName();
+        c.folders = onDisk(QIcon::themeSearchPaths());
+        c.pixmapFolders = onDisk(QIcon::fallbackSearchPaths());
         c.svg = QImageReader::supportedImageFormats().contains("svg");
         QIcon::setThemeSearchPaths({kNoThemes});
         QIcon::setFallbackSearchPaths({kNoThemes});
@@ -110,6 +120,8 @@ IconCache::IconCache() : m_queue(std::make_unique<SerialQueue>(QStringLiteral("r
     const ThemeChoice& choice = themeChoice();
     Platform::IconThemes::Options o;
     o.theme = choice.theme;
+    o.folders = choice.folders;
+    o.pixmapFolders = choice.pixmapFolders;
     if (!choice.svg) o.extensions = {QStringLiteral("png")};
     m_themes = std::make_shared<Platform::IconThemes>(std::move(o));
     // Qt's own picture: with the themes turned away, the style's built-in one.

@@ -1,5 +1,6 @@
 #include "Platform/Desktop/WirelessClient.h"
 
+#include "Platform/Desktop/BusCall.h"
 #include "Platform/Kernel/Quitting.h"
 #include "Platform/Kernel/Roots.h"
 #include "Platform/Tools/IwOutput.h"
@@ -7,7 +8,6 @@
 #include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
-#include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
@@ -155,22 +155,6 @@ struct WirelessClient::Private {
         return (o.sysRoot.isEmpty() ? sysRoot() : o.sysRoot) + "/" + rel;
     }
 
-    // Waits for an answer on this worker; a quit under way ends the wait at once, so a silent
-    // NetworkManager never holds the thread pool's drain at the application's end.
-    static bool finished(const QDBusPendingCall& pending) {
-        for (int nap = 1; !pending.isFinished(); nap = std::min(nap * 2, 16)) {
-            if (Quitting::begun()) return false;
-            QThread::msleep(nap);
-        }
-        return true;
-    }
-    static QDBusMessage answer(QDBusConnection& c, const QDBusMessage& m, int timeoutMs) {
-        const QDBusPendingCall pending = c.asyncCall(m, timeoutMs);
-        if (!finished(pending))
-            return QDBusMessage::createError(QDBusError::NoReply,
-                                             QStringLiteral("The application is quitting."));
-        return pending.reply();
-    }
     std::optional<QDBusMessage> call(const QString& path, const QString& iface, const QString& method,
                                      const QVariantList& args = {}, int timeoutMs = -1) const {
         QDBusConnection c = bus();
@@ -178,7 +162,7 @@ struct WirelessClient::Private {
         QDBusMessage m = QDBusMessage::createMethodCall(kService, path, iface, method);
         m.setAutoStartService(false);
         m.setArguments(args);
-        QDBusMessage r = answer(c, m, timeoutMs > 0 ? timeoutMs : o.callTimeoutMs);
+        QDBusMessage r = callUntilQuit(c, m, timeoutMs > 0 ? timeoutMs : o.callTimeoutMs);
         if (r.type() != QDBusMessage::ReplyMessage) return std::nullopt;
         return r;
     }
@@ -203,7 +187,7 @@ struct WirelessClient::Private {
             send(i);
         for (qsizetype i = 0; i < calls.size(); ++i) {
             // Each call's own time-out ends with the budget, so this wait does too.
-            if (!finished(pending[i])) break;
+            if (!finishedUnlessQuitting(pending[i])) break;
             const QDBusMessage r = pending[i].reply();
             if (r.type() == QDBusMessage::ReplyMessage) out[i] = r;
             if (i + kInFlight < calls.size()) send(i + kInFlight);
@@ -232,7 +216,7 @@ struct WirelessClient::Private {
         QDBusMessage m =
             QDBusMessage::createMethodCall(kService, kRoot, kObjectManagerIface, "GetManagedObjects");
         m.setAutoStartService(false);
-        const QDBusMessage r = answer(c, m, o.callTimeoutMs);
+        const QDBusMessage r = callUntilQuit(c, m, o.callTimeoutMs);
         if (r.type() != QDBusMessage::ReplyMessage || r.arguments().isEmpty()) {
             const QString name = r.errorName();
             if (name != QLatin1String("org.freedesktop.DBus.Error.UnknownMethod") &&
@@ -446,7 +430,7 @@ WLANScan WirelessClient::scan(const WLANDevice& device) const {
         QDBusMessage m =
             QDBusMessage::createMethodCall(kService, device.path, kWirelessIface, "GetAllAccessPoints");
         m.setAutoStartService(false);
-        const QDBusMessage r = Private::answer(c, m, d->o.callTimeoutMs);
+        const QDBusMessage r = callUntilQuit(c, m, d->o.callTimeoutMs);
         if (r.type() == QDBusMessage::ReplyMessage && !r.arguments().isEmpty())
             points = d->allOfEach(Private::paths(r.arguments().first()), kApIface);
         else

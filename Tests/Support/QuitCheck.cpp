@@ -1,12 +1,12 @@
 // Starts the real application beside something outside data names that would hold it (a FIFO or
-// a link to a device where a file should be, FIFOs in the user's icon themes, a NetworkManager
-// that never answers, whose access points never answer or that lists ten thousand of them), on
-// the section that reads it, and checks that the main thread still answers a second start, and
-// that a termination signal ends the application within 2 s with its stores written. The icon
-// theme cases run on a private X server (the headless platform has no icon theme) and check that
-// the window is shown.
+// a link to a device where a file should be, FIFOs in the user's icon themes, a NetworkManager or
+// BlueZ that never answers, a NetworkManager whose access points never answer or that lists ten
+// thousand of them), on the section that reads it, and checks that the main thread still answers
+// a second start, and that a termination signal ends the application within 2 s with its stores
+// written. The icon theme cases run on a private X server (the headless platform has no icon
+// theme) and check that the window is shown.
 //   QuitCheck APP fifo-icon|fifo-autostart|zero-link|fifo-theme|fifo-theme-icons|fifo-theme-browser|
-//                 silent-networkmanager|silent-wifi|crowded-wifi
+//                 silent-networkmanager|silent-bluez|silent-wifi|crowded-wifi
 #include "Tests/Support/AppEnvironment.h"
 #include "Tests/Support/PrivateBus.h"
 #include "Tests/Support/PrivateX.h"
@@ -232,13 +232,15 @@ int main(int argc, char** argv) {
             section = "storage";
             extra << "-browserFolder" << hostile + "/files";
         }
-    } else if (mode == "silent-networkmanager") {
+    } else if (mode == "silent-networkmanager" || mode == "silent-bluez") {
+        const bool wifi = mode == "silent-networkmanager";
         bus = std::make_unique<PrivateBus>();
         if (bus->address.isEmpty()) return fail("no private bus (scripts/install-deps installs dbus-daemon)");
-        silent = std::make_unique<SilentService>(bus->address, "org.freedesktop.NetworkManager");
-        if (!silent->registered) return fail("the silent NetworkManager did not take its name");
+        silent = std::make_unique<SilentService>(bus->address,
+                                                 wifi ? "org.freedesktop.NetworkManager" : "org.bluez");
+        if (!silent->registered) return fail("the silent service did not take its name");
         env.insert("DBUS_SYSTEM_BUS_ADDRESS", bus->address);
-        section = "wifi";
+        section = wifi ? "wifi" : "devices";
     } else if (mode == "silent-wifi" || mode == "crowded-wifi") {
         if (!QFileInfo("/usr/bin/python3").isExecutable()) {
             std::printf("no python3 on this machine: skipped\n");

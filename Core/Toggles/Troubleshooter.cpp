@@ -1,5 +1,7 @@
 #include "Core/Toggles/Troubleshooter.h"
 
+#include "Platform/Desktop/BusCall.h"
+
 #include "Platform/Desktop/DesktopEntries.h"
 #include "Platform/Kernel/LinuxProcesses.h"
 #include "Platform/Kernel/ProcessSignals.h"
@@ -82,7 +84,8 @@ FixOutcome Troubleshooter::clearDnsCache(const QDBusConnection& bus) {
                                                        QStringLiteral("FlushCaches"));
     // The service's policy may ask for an administrator password.
     call.setInteractiveAuthorizationAllowed(true);
-    const QDBusMessage reply = QDBusConnection(bus).call(call, QDBus::Block, 60000);
+    QDBusConnection c(bus);
+    const QDBusMessage reply = Platform::callUntilQuit(c, call, 60000);
     if (reply.type() == QDBusMessage::ErrorMessage)
         return {false, QStringLiteral("The DNS cache couldn't be cleared: %1")
                            .arg(reply.errorMessage().isEmpty() ? reply.errorName() : reply.errorMessage())};

@@ -1,5 +1,7 @@
 #include "Platform/Desktop/IdleInhibitor.h"
 
+#include "Platform/Desktop/BusCall.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -15,7 +17,7 @@ int Platform::takeLogindLock(const QString& what, const QString& who, const QStr
     QDBusMessage call = QDBusMessage::createMethodCall("org.freedesktop.login1", "/org/freedesktop/login1",
                                                        "org.freedesktop.login1.Manager", "Inhibit");
     call << what << who << why << mode;
-    const QDBusMessage reply = bus.call(call, QDBus::Block, timeoutMs);
+    const QDBusMessage reply = callUntilQuit(bus, call, timeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
         if (error)
             *error = reply.type() == QDBusMessage::ErrorMessage ? reply.errorName() : QStringLiteral("?");

@@ -6,6 +6,7 @@
 #include "Core/Fans/FanControl.h"
 #include "Platform/Desktop/SingleInstance.h"
 #include "Platform/Kernel/Quitting.h"
+#include "Views/Processes/IconCache.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -73,6 +74,7 @@ int run(int argc, char** argv) {
     QApplication::setDesktopFileName("rurodida");
     QApplication::setQuitOnLastWindowClosed(false);
     QuickRenderer::applyAtStart();
+    IconCache::keepThemesOffTheMainThread();
     Settings::shared().setArguments(app.arguments());
     FanControl::setBuildDigest(QString::fromLatin1(kFanHelperDigest));
 

@@ -8,6 +8,7 @@
 #include "Core/Bluetooth/BluetoothReader.h"
 #include "Core/Bluetooth/DevicesPageRules.h"
 #include "Core/Monitor/SystemMonitor.h"
+#include "Core/Network/PublicAddress.h"
 #include "Core/Processes/ProcessMonitor.h"
 #include "Core/Storage/FreeSpaceLog.h"
 #include "Platform/Desktop/Notifier.h"
@@ -18,17 +19,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPointer>
 #include <QThreadPool>
 #include <cmath>
-
-const char* const AlertEngine::kPublicAddressUrl = "https://api.ipify.org";
 
 namespace {
 constexpr int kMaxEvents = 200;
@@ -99,7 +94,7 @@ AlertEngine::Options withDefaults(AlertEngine::Options o) {
             return out;
         };
     if (!o.cores) o.cores = [] { return CPUScale::cores(); };
-    if (o.publicAddressUrl.isEmpty()) o.publicAddressUrl = QUrl(AlertEngine::kPublicAddressUrl);
+    if (o.publicAddressUrl.isEmpty()) o.publicAddressUrl = PublicAddress::serviceUrl;
     return o;
 }
 } // namespace
@@ -475,28 +470,15 @@ void AlertEngine::evaluateApps(const QList<AppGroup>& groups, double interval) {
 
 void AlertEngine::checkPublicIP() {
     if (!m_options.settings->boolean(SettingKey::privacyPublicIP)) return;
-    if (!m_http) m_http = new QNetworkAccessManager(this);
-    QNetworkRequest request(m_options.publicAddressUrl);
-    request.setTransferTimeout(m_options.publicAddressTimeoutMs);
-    // A redirect may go on over HTTPS, never down to plain HTTP.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    QNetworkReply* reply = m_http->get(request);
-    // An address is short; a longer answer is not one and is not read further.
-    connect(reply, &QNetworkReply::readyRead, reply, [reply] {
-        if (reply->bytesAvailable() >= 64) reply->abort();
-    });
-    connect(reply, &QNetworkReply::finished, this, [this, reply] {
-        reply->deleteLater();
-        if (reply->error() != QNetworkReply::NoError) return;
-        if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200) return;
-        const QByteArray body = reply->read(64);
-        if (body.isEmpty() || body.size() >= 64) return;
-        publicIPReceived(QString::fromUtf8(body).trimmed());
+    if (!m_publicAddress)
+        m_publicAddress =
+            new PublicAddress({m_options.publicAddressUrl, m_options.publicAddressTimeoutMs}, this);
+    m_publicAddress->fetch([this](std::optional<QString> address) {
+        if (address) publicIPReceived(*address);
     });
 }
 
 void AlertEngine::publicIPReceived(const QString& text) {
-    if (text.isEmpty() || QHostAddress(text).isNull()) return;
     if (m_lastIP && *m_lastIP != text)
         fire("ipChanged", std::nullopt, "Public IP changed",
              *m_lastIP + " → " + text + ". If you use a VPN, check it's still connected.", true);

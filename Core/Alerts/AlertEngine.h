@@ -21,7 +21,7 @@
 
 struct AppGroup;
 class PathMonitor;
-class QNetworkAccessManager;
+class PublicAddress;
 class Settings;
 class SystemMonitor;
 
@@ -98,7 +98,6 @@ public:
     };
 
     static constexpr double cooldown = 1800;
-    static const char* const kPublicAddressUrl;
 
     static AlertEngine& shared();
     explicit AlertEngine(Options options, QObject* parent = nullptr);
@@ -169,6 +168,6 @@ private:
     JsonStore::File m_file;
     int m_revision = 0;
     std::unique_ptr<PathMonitor> m_path;
-    QNetworkAccessManager* m_http = nullptr;
+    PublicAddress* m_publicAddress = nullptr;
 };
 Q_DECLARE_METATYPE(AlertEvent)

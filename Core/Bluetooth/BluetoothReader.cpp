@@ -1,5 +1,6 @@
 #include "Core/Bluetooth/BluetoothReader.h"
 
+#include "Platform/Desktop/BusCall.h"
 #include "Platform/Kernel/Roots.h"
 
 #include <QDBusArgument>
@@ -413,7 +414,7 @@ BluetoothReading read(const Options& o) {
     if (!bus.isConnected()) return fallback(BluetoothReading::Failure::noService);
     QDBusMessage call = QDBusMessage::createMethodCall("org.bluez", "/", "org.freedesktop.DBus.ObjectManager",
                                                        "GetManagedObjects");
-    const QDBusMessage reply = bus.call(call, QDBus::Block, o.timeoutMs);
+    const QDBusMessage reply = Platform::callUntilQuit(bus, call, o.timeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return fallback(BluetoothReading::Failure::noService);
     const ManagedObjects objects = decode(reply.arguments().first().value<QDBusArgument>());

@@ -1,5 +1,6 @@
 #include "Core/Displays/DisplayController.h"
 
+#include "Core/Base/SerialQueue.h"
 #include "Core/Displays/DisplayRules.h"
 #include "Core/Displays/NightLight.h"
 #include "Platform/Desktop/Backlight.h"
@@ -7,8 +8,11 @@
 #include "Platform/Desktop/RandR.h"
 #include "Platform/Tools/ToolRunner.h"
 
+#include <QPointer>
+#include <QThreadPool>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 constexpr int kToolTimeoutMs = 5000;
@@ -59,7 +63,9 @@ bool warmShape(const Platform::GammaRamp& g) {
 } // namespace
 
 DisplayController::DisplayController(Options options, QObject* parent)
-    : QObject(parent), m_options(std::move(options)) {}
+    : QObject(parent), m_options(std::move(options)) {
+    if (!m_options.colorProfile) m_options.colorProfile = &Platform::colorProfileTitle;
+}
 
 DisplayController::DisplayController() : DisplayController(Options{}) {}
 
@@ -90,6 +96,7 @@ double DisplayController::ratioOf(const QString& connector) const {
 void DisplayController::reload() {
     const QList<ScreenFacts> screens = m_options.screens ? m_options.screens() : QList<ScreenFacts>{};
     QList<DisplayInfo> list;
+    QStringList connectors;
     if (const auto outs = outputs()) {
         const bool anyPrimary = std::any_of(outs->cbegin(), outs->cend(), [](auto& o) { return o.primary; });
         for (const Platform::RandROutput& o : *outs) {
@@ -108,7 +115,8 @@ void DisplayController::reload() {
                 if (m.xid == o.currentMode) d.refresh = m.refresh;
             if (d.refresh <= 0 && screen) d.refresh = screen->refresh;
             if (o.mmWidth > 0) d.diagonalInches = std::hypot(double(o.mmWidth), double(o.mmHeight)) / 25.4;
-            d.colorSpace = Platform::colorProfileTitle(o.name).value_or(QStringLiteral("—"));
+            d.colorSpace = m_profiles.value(o.name, QStringLiteral("—"));
+            connectors << o.name;
             d.rotation = o.rotation;
             d.bounds = QRectF(o.x / ratio, o.y / ratio, o.width / ratio, o.height / ratio);
             list.append(d);
@@ -137,6 +145,27 @@ void DisplayController::reload() {
     });
     m_displays = list;
     emit displaysChanged();
+    readProfiles(connectors);
+}
+
+// The colour service is asked off the main thread; titles that changed show on a second reading.
+void DisplayController::readProfiles(const QStringList& connectors) {
+    if (connectors.isEmpty() || std::exchange(m_readingProfiles, true)) return;
+    QPointer<DisplayController> self = this;
+    QThreadPool::globalInstance()->start([self, read = m_options.colorProfile, connectors] {
+        QHash<QString, QString> titles;
+        for (const QString& c : connectors)
+            titles.insert(c, read(c).value_or(QStringLiteral("—")));
+        SerialQueue::onMain([self, titles] {
+            if (!self) return;
+            self->m_readingProfiles = false;
+            bool changed = false;
+            for (auto it = titles.cbegin(); it != titles.cend(); ++it)
+                changed |= self->m_profiles.value(it.key(), QStringLiteral("—")) != it.value();
+            self->m_profiles = titles;
+            if (changed) self->reload();
+        });
+    });
 }
 
 QList<DisplayMode> DisplayController::modes(quint32 display) const {

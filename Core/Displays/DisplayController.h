@@ -6,6 +6,7 @@
 #include "Core/Displays/DisplayTypes.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QRect>
@@ -42,6 +43,9 @@ public:
         QString xrandr = QStringLiteral("/usr/bin/xrandr");
         QString gsettings = QStringLiteral("/usr/bin/gsettings");
         int revertMs = 15000;
+        // The colour profile's title of a connector, asked of the colour service off the main
+        // thread; empty: colord's.
+        std::function<std::optional<QString>(const QString& connector)> colorProfile;
     };
     struct Pending {
         quint32 display = 0;
@@ -107,8 +111,12 @@ private:
     std::optional<QString> gsettingsGet(const QString& key) const;
     bool gsettingsSet(const QString& key, const QString& value) const;
 
+    void readProfiles(const QStringList& connectors);
+
     Options m_options;
     QList<DisplayInfo> m_displays;
+    QHash<QString, QString> m_profiles; // by connector, as last read
+    bool m_readingProfiles = false;
     std::optional<Pending> m_pending;
     std::unique_ptr<QTimer> m_revertTimer;
     NightKind m_night = NightKind::unknown;

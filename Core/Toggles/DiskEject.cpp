@@ -1,6 +1,8 @@
 #include "Core/Toggles/DiskEject.h"
 
+#include "Platform/Desktop/BusCall.h"
 #include "Platform/Desktop/BusErrors.h"
+
 #include <QDBusArgument>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -45,7 +47,8 @@ QDBusMessage call(const QDBusConnection& bus, const QString& path, const QString
     m.setArguments({QVariant::fromValue(QVariantMap{})});
     // Ejecting may ask for a password where the policy wants one.
     m.setInteractiveAuthorizationAllowed(true);
-    return QDBusConnection(bus).call(m, QDBus::Block, 60000);
+    QDBusConnection c(bus);
+    return Platform::callUntilQuit(c, m, 60000);
 }
 } // namespace
 
@@ -55,7 +58,8 @@ std::optional<QList<RemovableDisk>> DiskEject::removableDisks(const QDBusConnect
     QDBusMessage m = QDBusMessage::createMethodCall(kService, QStringLiteral("/org/freedesktop/UDisks2"),
                                                     QStringLiteral("org.freedesktop.DBus.ObjectManager"),
                                                     QStringLiteral("GetManagedObjects"));
-    const QDBusMessage reply = QDBusConnection(bus).call(m, QDBus::Block, 10000);
+    QDBusConnection c(bus);
+    const QDBusMessage reply = Platform::callUntilQuit(c, m, 10000);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return std::nullopt;
     QMap<QString, Interfaces> objects;
     const QDBusArgument arg = reply.arguments().first().value<QDBusArgument>();

@@ -2,6 +2,7 @@
 
 #include "Core/Base/Settings.h"
 #include "Core/Monitor/SystemMonitor.h"
+#include "Core/Toggles/OffThread.h"
 #include "Platform/Desktop/DesktopEntries.h"
 #include "Platform/Desktop/IdleInhibitor.h"
 #include "Platform/Kernel/Roots.h"
@@ -14,6 +15,7 @@
 #include <QFileInfo>
 #include <fcntl.h>
 #include <unistd.h>
+#include <utility>
 
 KeepAwake& KeepAwake::shared() {
     static KeepAwake* k = new KeepAwake;
@@ -24,6 +26,10 @@ KeepAwake::KeepAwake() : KeepAwake(Options{}) {}
 
 KeepAwake::KeepAwake(Options o, QObject* parent) : QObject(parent), m_options(std::move(o)) {
     if (!m_options.takeInhibitor) m_options.takeInhibitor = &KeepAwake::logindInhibitor;
+    if (!m_options.runAway)
+        m_options.runAway = [this](std::function<Lock()> work, std::function<void(Lock)> done) {
+            runOffThread<Lock>(this, std::move(work), std::move(done));
+        };
     if (!m_options.now) m_options.now = [] { return QDateTime::currentDateTime(); };
     if (!m_options.appRunning) m_options.appRunning = &KeepAwake::processRunning;
     if (!m_options.downloadRate) m_options.downloadRate = [] { return SystemMonitor::shared().netDown(); };
@@ -43,18 +49,33 @@ KeepAwake::~KeepAwake() {
 }
 
 void KeepAwake::start(const Condition& c) {
-    QString refusal;
-    if (m_fd < 0) {
-        const Lock lock = m_options.takeInhibitor();
-        m_fd = lock.fd;
-        if (m_fd < 0) refusal = lock.refusal.isEmpty() ? QString::fromLatin1(kRefused) : lock.refusal;
+    if (m_fd >= 0) return begin(c);
+    m_wanted = c;
+    if (std::exchange(m_taking, true)) return; // the answer on its way starts the latest
+    m_options.runAway(m_options.takeInhibitor, [this](Lock lock) { took(lock); });
+}
+
+void KeepAwake::took(const Lock& lock) {
+    m_taking = false;
+    if (!m_wanted) {
+        if (lock.fd >= 0) ::close(lock.fd);
+        return;
     }
-    if (refusal != m_refusal) {
-        m_refusal = refusal;
-        emit refusalChanged();
-    }
+    const Condition c = *std::exchange(m_wanted, std::nullopt);
+    m_fd = lock.fd;
     // Without the lock nothing holds sleep off, so nothing is on.
-    if (m_fd < 0) return;
+    if (m_fd < 0) return setRefusal(lock.refusal.isEmpty() ? QString::fromLatin1(kRefused) : lock.refusal);
+    begin(c);
+}
+
+void KeepAwake::setRefusal(const QString& refusal) {
+    if (refusal == m_refusal) return;
+    m_refusal = refusal;
+    emit refusalChanged();
+}
+
+void KeepAwake::begin(const Condition& c) {
+    setRefusal({});
     m_condition = c;
     m_quietChecks = 0;
     const bool was = m_active;
@@ -68,6 +89,7 @@ void KeepAwake::startFor(int seconds) {
 }
 
 void KeepAwake::stop() {
+    m_wanted.reset();
     m_timer.stop();
     release();
     if (!m_active) return;

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QTimer>
 #include <functional>
+#include <optional>
 
 // What ends a keep-awake. (Qt reserves `forever` as a keyword macro, so that case is
 // `untilStopped`: nothing but `stop()` ends it.)
@@ -46,6 +47,9 @@ public:
 
     struct Options {
         std::function<Lock()> takeInhibitor;
+        // Runs the lock's taking and hands its lock back on the main thread; default: on a
+        // thread of its own, so a login manager that does not answer holds nothing.
+        std::function<void(std::function<Lock()>, std::function<void(Lock)>)> runAway;
         std::function<QDateTime()> now;
         std::function<bool(const QString& bundleID, const QString& name)> appRunning;
         std::function<double()> downloadRate; // bytes per second
@@ -67,6 +71,7 @@ public:
     const Condition& condition() const { return m_condition; }
     bool holdsInhibitor() const { return m_fd >= 0; }
 
+    // Held already, the new condition applies at once; else once the lock is given.
     void start(const Condition& c);
     Q_INVOKABLE void stop();
     // One check of the stop condition and the battery floor, as the timer runs it.
@@ -95,6 +100,9 @@ signals:
 private:
     void release();
     bool conditionEnded();
+    void took(const Lock& lock);
+    void begin(const Condition& c);
+    void setRefusal(const QString& refusal);
 
     Options m_options;
     bool m_active = false;
@@ -103,4 +111,6 @@ private:
     QString m_refusal;
     int m_quietChecks = 0;
     QTimer m_timer;
+    bool m_taking = false;             // a lock is asked for
+    std::optional<Condition> m_wanted; // what starts once it is given; none: stopped meanwhile
 };

@@ -3,6 +3,7 @@
 #include "Core/Toggles/OffThread.h"
 
 #include <QVariantMap>
+#include <utility>
 
 QuickTogglesPage::QuickTogglesPage(QObject* parent) : QuickTogglesPage(Options{}, parent) {}
 
@@ -22,8 +23,26 @@ QuickTogglesPage::QuickTogglesPage(Options options, QObject* parent)
 void QuickTogglesPage::refresh() {
     m_dark = m_switches.darkMode();
     m_hidden = m_switches.hiddenFiles();
-    m_disks = m_options.removableDisks();
     emit changed();
+    readDisks();
+}
+
+// The disk service is asked off the main thread: one that does not answer holds nothing. One
+// question at a time; one asked for meanwhile follows it, so the last answer is a fresh one.
+void QuickTogglesPage::readDisks() {
+    if (m_readingDisks) {
+        m_readDisksAgain = true;
+        return;
+    }
+    m_readingDisks = true;
+    runOffThread<std::optional<QList<RemovableDisk>>>(this, m_options.removableDisks,
+                                                      [this](std::optional<QList<RemovableDisk>> disks) {
+                                                          m_readingDisks = false;
+                                                          m_disks = std::move(disks);
+                                                          emit changed();
+                                                          if (std::exchange(m_readDisksAgain, false))
+                                                              readDisks();
+                                                      });
 }
 
 void QuickTogglesPage::setDarkMode(bool on) {
@@ -51,7 +70,7 @@ void QuickTogglesPage::ejectAll() {
     m_options.runAway(m_options.ejectAll, [this](QList<EjectResult> r) {
         m_results = r;
         m_ejecting = false;
-        m_disks = m_options.removableDisks();
         emit changed();
+        readDisks();
     });
 }

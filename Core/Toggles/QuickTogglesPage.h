@@ -54,7 +54,9 @@ signals:
 private:
     Options m_options;
     DesktopSwitches m_switches;
+    void readDisks();
     std::optional<QList<RemovableDisk>> m_disks;
+    bool m_readingDisks = false, m_readDisksAgain = false;
     QList<EjectResult> m_results;
     bool m_ejecting = false;
     DesktopSwitches::State m_dark;

@@ -1,5 +1,6 @@
 #include "Core/Toggles/Troubleshooter.h"
 
+#include "Platform/Desktop/BusCall.h"
 #include "Platform/Desktop/BusErrors.h"
 #include "Platform/Desktop/DesktopEntries.h"
 #include "Platform/Kernel/LinuxProcesses.h"
@@ -157,7 +158,8 @@ FixOutcome Troubleshooter::clearDnsCache(const QDBusConnection& bus) {
                                                        QStringLiteral("FlushCaches"));
     // The service's policy may ask for an administrator password.
     call.setInteractiveAuthorizationAllowed(true);
-    const QDBusMessage reply = QDBusConnection(bus).call(call, QDBus::Block, 60000);
+    QDBusConnection c(bus);
+    const QDBusMessage reply = Platform::callUntilQuit(c, call, 60000);
     if (reply.type() == QDBusMessage::ErrorMessage) {
         const QString why = Platform::busErrorText(reply.errorName(), reply.errorMessage(),
                                                    QStringLiteral("The system's resolver"));

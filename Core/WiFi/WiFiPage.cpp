@@ -243,12 +243,11 @@ void WiFiPage::applyReading(const WiFiInfo& reading) {
 
 void WiFiPage::loadSaved() {
     const quint64 generation = ++m_loadsIssued;
-    const QString iface = m_options.interfaceName(m_wifi);
-    const std::optional<QString> ssid = m_wifi.ssid;
     QPointer<WiFiPage> self = this;
-    auto readSaved = m_options.readSaved;
-    inBackground([self, readSaved, iface, ssid, generation] {
-        QList<SavedNetwork> list = readSaved(iface, ssid);
+    // Finding the interface may ask NetworkManager, which may be slow to answer or silent.
+    inBackground([self, interfaceName = m_options.interfaceName, readSaved = m_options.readSaved,
+                  reading = m_wifi, generation] {
+        QList<SavedNetwork> list = readSaved(interfaceName(reading), reading.ssid);
         SerialQueue::onMain([self, list, generation] {
             if (self) self->applySaved(generation, list);
         });

@@ -55,7 +55,8 @@ bool setBacklight(const BacklightDevice& device, double level) {
         QDBusMessage::createMethodCall("org.freedesktop.login1", "/org/freedesktop/login1/session/auto",
                                        "org.freedesktop.login1.Session", "SetBrightness");
     call << QStringLiteral("backlight") << device.name << raw;
-    const QDBusMessage r = QDBusConnection::systemBus().call(call, QDBus::Block, 3000);
-    return r.type() == QDBusMessage::ReplyMessage;
+    // Sent, never waited for: a login manager that does not answer must not hold the slider.
+    QDBusConnection bus = QDBusConnection::systemBus();
+    return bus.isConnected() && bus.send(call);
 }
 } // namespace Platform

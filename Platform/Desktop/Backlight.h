@@ -14,6 +14,6 @@ struct BacklightDevice {
 std::optional<BacklightDevice> preferredBacklight();
 // The raw value for a level 0…1; never 0, which switches many panels off.
 quint32 backlightRaw(double level, double max);
-// True when the value went to the file or the login manager accepted it.
+// True when the value went to the file or was sent to the login manager (which is not waited for).
 bool setBacklight(const BacklightDevice& device, double level);
 } // namespace Platform

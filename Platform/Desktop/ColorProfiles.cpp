@@ -1,5 +1,7 @@
 #include "Platform/Desktop/ColorProfiles.h"
 
+#include "Platform/Desktop/BusCall.h"
+
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -14,7 +16,8 @@ QVariant property(const QString& path, const QString& interface, const QString& 
     QDBusMessage call =
         QDBusMessage::createMethodCall(kService, path, "org.freedesktop.DBus.Properties", "Get");
     call << interface << name;
-    const QDBusMessage r = QDBusConnection::systemBus().call(call, QDBus::Block, 1000);
+    QDBusConnection bus = QDBusConnection::systemBus();
+    const QDBusMessage r = callUntilQuit(bus, call, 1000);
     if (r.type() != QDBusMessage::ReplyMessage || r.arguments().isEmpty()) return {};
     return r.arguments().first().value<QDBusVariant>().variant();
 }
@@ -28,7 +31,7 @@ std::optional<QString> colorProfileTitle(const QString& connector) {
     QDBusMessage find = QDBusMessage::createMethodCall(kService, "/org/freedesktop/ColorManager", kService,
                                                        "FindDeviceByProperty");
     find << QStringLiteral("XRANDR_name") << connector;
-    const QDBusMessage device = bus.call(find, QDBus::Block, 1000);
+    const QDBusMessage device = callUntilQuit(bus, find, 1000);
     if (device.type() != QDBusMessage::ReplyMessage || device.arguments().isEmpty()) return std::nullopt;
     const QString devicePath = device.arguments().first().value<QDBusObjectPath>().path();
     const QVariant profiles = property(devicePath, kService + ".Device", "Profiles");

@@ -1,5 +1,7 @@
 #include "Platform/Desktop/NetworkManagerVPN.h"
 
+#include "Platform/Desktop/BusCall.h"
+
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -22,7 +24,7 @@ QVariant property(QDBusConnection& bus, const QString& path, const QString& inte
     QDBusMessage call =
         QDBusMessage::createMethodCall(kService, path, "org.freedesktop.DBus.Properties", "Get");
     call << interface << name;
-    const QDBusMessage reply = bus.call(call, QDBus::Block, kCallMs);
+    const QDBusMessage reply = Platform::callUntilQuit(bus, call, kCallMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return {};
     return unwrap(reply.arguments().first());
 }

@@ -1,5 +1,7 @@
 #include "Platform/Desktop/SystemdUnits.h"
 
+#include "Platform/Desktop/BusCall.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
@@ -18,7 +20,7 @@ std::optional<QString> Platform::systemUnitState(const QString& unit) {
                                                       QStringLiteral("org.freedesktop.systemd1.Manager"),
                                                       QStringLiteral("GetUnit"));
     get << unit;
-    const QDBusMessage reply = bus.call(get, QDBus::Block, kTimeoutMs);
+    const QDBusMessage reply = Platform::callUntilQuit(bus, get, kTimeoutMs);
     if (reply.type() == QDBusMessage::ErrorMessage) {
         if (reply.errorName() == QLatin1String("org.freedesktop.systemd1.NoSuchUnit"))
             return QStringLiteral("inactive");
@@ -30,7 +32,7 @@ std::optional<QString> Platform::systemUnitState(const QString& unit) {
     QDBusMessage prop = QDBusMessage::createMethodCall(
         kService, path, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     prop << QStringLiteral("org.freedesktop.systemd1.Unit") << QStringLiteral("ActiveState");
-    const QDBusMessage state = bus.call(prop, QDBus::Block, kTimeoutMs);
+    const QDBusMessage state = Platform::callUntilQuit(bus, prop, kTimeoutMs);
     if (state.type() == QDBusMessage::ErrorMessage || state.arguments().isEmpty()) return std::nullopt;
     return state.arguments().first().value<QDBusVariant>().variant().toString();
 }

@@ -1,7 +1,7 @@
 #include "Platform/Desktop/WirelessClient.h"
 
+#include "Platform/Desktop/BusCall.h"
 #include "Platform/Desktop/BusErrors.h"
-
 #include "Platform/Kernel/Quitting.h"
 #include "Platform/Kernel/Roots.h"
 #include "Platform/Tools/IwOutput.h"
@@ -163,7 +163,7 @@ struct WirelessClient::Private {
         QDBusMessage m = QDBusMessage::createMethodCall(kService, path, iface, method);
         m.setAutoStartService(false);
         m.setArguments(args);
-        QDBusMessage r = c.call(m, QDBus::Block, timeoutMs > 0 ? timeoutMs : o.callTimeoutMs);
+        QDBusMessage r = callUntilQuit(c, m, timeoutMs > 0 ? timeoutMs : o.callTimeoutMs);
         if (r.type() != QDBusMessage::ReplyMessage) return std::nullopt;
         return r;
     }
@@ -187,9 +187,8 @@ struct WirelessClient::Private {
         for (qsizetype i = 0; i < std::min(kInFlight, calls.size()); ++i)
             send(i);
         for (qsizetype i = 0; i < calls.size(); ++i) {
-            if (Quitting::begun()) break;
             // Each call's own time-out ends with the budget, so this wait does too.
-            pending[i].waitForFinished();
+            if (!finishedUnlessQuitting(pending[i])) break;
             const QDBusMessage r = pending[i].reply();
             if (r.type() == QDBusMessage::ReplyMessage) out[i] = r;
             if (i + kInFlight < calls.size()) send(i + kInFlight);
@@ -218,7 +217,7 @@ struct WirelessClient::Private {
         QDBusMessage m =
             QDBusMessage::createMethodCall(kService, kRoot, kObjectManagerIface, "GetManagedObjects");
         m.setAutoStartService(false);
-        const QDBusMessage r = c.call(m, QDBus::Block, o.callTimeoutMs);
+        const QDBusMessage r = callUntilQuit(c, m, o.callTimeoutMs);
         if (r.type() != QDBusMessage::ReplyMessage || r.arguments().isEmpty()) {
             const QString name = r.errorName();
             if (name != QLatin1String("org.freedesktop.DBus.Error.UnknownMethod") &&
@@ -431,7 +430,7 @@ WLANScan WirelessClient::scan(const WLANDevice& device) const {
         QDBusMessage m =
             QDBusMessage::createMethodCall(kService, device.path, kWirelessIface, "GetAllAccessPoints");
         m.setAutoStartService(false);
-        const QDBusMessage r = c.call(m, QDBus::Block, d->o.callTimeoutMs);
+        const QDBusMessage r = callUntilQuit(c, m, d->o.callTimeoutMs);
         if (r.type() == QDBusMessage::ReplyMessage && !r.arguments().isEmpty())
             points = d->allOfEach(Private::paths(r.arguments().first()), kApIface);
         else

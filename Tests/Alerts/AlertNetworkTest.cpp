@@ -92,7 +92,8 @@ TEST(AlertConnectivity, PublicAddressChanges) {
     EchoServer echo;
     AlertFixture f([&](AlertEngine::Options& o) { o.publicAddressUrl = echo.url(); });
     f.onlyRules({"ipChanged"});
-    echo.answers = {{200, "203.0.113.7\n"}, {200, "203.0.113.7"}, {200, " 2001:db8::1 \r\n"}};
+    // An address is compared and shown in its one written form.
+    echo.answers = {{200, "203.0.113.7\n"}, {200, "203.0.113.7"}, {200, " 2001:DB8:0::1 \r\n"}};
     for (int i = 0; i < 3; ++i) {
         f.engine->evaluate(calm());
         AlertFixture::spinUntil([&] { return echo.requests > i && echo.answers.size() < 3 - i; });
@@ -162,6 +163,21 @@ TEST(AlertConnectivity, SlowRepliesAndPrivacy) {
     f.engine->evaluate(calm());
     AlertFixture::spinUntil([] { return false; }, 150);
     EXPECT_EQ(echo.requests, 2);
+}
+
+// The offline switch holds for the alert as for every other lookup: a host that is no loopback
+// address (a name, even one that means loopback) is never asked.
+TEST(AlertConnectivity, OfflineAsksNoService) {
+    ASSERT_EQ(qgetenv("RURODIDA_OFFLINE"), "1");
+    EchoServer echo;
+    echo.answers = {{200, "198.51.100.3"}};
+    AlertFixture f([&](AlertEngine::Options& o) {
+        o.publicAddressUrl = QUrl(QString("http://localhost:%1/").arg(echo.server.serverPort()));
+    });
+    f.onlyRules({"ipChanged"});
+    f.engine->evaluate(calm());
+    AlertFixture::spinUntil([] { return false; }, 300);
+    EXPECT_EQ(echo.requests, 0);
 }
 
 TEST(PathMonitor, DefaultRoutes) {

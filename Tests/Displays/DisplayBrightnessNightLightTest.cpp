@@ -4,6 +4,7 @@
 #include "Core/Displays/DisplayController.h"
 #include "Platform/Desktop/Backlight.h"
 #include "Tests/Support/PrivateBus.h"
+#include "Tests/Support/Wait.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -128,23 +129,29 @@ TEST(DisplayBrightness, AnUnwritableFileGoesThroughTheLoginSession) {
     dc.reload();
     dc.setBrightness(0.5, dc.displays().first().id);
 
-    const QDBusMessage calls =
-        system.call(QDBusMessage::createMethodCall("org.freedesktop.login1", session,
-                                                   "org.freedesktop.DBus.Mock", "GetMethodCalls")
-                    << QString("SetBrightness"));
-    ASSERT_EQ(calls.type(), QDBusMessage::ReplyMessage);
-    const QDBusArgument arg = calls.arguments().first().value<QDBusArgument>();
+    // The value is sent, not waited for: the stand-in takes it in its own time.
     QList<QVariantList> recorded;
-    arg.beginArray();
-    while (!arg.atEnd()) {
-        quint64 when = 0;
-        QVariantList args;
-        arg.beginStructure();
-        arg >> when >> args;
-        arg.endStructure();
-        recorded.append(args);
-    }
-    arg.endArray();
+    const auto recordedCalls = [&] {
+        const QDBusMessage calls =
+            system.call(QDBusMessage::createMethodCall("org.freedesktop.login1", session,
+                                                       "org.freedesktop.DBus.Mock", "GetMethodCalls")
+                        << QString("SetBrightness"));
+        recorded.clear();
+        if (calls.type() != QDBusMessage::ReplyMessage) return false;
+        const QDBusArgument arg = calls.arguments().first().value<QDBusArgument>();
+        arg.beginArray();
+        while (!arg.atEnd()) {
+            quint64 when = 0;
+            QVariantList args;
+            arg.beginStructure();
+            arg >> when >> args;
+            arg.endStructure();
+            recorded.append(args);
+        }
+        arg.endArray();
+        return !recorded.isEmpty();
+    };
+    EXPECT_TRUE(Wait::until(recordedCalls));
     ASSERT_EQ(recorded.size(), 1);
     EXPECT_EQ(recorded[0][0].toString(), "backlight");
     EXPECT_EQ(recorded[0][1].toString(), "intel_backlight");

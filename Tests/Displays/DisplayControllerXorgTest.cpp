@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -107,6 +108,26 @@ TEST_F(DummyDisplays, ListsTheOutputWithItsModes) {
     EXPECT_EQ(modes.first().width, 1920);
     EXPECT_EQ(modes.first().refresh > modes[1].refresh, modes[1].width == 1920);
     EXPECT_EQ(dc.currentMode(d.id)->id(), "1920x1080@60");
+}
+
+// The colour service is asked off the main thread: the list is there at once, the profile's
+// title once the service answers.
+TEST_F(DummyDisplays, ASlowColourServiceHoldsNothing) {
+    auto answer = std::make_shared<QSemaphore>();
+    DisplayController::Options o = options();
+    o.colorProfile = [answer](const QString& connector) -> std::optional<QString> {
+        answer->acquire();
+        return connector == "DUMMY0" ? std::optional<QString>("sRGB built-in") : std::nullopt;
+    };
+    DisplayController dc(o);
+    QElapsedTimer t;
+    t.start();
+    dc.reload();
+    EXPECT_LT(t.elapsed(), 500);
+    ASSERT_EQ(dc.displays().size(), 1);
+    EXPECT_EQ(dc.displays().first().colorSpace, "—");
+    answer->release(8);
+    EXPECT_TRUE(spinUntil([&] { return dc.displays().value(0).colorSpace == "sRGB built-in"; }, 5000));
 }
 
 TEST_F(DummyDisplays, SwitchKeepAndRevert) {

@@ -8,12 +8,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTest>
 #include <atomic>
+#include <climits>
+#include <unistd.h>
 
 using Scope = ActiveConnection::Scope;
 using Platform::SocketRecord;
@@ -132,8 +136,36 @@ TEST(ConnectionSampler, FieldOutputIntoMergedSortedConnections) {
     EXPECT_EQ(order, (QStringList{"1", "4", "2", "5", "3"}));
 }
 
+namespace {
+// A fixture machine copied into a folder of the running user's own: a process's sockets count
+// only when the process is the user's, which a process folder of the copy is, whoever owns the
+// checkout.
+void copyMachine(const QString& from, const QString& to) {
+    QDirIterator it(from, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString src = it.next();
+        const QString dst = to + src.mid(from.size());
+        const QFileInfo info = it.fileInfo();
+        if (info.isSymLink()) {
+            char target[PATH_MAX];
+            const ssize_t n = ::readlink(QFile::encodeName(src).constData(), target, sizeof target - 1);
+            ASSERT_GT(n, 0) << src.toStdString();
+            target[n] = 0;
+            ASSERT_EQ(::symlink(target, QFile::encodeName(dst).constData()), 0) << dst.toStdString();
+        } else if (info.isDir()) {
+            ASSERT_TRUE(QDir().mkpath(dst));
+        } else {
+            ASSERT_TRUE(QFile::copy(src, dst)) << dst.toStdString();
+        }
+    }
+}
+} // namespace
+
 TEST(ConnectionSampler, KernelTablesGiveTheSameRecords) {
-    ScopedRoots roots(fixture("network/machine"));
+    QTemporaryDir machine;
+    copyMachine(fixture("network/machine"), machine.path());
+    ScopedRoots roots(machine.path());
     const auto records = Platform::socketRecords();
     // By process, then descriptor; listening, unconnected and ownerless sockets are left out;
     // the IPv4-mapped pair reads as IPv4.

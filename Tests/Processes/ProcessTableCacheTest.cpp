@@ -19,13 +19,15 @@ class Tree {
 public:
     Tree() { write("stat", "cpu  1 2 3 4\nbtime " + QByteArray::number(kBoot) + "\n"); }
     QString root() const { return m_dir.path(); }
+    // Run by this test's own user unless another is named.
     void process(const QByteArray& comm, quint64 startTicks, const QString& exe, const QByteArray& cgroup,
-                 quint64 cpuTicks = 0) {
+                 quint64 cpuTicks = 0, uid_t uid = ::geteuid()) {
         QDir(root()).mkpath("100");
         write("100/stat", "100 (" + comm + ") S 1 100 100 0 -1 4194560 0 0 0 0 " +
                               QByteArray::number(cpuTicks) + " 0 0 0 20 0 1 0 " +
                               QByteArray::number(startTicks) + " 1000000 100 0 0 0 0 0\n");
-        write("100/status", "Name:\t" + comm + "\nUid:\t1000\t1000\t1000\t1000\n");
+        const QByteArray id = QByteArray::number(uid);
+        write("100/status", "Name:\t" + comm + "\nUid:\t" + id + "\t" + id + "\t" + id + "\t" + id + "\n");
         write("100/cgroup", "0::" + cgroup + "\n");
         QFile::remove(root() + "/100/exe");
         QFile::link(exe, root() + "/100/exe");
@@ -120,7 +122,8 @@ TEST(ProcessTableCacheTest, ReadsDiskCountersWhateverTheProcessorDid) {
     tree.io(500, 20);
     EXPECT_EQ(only(table).diskBytes, 520u);
     // Another user's counters are closed unless this is root.
-    EXPECT_EQ(only(table).diskBytes.has_value(), ::geteuid() == 0 || ::geteuid() == 1000);
+    tree.process("writer", 9500, "/usr/bin/writer", "/s.scope", 10, ::geteuid() + 1);
+    EXPECT_EQ(only(table).diskBytes.has_value(), ::geteuid() == 0);
 }
 
 // A process that ended and waits for its parent has no executable link left and no code in memory:

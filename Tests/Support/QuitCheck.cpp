@@ -1,10 +1,16 @@
-// Starts the real application headless beside something outside data names that would hold it
-// (a FIFO or a link to a device where a file should be, a NetworkManager whose access points never
-// answer or that lists ten thousand of them), on the section that reads it, and checks that the
-// main thread still answers a second start, and that a termination signal ends the application
-// within 2 s with its stores written.
-//   QuitCheck APP fifo-icon|fifo-autostart|zero-link|silent-wifi|crowded-wifi
+// Starts the real application beside something outside data names that would hold it (a FIFO or
+// a link to a device where a file should be, FIFOs in the user's icon themes, a NetworkManager or
+// BlueZ that never answers, a NetworkManager whose access points never answer or that lists ten
+// thousand of them), on the section that reads it, and checks that the main thread still answers
+// a second start, and that a termination signal ends the application within 2 s with its stores
+// written. The icon theme cases run on a private X server (the headless platform has no icon
+// theme) and check that the window is shown.
+//   QuitCheck APP fifo-icon|fifo-autostart|zero-link|fifo-theme|fifo-theme-icons|fifo-theme-browser|
+//                 silent-networkmanager|silent-bluez|silent-wifi|crowded-wifi
 #include "Tests/Support/AppEnvironment.h"
+#include "Tests/Support/PrivateBus.h"
+#include "Tests/Support/PrivateX.h"
+#include "Tests/Support/SilentService.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -49,6 +55,62 @@ bool runs(QProcess& p, int ms) {
         p.waitForFinished(10);
     }
     return p.state() != QProcess::NotRunning;
+}
+
+// The user's own hicolor theme with every icon a row may ask for (an app's, the generic program,
+// folders and the common file types) a FIFO in each of its folders.
+bool fifoTheme(const QString& icons) {
+    const QStringList folders{"16x16/apps",      "32x32/apps",      "48x48/apps",         "scalable/apps",
+                              "16x16/mimetypes", "32x32/mimetypes", "scalable/mimetypes", "16x16/places",
+                              "32x32/places",    "scalable/places"};
+    QByteArray index = "[Icon Theme]\nName=Hicolor\nDirectories=" + folders.join(',').toUtf8() + "\n";
+    for (const QString& f : folders)
+        index += "[" + f.toUtf8() + "]\nSize=" +
+                 (f.startsWith("scalable") ? "32\nType=Scalable\nMinSize=8\nMaxSize=512"
+                                           : f.section('x', 0, 0).toUtf8()) +
+                 "\n";
+    write(icons + "/hicolor/index.theme", index);
+    const QStringList names{"fifo-theme-app",
+                            "application-x-executable",
+                            "folder",
+                            "inode-directory",
+                            "text-plain",
+                            "text-x-generic",
+                            "image-png",
+                            "image-x-generic",
+                            "application-pdf",
+                            "application-octet-stream",
+                            "application-x-generic"};
+    for (const QString& f : folders)
+        for (const QString& n : names)
+            for (const char* ext : {".png", ".svg"})
+                if (!fifo(icons + "/hicolor/" + f + "/" + n + ext)) return false;
+    return true;
+}
+
+// Whether the application's window is shown on the display within `ms`.
+bool windowShown(const QString& display, int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        // Only the shown top-level windows, by title and size: the program's helper windows are
+        // a pixel wide.
+        QProcess info;
+        info.start("/usr/bin/xwininfo", {"-display", display, "-root", "-children"});
+        if (info.waitForFinished(3000))
+            for (const QByteArray& line : info.readAllStandardOutput().split('\n')) {
+                const QList<QByteArray> words = line.simplified().split(' ');
+                if (line.contains("\"Rurodida\": (") && words.size() > 3) {
+                    const QByteArray id = words.first();
+                    QProcess window;
+                    window.start("/usr/bin/xwininfo", {"-display", display, "-id", QString::fromLatin1(id)});
+                    if (window.waitForFinished(3000) && window.readAllStandardOutput().contains("IsViewable"))
+                        return true;
+                }
+            }
+        QThread::msleep(200);
+    }
+    return false;
 }
 
 struct Mock {
@@ -115,7 +177,25 @@ int main(int argc, char** argv) {
     const QString data = home.path() + "/.local/share", config = home.path() + "/.config";
     const QString hostile = home.path() + "/hostile";
     QString section;
+    QStringList extra; // further launch keys
     Mock mock;
+    std::unique_ptr<PrivateBus> bus;
+    std::unique_ptr<SilentService> silent;
+    std::unique_ptr<PrivateX> x;
+    const bool themed = mode.startsWith("fifo-theme");
+    if (themed) {
+        if (!QFileInfo("/usr/bin/xwininfo").isExecutable()) {
+            std::printf("no xwininfo on this machine: skipped\n");
+            return 0;
+        }
+        x = std::make_unique<PrivateX>();
+        if (x->display.isEmpty()) {
+            std::printf("no Xvfb on this machine: skipped\n");
+            return 0;
+        }
+        env.insert("DISPLAY", x->display);
+        env.insert("QT_QPA_PLATFORM", "xcb");
+    }
 
     if (mode == "fifo-icon") {
         if (!fifo(hostile + "/icon.png")) return fail("no FIFO");
@@ -135,6 +215,32 @@ int main(int argc, char** argv) {
               "[Desktop Entry]\nType=Application\nName=Zero Icon\nExec=/usr/bin/true\nIcon=" +
                   QFile::encodeName(hostile) + "/zero.png\n");
         section = "apps";
+    } else if (mode == "fifo-theme") {
+        for (const QString& theme : {data + "/icons/hicolor", home.path() + "/.icons/hicolor",
+                                     data + "/icons/Adwaita", home.path() + "/.icons/Adwaita"})
+            if (!fifo(theme + "/index.theme")) return fail("no FIFO");
+        section = "apps";
+    } else if (mode == "fifo-theme-icons" || mode == "fifo-theme-browser") {
+        if (!fifoTheme(data + "/icons")) return fail("no FIFOs");
+        write(
+            data + "/applications/fifo-theme-app.desktop",
+            "[Desktop Entry]\nType=Application\nName=Fifo Theme\nExec=/usr/bin/true\nIcon=fifo-theme-app\n");
+        section = "apps";
+        if (mode == "fifo-theme-browser") {
+            for (const char* f : {"a.txt", "b.png", "c.pdf", "d.bin", "sub/e.txt"})
+                write(hostile + "/files/" + f, "x");
+            section = "storage";
+            extra << "-browserFolder" << hostile + "/files";
+        }
+    } else if (mode == "silent-networkmanager" || mode == "silent-bluez") {
+        const bool wifi = mode == "silent-networkmanager";
+        bus = std::make_unique<PrivateBus>();
+        if (bus->address.isEmpty()) return fail("no private bus (scripts/install-deps installs dbus-daemon)");
+        silent = std::make_unique<SilentService>(bus->address,
+                                                 wifi ? "org.freedesktop.NetworkManager" : "org.bluez");
+        if (!silent->registered) return fail("the silent service did not take its name");
+        env.insert("DBUS_SYSTEM_BUS_ADDRESS", bus->address);
+        section = wifi ? "wifi" : "devices";
     } else if (mode == "silent-wifi" || mode == "crowded-wifi") {
         if (!QFileInfo("/usr/bin/python3").isExecutable()) {
             std::printf("no python3 on this machine: skipped\n");
@@ -152,7 +258,7 @@ int main(int argc, char** argv) {
     QProcess app;
     app.setProcessEnvironment(env);
     app.setProcessChannelMode(QProcess::ForwardedChannels);
-    app.start(exe, {"-section", section, "-onboarded", "true"});
+    app.start(exe, QStringList{"-section", section, "-onboarded", "true"} + extra);
     if (!app.waitForStarted()) return fail("the application did not start");
     const auto stop = [&app] {
         app.kill();
@@ -180,6 +286,10 @@ int main(int argc, char** argv) {
         if (!runs(app, 300)) return fail("the application ended by itself");
     } else if (!runs(app, 3000)) {
         return fail("the application ended by itself");
+    }
+    if (x && !windowShown(x->display, 10000)) {
+        stop();
+        return fail("no window was shown");
     }
 
     // The main thread still answers a second start.

@@ -16,6 +16,9 @@ struct Fixture {
     QString refusal; // set: no sleep lock is given
     KeepAwake awake{[this] {
         KeepAwake::Options o;
+        o.runAway = [](std::function<KeepAwake::Lock()> work, std::function<void(KeepAwake::Lock)> done) {
+            done(work());
+        };
         o.takeInhibitor = [this] {
             return refusal.isEmpty() ? KeepAwake::Lock{::open("/dev/null", O_RDONLY | O_CLOEXEC), {}}
                                      : KeepAwake::Lock{-1, refusal};

@@ -1,6 +1,7 @@
 // Keep-awake: the login manager's sleep inhibitor is held while active and let go on stop, and
 // the checks end it when its condition ends or the battery runs low.
 #include "Core/Toggles/KeepAwake.h"
+#include "Tests/Support/Wait.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -9,6 +10,7 @@
 #include <QDBusVirtualObject>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QSemaphore>
 #include <QStandardPaths>
 #include <QThread>
 #include <atomic>
@@ -77,7 +79,7 @@ TEST(KeepAwakeLogind, HoldsTheSleepLockUntilStopped) {
 
         KeepAwake k;
         k.start(KeepAwake::Condition::untilStopped());
-        EXPECT_TRUE(k.active());
+        ASSERT_TRUE(Wait::until([&] { return k.active(); }));
         ASSERT_TRUE(k.holdsInhibitor());
         {
             std::lock_guard g(logind.mutex);
@@ -103,8 +105,8 @@ TEST(KeepAwakeLogind, HoldsTheSleepLockUntilStopped) {
         logind.refuse = true;
         KeepAwake k;
         k.start(KeepAwake::Condition::untilStopped());
+        EXPECT_TRUE(Wait::equal([&] { return k.refusal(); }, QString(KeepAwake::kRefused)));
         EXPECT_FALSE(k.active());
-        EXPECT_EQ(k.refusal(), KeepAwake::kRefused);
         logind.refuse = false;
     }
     QDBusConnection::connectToBus(QString::fromUtf8(address), "fake-logind")
@@ -112,8 +114,8 @@ TEST(KeepAwakeLogind, HoldsTheSleepLockUntilStopped) {
     {
         KeepAwake k;
         k.start(KeepAwake::Condition::untilStopped());
+        EXPECT_TRUE(Wait::equal([&] { return k.refusal(); }, QString(KeepAwake::kNoLoginManager)));
         EXPECT_FALSE(k.active());
-        EXPECT_EQ(k.refusal(), KeepAwake::kNoLoginManager);
     }
     QDBusConnection::disconnectFromBus("fake-logind");
     thread.quit();
@@ -142,6 +144,9 @@ struct Rig {
                 readEnd = p[0];
                 return KeepAwake::Lock{p[1], {}};
             },
+        // The lock is taken at once here; the real one is taken off the main thread (below).
+        .runAway = [](std::function<KeepAwake::Lock()> work,
+                      std::function<void(KeepAwake::Lock)> done) { done(work()); },
         .now = [this] { return now; },
         .appRunning = [this](const QString&, const QString&) { return appRuns; },
         .downloadRate = [this] { return rate; },
@@ -246,3 +251,42 @@ TEST(KeepAwakeChecks, ProcessLookupByName) {
     EXPECT_TRUE(KeepAwake::processRunning({}, QCoreApplication::applicationFilePath().section('/', -1)));
 }
 } // namespace
+
+// The lock is asked for off the main thread: a start returns at once, it is on from the login
+// manager's answer, and an answer that comes after a stop is let go.
+TEST(KeepAwakeChecks, ASlowLoginManagerHoldsNothing) {
+    auto answer = std::make_shared<QSemaphore>();
+    auto readEnds = std::make_shared<std::vector<int>>();
+    KeepAwake::Options o;
+    o.takeInhibitor = [answer, readEnds] {
+        answer->acquire();
+        int p[2];
+        if (::pipe2(p, O_CLOEXEC) != 0) return KeepAwake::Lock{};
+        readEnds->push_back(p[0]);
+        return KeepAwake::Lock{p[1], {}};
+    };
+    o.battery = [] { return BatteryInfo{}; };
+    KeepAwake k(o);
+    QElapsedTimer t;
+    t.start();
+    k.start(KeepAwake::Condition::untilStopped());
+    k.startFor(600); // asked again meanwhile: one lock, the last condition
+    EXPECT_LT(t.elapsed(), 100);
+    EXPECT_FALSE(k.active());
+    answer->release();
+    ASSERT_TRUE(Wait::until([&] { return k.active(); }));
+    EXPECT_EQ(k.condition().kind, KeepAwake::Condition::Kind::until);
+    EXPECT_EQ(readEnds->size(), 1u);
+    k.stop();
+
+    k.start(KeepAwake::Condition::untilStopped());
+    k.stop();
+    answer->release();
+    ASSERT_TRUE(Wait::until([&] { return readEnds->size() == 2; }));
+    QTest::qWait(50);
+    EXPECT_FALSE(k.active());
+    EXPECT_FALSE(k.holdsInhibitor());
+    EXPECT_TRUE(hungUp(readEnds->back())) << "a lock nobody wanted was kept";
+    for (int fd : *readEnds)
+        ::close(fd);
+}

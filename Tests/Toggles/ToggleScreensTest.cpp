@@ -4,8 +4,11 @@
 #include "Core/Toggles/QuickTogglesPage.h"
 #include "Core/Toggles/TroubleshooterPage.h"
 #include "Tests/Support/QmlHarness.h"
+#include "Tests/Support/Wait.h"
 
+#include <QElapsedTimer>
 #include <QQmlContext>
+#include <QSemaphore>
 #include <gtest/gtest.h>
 
 namespace {
@@ -86,6 +89,27 @@ TEST(QuickTogglesView, AChangeTheStoreDidNotKeepSaysSo) {
             "The desktop's settings store didn't keep the change"))
             << error->property("text").toString().toStdString();
     }
+}
+
+// The disk service is asked off the main thread: while it keeps quiet the screen stays as it was,
+// and its answer, when it comes, is shown.
+TEST(QuickTogglesView, ASilentDiskServiceHoldsNothing) {
+    qputenv("GSETTINGS_BACKEND", "memory");
+    auto answer = std::make_shared<QSemaphore>();
+    QuickTogglesPage::Options o = onlyInterface();
+    o.removableDisks = [answer]() -> std::optional<QList<RemovableDisk>> {
+        answer->acquire();
+        return QList<RemovableDisk>{RemovableDisk{}};
+    };
+    QuickTogglesPage page(o, nullptr);
+    QElapsedTimer t;
+    t.start();
+    page.refresh();
+    EXPECT_LT(t.elapsed(), 100);
+    EXPECT_FALSE(page.ejectAvailable());
+    answer->release();
+    EXPECT_TRUE(Wait::until([&] { return page.ejectAvailable(); }));
+    EXPECT_EQ(page.removableCount(), 1);
 }
 
 TEST(TroubleshooterView, OffersWhatThisDesktopHasAndShowsTheOutcome) {

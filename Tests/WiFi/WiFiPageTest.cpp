@@ -1,10 +1,16 @@
 // The Wi-Fi page's actions on stand-in engines: saved-list loads that finish out of order, the
 // forget round trip, and link reads that never pile up.
+#include "Core/WiFi/WiFiReader.h"
 #include "Tests/Support/PrivateBus.h"
 #include "Tests/Support/QtPrint.h"
+#include "Tests/Support/SilentService.h"
+#include "Tests/Support/Wait.h"
 #include "Tests/WiFi/WiFiPageStand.h"
 
+#include <QElapsedTimer>
 #include <QSemaphore>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -167,4 +173,54 @@ TEST(WiFiPage, TheAdvisedChannelIsOnItsChart) {
     EXPECT_LE(five.value("lower").toInt(), suggestion);
     EXPECT_GE(five.value("upper").toInt(), suggestion);
     EXPECT_FALSE(five.value("caption").toString().contains("36–36"));
+}
+
+// A NetworkManager that takes every call and never answers: the page's readings and saved-list
+// loads wait out their time-outs, the main thread never does.
+TEST(WiFiPage, ASilentNetworkManagerNeverHoldsTheMainThread) {
+    PrivateBus bus;
+    if (bus.address.isEmpty()) GTEST_SKIP() << "no dbus-daemon on this machine";
+    SilentService nm(bus.address, "org.freedesktop.NetworkManager");
+    ASSERT_TRUE(nm.registered);
+    QDBusConnection::connectToBus(bus.address, "wifi-page-silent");
+    QTemporaryDir empty; // no Wi-Fi hardware to fall back on
+    WiFiReader::Options ro;
+    ro.wireless.busName = "wifi-page-silent";
+    ro.wireless.procRoot = ro.wireless.sysRoot = empty.path();
+    ro.wireless.iw = [](const QStringList&) { return Platform::WirelessClient::ToolOutcome{}; };
+    const WiFiReader reader(ro);
+
+    Stand stand;
+    WiFiPage::Options o = stand.options();
+    o.read = [&reader] { return reader.read(); };
+    o.interfaceName = [&reader](const WiFiInfo& w) { return reader.interfaceName(w); };
+    std::atomic<int> loads{0};
+    QStringList interfaces;
+    QMutex lock;
+    o.readSaved = [&](const QString& iface, const std::optional<QString>&) {
+        QMutexLocker hold(&lock);
+        interfaces << iface;
+        ++loads;
+        return QList<SavedNetwork>{};
+    };
+    WiFiPage page(o);
+
+    QElapsedTimer beat;
+    qint64 longest = 0;
+    QTimer heart;
+    QObject::connect(&heart, &QTimer::timeout, [&] { longest = std::max(longest, beat.restart()); });
+    heart.start(10);
+    beat.start();
+    page.start();
+    // The page's periodic reload and its Refresh button while the first reading still waits.
+    page.loadSaved();
+    page.refresh();
+    page.loadSaved();
+    EXPECT_TRUE(Wait::until([&] { return loads >= 3; }));
+    heart.stop();
+    std::printf("longest main-thread stall: %lld ms\n", qlonglong(longest));
+    EXPECT_LT(longest, 300);
+    QMutexLocker hold(&lock);
+    EXPECT_EQ(interfaces, QStringList(3, QString())); // nobody answered
+    QDBusConnection::disconnectFromBus("wifi-page-silent");
 }

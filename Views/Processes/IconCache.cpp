@@ -3,13 +3,16 @@
 #include "Core/Base/FileName.h"
 #include "Core/Base/SerialQueue.h"
 #include "Platform/Desktop/DesktopEntries.h"
+#include "Platform/Desktop/IconThemes.h"
 #include "Platform/Kernel/SafeFile.h"
 #include "Views/Style/FileImages.h"
 
+#include <QFile>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QImageReader>
 #include <QMimeDatabase>
 #include <QQmlEngine>
 #include <QQuickAsyncImageProvider>
@@ -18,12 +21,46 @@
 
 struct IconCache::Found {
     enum Fallback { generic, file, folder };
-    QImage image;           // read from an icon file; null: look the names up in the theme
-    QStringList themeNames; // tried in order
+    QImage image; // drawn from an icon file; null: the built-in picture of the fallback
     Fallback fallback = generic;
 };
 
 namespace {
+// Theme icons are found and read by the icon worker alone; Qt's own lookup, which opens the
+// themes' files wherever it is asked, is pointed at a folder of the program's resources (which
+// has no themes), so nothing that draws a standard icon on the main thread reads one.
+const QString kNoThemes = QStringLiteral(":/rurodida/no-icon-themes");
+const QString kGenericName = QStringLiteral("application-x-executable");
+
+struct ThemeChoice {
+    QString theme;
+    QStringList folders, pixmapFolders; // where the platform has Qt look: none headless
+    bool svg = true;
+};
+
+QStringList onDisk(const QStringList& paths) {
+    QStringList out;
+    for (const QString& p : paths)
+        if (p.startsWith('/')) out << p;
+    return out;
+}
+
+const ThemeChoice& themeChoice() {
+    // Asked once, before Qt's lookup is turned away; what Qt tells of the desktop's choice reads
+    // no theme file.
+    static const ThemeChoice choice = [] {
+        ThemeChoice c;
+        c.theme = QIcon::themeName();
+        c.folders = onDisk(QIcon::themeSearchPaths());
+        c.pixmapFolders = onDisk(QIcon::fallbackSearchPaths());
+        c.svg = QImageReader::supportedImageFormats().contains("svg");
+        QIcon::setThemeSearchPaths({kNoThemes});
+        QIcon::setFallbackSearchPaths({kNoThemes});
+        return c;
+    }();
+    return choice;
+}
+
 QImage sized(const QIcon& icon, qreal ratio) {
     QImage image = icon.pixmap(QSize(IconCache::kSize, IconCache::kSize), ratio).toImage();
     if (image.isNull()) {
@@ -54,6 +91,20 @@ QImage iconFile(const QString& path, qreal ratio) {
     if (!image.isNull()) image.setDevicePixelRatio(ratio);
     return image;
 }
+
+// A theme's icon file: a drawing is rendered at the row's size, a picture only ever shrunk.
+QImage themeFile(const QString& path, qreal ratio) {
+    if (!path.endsWith(QLatin1String(".svg"))) return iconFile(path, ratio);
+    QFile file;
+    if (!Platform::openNamedFile(file, path, IconCache::kMaxIconBytes)) return {};
+    QImageReader reader(&file, "svg");
+    const QSize fit = QSize(IconCache::kSize, IconCache::kSize) * ratio;
+    const QSize natural = reader.size();
+    reader.setScaledSize(natural.isEmpty() ? fit : natural.scaled(fit, Qt::KeepAspectRatio));
+    QImage image = reader.read();
+    if (!image.isNull()) image.setDevicePixelRatio(ratio);
+    return image;
+}
 } // namespace
 
 IconCache& IconCache::shared() {
@@ -61,10 +112,20 @@ IconCache& IconCache::shared() {
     return *instance;
 }
 
+void IconCache::keepThemesOffTheMainThread() {
+    themeChoice();
+}
+
 IconCache::IconCache() : m_queue(std::make_unique<SerialQueue>(QStringLiteral("rurodida.icons"))) {
-    QIcon generic = QIcon::fromTheme(QStringLiteral("application-x-executable"));
-    if (generic.isNull()) generic = QFileIconProvider().icon(QFileIconProvider::File);
-    m_generic = sized(generic, screenRatio());
+    const ThemeChoice& choice = themeChoice();
+    Platform::IconThemes::Options o;
+    o.theme = choice.theme;
+    o.folders = choice.folders;
+    o.pixmapFolders = choice.pixmapFolders;
+    if (!choice.svg) o.extensions = {QStringLiteral("png")};
+    m_themes = std::make_shared<Platform::IconThemes>(std::move(o));
+    // Qt's own picture: with the themes turned away, the style's built-in one.
+    m_generic = sized(QFileIconProvider().icon(QFileIconProvider::File), screenRatio());
 }
 
 IconCache::~IconCache() {
@@ -73,45 +134,54 @@ IconCache::~IconCache() {
 }
 
 // Off the main thread: everything the path makes us read.
-IconCache::Found IconCache::lookUp(const QString& path, qreal ratio) {
+IconCache::Found IconCache::lookUp(const QString& path, qreal ratio, Platform::IconThemes& themes) {
     Found f;
-    if (path.endsWith(QLatin1String(".desktop"))) {
+    QStringList names;
+    if (path.isEmpty()) {
+        names << kGenericName;
+    } else if (path.startsWith(QLatin1String("icon:"))) {
+        // "icon:NAME|FALLBACK": a theme icon by name, shared by every row of that type.
+        names = path.mid(5).split(QLatin1Char('|'), Qt::SkipEmptyParts);
+        f.fallback = names.value(0) == QLatin1String("folder") ? Found::folder : Found::file;
+    } else if (path.endsWith(QLatin1String(".desktop"))) {
         if (const auto entry = Platform::desktopEntry(path); entry && !entry->icon.isEmpty()) {
             if (entry->icon.startsWith('/'))
                 f.image = iconFile(entry->icon, ratio);
             else if (isThemeName(entry->icon))
-                f.themeNames << entry->icon;
+                names << entry->icon;
         }
-        return f;
+        names << kGenericName;
+    } else {
+        // The icon of its type, known by its name alone: reading the contents to tell the type
+        // would set the file's access time, and listings must leave that as it was.
+        static const QMimeDatabase mimes;
+        const QByteArray bytes = FileName::toBytes(path);
+        struct stat st {};
+        if (::stat(bytes.constData(), &st) == 0 && S_ISDIR(st.st_mode)) {
+            names << QStringLiteral("folder");
+            f.fallback = Found::folder;
+        } else {
+            const QMimeType type = mimes.mimeTypeForFile(path, QMimeDatabase::MatchExtension);
+            names << type.iconName() << type.genericIconName();
+            f.fallback = Found::file;
+        }
     }
-    // The icon of its type, known by its name alone: reading the contents to tell the type
-    // would set the file's access time, and listings must leave that as it was.
-    static const QMimeDatabase mimes;
-    const QByteArray bytes = FileName::toBytes(path);
-    struct stat st {};
-    const bool found = ::stat(bytes.constData(), &st) == 0;
-    if (found && S_ISDIR(st.st_mode)) {
-        f.themeNames << QStringLiteral("folder");
-        f.fallback = Found::folder;
-        return f;
+    const int scale = std::max(1, qRound(ratio));
+    for (const QString& n : names) {
+        if (!f.image.isNull()) break;
+        if (!isThemeName(n)) continue;
+        if (const QString file = themes.find(n, kSize, scale); !file.isEmpty())
+            f.image = themeFile(file, ratio);
     }
-    const QMimeType type = mimes.mimeTypeForFile(path, QMimeDatabase::MatchExtension);
-    f.themeNames << type.iconName() << type.genericIconName();
-    f.fallback = Found::file;
     return f;
 }
 
 QImage IconCache::finish(const Found& found) const {
     if (!found.image.isNull()) return found.image;
-    const qreal ratio = screenRatio();
-    for (const QString& n : found.themeNames) {
-        const QIcon icon = QIcon::fromTheme(n);
-        if (!icon.isNull()) return sized(icon, ratio);
-    }
     if (found.fallback == Found::generic) return m_generic;
     return sized(QFileIconProvider().icon(found.fallback == Found::folder ? QFileIconProvider::Folder
                                                                           : QFileIconProvider::File),
-                 ratio);
+                 screenRatio());
 }
 
 void IconCache::store(const QString& path, const QImage& image) {
@@ -132,18 +202,10 @@ void IconCache::request(const QString& path) {
         return;
     }
     if (m_pending.contains(path)) return;
-    if (path.isEmpty()) return store(path, m_generic);
-    // "icon:NAME|FALLBACK": a theme icon by name, shared by every row of that type.
-    if (path.startsWith(QLatin1String("icon:"))) {
-        Found f;
-        f.themeNames = path.mid(5).split(QLatin1Char('|'), Qt::SkipEmptyParts);
-        f.fallback = f.themeNames.value(0) == QLatin1String("folder") ? Found::folder : Found::file;
-        return store(path, finish(f));
-    }
     m_pending.insert(path);
     const qreal ratio = screenRatio();
-    m_queue->async([this, path, ratio] {
-        const Found f = lookUp(path, ratio);
+    m_queue->async([this, path, ratio, themes = m_themes] {
+        const Found f = lookUp(path, ratio, *themes);
         QMetaObject::invokeMethod(
             this, [this, path, f] { store(path, finish(f)); }, Qt::QueuedConnection);
     });

@@ -3,7 +3,8 @@
 // entry's Icon in the icon theme, a file's as the file manager would show it. QML reaches them
 // as image://appicon/<path> (an empty path: the generic program icon), or a theme icon shared by
 // name as image://appicon/icon:NAME|FALLBACK. The files a path names (the entry, an icon file,
-// the file itself) are read off the main thread, and only when they are regular files.
+// the file itself, the icon themes' files) are read off the main thread, and only when they are
+// regular files.
 #include <QHash>
 #include <QImage>
 #include <QObject>
@@ -14,11 +15,18 @@
 
 class QQmlEngine;
 class SerialQueue;
+namespace Platform {
+class IconThemes;
+}
 
 class IconCache : public QObject {
     Q_OBJECT
 public:
     static IconCache& shared();
+    // Turns Qt's own theme lookup away from the icon folders, so that nothing drawing a standard
+    // icon on the main thread opens a theme's file; theme icons come from the cache. Main thread,
+    // before anything draws an icon.
+    static void keepThemesOffTheMainThread();
     IconCache();
     ~IconCache() override;
 
@@ -38,12 +46,13 @@ signals:
 
 private:
     struct Found;
-    static Found lookUp(const QString& path, qreal ratio);
+    static Found lookUp(const QString& path, qreal ratio, Platform::IconThemes& themes);
     QImage finish(const Found& found) const;
     void store(const QString& path, const QImage& image);
 
     QHash<QString, QImage> m_cache;
     QSet<QString> m_pending;
     QImage m_generic;
+    std::shared_ptr<Platform::IconThemes> m_themes; // the worker's alone
     std::unique_ptr<SerialQueue> m_queue;
 };

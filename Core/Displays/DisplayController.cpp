@@ -62,9 +62,8 @@ bool warmShape(const Platform::GammaRamp& g) {
 }
 } // namespace
 
-DisplayController::DisplayController(Options options, QObject* parent)
-    : QObject(parent), m_options(std::move(options)) {
-    if (!m_options.colorProfile) m_options.colorProfile = &Platform::colorProfileTitle;
+DisplayController::DisplayController(Options options, QObject* parent) : QObject(parent) {
+    setOptions(std::move(options));
 }
 
 DisplayController::DisplayController() : DisplayController(Options{}) {}
@@ -78,6 +77,8 @@ DisplayController& DisplayController::shared() {
 
 void DisplayController::setOptions(Options options) {
     m_options = std::move(options);
+    // The profile titles are read on a worker, where an empty reader would end the app.
+    if (!m_options.colorProfile) m_options.colorProfile = &Platform::colorProfileTitle;
     m_night = NightKind::unknown;
 }
 

@@ -130,6 +130,16 @@ TEST_F(DummyDisplays, ASlowColourServiceHoldsNothing) {
     EXPECT_TRUE(spinUntil([&] { return dc.displays().value(0).colorSpace == "sRGB built-in"; }, 5000));
 }
 
+// The app hands its options over after the controller exists, naming no colour reader of its
+// own: the desktop's is asked, and the list still comes.
+TEST_F(DummyDisplays, OptionsGivenLaterKeepTheColourReader) {
+    DisplayController dc;
+    dc.setOptions(options());
+    dc.reload();
+    ASSERT_EQ(dc.displays().size(), 1);
+    EXPECT_TRUE(spinUntil([&] { return !dc.displays().value(0).colorSpace.isEmpty(); }, 5000));
+}
+
 TEST_F(DummyDisplays, SwitchKeepAndRevert) {
     DisplayController dc(options());
     dc.reload();

@@ -108,6 +108,15 @@ TEST(FileChooser, ArrowsAndReturnOpenFoldersAndFiles) {
          {Qt::Key_Down, Qt::Key_Down, Qt::Key_Space, Qt::Key_Down, Qt::Key_Space, Qt::Key_Return},
          "a.json,b.json"},
         {FileRequest::Kind::folder, {Qt::Key_Down, Qt::Key_Return}, "sub"},
+        // Tab walks the whole sheet and comes back to the rows (cancel, open, up, rows).
+        {FileRequest::Kind::openFile,
+         {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Down, Qt::Key_Down, Qt::Key_Return},
+         "a.json"},
+        // A save starts on its default button; Tab reaches the rows to pick the folder it goes in,
+        // and the typed name is what is saved there.
+        {FileRequest::Kind::save,
+         {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Down, Qt::Key_Return, Qt::Key_Return},
+         "sub/out.json"},
     };
     for (const Case& c : cases) {
         Fixture f;

@@ -43,10 +43,15 @@ Sheet {
     function isSelected(path: string): bool {
         return chooser.selected.indexOf(path) >= 0;
     }
+    // A new folder's rows make the list current on its first row; that is no pick, and a save's
+    // typed name stays.
+    property bool entering: false
     function enter(path: string) {
+        chooser.entering = true;
         chooser.folder = path;
         chooser.selected = [];
         list.currentIndex = -1;
+        chooser.entering = false;
     }
     // Choosing several, a click ticks or unticks a file; otherwise it selects only that row. A
     // double click opens a folder or takes a file.
@@ -117,8 +122,9 @@ Sheet {
         Layout.preferredHeight: 260
         radius: 6
         color: Theme.alpha(Theme.primary, 0.03)
-        border.width: 1
-        border.color: Theme.alpha(Theme.primary, 0.1)
+        // The rows' frame is their focus ring, seen before any row is current.
+        border.width: list.activeFocus ? 2 : 1
+        border.color: list.activeFocus ? Theme.alpha(Theme.accent, 0.8) : Theme.alpha(Theme.primary, 0.1)
         clip: true
         ListView {
             id: list
@@ -130,10 +136,12 @@ Sheet {
             // The rows take the arrows (a save's name field keeps the keys); Return and Escape
             // go on to the sheet. Space ticks a file when choosing several.
             focus: chooser.kind !== 3
+            // Tab comes back to the rows, the one way to choose without a pointer.
+            activeFocusOnTab: true
             keyNavigationEnabled: true
             currentIndex: -1
             onCurrentIndexChanged: {
-                if (list.activeFocus && list.currentIndex >= 0 && chooser.kind !== 1)
+                if (list.activeFocus && list.currentIndex >= 0 && chooser.kind !== 1 && !chooser.entering)
                     chooser.pick(list.currentIndex);
             }
             Keys.onSpacePressed: if (list.currentIndex >= 0) chooser.pick(list.currentIndex)

@@ -394,6 +394,31 @@ TEST(MainView, SidebarWorksFromTheKeyboard) {
     EXPECT_EQ(accessible(overview), std::pair(int(QAccessible::ListItem), QString("Overview")));
 }
 
+// Tabbing into the sidebar lands on the selected row, whose fill must still show the ring.
+TEST(MainView, SidebarShowsTheKeyboardOnTheSelectedRow) {
+    AppDelegate& d = shell();
+    Settings::shared().set("sidebar.collapsed", SidebarCollapse::defaultRaw());
+    d.showMain(Section::overview);
+    settle();
+    QQuickItem* list = named(d.windows().window()->contentItem(), "sidebarList");
+    QQuickItem* overview = sidebarItem("SidebarRow", "name", "overview");
+    ASSERT_TRUE(list && overview);
+    QQuickItem* fill = named(overview, "sidebarRowFill");
+    ASSERT_NE(fill, nullptr);
+    auto ring = [&] { return fill->property("border").value<QObject*>()->property("width").toReal(); };
+    click(overview);
+    ASSERT_TRUE(list->hasActiveFocus());
+    EXPECT_GT(ring(), 0) << "the keyboard is on the selected row";
+    QTest::keyClick(d.windows().window(), Qt::Key_Tab);
+    settle();
+    ASSERT_FALSE(list->hasActiveFocus());
+    EXPECT_EQ(ring(), 0);
+    QTest::keyClick(d.windows().window(), Qt::Key_Backtab, Qt::ShiftModifier);
+    settle();
+    ASSERT_TRUE(list->hasActiveFocus());
+    EXPECT_GT(ring(), 0);
+}
+
 TEST(MainView, SidebarWidthIsDraggedAndKept) {
     AppDelegate& d = shell();
     Settings::shared().remove("sidebar.width");

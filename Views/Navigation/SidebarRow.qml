@@ -30,13 +30,15 @@ Item {
     Accessible.onPressAction: Nav.section = name
 
     Rectangle {
+        objectName: "sidebarRowFill"
         anchors.fill: parent
         radius: 6
         color: root.selected ? root.tint
                              : hover.hovered ? Theme.alpha(Theme.primary, Theme.dark ? 0.08 : 0.05) : "transparent"
-        // The selection's own fill already marks the selected row.
-        border.width: root.current && !root.selected ? 2 : 0
-        border.color: Theme.alpha(root.tint, 0.8)
+        // The keyboard starts on the selected row, so it too shows the ring: drawn light on the
+        // selection's fill, where the accent would not be seen.
+        border.width: root.current ? 2 : 0
+        border.color: root.selected ? Qt.rgba(1, 1, 1, 0.85) : Theme.alpha(root.tint, 0.8)
     }
 
     RowLayout {

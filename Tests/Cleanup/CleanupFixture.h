@@ -17,7 +17,10 @@
 class CleanupFixture : public ::testing::Test {
 protected:
     QTemporaryDir dir{QDir::tempPath() + "/rurodida-cleanup-XXXXXX"};
-    QHash<QString, qint64> sizes; // stated sizes; unnamed paths measure 0
+    // Stated sizes; unnamed paths measure 0. Shared with the scanners' measures, since a screen's
+    // measure may still run on its queue after the test has ended.
+    std::shared_ptr<QHash<QString, qint64>> sizeTable = std::make_shared<QHash<QString, qint64>>();
+    QHash<QString, qint64>& sizes = *sizeTable;
     QHash<QByteArray, QByteArray> saved;
 
     void SetUp() override {
@@ -44,7 +47,7 @@ protected:
         o.crashDir = home("sys/crash");
         o.journalDir = home("sys/journal");
         o.aptArchives = home("sys/apt/archives");
-        if (statedSizes) o.sizeOf = [this](const QString& p) { return sizes.value(p, 0); };
+        if (statedSizes) o.sizeOf = [stated = sizeTable](const QString& p) { return stated->value(p, 0); };
         o.runAdmin = [](const QString&) { return 1; };
         return o;
     }

@@ -10,6 +10,12 @@
 // else of a kernel thread's entry moves). The directory itself is read again only when the kernel
 // handed out a pid since (the last one it gave is in loadavg), or after a while in any case:
 // between, the last reading's pids are read.
+// A process that has not run since the last listing (its processor clock, one call, has not moved,
+// and a handle on it says it is still the same process) cannot have changed what its files say:
+// only running moves its counters, its name, its program and its threads. Its last entry stands
+// then, most of a table being asleep. What others may change under a sleeping process is read
+// again all the same: its parent when a listed process ended (it may have been the parent), the
+// rest (its resident pages, which reclaim may take, its owner and its cgroup) at the recheck.
 #include "Platform/Kernel/LinuxProcesses.h"
 
 #include "Platform/Kernel/ProcFiles.h"
@@ -17,6 +23,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QSet>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -25,9 +32,11 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 #include <vector>
@@ -126,6 +135,21 @@ QString unifiedCgroup(std::string_view cg) {
     const std::string_view path = cg.substr(at, end == std::string_view::npos ? cg.npos : end - at);
     return QString::fromUtf8(path.data(), qsizetype(path.size()));
 }
+// A process's processor time in nanoseconds, all its threads together; none when it is gone.
+std::optional<quint64> processorClock(qint32 pid) {
+    // The kernel's clock id for a process's scheduler time (the C library's clock_getcpuclockid
+    // asks the kernel first whether the process exists: one call more).
+    const clockid_t id = clockid_t((~unsigned(pid) << 3) | 2u);
+    timespec ts{};
+    if (::clock_gettime(id, &ts) != 0) return std::nullopt;
+    return quint64(ts.tv_sec) * 1'000'000'000ULL + quint64(ts.tv_nsec);
+}
+
+// The process a handle was opened on has ended (a zombie or reaped), or the handle says nothing.
+bool ended(int pidfd) {
+    pollfd p{pidfd, POLLIN, 0};
+    return ::poll(&p, 1, 0) != 0;
+}
 } // namespace
 
 struct Platform::ProcessTable::State {
@@ -143,12 +167,15 @@ struct Platform::ProcessTable::State {
     };
     // The descriptors held open on one pid's stat, statm and io; a kernel thread's schedstat and comm
     // instead, once it was read in full, with its last entry and run time in nanoseconds.
+    // A process's last entry instead, with a handle on it and its processor time when it was read.
     struct Held {
-        int stat = -1, statm = -1, schedstat = -1, comm = -1, io = -1;
+        int stat = -1, statm = -1, schedstat = -1, comm = -1, io = -1, pidfd = -1;
         quint64 pass = 0;
         std::optional<ProcessEntry> kernel;
         RunTime ran;
         std::optional<clockid_t> clock; // the kernel thread's processor clock, once asked for
+        std::optional<ProcessEntry> last;
+        quint64 lastRan = 0;
     };
     // One listing's context: the root opened once, the times every process is measured against.
     struct Pass {
@@ -168,6 +195,8 @@ struct Platform::ProcessTable::State {
     // (of its processor clock while the listing is quiet: one call, no file) and, when it ran
     // since, the name of its comm. Nothing when it ended or its run time is not kept.
     std::optional<ProcessEntry> heldKernelThread(const Pass& pass, qint32 pid, Held& h);
+    // A process's last entry while it has not run since and no recheck is due; nothing else.
+    std::optional<ProcessEntry> unmoved(const Pass& pass, qint32 pid, Held& h);
     QString userName(qint64 uid);
     bool open(const QString& root, Pass& pass);
 
@@ -229,7 +258,8 @@ void Platform::ProcessTable::State::closeHeld(Held* h) {
     if (!h) return;
     h->kernel.reset();
     h->clock.reset();
-    for (int* fd : {&h->stat, &h->statm, &h->schedstat, &h->comm, &h->io})
+    h->last.reset();
+    for (int* fd : {&h->stat, &h->statm, &h->schedstat, &h->comm, &h->io, &h->pidfd})
         if (*fd >= 0) {
             ::close(*fd);
             *fd = -1;
@@ -321,18 +351,36 @@ std::optional<QList<Platform::ProcessEntry>> Platform::ProcessTable::list() {
             }
         m_state->pids = std::move(live);
     }
-    ::close(pass.dir);
     // Processes gone since the last listing take what was known of them along.
     for (auto it = m_state->known.begin(); it != m_state->known.end();)
         it = it->pass == pass.number ? std::next(it) : m_state->known.erase(it);
+    QSet<qint32> gone;
     for (auto it = m_state->held.begin(); it != m_state->held.end();) {
         if (it->pass == pass.number) {
             ++it;
             continue;
         }
+        gone.insert(it.key());
         m_state->closeHeld(&*it);
         it = m_state->held.erase(it);
     }
+    // A process whose parent ended has a new one, which nothing it does itself would show.
+    if (!gone.isEmpty()) {
+        for (qsizetype i = 0; i < out.size();) {
+            if (!gone.contains(out[i].ppid)) {
+                ++i;
+                continue;
+            }
+            const auto h = m_state->held.find(out[i].pid);
+            if (h != m_state->held.end()) h->last.reset();
+            if (auto e = m_state->read(pass, out[i].pid, true)) {
+                out[i++] = std::move(*e);
+            } else {
+                out.removeAt(i);
+            }
+        }
+    }
+    ::close(pass.dir);
     return out;
 }
 
@@ -368,6 +416,17 @@ std::optional<Platform::ProcessEntry> Platform::ProcessTable::State::read(const 
     if (h) h->pass = pass.number;
     if (h && h->kernel)
         if (auto kept = heldKernelThread(pass, pid, *h)) return kept;
+    if (h && h->last)
+        if (auto kept = unmoved(pass, pid, *h)) return kept;
+    // The processor time before the files: a run while they are read shows at the next listing.
+    std::optional<quint64> ranBefore;
+    if (h && pass.procfs && !h->kernel) {
+        if (h->pidfd < 0 && heldCount < budget) {
+            h->pidfd = int(::syscall(SYS_pidfd_open, pid_t(pid), 0u));
+            if (h->pidfd >= 0) ++heldCount;
+        }
+        if (h->pidfd >= 0) ranBefore = processorClock(pid);
+    }
     ProcFiles::StatNumbers stat;
     if (!ProcFiles::parseStat(
             view(buffer, readKernelFile(pass, h ? &h->stat : nullptr, file("stat"), buffer, 4096)), stat)) {
@@ -477,6 +536,18 @@ std::optional<Platform::ProcessEntry> Platform::ProcessTable::State::read(const 
     }
     if (e.path.isEmpty()) e.path = e.comm;
     if (e.kernelThread && ownUid == 0) e.diskBytes = kernelThreadDisk(pass.dir, pid);
+    // The handle was opened before the files were read: a process it names still alive read them.
+    if (h && ranBefore && !e.kernelThread && !e.zombie && !young && !ended(h->pidfd)) {
+        h->last = e;
+        h->lastRan = *ranBefore;
+    } else if (h) {
+        h->last.reset();
+        if (e.kernelThread && h->pidfd >= 0) { // its schedstat tells as much
+            ::close(h->pidfd);
+            h->pidfd = -1;
+            --heldCount;
+        }
+    }
     if (h && e.kernelThread && pass.procfs) {
         // The run time, in nanoseconds, is what stat counts in ticks: a kernel thread's processor
         // time comes from it whenever it is known, so that its series never mixes the two.
@@ -559,6 +630,21 @@ std::optional<Platform::ProcessEntry> Platform::ProcessTable::State::heldKernelT
     if (ownUid == 0) h.kernel->diskBytes = kernelThreadDisk(pass.dir, pid);
     h.ran = ran;
     return h.kernel;
+}
+
+std::optional<Platform::ProcessEntry> Platform::ProcessTable::State::unmoved(const Pass& pass, qint32 pid,
+                                                                             Held& h) {
+    const ProcessEntry& e = *h.last;
+    const auto it = known.find({pid, e.startTicks});
+    if (it == known.end() || h.pidfd < 0) return std::nullopt;
+    const bool young = e.startedAt && pass.wallNow - *e.startedAt < kYoungSeconds;
+    if (young || pass.mono - it->checkedAt >= kRecheckSeconds + double(pid % kRecheckSpread))
+        return std::nullopt;
+    const auto ran = processorClock(pid);
+    // The clock is read first: a process the handle names still alive after it is the one it timed.
+    if (!ran || *ran != h.lastRan || ended(h.pidfd)) return std::nullopt;
+    it->pass = pass.number;
+    return e;
 }
 
 QString Platform::ProcessTable::State::userName(qint64 uid) {

@@ -164,6 +164,11 @@ struct Platform::ProcessTable::State {
         qint64 uid = -1;
         bool ioDenied = false; // its io file refused this program; asked again at the next recheck
         quint64 pass = 0;      // the listing that last saw the process
+        // The processor clock read before statm and io were last read, and what they gave: while
+        // it stands still, the process did nothing that moves them.
+        std::optional<quint64> ran;
+        double resident = 0;
+        std::optional<quint64> disk;
     };
     // The descriptors held open on one pid's stat, statm and io; a kernel thread's schedstat and comm
     // instead, once it was read in full, with its last entry and run time in nanoseconds.
@@ -188,6 +193,9 @@ struct Platform::ProcessTable::State {
         // No pid was handed out since the last listing (in this program's namespace): a pid
         // still names the task it named then, or none.
         bool quiet = false;
+        // Handles are opened for the next listing's sake: not in one that follows a release,
+        // which is most often a lone listing (a background sample) released again at once.
+        bool handles = true;
     };
 
     std::optional<ProcessEntry> read(const Pass& pass, qint32 pid, bool remember);
@@ -213,6 +221,7 @@ struct Platform::ProcessTable::State {
     // Another user's io file is closed to all but root.
     const qint64 ownUid = qint64(::geteuid());
     quint64 passes = 0;
+    bool released = true; // nothing is held: before the first listing or since a release
     // The pids of the last directory reading, the last pid the kernel had handed out then (-1
     // unknown) and when it was read.
     std::vector<qint32> pids;
@@ -316,6 +325,8 @@ std::optional<QList<Platform::ProcessEntry>> Platform::ProcessTable::list() {
     State::Pass pass;
     if (!m_state->open(root(), pass)) return std::nullopt;
     pass.number = ++m_state->passes;
+    pass.handles = !m_state->released;
+    m_state->released = false;
     QList<ProcessEntry> out;
     out.reserve(qsizetype(m_state->known.size()) + 64);
     const qint64 lastPid = m_state->readLastPid(pass);
@@ -385,6 +396,7 @@ std::optional<QList<Platform::ProcessEntry>> Platform::ProcessTable::list() {
 }
 
 void Platform::ProcessTable::releaseHeld() {
+    m_state->released = true;
     for (State::Held& h : m_state->held)
         m_state->closeHeld(&h);
     m_state->held.clear();
@@ -421,12 +433,13 @@ std::optional<Platform::ProcessEntry> Platform::ProcessTable::State::read(const 
     // The processor time before the files: a run while they are read shows at the next listing.
     std::optional<quint64> ranBefore;
     if (h && pass.procfs && !h->kernel) {
-        if (h->pidfd < 0 && heldCount < budget) {
+        if (h->pidfd < 0 && pass.handles && heldCount < budget) {
             h->pidfd = int(::syscall(SYS_pidfd_open, pid_t(pid), 0u));
             if (h->pidfd >= 0) ++heldCount;
         }
-        if (h->pidfd >= 0) ranBefore = processorClock(pid);
+        ranBefore = processorClock(pid);
     }
+    const bool handled = h && h->pidfd >= 0; // opened before the clock was read
     ProcFiles::StatNumbers stat;
     if (!ProcFiles::parseStat(
             view(buffer, readKernelFile(pass, h ? &h->stat : nullptr, file("stat"), buffer, 4096)), stat)) {
@@ -471,16 +484,24 @@ std::optional<Platform::ProcessEntry> Platform::ProcessTable::State::read(const 
 
     // statm's resident count is the exact one; stat's may lag behind it. A kernel thread has no
     // memory of its own.
-    char* const line = buffer; // stat is parsed: the buffer is free again
-    quint64 pages = 0;
-    if (!e.kernelThread && ProcFiles::numberAfter(view(line, readKernelFile(pass, h ? &h->statm : nullptr,
-                                                                            file("statm"), line, 256)),
-                                                  "", 1, pages))
-        e.resident = double(pages) * ProcFiles::pageSize();
     const bool young = e.startedAt && pass.wallNow - *e.startedAt < kYoungSeconds;
     const double due = kRecheckSeconds + double(pid % kRecheckSpread);
     const bool recheck = exec || young || pass.mono - k->checkedAt >= due;
     if (recheck) k->checkedAt = pass.mono;
+    // The stat read after the clock names the same process (its start is the one known): a clock
+    // that has not moved since statm and io were read means they say what they said then.
+    const bool still = remember && !recheck && !e.zombie && ranBefore && k->ran && *k->ran == *ranBefore;
+    k->ran = still || e.zombie ? k->ran : ranBefore;
+    char* const line = buffer; // stat is parsed: the buffer is free again
+    quint64 pages = 0;
+    if (still)
+        e.resident = k->resident;
+    else if (!e.kernelThread &&
+             ProcFiles::numberAfter(
+                 view(line, readKernelFile(pass, h ? &h->statm : nullptr, file("statm"), line, 256)), "", 1,
+                 pages))
+        e.resident = double(pages) * ProcFiles::pageSize();
+    k->resident = e.resident;
     if (pass.procfs) {
         // The kernel owns each process's directory by its effective uid, whatever else it hides.
         // A process changes it by itself rarely, mostly in its first moments: it is read again
@@ -527,17 +548,23 @@ std::optional<Platform::ProcessEntry> Platform::ProcessTable::State::read(const 
         // Read at every listing, whatever the processor time did: a writer that waits on the disk
         // uses next to none. Through a held descriptor this costs one read.
         if (recheck) k->ioDenied = false;
-        if (!k->ioDenied && (ownUid == 0 || e.uid == ownUid)) {
+        if (still) {
+            e.diskBytes = k->disk;
+        } else if (!k->ioDenied && (ownUid == 0 || e.uid == ownUid)) {
             std::snprintf(rel + len, sizeof rel - size_t(len), "/io");
             e.diskBytes =
                 parseDiskBytes(view(buffer, readKernelFile(pass, h ? &h->io : nullptr, rel, buffer, 1024)));
             k->ioDenied = !e.diskBytes;
         }
+        k->disk = e.diskBytes;
     }
     if (e.path.isEmpty()) e.path = e.comm;
-    if (e.kernelThread && ownUid == 0) e.diskBytes = kernelThreadDisk(pass.dir, pid);
+    if (e.kernelThread && ownUid == 0) {
+        e.diskBytes = still ? k->disk : kernelThreadDisk(pass.dir, pid);
+        k->disk = e.diskBytes;
+    }
     // The handle was opened before the files were read: a process it names still alive read them.
-    if (h && ranBefore && !e.kernelThread && !e.zombie && !young && !ended(h->pidfd)) {
+    if (handled && ranBefore && !e.kernelThread && !e.zombie && !young && !ended(h->pidfd)) {
         h->last = e;
         h->lastRan = *ranBefore;
     } else if (h) {

@@ -169,6 +169,7 @@ struct Platform::ProcessTable::State {
         std::optional<quint64> ran;
         double resident = 0;
         std::optional<quint64> disk;
+        std::optional<double> runSeconds; // a kernel thread's, from its schedstat
     };
     // The descriptors held open on one pid's stat, statm and io; a kernel thread's schedstat and comm
     // instead, once it was read in full, with its last entry and run time in nanoseconds.
@@ -575,13 +576,17 @@ std::optional<Platform::ProcessEntry> Platform::ProcessTable::State::read(const 
             --heldCount;
         }
     }
-    if (h && e.kernelThread && pass.procfs) {
+    if (h && e.kernelThread && pass.procfs && still && k->runSeconds) {
+        e.cpuSeconds = *k->runSeconds; // not run since its schedstat was read
+    } else if (h && e.kernelThread && pass.procfs) {
         // The run time, in nanoseconds, is what stat counts in ticks: a kernel thread's processor
         // time comes from it whenever it is known, so that its series never mixes the two.
         std::snprintf(rel + len, sizeof rel - size_t(len), "/schedstat");
         const RunTime ran(view(buffer, readKernelFile(pass, &h->schedstat, rel, buffer, 256)));
+        k->runSeconds.reset();
         if (ran.kept()) {
             e.cpuSeconds = ran.seconds();
+            k->runSeconds = e.cpuSeconds;
             h->ran = ran;
             h->kernel = e;
             // From now on the schedstat and the comm say all that moves.

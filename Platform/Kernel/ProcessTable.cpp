@@ -16,6 +16,8 @@
 // then, most of a table being asleep. What others may change under a sleeping process is read
 // again all the same: its parent when a listed process ended (it may have been the parent), the
 // rest (its resident pages, which reclaim may take, its owner and its cgroup) at the recheck.
+// Without a handle (the listing after a release), its stat file says which process the pid names,
+// and statm, io and a kernel thread's schedstat are read only when the clock moved since.
 #include "Platform/Kernel/LinuxProcesses.h"
 
 #include "Platform/Kernel/ProcFiles.h"

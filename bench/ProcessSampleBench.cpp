@@ -108,13 +108,13 @@ int runAsUser(int argc, char** argv, const char* name) {
         std::fprintf(stderr, "no user %s: the user pass is skipped\n", name);
         return 0;
     }
+    std::vector<char*> args(argv, argv + argc);
+    args.push_back(nullptr);
     std::fflush(stdout);
     const pid_t pid = fork();
     if (pid == 0) {
+        // Only calls that are safe between fork and exec in a program with threads.
         if (setgroups(0, nullptr) != 0 || setgid(pw->pw_gid) != 0 || setuid(pw->pw_uid) != 0) _exit(127);
-        setenv("HOME", "/tmp", 1);
-        std::vector<char*> args(argv, argv + argc);
-        args.push_back(nullptr);
         execv("/proc/self/exe", args.data());
         _exit(127);
     }

@@ -16,8 +16,10 @@
 // then, most of a table being asleep. What others may change under a sleeping process is read
 // again all the same: its parent when a listed process ended (it may have been the parent), the
 // rest (its resident pages, which reclaim may take, its owner and its cgroup) at the recheck.
-// Without a handle (the listing after a release), its stat file says which process the pid names,
-// and statm, io and a kernel thread's schedstat are read only when the clock moved since.
+// Without a handle (the listing after a release, a kernel thread), a pid the kernel has not handed
+// out since the last listing (it hands them out in turn) still names the process it named then, so
+// an unmoved clock says as much; otherwise its stat file says which process the pid names, and
+// statm, io and a kernel thread's schedstat are read only when the clock moved since.
 #include "Platform/Kernel/LinuxProcesses.h"
 
 #include "Platform/Kernel/ProcFiles.h"
@@ -199,6 +201,14 @@ struct Platform::ProcessTable::State {
         // Handles are opened for the next listing's sake: not in one that follows a release,
         // which is most often a lone listing (a background sample) released again at once.
         bool handles = true;
+        // The last pid the kernel had handed out at the last listing and now (-1 unknown).
+        qint64 lastPidBefore = -1, lastPidNow = -1;
+        // The kernel hands pids out in turn: one outside those it gave since the last listing
+        // names the process it named then, or none.
+        bool keptSince(qint32 pid) const {
+            return lastPidBefore >= 0 && lastPidNow >= lastPidBefore &&
+                   (pid <= lastPidBefore || pid > lastPidNow);
+        }
     };
 
     std::optional<ProcessEntry> read(const Pass& pass, qint32 pid, bool remember);
@@ -333,6 +343,8 @@ std::optional<QList<Platform::ProcessEntry>> Platform::ProcessTable::list() {
     QList<ProcessEntry> out;
     out.reserve(qsizetype(m_state->known.size()) + 64);
     const qint64 lastPid = m_state->readLastPid(pass);
+    pass.lastPidBefore = m_state->lastPid;
+    pass.lastPidNow = lastPid;
     const bool rescan = lastPid < 0 || lastPid != m_state->lastPid || m_state->scannedAt < 0 ||
                         pass.mono - m_state->scannedAt >= kRescanSeconds;
     pass.quiet = !rescan;
@@ -400,9 +412,12 @@ std::optional<QList<Platform::ProcessEntry>> Platform::ProcessTable::list() {
 
 void Platform::ProcessTable::releaseHeld() {
     m_state->released = true;
-    for (State::Held& h : m_state->held)
+    // The descriptors go; a process's last entry and its clock stay for the next listing.
+    for (State::Held& h : m_state->held) {
+        auto last = std::move(h.last);
         m_state->closeHeld(&h);
-    m_state->held.clear();
+        h.last = std::move(last);
+    }
     if (m_state->loadavg >= 0) {
         ::close(m_state->loadavg);
         m_state->loadavg = -1;
@@ -567,16 +582,14 @@ std::optional<Platform::ProcessEntry> Platform::ProcessTable::State::read(const 
         k->disk = e.diskBytes;
     }
     // The handle was opened before the files were read: a process it names still alive read them.
-    if (handled && ranBefore && !e.kernelThread && !e.zombie && !young && !ended(h->pidfd)) {
-        h->last = e;
-        h->lastRan = *ranBefore;
-    } else if (h) {
-        h->last.reset();
-        if (e.kernelThread && h->pidfd >= 0) { // its schedstat tells as much
-            ::close(h->pidfd);
-            h->pidfd = -1;
-            --heldCount;
-        }
+    // Without one, the next listing asks whether the kernel handed the pid out since this one.
+    // A kernel thread has no handle: its schedstat, held, tells as much while the listing runs.
+    const bool keepLast =
+        h && ranBefore && !e.zombie && !young && (e.kernelThread || !handled || !ended(h->pidfd));
+    if (h && e.kernelThread && h->pidfd >= 0) {
+        ::close(h->pidfd);
+        h->pidfd = -1;
+        --heldCount;
     }
     if (h && e.kernelThread && pass.procfs && still && k->runSeconds) {
         e.cpuSeconds = *k->runSeconds; // not run since its schedstat was read
@@ -598,6 +611,12 @@ std::optional<Platform::ProcessEntry> Platform::ProcessTable::State::read(const 
                 --heldCount;
             }
         }
+    }
+    if (keepLast) {
+        h->last = e;
+        h->lastRan = *ranBefore;
+    } else if (h) {
+        h->last.reset();
     }
     return e;
 }
@@ -670,13 +689,13 @@ std::optional<Platform::ProcessEntry> Platform::ProcessTable::State::unmoved(con
                                                                              Held& h) {
     const ProcessEntry& e = *h.last;
     const auto it = known.find({pid, e.startTicks});
-    if (it == known.end() || h.pidfd < 0) return std::nullopt;
+    if (it == known.end() || (h.pidfd < 0 && !pass.keptSince(pid))) return std::nullopt;
     const bool young = e.startedAt && pass.wallNow - *e.startedAt < kYoungSeconds;
     if (young || pass.mono - it->checkedAt >= kRecheckSeconds + double(pid % kRecheckSpread))
         return std::nullopt;
     const auto ran = processorClock(pid);
     // The clock is read first: a process the handle names still alive after it is the one it timed.
-    if (!ran || *ran != h.lastRan || ended(h.pidfd)) return std::nullopt;
+    if (!ran || *ran != h.lastRan || (h.pidfd >= 0 && ended(h.pidfd))) return std::nullopt;
     it->pass = pass.number;
     return e;
 }

@@ -508,7 +508,9 @@ std::optional<Platform::ProcessEntry> Platform::ProcessTable::State::read(const 
     if (recheck) k->checkedAt = pass.mono;
     // The stat read after the clock names the same process (its start is the one known): a clock
     // that has not moved since statm and io were read means they say what they said then.
-    const bool still = remember && !recheck && !e.zombie && ranBefore && k->ran && *k->ran == *ranBefore;
+    // A kernel thread has no pages to lose and never changes its owner: the recheck is not for it.
+    const bool settled = e.kernelThread ? !exec && !young : !recheck;
+    const bool still = remember && settled && !e.zombie && ranBefore && k->ran && *k->ran == *ranBefore;
     k->ran = still || e.zombie ? k->ran : ranBefore;
     char* const line = buffer; // stat is parsed: the buffer is free again
     quint64 pages = 0;
@@ -691,7 +693,8 @@ std::optional<Platform::ProcessEntry> Platform::ProcessTable::State::unmoved(con
     const auto it = known.find({pid, e.startTicks});
     if (it == known.end() || (h.pidfd < 0 && !pass.keptSince(pid))) return std::nullopt;
     const bool young = e.startedAt && pass.wallNow - *e.startedAt < kYoungSeconds;
-    if (young || pass.mono - it->checkedAt >= kRecheckSeconds + double(pid % kRecheckSpread))
+    if (young ||
+        (!e.kernelThread && pass.mono - it->checkedAt >= kRecheckSeconds + double(pid % kRecheckSpread)))
         return std::nullopt;
     const auto ran = processorClock(pid);
     // The clock is read first: a process the handle names still alive after it is the one it timed.

@@ -44,8 +44,10 @@ public:
         m_rootMount = rootStatus.mountId;
         m_tasks.push_back({root, m_o.path});
         m_pending = 1;
+        // A walk waits on the kernel's directory and inode lookups far more than it computes: one
+        // thread per processor (up to sixteen) keeps them all busy.
         int n = m_o.threads > 0 ? m_o.threads
-                                : int(std::min(8u, std::max(1u, std::thread::hardware_concurrency())));
+                                : int(std::min(16u, std::max(1u, std::thread::hardware_concurrency())));
         std::vector<std::thread> workers;
         for (int i = 1; i < n; ++i)
             workers.emplace_back([this] { work(); });

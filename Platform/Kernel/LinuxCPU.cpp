@@ -56,7 +56,7 @@ bool parseProcessorLoad(const QByteArray& text, QList<ProcessorLoad>& out) {
 }
 
 bool processorLoadInfo(QList<ProcessorLoad>& out) {
-    const QByteArray text = readFile(procPath("stat"), 4 << 20);
+    const QByteArray text = readTickFile(procPath("stat"), 4 << 20);
     if (text.isEmpty()) return false;
     return parseProcessorLoad(text, out);
 }

@@ -86,7 +86,7 @@ bool parseDiskStats(const QByteArray& text, const std::function<bool(const QStri
 }
 
 bool blockStorageDrivers(QList<BlockDriverStatistics>& out) {
-    const QByteArray text = readFile(procPath("diskstats"), 1 << 20);
+    const QByteArray text = readTickFile(procPath("diskstats"), 1 << 20);
     if (text.isEmpty()) return false;
     // A name is a whole disk or not for good (sdb is a disk, sdb1 a partition, whatever is
     // plugged in), so the listing is read again only for a name not seen before.

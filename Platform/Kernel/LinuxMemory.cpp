@@ -53,7 +53,7 @@ MemInfo parseMemInfo(const QByteArray& text) {
 }
 
 MemInfo readMemInfo() {
-    return parseMemInfo(readFile(procPath("meminfo"), 64 * 1024));
+    return parseMemInfo(readTickFile(procPath("meminfo"), 64 * 1024));
 }
 
 quint64 pageSize() {
@@ -159,7 +159,7 @@ bool pressureLevelFrom(const QByteArray& text, qint32& level) {
 }
 
 bool memoryPressureLevel(qint32& level) {
-    const QByteArray text = readFile(procPath("pressure/memory"), 4096);
+    const QByteArray text = readTickFile(procPath("pressure/memory"), 4096);
     if (text.isEmpty()) return false;
     return pressureLevelFrom(text, level);
 }

@@ -124,7 +124,7 @@ bool parseNetDev(const QByteArray& text, QList<InterfaceRecord>& out) {
 }
 
 bool interfaceList(QList<InterfaceRecord>& out, bool details) {
-    const QByteArray text = readFile(procPath("net/dev"), 1 << 20);
+    const QByteArray text = readTickFile(procPath("net/dev"), 1 << 20);
     if (text.isEmpty() || !parseNetDev(text, out)) return false;
     classify(out, details);
     for (InterfaceRecord& r : out) {

@@ -10,6 +10,16 @@
 // else of a kernel thread's entry moves). The directory itself is read again only when the kernel
 // handed out a pid since (the last one it gave is in loadavg), or after a while in any case:
 // between, the last reading's pids are read.
+// A process that has not run since the last listing (its processor clock, one call, has not moved,
+// and a handle on it says it is still the same process) cannot have changed what its files say:
+// only running moves its counters, its name, its program and its threads. Its last entry stands
+// then, most of a table being asleep. What others may change under a sleeping process is read
+// again all the same: its parent when a listed process ended (it may have been the parent), the
+// rest (its resident pages, which reclaim may take, its owner and its cgroup) at the recheck.
+// Without a handle (the listing after a release, a kernel thread), a pid the kernel has not handed
+// out since the last listing (it hands them out in turn) still names the process it named then, so
+// an unmoved clock says as much; otherwise its stat file says which process the pid names, and
+// statm, io and a kernel thread's schedstat are read only when the clock moved since.
 #include "Platform/Kernel/LinuxProcesses.h"
 
 #include "Platform/Kernel/ProcFiles.h"
@@ -17,6 +27,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QSet>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -25,9 +36,11 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 #include <vector>
@@ -126,6 +139,21 @@ QString unifiedCgroup(std::string_view cg) {
     const std::string_view path = cg.substr(at, end == std::string_view::npos ? cg.npos : end - at);
     return QString::fromUtf8(path.data(), qsizetype(path.size()));
 }
+// A process's processor time in nanoseconds, all its threads together; none when it is gone.
+std::optional<quint64> processorClock(qint32 pid) {
+    // The kernel's clock id for a process's scheduler time (the C library's clock_getcpuclockid
+    // asks the kernel first whether the process exists: one call more).
+    const clockid_t id = clockid_t((~unsigned(pid) << 3) | 2u);
+    timespec ts{};
+    if (::clock_gettime(id, &ts) != 0) return std::nullopt;
+    return quint64(ts.tv_sec) * 1'000'000'000ULL + quint64(ts.tv_nsec);
+}
+
+// The process a handle was opened on has ended (a zombie or reaped), or the handle says nothing.
+bool ended(int pidfd) {
+    pollfd p{pidfd, POLLIN, 0};
+    return ::poll(&p, 1, 0) != 0;
+}
 } // namespace
 
 struct Platform::ProcessTable::State {
@@ -140,15 +168,24 @@ struct Platform::ProcessTable::State {
         qint64 uid = -1;
         bool ioDenied = false; // its io file refused this program; asked again at the next recheck
         quint64 pass = 0;      // the listing that last saw the process
+        // The processor clock read before statm and io were last read, and what they gave: while
+        // it stands still, the process did nothing that moves them.
+        std::optional<quint64> ran;
+        double resident = 0;
+        std::optional<quint64> disk;
+        std::optional<double> runSeconds; // a kernel thread's, from its schedstat
     };
     // The descriptors held open on one pid's stat, statm and io; a kernel thread's schedstat and comm
     // instead, once it was read in full, with its last entry and run time in nanoseconds.
+    // A process's last entry instead, with a handle on it and its processor time when it was read.
     struct Held {
-        int stat = -1, statm = -1, schedstat = -1, comm = -1, io = -1;
+        int stat = -1, statm = -1, schedstat = -1, comm = -1, io = -1, pidfd = -1;
         quint64 pass = 0;
         std::optional<ProcessEntry> kernel;
         RunTime ran;
         std::optional<clockid_t> clock; // the kernel thread's processor clock, once asked for
+        std::optional<ProcessEntry> last;
+        quint64 lastRan = 0;
     };
     // One listing's context: the root opened once, the times every process is measured against.
     struct Pass {
@@ -161,6 +198,17 @@ struct Platform::ProcessTable::State {
         // No pid was handed out since the last listing (in this program's namespace): a pid
         // still names the task it named then, or none.
         bool quiet = false;
+        // Handles are opened for the next listing's sake: not in one that follows a release,
+        // which is most often a lone listing (a background sample) released again at once.
+        bool handles = true;
+        // The last pid the kernel had handed out at the last listing and now (-1 unknown).
+        qint64 lastPidBefore = -1, lastPidNow = -1;
+        // The kernel hands pids out in turn: one outside those it gave since the last listing
+        // names the process it named then, or none.
+        bool keptSince(qint32 pid) const {
+            return lastPidBefore >= 0 && lastPidNow >= lastPidBefore &&
+                   (pid <= lastPidBefore || pid > lastPidNow);
+        }
     };
 
     std::optional<ProcessEntry> read(const Pass& pass, qint32 pid, bool remember);
@@ -168,6 +216,8 @@ struct Platform::ProcessTable::State {
     // (of its processor clock while the listing is quiet: one call, no file) and, when it ran
     // since, the name of its comm. Nothing when it ended or its run time is not kept.
     std::optional<ProcessEntry> heldKernelThread(const Pass& pass, qint32 pid, Held& h);
+    // A process's last entry while it has not run since and no recheck is due; nothing else.
+    std::optional<ProcessEntry> unmoved(const Pass& pass, qint32 pid, Held& h);
     QString userName(qint64 uid);
     bool open(const QString& root, Pass& pass);
 
@@ -184,6 +234,7 @@ struct Platform::ProcessTable::State {
     // Another user's io file is closed to all but root.
     const qint64 ownUid = qint64(::geteuid());
     quint64 passes = 0;
+    bool released = true; // nothing is held: before the first listing or since a release
     // The pids of the last directory reading, the last pid the kernel had handed out then (-1
     // unknown) and when it was read.
     std::vector<qint32> pids;
@@ -229,7 +280,8 @@ void Platform::ProcessTable::State::closeHeld(Held* h) {
     if (!h) return;
     h->kernel.reset();
     h->clock.reset();
-    for (int* fd : {&h->stat, &h->statm, &h->schedstat, &h->comm, &h->io})
+    h->last.reset();
+    for (int* fd : {&h->stat, &h->statm, &h->schedstat, &h->comm, &h->io, &h->pidfd})
         if (*fd >= 0) {
             ::close(*fd);
             *fd = -1;
@@ -286,9 +338,13 @@ std::optional<QList<Platform::ProcessEntry>> Platform::ProcessTable::list() {
     State::Pass pass;
     if (!m_state->open(root(), pass)) return std::nullopt;
     pass.number = ++m_state->passes;
+    pass.handles = !m_state->released;
+    m_state->released = false;
     QList<ProcessEntry> out;
     out.reserve(qsizetype(m_state->known.size()) + 64);
     const qint64 lastPid = m_state->readLastPid(pass);
+    pass.lastPidBefore = m_state->lastPid;
+    pass.lastPidNow = lastPid;
     const bool rescan = lastPid < 0 || lastPid != m_state->lastPid || m_state->scannedAt < 0 ||
                         pass.mono - m_state->scannedAt >= kRescanSeconds;
     pass.quiet = !rescan;
@@ -321,25 +377,47 @@ std::optional<QList<Platform::ProcessEntry>> Platform::ProcessTable::list() {
             }
         m_state->pids = std::move(live);
     }
-    ::close(pass.dir);
     // Processes gone since the last listing take what was known of them along.
     for (auto it = m_state->known.begin(); it != m_state->known.end();)
         it = it->pass == pass.number ? std::next(it) : m_state->known.erase(it);
+    QSet<qint32> gone;
     for (auto it = m_state->held.begin(); it != m_state->held.end();) {
         if (it->pass == pass.number) {
             ++it;
             continue;
         }
+        gone.insert(it.key());
         m_state->closeHeld(&*it);
         it = m_state->held.erase(it);
     }
+    // A process whose parent ended has a new one, which nothing it does itself would show.
+    if (!gone.isEmpty()) {
+        for (qsizetype i = 0; i < out.size();) {
+            if (!gone.contains(out[i].ppid)) {
+                ++i;
+                continue;
+            }
+            const auto h = m_state->held.find(out[i].pid);
+            if (h != m_state->held.end()) h->last.reset();
+            if (auto e = m_state->read(pass, out[i].pid, true)) {
+                out[i++] = std::move(*e);
+            } else {
+                out.removeAt(i);
+            }
+        }
+    }
+    ::close(pass.dir);
     return out;
 }
 
 void Platform::ProcessTable::releaseHeld() {
-    for (State::Held& h : m_state->held)
+    m_state->released = true;
+    // The descriptors go; a process's last entry and its clock stay for the next listing.
+    for (State::Held& h : m_state->held) {
+        auto last = std::move(h.last);
         m_state->closeHeld(&h);
-    m_state->held.clear();
+        h.last = std::move(last);
+    }
     if (m_state->loadavg >= 0) {
         ::close(m_state->loadavg);
         m_state->loadavg = -1;
@@ -368,6 +446,18 @@ std::optional<Platform::ProcessEntry> Platform::ProcessTable::State::read(const 
     if (h) h->pass = pass.number;
     if (h && h->kernel)
         if (auto kept = heldKernelThread(pass, pid, *h)) return kept;
+    if (h && h->last)
+        if (auto kept = unmoved(pass, pid, *h)) return kept;
+    // The processor time before the files: a run while they are read shows at the next listing.
+    std::optional<quint64> ranBefore;
+    if (h && pass.procfs && !h->kernel) {
+        if (h->pidfd < 0 && pass.handles && heldCount < budget) {
+            h->pidfd = int(::syscall(SYS_pidfd_open, pid_t(pid), 0u));
+            if (h->pidfd >= 0) ++heldCount;
+        }
+        ranBefore = processorClock(pid);
+    }
+    const bool handled = h && h->pidfd >= 0; // opened before the clock was read
     ProcFiles::StatNumbers stat;
     if (!ProcFiles::parseStat(
             view(buffer, readKernelFile(pass, h ? &h->stat : nullptr, file("stat"), buffer, 4096)), stat)) {
@@ -412,16 +502,26 @@ std::optional<Platform::ProcessEntry> Platform::ProcessTable::State::read(const 
 
     // statm's resident count is the exact one; stat's may lag behind it. A kernel thread has no
     // memory of its own.
-    char* const line = buffer; // stat is parsed: the buffer is free again
-    quint64 pages = 0;
-    if (!e.kernelThread && ProcFiles::numberAfter(view(line, readKernelFile(pass, h ? &h->statm : nullptr,
-                                                                            file("statm"), line, 256)),
-                                                  "", 1, pages))
-        e.resident = double(pages) * ProcFiles::pageSize();
     const bool young = e.startedAt && pass.wallNow - *e.startedAt < kYoungSeconds;
     const double due = kRecheckSeconds + double(pid % kRecheckSpread);
     const bool recheck = exec || young || pass.mono - k->checkedAt >= due;
     if (recheck) k->checkedAt = pass.mono;
+    // The stat read after the clock names the same process (its start is the one known): a clock
+    // that has not moved since statm and io were read means they say what they said then.
+    // A kernel thread has no pages to lose and never changes its owner: the recheck is not for it.
+    const bool settled = e.kernelThread ? !exec && !young : !recheck;
+    const bool still = remember && settled && !e.zombie && ranBefore && k->ran && *k->ran == *ranBefore;
+    k->ran = still || e.zombie ? k->ran : ranBefore;
+    char* const line = buffer; // stat is parsed: the buffer is free again
+    quint64 pages = 0;
+    if (still)
+        e.resident = k->resident;
+    else if (!e.kernelThread &&
+             ProcFiles::numberAfter(
+                 view(line, readKernelFile(pass, h ? &h->statm : nullptr, file("statm"), line, 256)), "", 1,
+                 pages))
+        e.resident = double(pages) * ProcFiles::pageSize();
+    k->resident = e.resident;
     if (pass.procfs) {
         // The kernel owns each process's directory by its effective uid, whatever else it hides.
         // A process changes it by itself rarely, mostly in its first moments: it is read again
@@ -468,22 +568,42 @@ std::optional<Platform::ProcessEntry> Platform::ProcessTable::State::read(const 
         // Read at every listing, whatever the processor time did: a writer that waits on the disk
         // uses next to none. Through a held descriptor this costs one read.
         if (recheck) k->ioDenied = false;
-        if (!k->ioDenied && (ownUid == 0 || e.uid == ownUid)) {
+        if (still) {
+            e.diskBytes = k->disk;
+        } else if (!k->ioDenied && (ownUid == 0 || e.uid == ownUid)) {
             std::snprintf(rel + len, sizeof rel - size_t(len), "/io");
             e.diskBytes =
                 parseDiskBytes(view(buffer, readKernelFile(pass, h ? &h->io : nullptr, rel, buffer, 1024)));
             k->ioDenied = !e.diskBytes;
         }
+        k->disk = e.diskBytes;
     }
     if (e.path.isEmpty()) e.path = e.comm;
-    if (e.kernelThread && ownUid == 0) e.diskBytes = kernelThreadDisk(pass.dir, pid);
-    if (h && e.kernelThread && pass.procfs) {
+    if (e.kernelThread && ownUid == 0) {
+        e.diskBytes = still ? k->disk : kernelThreadDisk(pass.dir, pid);
+        k->disk = e.diskBytes;
+    }
+    // The handle was opened before the files were read: a process it names still alive read them.
+    // Without one, the next listing asks whether the kernel handed the pid out since this one.
+    // A kernel thread has no handle: its schedstat, held, tells as much while the listing runs.
+    const bool keepLast =
+        h && ranBefore && !e.zombie && !young && (e.kernelThread || !handled || !ended(h->pidfd));
+    if (h && e.kernelThread && h->pidfd >= 0) {
+        ::close(h->pidfd);
+        h->pidfd = -1;
+        --heldCount;
+    }
+    if (h && e.kernelThread && pass.procfs && still && k->runSeconds) {
+        e.cpuSeconds = *k->runSeconds; // not run since its schedstat was read
+    } else if (h && e.kernelThread && pass.procfs) {
         // The run time, in nanoseconds, is what stat counts in ticks: a kernel thread's processor
         // time comes from it whenever it is known, so that its series never mixes the two.
         std::snprintf(rel + len, sizeof rel - size_t(len), "/schedstat");
         const RunTime ran(view(buffer, readKernelFile(pass, &h->schedstat, rel, buffer, 256)));
+        k->runSeconds.reset();
         if (ran.kept()) {
             e.cpuSeconds = ran.seconds();
+            k->runSeconds = e.cpuSeconds;
             h->ran = ran;
             h->kernel = e;
             // From now on the schedstat and the comm say all that moves.
@@ -493,6 +613,12 @@ std::optional<Platform::ProcessEntry> Platform::ProcessTable::State::read(const 
                 --heldCount;
             }
         }
+    }
+    if (keepLast) {
+        h->last = e;
+        h->lastRan = *ranBefore;
+    } else if (h) {
+        h->last.reset();
     }
     return e;
 }
@@ -559,6 +685,22 @@ std::optional<Platform::ProcessEntry> Platform::ProcessTable::State::heldKernelT
     if (ownUid == 0) h.kernel->diskBytes = kernelThreadDisk(pass.dir, pid);
     h.ran = ran;
     return h.kernel;
+}
+
+std::optional<Platform::ProcessEntry> Platform::ProcessTable::State::unmoved(const Pass& pass, qint32 pid,
+                                                                             Held& h) {
+    const ProcessEntry& e = *h.last;
+    const auto it = known.find({pid, e.startTicks});
+    if (it == known.end() || (h.pidfd < 0 && !pass.keptSince(pid))) return std::nullopt;
+    const bool young = e.startedAt && pass.wallNow - *e.startedAt < kYoungSeconds;
+    if (young ||
+        (!e.kernelThread && pass.mono - it->checkedAt >= kRecheckSeconds + double(pid % kRecheckSpread)))
+        return std::nullopt;
+    const auto ran = processorClock(pid);
+    // The clock is read first: a process the handle names still alive after it is the one it timed.
+    if (!ran || *ran != h.lastRan || (h.pidfd >= 0 && ended(h.pidfd))) return std::nullopt;
+    it->pass = pass.number;
+    return e;
 }
 
 QString Platform::ProcessTable::State::userName(qint64 uid) {

@@ -1,11 +1,13 @@
 #include "Platform/Kernel/Roots.h"
 
 #include <QFile>
+#include <QHash>
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace {
@@ -16,6 +18,34 @@ QString rootFrom(const char* var, const char* fallback) {
         v.chop(1);
     return v;
 }
+
+constexpr long kProcMagic = 0x9fa0; // PROC_SUPER_MAGIC
+
+// The whole file through fd from its start, at most maxBytes; false when the read failed.
+bool readAllAt(int fd, qint64 maxBytes, QByteArray* out) {
+    char buf[16384];
+    off_t at = 0;
+    while (out->size() < maxBytes) {
+        const size_t want = size_t(std::min<qint64>(qint64(sizeof buf), maxBytes - out->size()));
+        const ssize_t n = ::pread(fd, buf, want, at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) break;
+        out->append(buf, n);
+        at += n;
+        if (size_t(n) < want) break; // the kernel fills a read but at the end: no read for nothing
+    }
+    return true;
+}
+
+// The descriptors one thread holds on the kernel files it reads every tick, closed with the thread.
+struct HeldFiles {
+    QHash<QString, int> fds;
+    ~HeldFiles() {
+        for (const int fd : std::as_const(fds))
+            ::close(fd);
+    }
+};
 } // namespace
 
 QString Platform::procRoot() {
@@ -48,6 +78,32 @@ QByteArray Platform::readFile(const QString& path, qint64 maxBytes) {
     }
     ::close(fd);
     return out;
+}
+
+QByteArray Platform::readTickFile(const QString& path, qint64 maxBytes) {
+    thread_local HeldFiles held;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        auto it = held.fds.find(path);
+        if (it == held.fds.end()) {
+            const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0) return {};
+            // A file on disk (a test's copy of the table) may be replaced between reads: only the
+            // kernel's own files are held.
+            struct statfs fs {};
+            if (::fstatfs(fd, &fs) != 0 || long(fs.f_type) != kProcMagic) {
+                QByteArray out;
+                readAllAt(fd, maxBytes, &out);
+                ::close(fd);
+                return out;
+            }
+            it = held.fds.insert(path, fd);
+        }
+        QByteArray out;
+        if (readAllAt(*it, maxBytes, &out)) return out;
+        ::close(*it); // opened again once, as a fresh reader would
+        held.fds.erase(it);
+    }
+    return {};
 }
 
 QStringList Platform::namesIn(const QString& dir, const QString& prefix, const QString& suffix) {

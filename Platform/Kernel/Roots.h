@@ -11,6 +11,9 @@ QString procPath(const QString& rel); // procRoot() + "/" + rel
 QString sysPath(const QString& rel);  // sysRoot() + "/" + rel
 // Reads a small kernel file whole; empty when it cannot be read. At most maxBytes are read.
 QByteArray readFile(const QString& path, qint64 maxBytes = 1 << 20);
+// The same for a file read again every tick: a kernel file stays open in the reading thread and is
+// read afresh from its start, which spares the path walk of each open.
+QByteArray readTickFile(const QString& path, qint64 maxBytes = 1 << 20);
 // The first line of a file without its line end, empty when it cannot be read.
 QString readLine(const QString& path);
 // The names in a folder that begin with prefix and end with suffix, sorted; empty when it

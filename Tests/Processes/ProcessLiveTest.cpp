@@ -179,6 +179,69 @@ TEST(ProcessLiveTest, ListsAProcessStartedBetweenTwoListings) {
     EXPECT_TRUE(listed(*ended, qint32(getpid())));
 }
 
+// A process that has not run keeps its last entry, past its first moments: one that ran since
+// (here: it started another program, or grew) and one whose parent ended (it has another parent
+// now, without running) are read again, whether the listing held its files or let them go.
+TEST(ProcessLiveTest, RereadsASleepingProcessThatRanOrLostItsParent) {
+    // The parent prints its child's pid, then waits for a line and ends; the other waits for a
+    // line and then runs sleep in its place.
+    Child parent("/bin/sh", {"-c", "sleep 600 & echo $!; read x"});
+    Child waker("/bin/sh", {"-c", "read x; exec sleep 603"});
+    Child grower("/bin/sh", {"-c", "read x; a=$(head -c 40000000 /dev/zero | tr '\\0' a); read y"});
+    ASSERT_TRUE(parent.p->waitForReadyRead(5000));
+    const qint32 orphan = QString::fromUtf8(parent.p->readLine()).trimmed().toInt();
+    ASSERT_GT(orphan, 0);
+    struct Stop {
+        qint32 pid;
+        ~Stop() { ::kill(pid, SIGKILL); } // its parent is another process by then, which reaps it
+    } stop{orphan};
+    Platform::ProcessTable table;
+    QTest::qWait(11'000); // past the first moments, when every listing reads a process in full
+    const auto entryOf = [&](qint32 pid) -> std::optional<Platform::ProcessEntry> {
+        const auto l = table.list();
+        if (!l) return std::nullopt;
+        for (const auto& e : *l)
+            if (e.pid == pid) return e;
+        return std::nullopt;
+    };
+    double small = 0;
+    for (int i = 0; i < 2; ++i) { // the second listing finds them as the first left them
+        const auto o = entryOf(orphan), w = entryOf(waker.pid()), g = entryOf(grower.pid());
+        ASSERT_TRUE(o && w && g);
+        EXPECT_EQ(o->ppid, parent.pid());
+        EXPECT_EQ(w->comm, "sh");
+        small = g->resident;
+    }
+    // Let go (as after a background sample): the next listing reads by path.
+    table.releaseHeld();
+    ASSERT_TRUE(entryOf(grower.pid()));
+    grower.p->write("\n");
+    // Grown and asleep again: two readings apart give the same figure.
+    ASSERT_TRUE(Wait::until(
+        [&] {
+            const double before = ps(grower.pid(), "rss").toDouble() * 1024;
+            QTest::qWait(300);
+            return before > small + 30e6 && ps(grower.pid(), "rss").toDouble() * 1024 == before;
+        },
+        10000));
+    table.releaseHeld();
+    const auto g = entryOf(grower.pid());
+    ASSERT_TRUE(g);
+    EXPECT_EQ(g->resident, ps(grower.pid(), "rss").toDouble() * 1024);
+    waker.p->write("\n");
+    parent.p->write("\n");
+    ASSERT_TRUE(parent.p->waitForFinished(5000));
+    ASSERT_TRUE(Wait::until([&] { return ps(waker.pid(), "comm") == "sleep"; }, 5000));
+    const QString newParent = ps(orphan, "ppid");
+    ASSERT_FALSE(newParent.isEmpty());
+    const auto o = entryOf(orphan), w = entryOf(waker.pid());
+    ASSERT_TRUE(o && w);
+    EXPECT_EQ(o->ppid, newParent.toInt());
+    EXPECT_NE(o->ppid, parent.pid());
+    EXPECT_EQ(w->comm, "sleep");
+    EXPECT_EQ(w->path, "/usr/bin/sleep");
+}
+
 // A kernel thread is held by its schedstat (and its comm once it ran); its processor time is
 // stat's, in finer steps, and never goes back from one listing to the next; its name is the one
 // the kernel gives it now.

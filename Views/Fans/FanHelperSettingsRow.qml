@@ -37,7 +37,7 @@ RowLayout {
             Layout.fillWidth: true
         }
     }
-    Button {
+    PushButton {
         text: FanControl.helperInstalled ? "Remove…" : "Install…"
         enabled: !row.busy
         onClicked: {

@@ -516,9 +516,10 @@ TEST(CheckupConnectivity, BackupWiFiAndBluetooth) {
     CheckItem i = backupAndConnectivity(std::nullopt, std::nullopt, bt, now).items[2];
     EXPECT_EQ(i.value, "Working");
     EXPECT_TRUE(i.detail.isEmpty());
-    bt.devices = QList<BTDevice>(3);
-    EXPECT_EQ(backupAndConnectivity(std::nullopt, std::nullopt, bt, now).items[2].detail,
-              "3 paired device(s).");
+    for (auto [n, text] : {std::pair{1, "1 paired device."}, {3, "3 paired devices."}}) {
+        bt.devices = QList<BTDevice>(n);
+        EXPECT_EQ(backupAndConnectivity(std::nullopt, std::nullopt, bt, now).items[2].detail, text) << n;
+    }
     bt.measured = false;
     expectNotChecked(&backupAndConnectivity(std::nullopt, std::nullopt, bt, now).items[2]);
 }

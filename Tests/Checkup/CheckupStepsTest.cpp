@@ -50,6 +50,9 @@ TEST(CheckupIdentity, SpecsVolumesAndMissingSources) {
     EXPECT_EQ(g.title, "This Computer");
     ASSERT_EQ(g.items.size(), 6);
     EXPECT_EQ(g.items[0].detail, "Compare this with the seller's listing. Model ID: Box1,2");
+    Checkup::MacSpecs noModel = specs;
+    noModel.modelID.clear();
+    EXPECT_EQ(identity(noModel, "x", {}, false).items[0].detail, "Compare this with the seller's listing.");
     EXPECT_EQ(g.items[1].detail, "Check it matches the sticker/box.");
     EXPECT_EQ(g.items[4].title, "System");
     EXPECT_EQ(g.items[5].title, "Storage size");

@@ -85,15 +85,13 @@ Item {
             wrapMode: Text.WordWrap
         }
 
-        ScrollView {
+        ScrollList {
             id: scroller
             visible: !measure.measuring && measure.items.length > 0
             Layout.fillWidth: true
             Layout.fillHeight: true
-            ScrollBar.vertical.policy: ScrollBar.AsNeeded
-            contentWidth: availableWidth
             Column {
-                width: scroller.availableWidth - 12
+                width: scroller.width - 12
                 spacing: 10
                 Repeater {
                     model: measure.items

@@ -93,11 +93,24 @@ T.ComboBox {
         implicitHeight: Math.min(contentItem.implicitHeight + topPadding + bottomPadding, 320)
         padding: 4
         contentItem: ListView {
+            id: choices
             clip: true
             implicitHeight: contentHeight
             model: box.popup.visible ? box.delegateModel : null
             currentIndex: box.highlightedIndex
             boundsBehavior: Flickable.StopAtBounds
+            // A list taller than the room it has shows that more choices lie beyond its edge.
+            T.ScrollBar.vertical: T.ScrollBar {
+                objectName: "dropDownScrollBar"
+                visible: choices.contentHeight > choices.height + 0.5
+                policy: T.ScrollBar.AlwaysOn
+                padding: 2
+                contentItem: Rectangle {
+                    implicitWidth: 4
+                    radius: 2
+                    color: Theme.alpha(Theme.primary, 0.35)
+                }
+            }
         }
         background: Rectangle {
             radius: 8

@@ -93,7 +93,6 @@ T.ComboBox {
         implicitHeight: Math.min(contentItem.implicitHeight + topPadding + bottomPadding, 320)
         padding: 4
         contentItem: ListView {
-            id: choices
             clip: true
             implicitHeight: contentHeight
             model: box.popup.visible ? box.delegateModel : null
@@ -102,7 +101,7 @@ T.ComboBox {
             // A list taller than the room it has shows that more choices lie beyond its edge.
             T.ScrollBar.vertical: T.ScrollBar {
                 objectName: "dropDownScrollBar"
-                visible: choices.contentHeight > choices.height + 0.5
+                visible: size < 0.999
                 policy: T.ScrollBar.AlwaysOn
                 padding: 2
                 contentItem: Rectangle {

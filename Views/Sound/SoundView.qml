@@ -1,8 +1,6 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Layouts
 import Rurodida
 
 // The Sound section: where the sound goes and comes from, how loud, and a volume per app. Every

@@ -143,6 +143,15 @@ QString Fmt::number(double v) {
     return s.isEmpty() ? countOf(std::fabs(v)) : s;
 }
 
+QString Fmt::noun(qint64 n, const QString& one, const QString& many) {
+    if (n == 1) return one;
+    return many.isEmpty() ? one + QLatin1Char('s') : many;
+}
+
+QString Fmt::count(qint64 n, const QString& one, const QString& many) {
+    return QString::number(n) + QLatin1Char(' ') + noun(n, one, many);
+}
+
 QString Fmt::duration(int m) {
     if (m < 0) return QStringLiteral("Calculating…");
     if (m < 60) return QString::number(m) + "m";

@@ -30,6 +30,11 @@ QString tempShort(double celsius);
 
 QString energy(double value, bool watts);
 QString number(double value);
+// A count and its noun, which takes the plural for every count but 1: "1 group", "3 groups".
+// `many` is the plural where it is not the noun plus "s" ("1 copy", "2 copies").
+QString count(qint64 n, const QString& one, const QString& many = {});
+// The noun alone as a count takes it.
+QString noun(qint64 n, const QString& one, const QString& many = {});
 
 QString duration(int minutes);
 QString hours(double hours);

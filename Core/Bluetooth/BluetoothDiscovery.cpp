@@ -1,4 +1,5 @@
 #include "Core/Bluetooth/BluetoothDiscovery.h"
+#include "Core/Base/Fmt.h"
 
 #include "Core/Bluetooth/BTDevice.h"
 #include "Core/Bluetooth/BluetoothControl.h"
@@ -213,7 +214,7 @@ void BluetoothDiscovery::scanEnded() {
     if (m_found.isEmpty())
         return setStatus("No discoverable devices found. Put your device in pairing mode and scan again.");
     const int n = int(m_found.size());
-    setStatus("Found " + QString::number(n) + " device" + (n == 1 ? "" : "s") + ".");
+    setStatus("Found " + Fmt::count(n, "device") + ".");
 }
 
 void BluetoothDiscovery::onInterfacesAdded(const QDBusMessage& m) {

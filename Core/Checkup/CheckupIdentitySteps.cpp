@@ -44,7 +44,9 @@ CheckGroup identity(const std::optional<Checkup::MacSpecs>& specs, const QString
     CheckGroup g{QStringLiteral("This Computer"), QStringLiteral("laptopcomputer"), {}};
     if (specs) {
         g.items << item("Model", specs->marketingName,
-                        "Compare this with the seller's listing. Model ID: " + specs->modelID, Status::info)
+                        "Compare this with the seller's listing." +
+                            (specs->modelID.isEmpty() ? QString() : " Model ID: " + specs->modelID),
+                        Status::info)
                 << item("Serial number", specs->serial,
                         appleHardware ? QStringLiteral("Check it matches the sticker/box and look it up at "
                                                        "checkcoverage.apple.com.")

@@ -182,7 +182,7 @@ CheckGroup backupAndConnectivity(const std::optional<Checkup::BackupStatus>& bac
     } else {
         const qsizetype n = bluetooth->devices.size();
         g.items << item("Bluetooth", bluetooth->on ? "Working" : "Off",
-                        n > 0 ? QString::number(n) + " paired device(s)." : QString(),
+                        n > 0 ? Fmt::count(n, "paired device") + "." : QString(),
                         bluetooth->on ? Status::pass : Status::warn, btSection);
     }
     return g;

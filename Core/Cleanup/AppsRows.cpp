@@ -13,7 +13,7 @@ const char* const kMoved =
     " will be moved to the Trash. You can put them back from the Trash if you change your mind.";
 
 QString items(int n) {
-    return QString::number(n) + " leftover item" + (n == 1 ? "" : "s");
+    return Fmt::count(n, "leftover item");
 }
 } // namespace
 
@@ -101,13 +101,18 @@ QString AppsRows::confirmTitle(const InstalledApp& app) {
 }
 
 QString AppsRows::confirmDetail(const QString& ownerDetail, int chosenLeftovers) {
+    // What goes to the Trash is "it" when it is one thing: the app alone, or one leftover.
+    const auto moved = [](QString what, bool one) {
+        QString text = what + kMoved;
+        if (one) text.replace(QLatin1String("put them back"), QLatin1String("put it back"));
+        return text;
+    };
     if (ownerDetail.isEmpty())
-        return "The app" + (chosenLeftovers > 0 ? " and " + items(chosenLeftovers) : QString()) + kMoved;
+        return moved("The app" + (chosenLeftovers > 0 ? " and " + items(chosenLeftovers) : QString()),
+                     chosenLeftovers <= 0);
     if (chosenLeftovers <= 0) return ownerDetail;
     // The package manager removes the app; only the leftovers go to the Trash.
-    QString rest = items(chosenLeftovers) + kMoved;
-    rest.replace(QLatin1String("put them back"), chosenLeftovers == 1 ? "put it back" : "put them back");
-    return ownerDetail + " The " + rest;
+    return ownerDetail + " The " + moved(items(chosenLeftovers), chosenLeftovers == 1);
 }
 
 QString AppsRows::failure(const InstalledApp& app) {

@@ -6,7 +6,7 @@
 
 namespace {
 QString items(int n) {
-    return QString::number(n) + (n == 1 ? " item" : " items");
+    return Fmt::count(n, "item");
 }
 } // namespace
 

@@ -24,9 +24,12 @@ bool builtinConnector(const QString& name) {
     return false;
 }
 
-QString displayName(const QString& model, bool builtin, quint32 id) {
+// The monitor's own name from its EDID, else the connector it hangs on: an output's number
+// means nothing to the user.
+QString displayName(const QString& model, bool builtin, const QString& connector, quint32 index) {
     if (!model.trimmed().isEmpty()) return model.trimmed();
-    return builtin ? QStringLiteral("Built-in Display") : QStringLiteral("Display %1").arg(id);
+    if (builtin) return QStringLiteral("Built-in Display");
+    return connector.isEmpty() ? QStringLiteral("Display %1").arg(index) : connector;
 }
 
 // A display shows the same picture as another when both start at the same point.
@@ -108,13 +111,14 @@ void DisplayController::reload() {
             DisplayInfo d;
             d.id = o.xid;
             d.isBuiltin = builtinConnector(o.name);
-            d.name = displayName(screen ? screen->model : QString(), d.isBuiltin, d.id);
+            d.name = displayName(screen ? screen->model : QString(), d.isBuiltin, o.name,
+                                 quint32(list.size() + 1));
             d.isMain = anyPrimary ? o.primary : (o.x == 0 && o.y == 0);
             d.pixelSize = QSizeF(o.width, o.height);
             d.pointSize = d.pixelSize / ratio;
+            // The window system's figure is a stand-in of 60 where the mode has none: unknown.
             for (const Platform::RandRMode& m : o.modes)
                 if (m.xid == o.currentMode) d.refresh = m.refresh;
-            if (d.refresh <= 0 && screen) d.refresh = screen->refresh;
             if (o.mmWidth > 0) d.diagonalInches = std::hypot(double(o.mmWidth), double(o.mmHeight)) / 25.4;
             d.colorSpace = m_profiles.value(o.name, QStringLiteral("—"));
             connectors << o.name;
@@ -130,7 +134,7 @@ void DisplayController::reload() {
             DisplayInfo d;
             d.id = quint32(i + 1);
             d.isBuiltin = builtinConnector(s.name);
-            d.name = displayName(s.model, d.isBuiltin, d.id);
+            d.name = displayName(s.model, d.isBuiltin, s.name, d.id);
             d.isMain = anyPrimary ? s.primary : i == 0;
             d.pointSize = QSizeF(s.geometry.size());
             d.pixelSize = d.pointSize * (s.devicePixelRatio > 0 ? s.devicePixelRatio : 1);

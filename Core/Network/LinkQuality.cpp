@@ -23,7 +23,12 @@ LinkStats::LinkStats(const QString& h, const QList<PingSample>& samples)
     if (pairs > 0) jitter = sum / pairs;
 }
 
-LinkQuality::Verdict LinkQuality::verdict(const LinkStats& s, bool gatewayResponds) {
+LinkQuality::Verdict LinkQuality::verdict(const LinkStats& s, bool gatewayResponds, bool reachable) {
+    if (!reachable)
+        return {QStringLiteral("Not measured"),
+                QStringLiteral(
+                    "Offline: pings stay on this computer, so no latency to the internet was measured."),
+                Tone::info};
     if (s.sent < 3)
         return {QStringLiteral("Measuring\u2026"),
                 QStringLiteral("Pinging every few seconds while this screen is open."), Tone::info};

@@ -32,5 +32,7 @@ struct Verdict {
     Tone tone = Tone::info;
     bool operator==(const Verdict&) const = default;
 };
-Verdict verdict(const LinkStats& stats, bool gatewayResponds);
+// `reachable` false: the internet may not be contacted (offline), so its pings went to this
+// computer in its place and say nothing about the connection.
+Verdict verdict(const LinkStats& stats, bool gatewayResponds, bool reachable = true);
 } // namespace LinkQuality

@@ -1,4 +1,5 @@
 #include "Core/Onboarding/SettingsTransfer.h"
+#include "Core/Base/Fmt.h"
 
 #include "Core/Alerts/AlertRules.h"
 #include "Core/Base/SettingKinds.h"
@@ -11,7 +12,7 @@
 
 namespace {
 QString keysText(int n) {
-    return n == 1 ? QStringLiteral("1 setting") : QStringLiteral("%1 settings").arg(n);
+    return Fmt::count(n, QStringLiteral("setting"));
 }
 
 SettingsTransfer::Result failed(const QString& message) {

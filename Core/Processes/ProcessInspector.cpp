@@ -156,7 +156,7 @@ QVariantMap ProcessInspector::group(const AppGroup& g) {
                             {"name", p.name},
                             {"cpu", QString::asprintf("%.1f%%", p.cpu)},
                             {"memory", ProcessCells::memoryText(p)}};
-    return {{"count", QString::number(n) + (n == 1 ? " process" : " processes")},
+    return {{"count", Fmt::count(n, "process", "processes")},
             {"cpu", QString::asprintf("%.1f%%", g.cpu)},
             {"memory", ProcessCells::memoryText(g)},
             {"disk", g.disk > 0 ? Fmt::rate(g.disk) : QStringLiteral("—")},

@@ -1,4 +1,5 @@
 #include "Core/Security/ThreatCheck.h"
+#include "Core/Base/Fmt.h"
 
 #include "Core/Cleanup/AppsScanner.h"
 #include "Platform/Kernel/Roots.h"
@@ -125,7 +126,7 @@ struct Scan {
             n += int(QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System).size());
         n += QFileInfo(o.usrRoot + "/lib/firefox-esr/distribution/policies.json").isFile();
         if (n == 0) return;
-        add(QString::number(n) + " browser polic" + (n == 1 ? "y" : "ies") + " installed", {},
+        add(Fmt::count(n, "browser policy", "browser policies") + " installed", {},
             "Profiles can change browser, network and security settings. Fine if your work or school "
             "installed "
             "them; otherwise ask whoever manages this computer.",

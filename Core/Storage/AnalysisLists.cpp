@@ -131,13 +131,13 @@ qint64 wasted(const QList<DuplicateGroup>& groups) {
 }
 
 QString duplicateSummary(const QList<DuplicateGroup>& groups) {
-    return QString::number(groups.size()) + QStringLiteral(" sets of duplicates · ") +
+    return Fmt::count(groups.size(), QStringLiteral("set")) + QStringLiteral(" of duplicates · ") +
            Fmt::bytes(double(wasted(groups)), 1) + QStringLiteral(" could be freed");
 }
 
 QString duplicateIdle(qsizetype sizeGroups, double progress) {
     if (progress >= 1) return QStringLiteral("No duplicates found. 🎉");
-    return QString::number(sizeGroups) + QStringLiteral(" groups of same-size files to check.");
+    return Fmt::count(sizeGroups, QStringLiteral("group")) + QStringLiteral(" of same-size files to check.");
 }
 
 QString copiesLine(const DuplicateGroup& g) {

@@ -54,9 +54,10 @@ qint64 laterOf(const FileFacts& f) {
 } // namespace
 
 QString BrowserEntry::extensionOf(const QString& name) {
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    if (dot < 0 || dot + 1 >= name.size()) return {};
-    return name.mid(dot + 1).toLower();
+    const QByteArray bytes = name.toUtf8();
+    const std::string_view ext =
+        FileCategories::extensionIn(std::string_view(bytes.constData(), size_t(bytes.size())));
+    return QString::fromUtf8(ext.data(), qsizetype(ext.size())).toLower();
 }
 
 QString BrowserEntry::kindTextFrom(const QString& ext, const std::optional<QString>& description) {

@@ -47,7 +47,7 @@ struct Candidate {
     std::string bytes;
     int group = 0;
     bool ok = false; // opened as a regular file and every read succeeded
-    uint64_t device = 0, inode = 0;
+    uint64_t device = 0, inode = 0, links = 1;
     Digest partial{}, full{};
 };
 
@@ -67,6 +67,7 @@ bool partialDigest(Candidate& c, char* buffer) {
     if (!f.open(c.bytes)) return false;
     c.device = f.device();
     c.inode = f.inode();
+    c.links = f.links();
     Hasher h;
     const int64_t head = f.readAt(0, buffer, kEdgeBytes);
     if (head < 0) return false;
@@ -217,8 +218,11 @@ private:
                  bucketsBy(ok, [this](int i) -> const Digest& { return m_candidates[size_t(i)].full; })) {
                 if (same.size() < 2) continue;
                 DuplicateGroup d{QUuid::createUuid(), g.size, {}};
-                for (int i : same)
-                    d.paths << m_candidates[size_t(i)].path;
+                for (int i : same) {
+                    const Candidate& c = m_candidates[size_t(i)];
+                    d.paths << c.path;
+                    if (c.links > 1) d.linked << c.path;
+                }
                 g.found << d;
             }
         }
@@ -245,6 +249,17 @@ private:
     size_t m_frontier = 0;
 };
 } // namespace
+
+qint64 DuplicateGroup::wasted() const {
+    qint64 freed = 0;
+    bool anyLinked = false;
+    for (const QString& p : paths) {
+        freed += frees(p);
+        anyLinked = anyLinked || linked.contains(p);
+    }
+    // The copy kept frees nothing either way; keeping a linked one costs no space.
+    return anyLinked || paths.isEmpty() ? freed : freed - size;
+}
 
 QList<DuplicateGroup> DuplicateSearch::run(const Candidates& candidates, const Options& options) {
     auto search = std::make_shared<Search>(candidates, options);

@@ -20,12 +20,18 @@ struct DuplicateGroup {
     Q_PROPERTY(QUuid id MEMBER id)
     Q_PROPERTY(qint64 size MEMBER size)
     Q_PROPERTY(QStringList paths MEMBER paths)
+    Q_PROPERTY(QStringList linked MEMBER linked)
     Q_PROPERTY(qint64 wasted READ wasted)
 public:
     QUuid id;
     qint64 size = 0; // allocated bytes of one copy, as the scan measured it
     QStringList paths;
-    qint64 wasted() const { return size * (paths.size() - 1); }
+    // The copies whose file has other names besides: removing one of them frees nothing.
+    QStringList linked;
+    // What moving that one copy to the Trash frees once the Trash is emptied.
+    Q_INVOKABLE qint64 frees(const QString& path) const { return linked.contains(path) ? 0 : size; }
+    // What keeping one copy and removing the rest frees; a linked copy is the one worth keeping.
+    qint64 wasted() const;
     bool operator==(const DuplicateGroup&) const = default;
 };
 Q_DECLARE_METATYPE(DuplicateGroup)

@@ -21,13 +21,18 @@ const std::unordered_map<std::string_view, FileCategory>& table() {
              "nef", "arw",  "dng", "psd",  "webp", "bmp", "svg",  "ai",  "sketch", "fig", "photoslibrary"});
         add(FileCategory::document, {"pdf", "doc", "docx", "xls", "xlsx", "ppt", "pptx", "pages", "numbers",
                                      "key", "txt", "rtf", "md", "csv", "epub", "odt"});
-        add(FileCategory::archive, {"zip", "rar", "7z", "tar", "gz", "tgz", "bz2", "xz", "dmg", "iso", "pkg",
-                                    "img", "ipsw", "xip", "sparseimage", "sparsebundle", "pup"});
-        add(FileCategory::app, {"app", "dylib", "framework", "bundle", "plugin", "appex", "kext"});
+        add(FileCategory::archive,
+            {"zip", "rar", "7z",  "tar", "gz",   "tgz",      "bz2",         "xz",
+             "dmg", "iso", "pkg", "img", "ipsw", "xip",      "sparseimage", "sparsebundle",
+             "pup", "deb", "rpm", "zst", "lz4",  "squashfs", "snap"});
+        // This system's libraries, kernel modules, launchers and bundled apps are its apps.
+        add(FileCategory::app, {"app", "dylib", "framework", "bundle", "plugin", "appex", "kext", "so", "ko",
+                                "desktop", "appimage", "flatpak"});
         add(FileCategory::code,
-            {"swift", "c",  "h",  "m",     "mm",   "cpp", "hpp",  "js",   "ts",     "tsx", "jsx",
-             "py",    "rb", "go", "rs",    "java", "kt",  "json", "yaml", "yml",    "xml", "html",
-             "css",   "o",  "a",  "class", "jar",  "pyc", "map",  "lock", "sqlite", "db",  "log"});
+            {"swift", "c",  "h",  "m",     "mm",   "cpp", "hpp",  "js",    "ts",      "tsx", "jsx",
+             "py",    "rb", "go", "rs",    "java", "kt",  "json", "yaml",  "yml",     "xml", "html",
+             "css",   "o",  "a",  "class", "jar",  "pyc", "map",  "lock",  "sqlite",  "db",  "log",
+             "cc",    "hh", "sh", "pl",    "pm",   "pc",  "la",   "cmake", "typelib", "gir", "pyi"});
         return m;
     }();
     return map;
@@ -69,6 +74,24 @@ std::optional<FileCategory> fromRawValue(const QString& text) {
     for (FileCategory c : allCases())
         if (rawValue(c) == text) return c;
     return std::nullopt;
+}
+
+std::string_view extensionIn(std::string_view name) {
+    const size_t last = name.rfind('.');
+    if (last == std::string_view::npos) return {};
+    // Walks back over the all-digit version parts after the last dot.
+    size_t end = name.size();
+    size_t dot = last;
+    bool versioned = false;
+    while (dot != std::string_view::npos) {
+        const std::string_view part = name.substr(dot + 1, end - dot - 1);
+        const bool digits = !part.empty() && part.find_first_not_of("0123456789") == std::string_view::npos;
+        if (!digits) return versioned && (part == "so" || part == "SO") ? part : name.substr(last + 1);
+        versioned = true;
+        end = dot;
+        dot = dot == 0 ? std::string_view::npos : name.rfind('.', dot - 1);
+    }
+    return name.substr(last + 1);
 }
 
 FileCategory of(std::string_view ext) {

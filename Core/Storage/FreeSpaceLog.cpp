@@ -119,7 +119,7 @@ QString FreeSpaceLog::sentence(double free) {
             when = QStringLiteral("within a day");
         } else {
             const long long n = std::llround(*d);
-            when = QStringLiteral("in about %1 day%2").arg(n).arg(n == 1 ? "" : "s");
+            when = QStringLiteral("in about ") + Fmt::count(n, QStringLiteral("day"));
         }
         return QStringLiteral("Your disk is filling by about ") + Fmt::bytes(-*t, 1) +
                QStringLiteral(" a day \u2014 at this rate it's full ") + when + ".";

@@ -1,6 +1,7 @@
 #include "Core/Storage/SizeTreeBuilder.h"
 
 #include "Core/Base/FileName.h"
+#include "Core/Storage/FileCategory.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -65,9 +66,10 @@ constexpr qsizetype kLargest = 200;
 } // namespace
 
 std::string SizeTreeBuilder::extensionOf(std::string_view name) {
-    const size_t dot = name.rfind('.');
-    if (dot == std::string_view::npos || dot == 0) return {};
-    std::string ext(name.substr(dot + 1));
+    const std::string_view found = FileCategories::extensionIn(name);
+    // A name that only starts with a dot (".profile") has none.
+    if (found.empty() || found.data() == name.data() + 1) return {};
+    std::string ext(found);
     bool ascii = true;
     for (char& c : ext) {
         if (uint8_t(c) >= 0x80)

@@ -260,7 +260,7 @@ QVariantList StorageBrowser::chips() const {
 QString StorageBrowser::summary() const {
     if (m_loading) return QStringLiteral("Loading…");
     const int n = visibleCount();
-    QString s = Fmt::number(n) + QStringLiteral(" item") + (n == 1 ? QString() : QStringLiteral("s"));
+    QString s = Fmt::number(n) + QLatin1Char(' ') + Fmt::noun(n, QStringLiteral("item"));
     const qint64 size = visibleSize();
     if (size > 0) s += QStringLiteral(" · ") + Fmt::bytes(double(size), 1);
     if (m_truncated)

@@ -1,4 +1,5 @@
 #include "Core/StressTest/StressResult.h"
+#include "Core/Base/Fmt.h"
 
 #include "Core/Monitor/SensorReader.h"
 
@@ -27,7 +28,7 @@ double highest(const QList<double>& v) {
 }
 
 QString plural(qint64 n, const QString& noun) {
-    return QString::number(n) + " " + noun + (n == 1 ? "" : "s");
+    return Fmt::count(n, noun);
 }
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "Core/StressTest/StressTestEngine.h"
+#include "Core/Base/Fmt.h"
 
 #include "Core/Base/Settings.h"
 #include "Core/Base/SteadyClock.h"
@@ -16,7 +17,7 @@ namespace {
 const QString kLimitKey = SettingKey::stressTestMaxTemp;
 
 QString threadsText(int w) {
-    return QString::number(w) + " processor thread" + (w == 1 ? "" : "s");
+    return Fmt::count(w, "processor thread");
 }
 
 std::function<bool(const QList<double>&)> kernelSignal() {

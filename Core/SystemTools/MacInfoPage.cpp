@@ -150,8 +150,12 @@ QVariantList MacInfoPage::statusRows() const {
     rows << row("Last restart", QLocale().toString(restart, QLocale::ShortFormat));
     if (f.rootVolume)
         rows << row("Startup disk",
-                    f.rootVolume->name + " · " + Fmt::bytes(f.rootVolume->availableImportant, 1) +
-                        " free of " + Fmt::bytes(f.rootVolume->total, 1) +
+                    // A volume without a label is known by its mount point, which says nothing here.
+                    (f.rootVolume->name.isEmpty() || f.rootVolume->name == QLatin1String("/")
+                         ? QString()
+                         : f.rootVolume->name + " · ") +
+                        Fmt::bytes(f.rootVolume->availableImportant, 1) + " free of " +
+                        Fmt::bytes(f.rootVolume->total, 1) +
                         (f.rootVolume->reserved.isEmpty() ? QString() : " · " + f.rootVolume->reserved));
     if (f.battery)
         rows << row("Battery", Fmt::percentDown(batteryHealth(*f.battery)) + " health · " +
@@ -165,10 +169,14 @@ QVariantList MacInfoPage::statusRows() const {
 }
 
 QString MacInfoPage::copyText(const MacSpecs& s, const QString& osLine, const Facts& f) {
-    QStringList lines{s.marketingName + " (" + s.modelID + ")", s.chip, "Memory: " + s.memory};
+    // A fact that was not read is left out rather than copied as an empty label.
+    QStringList lines{s.modelID.isEmpty() ? s.marketingName : s.marketingName + " (" + s.modelID + ")",
+                      s.chip};
+    if (!s.memory.isEmpty()) lines << "Memory: " + s.memory;
     for (const QString& g : s.gpus)
         lines << "Graphics: " + g;
     lines << osLine;
+    lines.removeAll(QString());
     if (f.rootVolume)
         lines << "Storage: " + Fmt::bytes(f.rootVolume->total, 1) + " (" +
                      Fmt::bytes(f.rootVolume->availableImportant, 1) + " free)";

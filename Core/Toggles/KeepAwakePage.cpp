@@ -90,8 +90,26 @@ void KeepAwakePage::setBatteryFloor(int percent) {
     emit floorChanged();
 }
 
+QString KeepAwakePage::chosen() const {
+    if (!active()) return {};
+    const KeepAwakeCondition& c = m_options.awake->condition();
+    switch (c.kind) {
+    case KeepAwakeCondition::Kind::until:
+        return c.date == m_until ? QString::number(m_seconds) : QString();
+    case KeepAwakeCondition::Kind::untilStopped:
+        return QStringLiteral("forever");
+    case KeepAwakeCondition::Kind::whileDownloading:
+        return QStringLiteral("downloading");
+    case KeepAwakeCondition::Kind::whileAppRuns:
+        return QStringLiteral("app");
+    }
+    return {};
+}
+
 void KeepAwakePage::startFor(int seconds) {
-    m_options.awake->start(KeepAwakeCondition::until(m_options.now().addSecs(seconds)));
+    m_seconds = seconds;
+    m_until = m_options.now().addSecs(seconds);
+    m_options.awake->start(KeepAwakeCondition::until(m_until));
     emit changed();
 }
 

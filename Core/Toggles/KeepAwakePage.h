@@ -17,6 +17,9 @@ class KeepAwakePage : public QObject {
     Q_PROPERTY(QVariantList apps READ apps NOTIFY appsChanged)
     Q_PROPERTY(QString appChoice READ appChoice WRITE setAppChoice NOTIFY pickerChanged)
     Q_PROPERTY(int batteryFloor READ batteryFloor WRITE setBatteryFloor NOTIFY floorChanged)
+    // Which start is running, for its button to show: "900" (seconds), "forever", "downloading",
+    // "app"; empty while off, and for a timed start made elsewhere, whose length is not known.
+    Q_PROPERTY(QString chosen READ chosen NOTIFY changed)
 public:
     struct App {
         QString id;
@@ -42,6 +45,7 @@ public:
     bool active() const;
     bool refused() const;
     QString conditionText() const;
+    QString chosen() const;
     bool pickerOpen() const { return m_pickerOpen; }
     QVariantList apps() const;
     QString appChoice() const { return m_appChoice; }
@@ -68,5 +72,8 @@ private:
     Options m_options;
     bool m_pickerOpen = false;
     QString m_appChoice;
+    // The timed start made here: its length and the end it set.
+    int m_seconds = 0;
+    QDateTime m_until;
     QList<App> m_apps;
 };

@@ -35,22 +35,24 @@ QVariantList TroubleshooterPage::fixes() const {
     struct Row {
         QString id, title, detail;
         bool available;
+        // What the confirmation's button says: the fix's own verb.
+        QString action;
     };
     const Row rows[] = {
         {"fileManager", "Restart the file manager",
          "Quits the file manager and opens it again, for when it stops responding or shows stale folders. "
          "Its open windows close; no file is touched.",
-         true},
+         true, "Restart"},
         {"panel", "Restart the panel",
          panel ? QStringLiteral(
                      "Restarts the desktop's panel, the bar with the clock and the status icons, for when "
                      "it freezes or loses an icon.")
                : m_panel.unavailable,
-         panel},
+         panel, "Restart"},
         {"dns", "Clear the DNS cache",
          "Makes the system forget the addresses it has looked up, so a website that moved is found again. "
          "The system may ask for your password.",
-         true},
+         true, "Clear"},
     };
     QVariantList out;
     for (const Row& r : rows) {
@@ -58,6 +60,7 @@ QVariantList TroubleshooterPage::fixes() const {
         out << QVariantMap{{"id", r.id},
                            {"title", r.title},
                            {"detail", r.detail},
+                           {"action", r.action},
                            {"available", r.available},
                            {"running", m_running.value(r.id)},
                            {"hasOutcome", outcome != m_outcomes.cend()},

@@ -1,4 +1,5 @@
 #include "Core/WiFi/ChannelAdvice.h"
+#include "Core/Base/Fmt.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -152,8 +153,8 @@ ChannelAdvice::Advice ChannelAdvice::analyse(const QList<NearbyNetwork>& scanned
     if (here.count == 0) {
         s << QStringLiteral("No other network nearby is using your channel.");
     } else {
-        QString t = QString::number(here.count) + " other network" + (here.count == 1 ? "" : "s") +
-                    " nearby " + (here.count == 1 ? "is" : "are") + " on your channel";
+        QString t = Fmt::count(here.count, "other network") + " nearby " + (here.count == 1 ? "is" : "are") +
+                    " on your channel";
         if (here.strong > 0)
             t += ", " + QString::number(here.strong) + " of them strong enough to slow you down";
         s << t + ".";

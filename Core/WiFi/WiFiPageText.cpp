@@ -117,7 +117,7 @@ QString latency(double ms) {
 }
 
 QString plural(int n, const QString& word) {
-    return num(n) + " " + word + (n == 1 ? "" : "s");
+    return num(n) + " " + Fmt::noun(n, word);
 }
 
 QString scanHeader(const WiFiScan::Result& scan, const QDateTime& now) {

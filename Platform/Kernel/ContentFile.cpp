@@ -28,6 +28,7 @@ bool ContentFile::open(const std::string& path) {
     m_device = st.st_dev;
     m_inode = st.st_ino;
     m_length = st.st_size;
+    m_links = st.st_nlink;
     return true;
 }
 

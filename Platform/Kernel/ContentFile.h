@@ -20,6 +20,8 @@ public:
     uint64_t device() const { return m_device; }
     uint64_t inode() const { return m_inode; }
     int64_t length() const { return m_length; }
+    // How many names the file has: its blocks are freed only with the last of them.
+    uint64_t links() const { return m_links; }
 
     // Up to `count` bytes from `offset`, fewer only at the end; -1 on a read error.
     int64_t readAt(int64_t offset, char* buffer, int64_t count);
@@ -31,6 +33,7 @@ private:
     uint64_t m_device = 0;
     uint64_t m_inode = 0;
     int64_t m_length = 0;
+    uint64_t m_links = 0;
 };
 
 // Whether anything, a dangling link included, is at the path; the last component is not followed.

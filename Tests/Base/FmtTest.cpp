@@ -85,6 +85,25 @@ TEST(Fmt, SizesRatesAndCounts) {
         EXPECT_EQ(c.got.toStdString(), c.want);
 }
 
+TEST(Fmt, CountsTakeTheirNounsPlural) {
+    struct Case {
+        qint64 n;
+        const char* one;
+        const char* many;
+        const char* text;
+    };
+    for (const Case& c : {Case{0, "group", "", "0 groups"},
+                          {1, "group", "", "1 group"},
+                          {2, "group", "", "2 groups"},
+                          {1, "process", "processes", "1 process"},
+                          {12, "process", "processes", "12 processes"},
+                          {1, "set", "", "1 set"},
+                          {-1, "day", "", "-1 days"}}) {
+        EXPECT_EQ(Fmt::count(c.n, c.one, c.many), c.text) << c.n << c.one;
+        EXPECT_EQ(Fmt::noun(c.n, c.one, c.many), QString(c.text).section(' ', 1)) << c.n << c.one;
+    }
+}
+
 TEST(Fmt, UnitSettingsAreExactAndReadAtEachCall) {
     Units u("f", "Bits", "BINARY"); // wrong case counts as the other choice
     EXPECT_FALSE(Fmt::fahrenheit());

@@ -50,6 +50,9 @@ TEST(CheckupIdentity, SpecsVolumesAndMissingSources) {
     EXPECT_EQ(g.title, "This Computer");
     ASSERT_EQ(g.items.size(), 6);
     EXPECT_EQ(g.items[0].detail, "Compare this with the seller's listing. Model ID: Box1,2");
+    Checkup::MacSpecs noModel = specs;
+    noModel.modelID.clear();
+    EXPECT_EQ(identity(noModel, "x", {}, false).items[0].detail, "Compare this with the seller's listing.");
     EXPECT_EQ(g.items[1].detail, "Check it matches the sticker/box.");
     EXPECT_EQ(g.items[4].title, "System");
     EXPECT_EQ(g.items[5].title, "Storage size");
@@ -516,9 +519,10 @@ TEST(CheckupConnectivity, BackupWiFiAndBluetooth) {
     CheckItem i = backupAndConnectivity(std::nullopt, std::nullopt, bt, now).items[2];
     EXPECT_EQ(i.value, "Working");
     EXPECT_TRUE(i.detail.isEmpty());
-    bt.devices = QList<BTDevice>(3);
-    EXPECT_EQ(backupAndConnectivity(std::nullopt, std::nullopt, bt, now).items[2].detail,
-              "3 paired device(s).");
+    for (auto [n, text] : {std::pair{1, "1 paired device."}, {3, "3 paired devices."}}) {
+        bt.devices = QList<BTDevice>(n);
+        EXPECT_EQ(backupAndConnectivity(std::nullopt, std::nullopt, bt, now).items[2].detail, text) << n;
+    }
     bt.measured = false;
     expectNotChecked(&backupAndConnectivity(std::nullopt, std::nullopt, bt, now).items[2]);
 }

@@ -58,7 +58,7 @@ TEST(AppsRowsTest, Texts) {
         const char* text;
     } cases[] = {
         {0,
-         "The app will be moved to the Trash. You can put them back from the Trash if you change your mind."},
+         "The app will be moved to the Trash. You can put it back from the Trash if you change your mind."},
         {1, "The app and 1 leftover item will be moved to the Trash. You can put them back from the Trash if "
             "you "
             "change your mind."},

@@ -470,6 +470,31 @@ TEST_F(Components, AnOutsideClickOnlyClosesADropDown) {
     EXPECT_EQ(root->property("taps").toInt(), 1) << "once closed, the click is the window's again";
 }
 
+// An open list that holds more choices than it shows says so with a scroll bar; one that shows
+// them all has none.
+TEST_F(Components, ADropDownThatScrollsShowsItsScrollBar) {
+    for (const auto& [count, shown] : {std::pair{3, false}, {40, true}}) {
+        QQuickItem* root = h.load(doc(QStringLiteral("Item { DropDown { objectName: 'box'; x: 10; y: 10; "
+                                                     "model: %1 } }")
+                                          .arg(count)
+                                          .toUtf8()),
+                                  {480, 480});
+        ASSERT_TRUE(root);
+        QQuickItem* box = findItem(root, "box");
+        clickItem(h, box);
+        h.settle(200);
+        QObject* list = box->property("popup").value<QObject*>();
+        ASSERT_TRUE(list && list->property("opened").toBool()) << count;
+        const QList<QQuickItem*> bars =
+            itemsNamed(list->property("contentItem").value<QQuickItem*>(), "dropDownScrollBar");
+        ASSERT_EQ(bars.size(), 1) << count;
+        QQuickItem* bar = bars.first();
+        EXPECT_EQ(bar->isVisible(), shown) << count;
+        QTest::keyClick(h.window(), Qt::Key_Escape);
+        h.settle();
+    }
+}
+
 TEST(Theme, AccentAndAppearanceFollowTheSettings) {
     Theme& theme = Theme::shared();
     int changes = 0;

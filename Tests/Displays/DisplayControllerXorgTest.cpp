@@ -91,6 +91,30 @@ protected:
 };
 } // namespace
 
+// A display is named by its monitor, else by its connector; a number only when neither is known.
+TEST(DisplayNames, MonitorThenConnector) {
+    DisplayController::Options o;
+    o.screens = [] {
+        QList<DisplayController::ScreenFacts> list;
+        for (const auto& [connector, model] :
+             {std::pair{"HDMI-1", ""}, {"eDP-1", ""}, {"DP-2", " DELL U2720Q "}, {"", ""}}) {
+            DisplayController::ScreenFacts s;
+            s.name = connector;
+            s.model = model;
+            s.geometry = QRect(0, 0, 800, 600);
+            list << s;
+        }
+        return list;
+    };
+    DisplayController dc(o);
+    dc.reload();
+    QStringList names;
+    for (const DisplayInfo& d : dc.displays())
+        names << d.name;
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"Built-in Display", "DELL U2720Q", "Display 4", "HDMI-1"}));
+}
+
 TEST_F(DummyDisplays, ListsTheOutputWithItsModes) {
     DisplayController dc(options());
     dc.reload();
@@ -98,7 +122,7 @@ TEST_F(DummyDisplays, ListsTheOutputWithItsModes) {
     const DisplayInfo& d = dc.displays().first();
     EXPECT_TRUE(d.isMain);
     EXPECT_FALSE(d.isBuiltin);
-    EXPECT_EQ(d.name, QStringLiteral("Display %1").arg(d.id));
+    EXPECT_EQ(d.name, "DUMMY0"); // no EDID name: the connector, never the output's number
     EXPECT_EQ(d.pixelSize, QSizeF(1920, 1080));
     EXPECT_NEAR(d.refresh, 60, 0.01);
     EXPECT_FALSE(d.diagonalInches); // the dummy monitor reports 0 mm

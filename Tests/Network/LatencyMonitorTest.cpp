@@ -133,6 +133,9 @@ TEST(LatencyMonitor, StatsAndVerdicts) {
         EXPECT_EQ(v.title, c.title);
         EXPECT_EQ(v.tone, c.tone) << c.title.toStdString();
     }
+    // Offline the replies came from this computer: fast, and no reading of the connection.
+    for (const auto& c : cases)
+        EXPECT_EQ(LinkQuality::verdict(LinkStats("1.1.1.1", c.s), c.gateway, false).title, "Not measured");
     EXPECT_EQ(LinkQuality::verdict(LinkStats("x", samples({std::nullopt, std::nullopt, std::nullopt})), false)
                   .detail,
               "This computer isn't answering pings on any connection right now.");

@@ -1,5 +1,8 @@
 // The Alerts and Privacy settings tabs write the keys the alert engine reads, and the screen
 // offers exactly the tabs this build has.
+#include "App/ShellBridge.h"
+#include "Core/Navigation/AppNavigation.h"
+#include "Core/Navigation/Section.h"
 #include "Tests/Support/QmlHarness.h"
 #include "Views/Style/ModuleFiles.h"
 
@@ -77,10 +80,15 @@ TEST(SettingsTabs, AnUnknownTabShowsGeneralAndResetAsksFirst) {
     clickItem(h, reset, QPointF(reset->width() / 2, reset->height() / 2));
     h.settle(100);
     EXPECT_EQ(s.string("appearance.theme"), "dark"); // only asked so far
+    // The screen in use is Settings; the default folds would close its group in the sidebar.
+    AppNavigation::shared().setSection(Section::settings);
+    const QString group = *SidebarCollapse::groupOf(Section::settings);
+    ASSERT_TRUE(SidebarList::read(SidebarCollapse::defaultRaw()).contains(group));
     QQuickItem* confirm = findItem(h.window()->contentItem(), "sheetButton0"); // "Reset"
     ASSERT_TRUE(confirm && confirm->isVisible());
     clickItem(h, confirm, QPointF(confirm->width() / 2, confirm->height() / 2));
     h.settle(100);
+    EXPECT_FALSE(SidebarList::read(ShellBridge::shared().collapsed()).contains(group));
     EXPECT_EQ(s.string("appearance.theme"), "system");
     EXPECT_EQ(s.storedObject("onboarded"), QVariant(true));
     EXPECT_EQ(s.string("settings.tab"), "Advanced");

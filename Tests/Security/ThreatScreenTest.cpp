@@ -74,6 +74,10 @@ TEST(ThreatScreenTest, SummaryCountsWithTheirPlurals) {
     two.scan();
     EXPECT_EQ(two.model->headline(), "2 suspicious items found");
     EXPECT_EQ(two.model->detailLine(), "1 item to review.");
+    Screen onlySerious({finding("a", Sev::suspicious)});
+    onlySerious.scan();
+    EXPECT_EQ(onlySerious.model->headline(), "1 suspicious item found");
+    EXPECT_EQ(onlySerious.model->detailLine(), "");
 }
 
 TEST(ThreatScreenTest, CancelKeepsTheListAndAConfirmedMoveStopsTheUnit) {

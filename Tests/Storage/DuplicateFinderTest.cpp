@@ -87,6 +87,39 @@ TEST(DuplicateFinder, WhatFormsAGroup) {
     EXPECT_EQ(three[0].wasted(), 1000000);
 }
 
+// A copy whose file has another name outside the set frees no space when it goes, so it is the
+// one to keep, and what the set could free counts only the copies whose last name goes.
+TEST(DuplicateFinder, ACopyWithOtherLinksFreesNothing) {
+    Files f;
+    const QString a = f.put("a", content(6)), b = f.put("b", content(6)), c = f.put("c", content(6));
+    const QString elsewhere = f.path("elsewhere");
+    ASSERT_EQ(::link(QFile::encodeName(a).constData(), QFile::encodeName(elsewhere).constData()), 0);
+    struct Case {
+        const char* name;
+        QStringList paths;
+        qint64 wasted;
+    } cases[] = {
+        {"no links", {b, c}, 500000},
+        {"one linked of two", {a, b}, 500000},
+        {"one linked of three", {a, b, c}, 1000000},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const QList<DuplicateGroup> groups = search({{500000, k.paths}});
+        ASSERT_EQ(groups.size(), 1);
+        const DuplicateGroup& g = groups[0];
+        EXPECT_EQ(g.wasted(), k.wasted);
+        for (const QString& p : g.paths)
+            EXPECT_EQ(g.frees(p), p == a ? 0 : 500000) << p.toStdString();
+    }
+    // Both names of one file in the set: the second is no copy, and the first frees nothing.
+    const QList<DuplicateGroup> both = search({{500000, {a, elsewhere, b}}});
+    ASSERT_EQ(both.size(), 1);
+    EXPECT_EQ(both[0].paths, (QStringList{a, b}));
+    EXPECT_EQ(both[0].frees(a), 0);
+    EXPECT_EQ(both[0].wasted(), 500000);
+}
+
 TEST(DuplicateFinder, LeavesOutWhatIsNoLongerAReadableFile) {
     Files f;
     const QString keep = f.put("keep", content(5));

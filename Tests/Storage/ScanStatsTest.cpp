@@ -1,5 +1,7 @@
 // The fixed age and size tables, their lookups and the file kinds.
 #include "Core/Storage/ScanStats.h"
+#include "Core/Storage/BrowserRecords.h"
+#include "Core/Storage/SizeTreeBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -56,5 +58,32 @@ TEST(FileCategory, Kinds) {
     EXPECT_EQ(FileCategories::rawValue(all.first()), "Videos");
     EXPECT_EQ(FileCategories::rawValue(all.last()), "Folders");
     EXPECT_EQ(FileCategories::rawValue(FileCategory::archive), "Archives & Disk Images");
+}
+
+// A versioned library is one file type whatever its version, in the scan's totals and in the
+// browser's filter alike; other numbered names keep their last part.
+TEST(FileCategory, VersionedLibraries) {
+    struct Case {
+        const char* name;
+        const char* ext;
+        FileCategory kind;
+    };
+    for (const Case& c : {Case{"libz.so.1.2.13", "so", FileCategory::app},
+                          {"libicuuc.so.72", "so", FileCategory::app},
+                          {"libc.so", "so", FileCategory::app},
+                          {"LIBX.SO.6", "so", FileCategory::app},
+                          {"ext4.ko", "ko", FileCategory::app},
+                          {"firefox.desktop", "desktop", FileCategory::app},
+                          {"linux-image.deb", "deb", FileCategory::archive},
+                          {"syslog.1", "1", FileCategory::other},
+                          {"notes.so.txt", "txt", FileCategory::document},
+                          {"iso.so.9a", "9a", FileCategory::other},
+                          {"so.1", "1", FileCategory::other},
+                          {"archive.tar.gz", "gz", FileCategory::archive}}) {
+        const std::string ext = SizeTreeBuilder::extensionOf(c.name);
+        EXPECT_EQ(ext, c.ext) << c.name;
+        EXPECT_EQ(BrowserEntry::extensionOf(QString::fromUtf8(c.name)), QString::fromUtf8(c.ext)) << c.name;
+        EXPECT_EQ(FileCategories::of(std::string_view(ext)), c.kind) << c.name;
+    }
 }
 } // namespace

@@ -1,5 +1,6 @@
 // The specifications record from profiler JSON (its fallbacks key by key), the Linux layer that
 // writes that JSON from a fixture sysfs, and the page's masked serial and copied summary.
+#include "Core/Base/Fmt.h"
 #include "Core/SystemTools/HardwareProfile.h"
 #include "Core/SystemTools/MacInfoPage.h"
 #include "Core/SystemTools/MacInfoReader.h"
@@ -185,4 +186,29 @@ TEST(MacInfoPage, MaskAndCopiedSummary) {
     page.copySpecs();
     EXPECT_TRUE(page.copied());
     EXPECT_EQ(copied.last().split('\n').size(), 6);
+    // The root volume here has no label of its own: its row starts at what is free.
+    const QVariantList status = page.statusRows();
+    const auto disk = std::find_if(status.begin(), status.end(),
+                                   [](const QVariant& r) { return r.toMap()["key"] == "Startup disk"; });
+    ASSERT_NE(disk, status.end());
+    EXPECT_EQ(disk->toMap()["value"].toString(), Fmt::bytes(100e9, 1) + " free of " + Fmt::bytes(500e9, 1));
+}
+
+// A fact that was not read leaves its part of the copied text out.
+TEST(MacInfoPage, CopiedSummaryWithoutUnknownFacts) {
+    struct Case {
+        const char* modelID;
+        const char* memory;
+        const char* firstLines;
+    };
+    for (const Case& c : {Case{"X1", "24 GB", "Laptop (X1)\nAMD EPYC\nMemory: 24 GB\nDebian"},
+                          {"", "24 GB", "Laptop\nAMD EPYC\nMemory: 24 GB\nDebian"},
+                          {"", "", "Laptop\nAMD EPYC\nDebian"}}) {
+        MacSpecs s;
+        s.marketingName = "Laptop";
+        s.modelID = c.modelID;
+        s.chip = "AMD EPYC";
+        s.memory = c.memory;
+        EXPECT_EQ(MacInfoPage::copyText(s, "Debian", {}), c.firstLines) << c.modelID << c.memory;
+    }
 }

@@ -55,24 +55,34 @@ TEST(KeepAwakePage, EachStartStoresItsCondition) {
     struct Case {
         std::function<void(KeepAwakePage&)> press;
         C expected;
+        const char* chosen;
     };
     const Case cases[] = {
-        {[](KeepAwakePage& p) { p.startFor(900); }, C::until(kNow.addSecs(900))},
-        {[](KeepAwakePage& p) { p.startFor(3600); }, C::until(kNow.addSecs(3600))},
-        {[](KeepAwakePage& p) { p.startFor(7200); }, C::until(kNow.addSecs(7200))},
-        {[](KeepAwakePage& p) { p.startUntilStopped(); }, C::untilStopped()},
-        {[](KeepAwakePage& p) { p.startWhileDownloading(); }, C::whileDownloading()},
+        {[](KeepAwakePage& p) { p.startFor(900); }, C::until(kNow.addSecs(900)), "900"},
+        {[](KeepAwakePage& p) { p.startFor(3600); }, C::until(kNow.addSecs(3600)), "3600"},
+        {[](KeepAwakePage& p) { p.startFor(7200); }, C::until(kNow.addSecs(7200)), "7200"},
+        {[](KeepAwakePage& p) { p.startUntilStopped(); }, C::untilStopped(), "forever"},
+        {[](KeepAwakePage& p) { p.startWhileDownloading(); }, C::whileDownloading(), "downloading"},
     };
     for (const Case& c : cases) {
         Fixture f;
         KeepAwakePage page(f.options(), nullptr);
         EXPECT_FALSE(page.active());
+        EXPECT_EQ(page.chosen(), "");
         c.press(page);
         EXPECT_TRUE(f.awake.active());
         EXPECT_EQ(f.awake.condition(), c.expected);
+        EXPECT_EQ(page.chosen(), c.chosen);
         page.stop();
         EXPECT_FALSE(f.awake.active());
+        EXPECT_EQ(page.chosen(), "");
     }
+    // A timed start from elsewhere (the menu) is of no length the screen offered.
+    Fixture f;
+    KeepAwakePage page(f.options(), nullptr);
+    page.startFor(900);
+    f.awake.start(C::until(kNow.addSecs(1800)));
+    EXPECT_EQ(page.chosen(), "");
 }
 
 TEST(KeepAwakePage, ConditionInWords) {
@@ -160,6 +170,8 @@ TEST(KeepAwakeView, ButtonsStartAndStop) {
     EXPECT_FALSE(findItem(root, "turnOff")->isVisible());
     clickItem(h, findItem(root, "start15"));
     EXPECT_EQ(f.awake.condition(), KeepAwakeCondition::until(kNow.addSecs(900)));
+    EXPECT_TRUE(findItem(root, "start15")->property("chosen").toBool());
+    EXPECT_FALSE(findItem(root, "start60")->property("chosen").toBool());
     EXPECT_EQ(findItem(root, "stateText")->property("text").toString(), "On");
     EXPECT_EQ(findItem(root, "conditionText")->property("text").toString(), "Until 15:30");
     clickItem(h, findItem(root, "openPicker"));
@@ -169,6 +181,7 @@ TEST(KeepAwakeView, ButtonsStartAndStop) {
     EXPECT_EQ(f.releases, 1);
     clickItem(h, findItem(root, "turnOff"));
     EXPECT_FALSE(f.awake.active());
+    EXPECT_FALSE(findItem(root, "start15")->property("chosen").toBool());
     EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
 }
 

@@ -99,12 +99,10 @@ Sheet {
             BusyIndicator { implicitWidth: 18; implicitHeight: 18; running: parent.visible }
             PlainText { text: "Scanning…"; color: Theme.secondaryLabel }
         }
-        ScrollView {
+        ScrollList {
             visible: panel.discovery.found.length > 0
             Layout.fillWidth: true
             Layout.preferredHeight: Math.min(260, found.implicitHeight)
-            ScrollBar.vertical.policy: ScrollBar.AsNeeded
-            clip: true
             ColumnLayout {
                 id: found
                 width: panel.card.width - 2 * panel.padding

@@ -50,7 +50,7 @@ QVariantList rowsOf(const QList<CheckItem>& items) {
 }
 
 QString plural(qsizetype n, const char* word) {
-    return QString::number(n) + " " + QLatin1String(word) + (n == 1 ? "" : "s");
+    return Fmt::count(n, QLatin1String(word));
 }
 } // namespace
 

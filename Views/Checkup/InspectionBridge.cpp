@@ -1,4 +1,5 @@
 #include "InspectionBridge.h"
+#include "Core/Base/Fmt.h"
 
 #include "CheckupBridge.h"
 #include "Core/Checkup/HardwareTests.h"
@@ -174,7 +175,7 @@ QString InspectionBridge::portsInstructions(int ports) const {
 
 QString InspectionBridge::deviceCountText(int count) const {
     if (count == 0) return QStringLiteral("No external devices detected yet.");
-    return QStringLiteral("%1 device%2 detected").arg(count).arg(count == 1 ? "" : "s");
+    return Fmt::count(count, QStringLiteral("device")) + QStringLiteral(" detected");
 }
 
 void InspectionBridge::refreshPorts() {

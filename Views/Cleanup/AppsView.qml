@@ -253,11 +253,10 @@ Item {
                     font.pixelSize: 12
                     font.weight: Font.DemiBold
                 }
-                ScrollView {
+                ScrollList {
                     visible: screen.leftovers.length > 0
                     Layout.fillWidth: true
                     Layout.preferredHeight: Math.min(100, leftoverColumn.implicitHeight)
-                    clip: true
                     ColumnLayout {
                         id: leftoverColumn
                         width: panel.width - 16

@@ -16,7 +16,7 @@ UpdatesScreenModel::UpdatesScreenModel(AppUpdateChecker* checker, QObject* paren
 QString UpdatesScreenModel::resultTitle() const {
     const qsizetype n = m_checker->updates().size();
     if (n == 0) return QStringLiteral("Everything is up to date.");
-    return QString::number(n) + " update" + (n == 1 ? "" : "s") + " available";
+    return Fmt::count(n, "update") + " available";
 }
 
 QString UpdatesScreenModel::resultDetail() const {

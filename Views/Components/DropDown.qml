@@ -98,6 +98,18 @@ T.ComboBox {
             model: box.popup.visible ? box.delegateModel : null
             currentIndex: box.highlightedIndex
             boundsBehavior: Flickable.StopAtBounds
+            // A list taller than the room it has shows that more choices lie beyond its edge.
+            T.ScrollBar.vertical: T.ScrollBar {
+                objectName: "dropDownScrollBar"
+                visible: size < 0.999
+                policy: T.ScrollBar.AlwaysOn
+                padding: 2
+                contentItem: Rectangle {
+                    implicitWidth: 4
+                    radius: 2
+                    color: Theme.alpha(Theme.primary, 0.35)
+                }
+            }
         }
         background: Rectangle {
             radius: 8

@@ -43,154 +43,140 @@ Item {
         function onDisplaysChanged() { root.revision += 1 }
     }
 
-    Flickable {
+    ScrollPage {
         id: scroller
         anchors.fill: parent
-        contentWidth: width
-        contentHeight: column.implicitHeight + 40
-        boundsBehavior: Flickable.StopAtBounds
-        clip: true
-        ScrollBar.vertical: ScrollBar {}
 
-        ColumnLayout {
-            id: column
-            x: 20
-            y: 20
-            width: scroller.width - 40
-            spacing: 16
+        PageHeader {
+            title: "Displays"
+            subtitle: "Resolution, refresh rate, brightness and colour for every screen"
+        }
 
-            PageHeader {
-                title: "Displays"
-                subtitle: "Resolution, refresh rate, brightness and colour for every screen"
-                Layout.preferredWidth: column.width
+        KeepBanner {
+            objectName: "keepBanner"
+            visible: Displays.hasPending
+            seconds: DisplaysPage.bannerSeconds(Displays.pendingDeadline, root.now)
+        }
+
+        Repeater {
+            model: root.cards
+            delegate: DisplayCard {
+                required property var modelData
+                objectName: "displayCard"
+                display: modelData
+                showAllModes: root.showAllModes
+                pending: Displays.hasPending
+                Layout.fillWidth: true
+                onShowAllToggled: on => root.showAllModes = on
             }
+        }
 
-            KeepBanner {
-                objectName: "keepBanner"
-                visible: Displays.hasPending
-                seconds: DisplaysPage.bannerSeconds(Displays.pendingDeadline, root.now)
+        Card {
+            objectName: "colourCard"
+            visible: root.nightShift !== undefined || root.trueTone !== undefined
+            title: "Colour & comfort"
+            symbol: "moon.stars.fill"
+            tint: Theme.upload
+            Layout.fillHeight: false
+
+            DisplaySettingRow {
+                visible: root.nightShift !== undefined
+                title: "Night Shift"
+                description: "Warmer colours in the evening — easier on the eyes."
+                             + (Displays.nightShiftScheduled ? " Its schedule stays in the system settings." : "")
+                checked: root.nightShift === true
+                onToggled: on => Displays.setNightShift(on)
             }
-
-            Repeater {
-                model: root.cards
-                delegate: DisplayCard {
-                    required property var modelData
-                    objectName: "displayCard"
-                    display: modelData
-                    showAllModes: root.showAllModes
-                    pending: Displays.hasPending
+            RowLayout {
+                objectName: "strengthRow"
+                visible: root.nightShift !== undefined && root.strength !== undefined
+                spacing: 10
+                Layout.fillWidth: true
+                PlainText { text: "Less warm"; font.pixelSize: 11; color: Theme.secondaryLabel }
+                Slider {
+                    from: 0
+                    to: 1
+                    value: root.strength ?? 0
                     Layout.fillWidth: true
-                    onShowAllToggled: on => root.showAllModes = on
+                    onMoved: Displays.setNightShiftStrength(value)
                 }
+                PlainText { text: "More warm"; font.pixelSize: 11; color: Theme.secondaryLabel }
             }
-
-            Card {
-                objectName: "colourCard"
-                visible: root.nightShift !== undefined || root.trueTone !== undefined
-                title: "Colour & comfort"
-                symbol: "moon.stars.fill"
-                tint: Theme.upload
-                Layout.fillHeight: false
-
-                DisplaySettingRow {
-                    visible: root.nightShift !== undefined
-                    title: "Night Shift"
-                    description: "Warmer colours in the evening — easier on the eyes."
-                                 + (Displays.nightShiftScheduled ? " Its schedule stays in the system settings." : "")
-                    checked: root.nightShift === true
-                    onToggled: on => Displays.setNightShift(on)
-                }
-                RowLayout {
-                    objectName: "strengthRow"
-                    visible: root.nightShift !== undefined && root.strength !== undefined
-                    spacing: 10
-                    Layout.fillWidth: true
-                    PlainText { text: "Less warm"; font.pixelSize: 11; color: Theme.secondaryLabel }
-                    Slider {
-                        from: 0
-                        to: 1
-                        value: root.strength ?? 0
-                        Layout.fillWidth: true
-                        onMoved: Displays.setNightShiftStrength(value)
-                    }
-                    PlainText { text: "More warm"; font.pixelSize: 11; color: Theme.secondaryLabel }
-                }
-                Rectangle {
-                    visible: root.trueTone !== undefined && root.nightShift !== undefined
-                    color: Theme.alpha(Theme.primary, 0.1)
-                    implicitHeight: 1
-                    Layout.fillWidth: true
-                }
-                DisplaySettingRow {
-                    visible: root.trueTone !== undefined
-                    title: "True Tone"
-                    description: "Adjusts the screen's colours to the light in the room, so white looks like paper. Turn it off for colour-accurate work."
-                    checked: root.trueTone === true
-                    onToggled: on => Displays.setTrueTone(on)
-                }
+            Rectangle {
+                visible: root.trueTone !== undefined && root.nightShift !== undefined
+                color: Theme.alpha(Theme.primary, 0.1)
+                implicitHeight: 1
+                Layout.fillWidth: true
             }
+            DisplaySettingRow {
+                visible: root.trueTone !== undefined
+                title: "True Tone"
+                description: "Adjusts the screen's colours to the light in the room, so white looks like paper. Turn it off for colour-accurate work."
+                checked: root.trueTone === true
+                onToggled: on => Displays.setTrueTone(on)
+            }
+        }
 
-            Card {
-                objectName: "arrangementCard"
-                visible: Displays.displays.length >= 2
-                title: "Arrangement"
-                symbol: "rectangle.on.rectangle"
-                tint: Theme.memory
-                Layout.fillHeight: false
+        Card {
+            objectName: "arrangementCard"
+            visible: Displays.displays.length >= 2
+            title: "Arrangement"
+            symbol: "rectangle.on.rectangle"
+            tint: Theme.memory
+            Layout.fillHeight: false
 
-                DisplaySettingRow {
-                    title: "Mirror displays"
-                    description: "show the same picture on every screen"
-                    checked: root.mirrored
-                    onToggled: on => Displays.setMirroring(on)
-                }
-                Item {
-                    id: diagram
-                    objectName: "arrangementDiagram"
-                    implicitHeight: 150
-                    Layout.fillWidth: true
-                    Repeater {
-                        model: DisplaysPage.diagram(diagram.width, diagram.height, root.revision)
-                        delegate: Rectangle {
-                            id: shape
-                            required property var modelData
-                            x: modelData.x
-                            y: modelData.y
-                            width: Math.max(0, modelData.width)
-                            height: Math.max(0, modelData.height)
-                            radius: 4
-                            color: modelData.main ? Theme.alpha(Theme.cpu, 0.25) : Theme.alpha(Theme.primary, 0.08)
-                            border.width: 1
-                            border.color: modelData.main ? Theme.cpu : Theme.alpha(Theme.secondaryLabel, 0.5)
-                            PlainText {
-                                anchors.fill: parent
-                                anchors.margins: 4
-                                text: shape.modelData.name
-                                font.pixelSize: 10
-                                horizontalAlignment: Text.AlignHCenter
-                                verticalAlignment: Text.AlignVCenter
-                                wrapMode: Text.Wrap
-                                elide: Text.ElideRight
-                            }
+            DisplaySettingRow {
+                title: "Mirror displays"
+                description: "show the same picture on every screen"
+                checked: root.mirrored
+                onToggled: on => Displays.setMirroring(on)
+            }
+            Item {
+                id: diagram
+                objectName: "arrangementDiagram"
+                implicitHeight: 150
+                Layout.fillWidth: true
+                Repeater {
+                    model: DisplaysPage.diagram(diagram.width, diagram.height, root.revision)
+                    delegate: Rectangle {
+                        id: shape
+                        required property var modelData
+                        x: modelData.x
+                        y: modelData.y
+                        width: Math.max(0, modelData.width)
+                        height: Math.max(0, modelData.height)
+                        radius: 4
+                        color: modelData.main ? Theme.alpha(Theme.cpu, 0.25) : Theme.alpha(Theme.primary, 0.08)
+                        border.width: 1
+                        border.color: modelData.main ? Theme.cpu : Theme.alpha(Theme.secondaryLabel, 0.5)
+                        PlainText {
+                            anchors.fill: parent
+                            anchors.margins: 4
+                            text: shape.modelData.name
+                            font.pixelSize: 10
+                            horizontalAlignment: Text.AlignHCenter
+                            verticalAlignment: Text.AlignVCenter
+                            wrapMode: Text.Wrap
+                            elide: Text.ElideRight
                         }
                     }
                 }
-                RowLayout {
-                    spacing: 8
-                    PlainText {
-                        text: "Main display (top bar and dock)"
-                        font.pixelSize: 12
-                        color: Theme.secondaryLabel
-                    }
-                    Repeater {
-                        model: Displays.displays
-                        delegate: PushButton {
-                            required property var modelData
-                            text: modelData.name
-                            fontSize: 11
-                            enabled: !modelData.isMain
-                            onClicked: Displays.makeMain(modelData.id)
-                        }
+            }
+            RowLayout {
+                spacing: 8
+                PlainText {
+                    text: "Main display (top bar and dock)"
+                    font.pixelSize: 12
+                    color: Theme.secondaryLabel
+                }
+                Repeater {
+                    model: Displays.displays
+                    delegate: PushButton {
+                        required property var modelData
+                        text: modelData.name
+                        fontSize: 11
+                        enabled: !modelData.isMain
+                        onClicked: Displays.makeMain(modelData.id)
                     }
                 }
             }

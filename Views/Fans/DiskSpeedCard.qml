@@ -26,10 +26,11 @@ Card {
     RowLayout {
         Layout.fillWidth: true
         spacing: 24
-        Button {
+        PushButton {
             objectName: "speedTestButton"
             Layout.minimumWidth: 130
-            highlighted: true
+            tinted: true
+            tint: Theme.accent
             text: card.running ? "Testing…" : "Run Speed Test"
             enabled: !card.running
             onClicked: card.bench.run("/", 1024)

@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Rurodida
 
@@ -56,7 +55,7 @@ Card {
                 text: "Right now another app is setting your fan speeds. Quit it first, or the two will fight."
             }
         }
-        Button {
+        PushButton {
             Layout.alignment: Qt.AlignTop
             text: card.busy ? "Installing…" : "Install helper…"
             enabled: !card.busy
@@ -67,7 +66,6 @@ Card {
                     card.busy = false
                 })
             }
-            ClickableCursor { enabled: !card.busy }
         }
     }
 
@@ -100,11 +98,10 @@ Card {
                 wrapMode: Text.Wrap
                 Layout.fillWidth: true
             }
-            Button {
+            PushButton {
                 text: "Reset all to Automatic"
                 enabled: FanControl.isControlling
                 onClicked: FanControl.resetAll()
-                ClickableCursor { enabled: FanControl.isControlling }
             }
         }
     }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Rurodida
 
@@ -37,7 +36,7 @@ RowLayout {
             Layout.fillWidth: true
         }
     }
-    Button {
+    PushButton {
         text: FanControl.helperInstalled ? "Remove…" : "Install…"
         enabled: !row.busy
         onClicked: {

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Rurodida
 
@@ -17,13 +16,13 @@ RowLayout {
         text: stepper.label
         font.pixelSize: 13
     }
-    Button {
+    PushButton {
         text: "−"
         implicitWidth: 28
         enabled: stepper.value - 5 >= stepper.from
         onClicked: stepper.stepped(stepper.value - 5)
     }
-    Button {
+    PushButton {
         text: "+"
         implicitWidth: 28
         enabled: stepper.value + 5 <= stepper.to

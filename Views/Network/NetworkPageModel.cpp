@@ -15,6 +15,7 @@
 #include "Core/Network/PublicAddress.h"
 #include "Core/Network/ReverseDNS.h"
 #include "Core/Processes/AppNetworkMonitor.h"
+#include "Platform/Tools/Offline.h"
 #include "Views/Style/Theme.h"
 
 #include <QCoreApplication>
@@ -342,7 +343,8 @@ void NetworkPageModel::refreshQuality() {
     const LinkStats router = m.gatewayStats();
     const LinkStats internet(LatencyMonitor::publicResolver, m.internet());
     const bool routerAnswers = router.received > 0 || !m.gatewayHost().isEmpty();
-    const LinkQuality::Verdict v = LinkQuality::verdict(internet, routerAnswers);
+    const bool reachable = Platform::mayContact(LatencyMonitor::publicResolver);
+    const LinkQuality::Verdict v = LinkQuality::verdict(internet, routerAnswers, reachable);
     const Theme& t = Theme::shared();
     switch (v.tone) {
     case LinkQuality::Tone::good:
@@ -362,24 +364,28 @@ void NetworkPageModel::refreshQuality() {
     m_verdictDetail = v.detail;
     m_pingCount =
         m.internet().isEmpty() ? QString() : QStringLiteral("%1 pings so far").arg(m.internet().size());
-    m_latency = NetworkPageData::millisecondText(internet.median);
-    m_jitter =
-        internet.jitter ? QStringLiteral("%1 ms").arg(*internet.jitter, 0, 'f', 0) : QStringLiteral("—");
+    m_latency = NetworkPageData::millisecondText(reachable ? internet.median : std::nullopt);
+    m_jitter = reachable && internet.jitter ? QStringLiteral("%1 ms").arg(*internet.jitter, 0, 'f', 0)
+                                            : QStringLiteral("—");
     const double loss = internet.sent > 0 ? double(internet.sent - internet.received) / internet.sent : 0;
-    m_loss = internet.sent >= 1 ? Fmt::percent(loss, 0) : QStringLiteral("—");
+    m_loss = reachable && internet.sent >= 1 ? Fmt::percent(loss, 0) : QStringLiteral("—");
     m_lossWarns = NetworkPageData::lossWarns(loss);
-    m_routerLine = QVariant::fromValue(pingLine(m.gateway()));
-    m_internetLine = QVariant::fromValue(pingLine(m.internet()));
+    // Pings that stood in for a host that may not be contacted drew no line of it.
+    const bool routerReachable = Platform::mayContact(m.gatewayHost());
+    m_routerLine = QVariant::fromValue(pingLine(routerReachable ? m.gateway() : QList<PingSample>{}));
+    m_internetLine = QVariant::fromValue(pingLine(reachable ? m.internet() : QList<PingSample>{}));
     const Window w = qualityWindow(m.internet(), m.gateway(), nowSeconds());
     m_qualityStart = dateOf(w.start);
     m_qualityEnd = dateOf(w.end);
-    m_qualityEmpty =
-        m.internet().isEmpty() ? QStringLiteral("Measuring…") : QStringLiteral("No replies to ping yet");
-    m_qualityFooter = m.gatewayHost().isEmpty()
-                          ? QStringLiteral("This computer has no router to ping right now.")
-                          : QStringLiteral("To your router %1 · to the internet %2")
-                                .arg(NetworkPageData::millisecondText(router.median),
-                                     NetworkPageData::millisecondText(internet.median));
+    m_qualityEmpty = !reachable               ? v.title
+                     : m.internet().isEmpty() ? QStringLiteral("Measuring…")
+                                              : QStringLiteral("No replies to ping yet");
+    m_qualityFooter =
+        m.gatewayHost().isEmpty()
+            ? QStringLiteral("This computer has no router to ping right now.")
+            : QStringLiteral("To your router %1 · to the internet %2")
+                  .arg(NetworkPageData::millisecondText(routerReachable ? router.median : std::nullopt),
+                       NetworkPageData::millisecondText(reachable ? internet.median : std::nullopt));
     emit qualityChanged();
 }
 

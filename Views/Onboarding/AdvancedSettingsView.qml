@@ -64,8 +64,11 @@ ColumnLayout {
         destructive: true
         onChosen: index => {
             tab.confirming = false;
-            if (index === 0)
+            if (index === 0) {
                 tab.result = SettingsActions.resetAll();
+                // The default folds close the group of the screen in use: it stays in sight.
+                Shell.expandGroupOf(Nav.section);
+            }
         }
     }
 }

@@ -50,7 +50,7 @@ ColumnLayout {
                 onMoved: Prefs.refreshInterval = value
             }
             PlainText {
-                text: Math.round(slider.value) + (Math.round(slider.value) === 1 ? " second" : " seconds")
+                text: Fmt.count(Math.round(slider.value), "second")
             }
             Item { Layout.fillWidth: true }
         }

@@ -16,7 +16,8 @@ Rectangle {
     readonly property var titles: ["Welcome to Rurodida", "Always in the menu bar", "Notifications", "You're all set"]
 
     implicitWidth: 560
-    implicitHeight: 420
+    // As tall as the page it shows: the sheet grows and shrinks with it.
+    implicitHeight: pageColumn.implicitHeight + 64
     // The sheet's card is its background.
     color: "transparent"
 
@@ -41,6 +42,7 @@ Rectangle {
     }
 
     ColumnLayout {
+        id: pageColumn
         anchors.fill: parent
         anchors.margins: 32
         spacing: 16
@@ -108,10 +110,9 @@ Rectangle {
             text: "A Complete Checkup looks over the whole computer once and tells you what deserves attention."
         }
 
-        Item { Layout.fillHeight: true }
-
         RowLayout {
             Layout.fillWidth: true
+            Layout.topMargin: 8
             spacing: 10
             Row {
                 spacing: 6

@@ -1,4 +1,5 @@
 #include "ThreatScreenModel.h"
+#include "Core/Base/Fmt.h"
 
 #include "Core/Base/FileName.h"
 #include "Core/Base/SerialQueue.h"
@@ -68,14 +69,17 @@ int ThreatScreenModel::serious() const {
 QString ThreatScreenModel::headline() const {
     const int s = serious();
     if (s == 0) return QStringLiteral("No adware or suspicious items found");
-    return QString::number(s) + (s == 1 ? " suspicious item found" : " suspicious items found");
+    return Fmt::count(s, "suspicious item") + " found";
 }
 
 QString ThreatScreenModel::detailLine() const {
     const int rest = int(m_entries.size()) - serious();
-    QString line = QString::number(rest) + (rest == 1 ? " item to review." : " items to review.");
-    if (m_options.clamInstalled) line += QStringLiteral(" ClamAV is installed too.");
-    return line;
+    // Under a headline that counts suspicious items, "0 items to review" would read as if they
+    // needed no look.
+    QStringList line;
+    if (rest > 0 || serious() == 0) line << Fmt::count(rest, "item") + " to review.";
+    if (m_options.clamInstalled) line << QStringLiteral("ClamAV is installed too.");
+    return line.join(QLatin1Char(' '));
 }
 
 ThreatScreenModel::Question ThreatScreenModel::confirmation() const {

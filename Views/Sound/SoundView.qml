@@ -1,8 +1,6 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Layouts
 import Rurodida
 
 // The Sound section: where the sound goes and comes from, how loud, and a volume per app. Every
@@ -36,45 +34,31 @@ Item {
         function onChanged() { root.revision++; }
     }
 
-    Flickable {
+    ScrollPage {
         id: scroller
         anchors.fill: parent
-        contentWidth: width
-        contentHeight: column.implicitHeight + 40
-        boundsBehavior: Flickable.StopAtBounds
-        clip: true
-        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
 
-        ColumnLayout {
-            id: column
-            x: 20
-            y: 20
-            width: scroller.width - 40
-            spacing: 16
-
-            PageHeader {
-                title: "Sound"
-                subtitle: "Where your computer's sound goes, how loud it is, and which apps are playing"
-                Layout.preferredWidth: column.width
-            }
-            DevicesCard {
-                objectName: "outputCard"
-                output: true
+        PageHeader {
+            title: "Sound"
+            subtitle: "Where your computer's sound goes, how loud it is, and which apps are playing"
+        }
+        DevicesCard {
+            objectName: "outputCard"
+            output: true
+            revision: root.revision
+        }
+        DevicesCard {
+            objectName: "inputCard"
+            output: false
+            revision: root.revision
+        }
+        Card {
+            objectName: "appCard"
+            title: "Volume per app"
+            symbol: "slider.horizontal.3"
+            tint: Theme.upload
+            AppVolumeCard {
                 revision: root.revision
-            }
-            DevicesCard {
-                objectName: "inputCard"
-                output: false
-                revision: root.revision
-            }
-            Card {
-                objectName: "appCard"
-                title: "Volume per app"
-                symbol: "slider.horizontal.3"
-                tint: Theme.upload
-                AppVolumeCard {
-                    revision: root.revision
-                }
             }
         }
     }

@@ -24,7 +24,7 @@ Rectangle {
         visible: false
         spacing: 10
         Repeater {
-            model: ["Quick Look", "Open", "Reveal in File Manager", "Copy Path", "Move to Trash…"]
+            model: ["Quick Look", "Open", "Reveal in the file manager", "Copy Path", "Move to Trash…"]
             delegate: StorageButton {
                 required property string modelData
                 title: modelData
@@ -94,9 +94,9 @@ Rectangle {
         }
         StorageButton {
             objectName: "actionReveal"
-            title: bar.symbolsOnly ? "" : "Reveal in File Manager"
+            title: bar.symbolsOnly ? "" : "Reveal in the file manager"
             symbol: "folder"
-            tooltip: "Reveal in File Manager"
+            tooltip: "Reveal in the file manager"
             fontSize: 11
             enabled: bar.any
             onClicked: bar.browser.reveal(bar.browser.selectionList())

@@ -216,7 +216,7 @@ Item {
             onTriggered: row.isDirectory ? row.openRow(false, false) : BrowserDesk.open([row.path])
         }
         MenuItem {
-            text: "Reveal in File Manager"
+            text: "Reveal in the file manager"
             onTriggered: if (row.browser) row.browser.reveal([row.path])
         }
         MenuItem {

@@ -280,7 +280,7 @@ void StorageAnalysisBridge::trashCopy(DuplicateFinder* finder, const QVariant& g
     finder->setGroups(check.groups);
     if (!check.allowed) return;
     StorageActions::shared().trash(
-        QStringList{path}, g.size,
+        QStringList{path}, g.frees(path),
         [finder = QPointer<DuplicateFinder>(finder), path](const StorageActions::Result& r) {
             if (r.ok() && finder) finder->setGroups(AnalysisLists::without(finder->groups(), {path}));
         });

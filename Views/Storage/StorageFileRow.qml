@@ -115,7 +115,7 @@ Item {
             onTriggered: NodeActions.open(row.path)
         }
         MenuItem {
-            text: "Reveal in File Manager"
+            text: "Reveal in the file manager"
             onTriggered: NodeActions.reveal(row.path)
         }
         MenuSeparator {}

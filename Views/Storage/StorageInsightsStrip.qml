@@ -121,7 +121,7 @@ Item {
         // A new sheet measures afresh; closing it drops the sheet and whatever it was waiting for.
         Loader {
             Layout.preferredWidth: 620
-            Layout.preferredHeight: 560
+            Layout.preferredHeight: Math.min(implicitHeight, sheet.height - 40)
             active: sheet.shown
             focus: true
             source: "SystemDataView.qml"

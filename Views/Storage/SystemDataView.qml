@@ -10,7 +10,8 @@ Item {
     signal done()
 
     implicitWidth: 620
-    implicitHeight: 560
+    // As tall as what it found; the host keeps it within the window and the list scrolls.
+    implicitHeight: layout.implicitHeight + 40
     focus: true
     Keys.onReturnPressed: root.done()
     Keys.onEnterPressed: root.done()
@@ -21,6 +22,7 @@ Item {
     Component.onCompleted: measure.start()
 
     ColumnLayout {
+        id: layout
         anchors.fill: parent
         anchors.margins: 20
         spacing: 12
@@ -56,8 +58,7 @@ Item {
             objectName: "measuringLine"
             visible: measure.measuring
             Layout.fillWidth: true
-            Layout.minimumHeight: 200
-            Layout.fillHeight: true
+            Layout.preferredHeight: 120
             Row {
                 anchors.centerIn: parent
                 spacing: 8
@@ -84,15 +85,13 @@ Item {
             wrapMode: Text.WordWrap
         }
 
-        ScrollView {
+        ScrollList {
             id: scroller
-            visible: !measure.measuring
+            visible: !measure.measuring && measure.items.length > 0
             Layout.fillWidth: true
             Layout.fillHeight: true
-            ScrollBar.vertical.policy: measure.items.length > 0 ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
-            contentWidth: availableWidth
             Column {
-                width: scroller.availableWidth - 12
+                width: scroller.width - 12
                 spacing: 10
                 Repeater {
                     model: measure.items

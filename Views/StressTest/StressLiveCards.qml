@@ -163,7 +163,7 @@ ColumnLayout {
                 Layout.fillWidth: true
                 text: StressTest.workload === "gpu"
                       ? "Graphics loads per second, back-to-back. A falling line means the GPU is running out of thermal headroom."
-                      : "Matrix passes per second across all " + StressTest.workers + " worker thread" + (StressTest.workers === 1 ? "" : "s") + ". A falling line while the temperature is at its limit means the computer is slowing itself down."
+                      : "Matrix passes per second across all " + Fmt.count(StressTest.workers, "worker thread") + ". A falling line while the temperature is at its limit means the computer is slowing itself down."
                 font.pixelSize: 11
                 color: Theme.tertiaryLabel
                 wrapMode: Text.Wrap

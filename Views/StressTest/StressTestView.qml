@@ -66,7 +66,7 @@ ScrollPage {
     function phrase(seconds: real): string {
         if (seconds < 60) return Math.round(seconds) + " seconds"
         const m = Math.round(seconds / 60)
-        return m + " minute" + (m === 1 ? "" : "s")
+        return Fmt.count(m, "minute")
     }
     function verdictColor(reason: string): color {
         if (reason === "finished") return StressTest.throttling ? Theme.warn : Theme.good

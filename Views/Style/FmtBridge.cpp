@@ -63,6 +63,12 @@ QString FmtBridge::energy(double value, bool watts) const {
 QString FmtBridge::number(double value) const {
     return Fmt::number(value);
 }
+QString FmtBridge::count(double n, const QString& one, const QString& many) const {
+    return Fmt::count(qint64(n), one, many);
+}
+QString FmtBridge::noun(double n, const QString& one, const QString& many) const {
+    return Fmt::noun(qint64(n), one, many);
+}
 QString FmtBridge::duration(int minutes) const {
     return Fmt::duration(minutes);
 }

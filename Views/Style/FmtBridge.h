@@ -37,6 +37,8 @@ public:
     Q_INVOKABLE QString tempShort(double celsius) const;
     Q_INVOKABLE QString energy(double value, bool watts) const;
     Q_INVOKABLE QString number(double value) const;
+    Q_INVOKABLE QString count(double n, const QString& one, const QString& many = {}) const;
+    Q_INVOKABLE QString noun(double n, const QString& one, const QString& many = {}) const;
     Q_INVOKABLE QString duration(int minutes) const;
     Q_INVOKABLE QString hours(double hours) const;
     Q_INVOKABLE QString ago(const QDateTime& date) const;

@@ -12,8 +12,15 @@ Item {
     // The screen's own state; view tests hand in one of theirs.
     property KeepAwakePage page: KeepAwakePage {}
 
+    // The running start's button is marked, as a chosen option.
     component StartButton: PushButton {
+        property string choice
+        readonly property bool chosen: choice.length > 0 && choice === view.page.chosen
         fontSize: 13
+        tinted: chosen
+        tint: Theme.accent
+        Accessible.checkable: true
+        Accessible.checked: chosen
     }
 
     ScrollPage {
@@ -72,31 +79,37 @@ Item {
                 spacing: 8
                 StartButton {
                     objectName: "start15"
+                    choice: "900"
                     text: "15 minutes"
                     onClicked: view.page.startFor(15 * 60)
                 }
                 StartButton {
                     objectName: "start60"
+                    choice: "3600"
                     text: "1 hour"
                     onClicked: view.page.startFor(60 * 60)
                 }
                 StartButton {
                     objectName: "start120"
+                    choice: "7200"
                     text: "2 hours"
                     onClicked: view.page.startFor(2 * 60 * 60)
                 }
                 StartButton {
                     objectName: "startForever"
+                    choice: "forever"
                     text: "Until turned off"
                     onClicked: view.page.startUntilStopped()
                 }
                 StartButton {
                     objectName: "startDownloading"
+                    choice: "downloading"
                     text: "While downloading"
                     onClicked: view.page.startWhileDownloading()
                 }
                 StartButton {
                     objectName: "openPicker"
+                    choice: "app"
                     text: "While an app runs…"
                     onClicked: view.page.openPicker()
                 }

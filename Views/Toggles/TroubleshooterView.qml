@@ -96,7 +96,7 @@ Item {
         shown: view.asking !== null
         title: view.asking ? view.asking.title + "?" : ""
         message: view.asking ? view.asking.detail : ""
-        buttons: ["OK", "Cancel"]
+        buttons: [view.asking ? view.asking.action : "", "Cancel"]
         onChosen: index => {
             const fix = view.asking;
             view.asking = null;

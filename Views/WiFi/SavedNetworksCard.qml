@@ -59,12 +59,10 @@ Card {
         Layout.fillWidth: true
         Layout.preferredHeight: 1
     }
-    ScrollView {
+    ScrollList {
         visible: card.page.saved.length > 0
-        clip: true
         Layout.fillWidth: true
         Layout.preferredHeight: Math.min(300, rows.implicitHeight)
-        ScrollBar.vertical.policy: ScrollBar.AlwaysOn
         Column {
             id: rows
             width: card.width - 2 * card.padding - 14

@@ -38,7 +38,10 @@ StorageActions::Alert StorageActions::failureReport(bool noTrash) {
             {}};
 }
 
-QString StorageActions::noTrashText() {
+QString StorageActions::noTrashText(int count) {
+    if (count == 1)
+        return QStringLiteral("The volume it is on keeps no Trash (a temporary or system volume), so it was "
+                              "left where it is.");
     return QStringLiteral("The volume they are on keeps no Trash (a temporary or system volume), so they "
                           "were left where they are.");
 }

@@ -66,7 +66,8 @@ public:
     static Alert confirmation(const QStringList& paths, qint64 totalSize);
     // `noTrash`: some failed because their volume keeps no Trash, which the text then says.
     static Alert failureReport(bool noTrash = false);
-    static QString noTrashText();
+    // Why `count` items stayed where they were: their volume keeps no Trash.
+    static QString noTrashText(int count = 2);
     // Each item in order: refused unless exact and plain and still there (a link counts as
     // itself), else handed to the Trash. No alert.
     static Result moveToTrash(const QList<Item>& items);

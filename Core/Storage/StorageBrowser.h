@@ -228,7 +228,7 @@ private:
     void dropVisible();
     void setLoading(bool loading);
     void runTrash(const QStringList& paths, std::function<void(const QStringList&)> done);
-    void finishTrash(const QStringList& moved, int failures, bool noTrash,
+    void finishTrash(const QStringList& moved, int failures, int noTrash,
                      const std::function<void(const QStringList&)>& done);
     void runDelayedWork();
     QString home() const;

@@ -104,22 +104,22 @@ void StorageBrowser::runTrash(const QStringList& paths, std::function<void(const
         }
         SerialQueue::onMain([self, moved, failures, noTrash, done = std::move(done)] {
             if (self)
-                self->finishTrash(moved, failures, noTrash > 0, done);
+                self->finishTrash(moved, failures, noTrash, done);
             else if (done)
                 done(moved);
         });
     });
 }
 
-void StorageBrowser::finishTrash(const QStringList& moved, int failures, bool noTrash,
+void StorageBrowser::finishTrash(const QStringList& moved, int failures, int noTrash,
                                  const std::function<void(const QStringList&)>& done) {
     if (failures > 0) {
         m_failureTitle = failures == 1 ? QStringLiteral("One item couldn't be moved to the Trash.")
                                        : QString::number(failures) +
                                              QStringLiteral(" items couldn't be moved to the Trash.");
         m_failureText =
-            noTrash
-                ? StorageActions::noTrashText()
+            noTrash > 0
+                ? StorageActions::noTrashText(noTrash)
                 : QStringLiteral("They may be in use, on a read-only volume, or protected by the system.");
         emit failureChanged();
     }

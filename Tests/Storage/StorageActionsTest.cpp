@@ -125,3 +125,14 @@ TEST(StorageActions, RefusedPathsAndLinks) {
     EXPECT_TRUE(QFileInfo(l.moved[0].pathInTrash).isSymLink());
     EXPECT_TRUE(there(f.path("target.bin")));
 }
+
+// The reason a volume kept its items speaks of one item or of several.
+TEST(StorageActionsText, NoTrashReasonFollowsTheCount) {
+    EXPECT_EQ(StorageActions::noTrashText(1),
+              "The volume it is on keeps no Trash (a temporary or system volume), "
+              "so it was left where it is.");
+    for (int n : {2, 5})
+        EXPECT_EQ(StorageActions::noTrashText(n),
+                  "The volume they are on keeps no Trash (a temporary or system "
+                  "volume), so they were left where they are.");
+}

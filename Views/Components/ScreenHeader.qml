@@ -80,7 +80,8 @@ Column {
         text: root.subtitle
         color: Theme.secondaryLabel
         wrapMode: Text.WordWrap
-        maximumLineCount: 2
+        // Room for a long subtitle beside a screen's controls in the smallest window.
+        maximumLineCount: 4
         elide: Text.ElideRight
         visible: text.length > 0
     }

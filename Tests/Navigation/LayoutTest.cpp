@@ -56,12 +56,17 @@ bool isText(QQuickItem* item) {
 // The rectangle its glyphs cover, from its alignment and the size of what it lays out.
 QRectF inkOf(QQuickItem* t) {
     const double cw = t->property("contentWidth").toDouble(), ch = t->property("contentHeight").toDouble();
-    const int h = t->property("effectiveHorizontalAlignment").toInt(), v = t->property("verticalAlignment").toInt();
+    const int h = t->property("effectiveHorizontalAlignment").toInt(),
+              v = t->property("verticalAlignment").toInt();
     double x = 0, y = 0;
-    if (h & Qt::AlignRight) x = t->width() - cw;
-    else if (h & Qt::AlignHCenter) x = (t->width() - cw) / 2;
-    if (v & Qt::AlignBottom) y = t->height() - ch;
-    else if (v & Qt::AlignVCenter) y = (t->height() - ch) / 2;
+    if (h & Qt::AlignRight)
+        x = t->width() - cw;
+    else if (h & Qt::AlignHCenter)
+        x = (t->width() - cw) / 2;
+    if (v & Qt::AlignBottom)
+        y = t->height() - ch;
+    else if (v & Qt::AlignVCenter)
+        y = (t->height() - ch) / 2;
     return t->mapRectToScene(QRectF(x, y, cw, ch));
 }
 
@@ -137,10 +142,11 @@ void expectNothingCutOrOver(QQuickWindow* w, const QString& what, bool resize = 
             if (resize) w->resize(size);
             settle(w, 150);
             const QStringList faults = faultsIn(w);
-            if (qEnvironmentVariableIsSet("LAYOUT_PNG")) w->grabWindow().save(QString("/tmp/w2-%1-%2-%3.png").arg(what).arg(w->width()).arg(dark));
-            EXPECT_TRUE(faults.isEmpty()) << what.toStdString() << " at " << w->width() << "x" << w->height()
-                                          << (dark ? " dark" : " light") << ":\n  "
-                                          << faults.join("\n  ").toStdString();
+            if (qEnvironmentVariableIsSet("LAYOUT_PNG"))
+                w->grabWindow().save(QString("/tmp/w2-%1-%2-%3.png").arg(what).arg(w->width()).arg(dark));
+            EXPECT_TRUE(faults.isEmpty())
+                << what.toStdString() << " at " << w->width() << "x" << w->height()
+                << (dark ? " dark" : " light") << ":\n  " << faults.join("\n  ").toStdString();
         }
 }
 

@@ -119,7 +119,8 @@ TEST(StressTestView, AfterStopTheTilesReadTheMachineAgain) {
     EXPECT_EQ(busy->property("value").toString(), Fmt::percent(engine.samples().last().cpu, 0));
     // The live speed carries its unit, as the result does.
     ASSERT_TRUE(Wait::until([&] { return speed->property("value").toString() != "—"; }));
-    EXPECT_TRUE(speed->property("value").toString().endsWith(" passes/s")) << speed->property("value").toString().toStdString();
+    EXPECT_TRUE(speed->property("value").toString().endsWith(" passes/s"))
+        << speed->property("value").toString().toStdString();
     clickItem(h, findItem(root, "stopButton"));
     ASSERT_FALSE(engine.running());
     h.settle();

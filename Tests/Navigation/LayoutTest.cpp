@@ -7,13 +7,16 @@
 #include "Core/Base/Settings.h"
 #include "Core/Navigation/AppNavigation.h"
 #include "Core/Navigation/Section.h"
+#include "Tests/Support/Wait.h"
 #include "Views/Style/Theme.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
 #include <functional>
@@ -82,13 +85,24 @@ bool pooledRow(QQuickItem* item) {
     return shown != item;
 }
 
-// Texts in sight: shown, not faded out, inside every clipping parent and the window.
+bool scrollsDown(QQuickItem* item) {
+    return item->property("flickableDirection").isValid() && !item->property("reuseItems").isValid() &&
+           item->property("contentHeight").toDouble() > item->height() + 1;
+}
+
+// Texts in sight, or in sight once their page is scrolled: shown, not faded out, inside every clipping parent
+// and the window.
 void collect(QQuickItem* item, QRectF clip, QRectF sides, QList<Placed>& out) {
     if (!item->isVisible() || item->opacity() < 0.05 || pooledRow(item)) return;
     if (item->clip()) {
-        const QRectF own = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        QRectF own = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        // What a page scrolls to is looked at too: a page clips only at its sides.
+        if (scrollsDown(item)) own.setTop(-1e6), own.setBottom(1e6);
         clip &= own;
-        if (!scrollsSideways(item)) sides &= own;
+        if (scrollsSideways(item))
+            sides.setLeft(-1e6), sides.setRight(1e6);
+        else
+            sides &= own;
     }
     if (clip.isEmpty()) return;
     if (isText(item)) {
@@ -97,6 +111,10 @@ void collect(QQuickItem* item, QRectF clip, QRectF sides, QList<Placed>& out) {
         const QRectF ink = whole & clip;
         const bool cut = whole.left() < sides.left() - 1 || whole.right() > sides.right() + 1;
         if (!text.isEmpty() && !ink.isEmpty()) out.append({item, ink, text, cut});
+        // A text squeezed to no width at all shows nothing of itself, not even an ellipsis.
+        else if (!text.isEmpty() && item->width() < 1 &&
+                 (clip & item->mapRectToScene(QRectF(0, 0, 1, item->height()))).isValid())
+            out.append({item, item->mapRectToScene(QRectF(0, 0, 1, item->height())), text, true});
     }
     for (QQuickItem* child : item->childItems())
         collect(child, clip, sides, out);
@@ -114,7 +132,8 @@ QString describe(const Placed& p) {
 // The faults in a window as it is drawn now, one line each.
 QStringList faultsIn(QQuickWindow* w) {
     QList<Placed> texts;
-    const QRectF window(QPointF(0, 0), w->size());
+    // The window's sides bound every text; below its foot only a page's scrolled-to part counts.
+    const QRectF window(0, -1e6, w->width(), 2e6);
     collect(w->contentItem(), window, window, texts);
     QStringList faults;
     for (const Placed& p : texts) {
@@ -142,12 +161,22 @@ void expectNothingCutOrOver(QQuickWindow* w, const QString& what, bool resize = 
             if (resize) w->resize(size);
             settle(w, 150);
             const QStringList faults = faultsIn(w);
-            if (qEnvironmentVariableIsSet("LAYOUT_PNG"))
-                w->grabWindow().save(QString("/tmp/w2-%1-%2-%3.png").arg(what).arg(w->width()).arg(dark));
             EXPECT_TRUE(faults.isEmpty())
                 << what.toStdString() << " at " << w->width() << "x" << w->height()
                 << (dark ? " dark" : " light") << ":\n  " << faults.join("\n  ").toStdString();
         }
+}
+
+QQuickItem* shownItem(QQuickItem* root, const QString& name) {
+    if (root->objectName() == name && root->isVisible()) return root;
+    for (QQuickItem* child : root->childItems())
+        if (QQuickItem* found = shownItem(child, name)) return found;
+    return nullptr;
+}
+
+void clickOn(QQuickWindow* w, QQuickItem* item, QPointF at) {
+    QTest::mouseClick(w, Qt::LeftButton, {}, item->mapToScene(at).toPoint());
+    settle(w, 300);
 }
 
 class ScreenLayout : public ::testing::TestWithParam<Section> {};
@@ -177,16 +206,9 @@ TEST(ScreenLayout, ProcessesWithTheInspectorOpen) {
         w->resize(size);
         settle(w, 100);
         // A click on the first app's row opens its inspector.
-        QQuickItem* list = nullptr;
-        std::function<void(QQuickItem*)> find = [&](QQuickItem* i) {
-            if (i->objectName() == "appsList" && i->isVisible()) list = i;
-            for (QQuickItem* c : i->childItems())
-                if (!list) find(c);
-        };
-        find(w->contentItem());
+        QQuickItem* list = shownItem(w->contentItem(), "appsList");
         ASSERT_NE(list, nullptr);
-        QTest::mouseClick(w, Qt::LeftButton, {}, list->mapToScene(QPointF(120, 14)).toPoint());
-        settle(w, 300);
+        clickOn(w, list, QPointF(120, 14));
         expectNothingCutOrOver(w, "processes with the inspector", false);
     }
 }
@@ -201,4 +223,47 @@ TEST(ScreenLayout, Popover) {
     settle(popover, 600);
     expectNothingCutOrOver(popover, "the popover", false);
     d.statusItems().closePopover();
+}
+
+// Categories over a scan of a real folder: each kind's figure stays in its column.
+TEST(ScreenLayout, StorageCategoriesOverAScan) {
+    AppDelegate& d = shell();
+    Settings::shared().set("storageMode", "Categories");
+    // A few kinds of file, sized in megabytes as a home folder's are.
+    QTemporaryDir dir;
+    const QList<std::pair<const char*, int>> files{{"notes.txt", 300},
+                                                   {"main.cpp", 2000},
+                                                   {"photo.jpg", 47000},
+                                                   {"song.mp3", 9000},
+                                                   {"archive.zip", 1200}};
+    for (const auto& [name, kilobytes] : files) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(kilobytes * 1024, 'x'));
+    }
+    d.scan(dir.path());
+    d.showMain(Section::storage);
+    QQuickWindow* w = d.windows().window();
+    ASSERT_TRUE(Wait::until([&] { return shownItem(w->contentItem(), "donut") != nullptr; }));
+    settle(w, 300);
+    expectNothingCutOrOver(w, "storage categories");
+}
+
+// The stress test while it runs: its live tiles at both sizes.
+TEST(ScreenLayout, StressTestWhileRunning) {
+    AppDelegate& d = shell();
+    d.showMain(Section::stressTest);
+    QQuickWindow* w = d.windows().window();
+    settle(w, 300);
+    for (const char* name : {"segment single", "startButton"}) {
+        QQuickItem* item = shownItem(w->contentItem(), name);
+        ASSERT_NE(item, nullptr) << name;
+        clickOn(w, item, QPointF(item->width() / 2, item->height() / 2));
+    }
+    ASSERT_TRUE(Wait::until([&] { return shownItem(w->contentItem(), "speedTile") != nullptr; }));
+    settle(w, 1500);
+    expectNothingCutOrOver(w, "the stress test running");
+    QQuickItem* stop = shownItem(w->contentItem(), "stopButton");
+    ASSERT_NE(stop, nullptr);
+    clickOn(w, stop, QPointF(stop->width() / 2, stop->height() / 2));
 }

@@ -34,11 +34,11 @@ ColumnLayout {
         return t >= 90 ? Theme.bad : t >= 75 ? Theme.warn : Theme.good
     }
 
-    // Five across where each title has room in full, fewer rows' worth otherwise.
+    // Five across where each title has room in full, otherwise three and two.
     GridLayout {
         id: tiles
         Layout.fillWidth: true
-        columns: Math.max(2, Math.min(5, Math.floor((width + columnSpacing) / (150 + columnSpacing))))
+        columns: width >= 5 * 190 + 4 * columnSpacing ? 5 : 3
         columnSpacing: 16
         rowSpacing: 16
         StressTile {

@@ -80,8 +80,7 @@ Column {
         text: root.subtitle
         color: Theme.secondaryLabel
         wrapMode: Text.WordWrap
-        // Room for a long subtitle beside a screen's controls in the smallest window.
-        maximumLineCount: 4
+        maximumLineCount: 2
         elide: Text.ElideRight
         visible: text.length > 0
     }

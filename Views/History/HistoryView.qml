@@ -22,8 +22,11 @@ ScrollView {
         width: root.availableWidth - 48
         spacing: 16
 
-        RowLayout {
-            spacing: 16
+        // The range picker goes under the header where beside it the subtitle would be cut short.
+        GridLayout {
+            columns: width >= 760 ? 2 : 1
+            columnSpacing: 16
+            rowSpacing: 12
             Layout.fillWidth: true
             PageHeader {
                 Layout.fillWidth: true

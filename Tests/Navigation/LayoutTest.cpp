@@ -7,6 +7,7 @@
 #include "Core/Base/Settings.h"
 #include "Core/Navigation/AppNavigation.h"
 #include "Core/Navigation/Section.h"
+#include "Tests/Support/MonitorFixtures.h"
 #include "Tests/Support/Wait.h"
 #include "Views/Style/Theme.h"
 
@@ -20,6 +21,7 @@
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
 #include <functional>
+#include <optional>
 
 namespace {
 AppDelegate& shell() {
@@ -183,6 +185,10 @@ class ScreenLayout : public ::testing::TestWithParam<Section> {};
 } // namespace
 
 TEST_P(ScreenLayout, NothingCutShortOrDrawnOver) {
+    // A laptop's kernel files, for a battery, temperatures and fans with figures in them; the
+    // process list keeps this machine's processes, which are many.
+    std::optional<ScopedRoots> laptop;
+    if (GetParam() != Section::processes) laptop.emplace(monitorFixture("laptop"));
     AppDelegate& d = shell();
     d.showMain(GetParam());
     QQuickWindow* w = d.windows().window();

@@ -82,7 +82,8 @@ TEST(BatteryView, LaptopPageHoldsTheSamplerWhileShown) {
     ASSERT_TRUE(model);
     EXPECT_EQ(QQmlProperty::read(model, "statusLabel").toString(), "Full in");
     EXPECT_EQ(model->energyApps().size(), 8);
-    EXPECT_EQ(model->energyApps().first().toMap().value("value"), "5.0");
+    EXPECT_EQ(model->energyApps().first().toMap().value("value"), "5.0% CPU")
+        << "a figure without a power reading names what it counts";
     EXPECT_EQ(model->energyApps().first().toMap().value("name"), "App <b>0</b>");
     EXPECT_EQ(model->powerRange(), "6 hours");
     // Kept for a person to look at the energy list, which the application fills only once the

@@ -246,10 +246,13 @@ TEST(InspectionCells, KeepToTheirColumns) {
         for (QQuickItem* title : itemsNamed(view, "cellTitle")) {
             QQuickItem* cell = title->parentItem();
             const QRectF box = cell->mapRectToScene(QRectF(0, 0, cell->width(), cell->height()));
-            for (QQuickItem* part : cell->childItems())
+            for (QQuickItem* part : cell->childItems()) {
                 EXPECT_LE(part->x() + part->width(), cell->width() + 0.5)
                     << width << " " << part->objectName().toStdString() << " of "
                     << title->property("text").toString().toStdString();
+                EXPECT_FALSE(part->property("truncated").toBool())
+                    << width << " " << part->property("text").toString().toStdString() << " is cut short";
+            }
             for (const QRectF& other : cells)
                 EXPECT_FALSE(box.adjusted(0.5, 0.5, -0.5, -0.5).intersects(other))
                     << width << " " << title->property("text").toString().toStdString();

@@ -1,6 +1,7 @@
 // The Stress Test screen: it builds without a QML warning, offers the graphics load only where a
 // graphics processor answered, and stops a run when the user leaves it.
 #include "Tests/Support/QmlHarness.h"
+#include "Tests/Support/Wait.h"
 #include "Views/Style/ModuleFiles.h"
 
 #include "Core/Base/Fmt.h"
@@ -87,7 +88,7 @@ TEST(StressTestView, LiveCardsNameTheCoresAndAMissingSensor) {
     EXPECT_EQ(cores->property("symbol").toString(), "square.grid.3x3");
     QQuickItem* speed = findItem(root, "speedTile");
     ASSERT_NE(speed, nullptr);
-    EXPECT_EQ(speed->parentItem()->property("spacing").toDouble(), 16);
+    EXPECT_EQ(speed->parentItem()->property("columnSpacing").toDouble(), 16);
     QQuickItem* note = findItem(root, "noSensorNote");
     ASSERT_NE(note, nullptr);
     bool sensed = false;
@@ -116,6 +117,10 @@ TEST(StressTestView, AfterStopTheTilesReadTheMachineAgain) {
     QQuickItem* busy = findItem(root, "cpuBusyTile");
     ASSERT_TRUE(speed && busy);
     EXPECT_EQ(busy->property("value").toString(), Fmt::percent(engine.samples().last().cpu, 0));
+    // The live speed carries its unit, as the result does.
+    ASSERT_TRUE(Wait::until([&] { return speed->property("value").toString() != "—"; }));
+    EXPECT_TRUE(speed->property("value").toString().endsWith(" passes/s"))
+        << speed->property("value").toString().toStdString();
     clickItem(h, findItem(root, "stopButton"));
     ASSERT_FALSE(engine.running());
     h.settle();

@@ -148,7 +148,8 @@ void BatteryPageModel::refreshEnergy() {
             {"name", row.app.name},
             {"icon", source.iconUrl ? source.iconUrl(row.app.iconPath) : QString()},
             {"bar", row.bar},
-            {"value", Fmt::energy(row.app.power, watts)},
+            // Without a power reading the figure is the app's CPU use of one core, and says so.
+            {"value", watts ? Fmt::energy(row.app.power, true) : Fmt::energy(row.app.power, false) + "% CPU"},
         });
     }
     emit energyChanged();

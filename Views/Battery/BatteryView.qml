@@ -214,7 +214,7 @@ Item {
                             PlainText {
                                 objectName: "thresholdText"
                                 text: page.thresholdText
-                                font.family: "monospace"
+                                font.family: Theme.digitFamily
                                 font.pixelSize: 13
                             }
                             Item {
@@ -444,10 +444,10 @@ Item {
                                 }
                                 PlainText {
                                     text: appRow.modelData.value
-                                    font.family: "monospace"
+                                    font.family: Theme.digitFamily
                                     font.pixelSize: 13
                                     horizontalAlignment: Text.AlignRight
-                                    Layout.preferredWidth: 70
+                                    Layout.preferredWidth: Math.max(70, implicitWidth)
                                 }
                             }
                         }

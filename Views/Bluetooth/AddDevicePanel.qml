@@ -74,7 +74,7 @@ Sheet {
                     text: panel.prompt.digits ?? ""
                     font.pixelSize: 26
                     font.bold: true
-                    font.family: "monospace"
+                    font.family: Theme.digitFamily
                 }
                 PlainText {
                     text: "If both screens show the same number, press Yes. If not, press No — that means something else is trying to pair."

@@ -3,8 +3,8 @@ import QtQuick.Layouts
 import Rurodida
 
 // One automatic result: its status icon, its title, and its value on the right. The cell keeps
-// to its grid column: title and value give up width (ending in "…") before they would reach
-// into the next cell.
+// to its grid column: a title or value longer than its share goes on to a second line rather
+// than reaching into the next cell.
 RowLayout {
     id: cell
     required property string title
@@ -25,20 +25,18 @@ RowLayout {
         objectName: "cellTitle"
         text: cell.title
         font.weight: Font.Medium
-        elide: Text.ElideRight
-        Layout.fillWidth: true
-        Layout.minimumWidth: Math.min(implicitWidth, 40)
-        Layout.maximumWidth: implicitWidth
+        Layout.alignment: Qt.AlignTop
+        Layout.preferredWidth: Math.min(implicitWidth, cell.width * 0.5)
+        wrapMode: Text.WordWrap
     }
-    Item { Layout.fillWidth: true }
     PlainText {
         objectName: "cellValue"
         text: cell.value
         font.pixelSize: 12
         color: Theme.secondaryLabel
-        elide: Text.ElideRight
+        horizontalAlignment: Text.AlignRight
+        wrapMode: Text.WordWrap
+        Layout.alignment: Qt.AlignTop
         Layout.fillWidth: true
-        Layout.minimumWidth: Math.min(implicitWidth, 40)
-        Layout.maximumWidth: implicitWidth
     }
 }

@@ -110,6 +110,7 @@ Item {
                             text: row.item.name
                             font.pixelSize: 12
                             elide: Text.ElideRight
+                            property bool mayElide: true
                             Layout.maximumWidth: Math.max(40, nameCell.width - 120)
                         }
                         Symbol {
@@ -158,6 +159,7 @@ Item {
                         font.pixelSize: 12
                         color: Theme.secondaryLabel
                         elide: Text.ElideRight
+                        property bool mayElide: true
                     }
                 }
             }

@@ -48,6 +48,8 @@ Rectangle {
                 Layout.fillHeight: true
                 Layout.fillWidth: true
                 implicitWidth: label.implicitWidth + 20
+                // Given less than its width, the picker takes it from the segments' margins first.
+                Layout.minimumWidth: label.implicitWidth + 8
                 radius: 5
                 color: selected ? Theme.controlBackground : (hover.hovered ? Theme.alpha(Theme.primary, 0.05) : "transparent")
                 border.width: selected ? 1 : 0

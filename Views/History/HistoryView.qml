@@ -13,9 +13,11 @@ ScrollPage {
         id: page
     }
 
-
-    RowLayout {
-        spacing: 16
+    // The range picker goes under the header where beside it the subtitle would be cut short.
+    GridLayout {
+        columns: width >= 760 ? 2 : 1
+        columnSpacing: 16
+        rowSpacing: 12
         Layout.fillWidth: true
         PageHeader {
             Layout.fillWidth: true

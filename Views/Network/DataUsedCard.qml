@@ -19,6 +19,8 @@ Card {
         text: card.page.usageEmpty
         font.pixelSize: 12
         color: Theme.secondaryLabel
+        wrapMode: Text.WordWrap
+        Layout.fillWidth: true
     }
     RowLayout {
         spacing: 0

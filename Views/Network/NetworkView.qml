@@ -41,8 +41,11 @@ Item {
                 Layout.preferredWidth: column.width
             }
             TrafficCard { page: page }
-            RowLayout {
-                spacing: 16
+            // Side by side where both have room for their figures, one above the other otherwise.
+            GridLayout {
+                columns: column.width >= 760 ? 2 : 1
+                columnSpacing: 16
+                rowSpacing: 16
                 Layout.fillWidth: true
                 DataUsedCard {
                     page: page

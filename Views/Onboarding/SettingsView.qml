@@ -22,6 +22,7 @@ Item {
         id: bar
         objectName: "settingsTabs"
         anchors.horizontalCenter: parent.horizontalCenter
+        width: Math.min(implicitWidth, screen.width - 48)
         anchors.top: header.bottom
         anchors.topMargin: 14
         current: screen.shown

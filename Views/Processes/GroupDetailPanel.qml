@@ -29,6 +29,7 @@ Rectangle {
             spacing: 14
 
             RowLayout {
+                Layout.fillWidth: true
                 spacing: 10
                 Image {
                     Layout.alignment: Qt.AlignTop
@@ -40,13 +41,17 @@ Rectangle {
                 }
                 ColumnLayout {
                     Layout.fillWidth: true
+                    Layout.alignment: Qt.AlignTop
                     spacing: 3
                     PlainText {
                         Layout.fillWidth: true
                         text: panel.g.name ?? ""
                         font.pixelSize: 15
                         font.weight: Font.DemiBold
-                        wrapMode: Text.Wrap
+                        // Broken only between words: laid out once while the panel opens with no
+                        // width yet, a name broken anywhere keeps two lines' height and the line
+                        // under it slides beneath the next card.
+                        wrapMode: Text.WordWrap
                         maximumLineCount: 2
                         elide: Text.ElideRight
                     }

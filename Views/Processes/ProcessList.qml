@@ -98,6 +98,7 @@ Item {
                             anchors.leftMargin: 8
                             anchors.verticalCenter: parent.verticalCenter
                             width: Math.min(implicitWidth, Math.max(0, nameCell.width - 46))
+                            property bool mayElide: true
                             text: row.item.name
                             font.pixelSize: 12
                             elide: Text.ElideRight

@@ -18,8 +18,8 @@ ColumnLayout {
         Layout.topMargin: 6
         Layout.bottomMargin: 6
         spacing: 8
-        PlainText { text: "Parent → child (what launched what)"; font.pixelSize: 11; color: Theme.secondaryLabel }
-        Item { Layout.fillWidth: true }
+        // Beside the inspector the caption wraps, so the count keeps its place at the edge.
+        PlainText { Layout.fillWidth: true; wrapMode: Text.Wrap; text: "Parent → child (what launched what)"; font.pixelSize: 11; color: Theme.secondaryLabel }
         PlainText { objectName: "treeCount"; text: tab.page.treeCount; font.pixelSize: 11; color: Theme.tertiaryLabel }
     }
     Rectangle { Layout.fillWidth: true; Layout.preferredHeight: 1; color: Theme.alpha(Theme.primary, 0.1) }

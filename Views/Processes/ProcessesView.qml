@@ -22,6 +22,8 @@ Rectangle {
     }
 
     readonly property string shown: screen.shownTab
+    // Narrower in a small window, so the list beside it keeps room for its names.
+    readonly property real inspectorWidth: Math.max(300, Math.min(360, width * 0.38))
     readonly property bool inspectorShown: screen.processPanel.name !== undefined || screen.groupPanel.name !== undefined
 
     ColumnLayout {
@@ -106,7 +108,7 @@ Rectangle {
                     color: Theme.tertiaryLabel
                     horizontalAlignment: Text.AlignRight
                     wrapMode: Text.Wrap
-                    maximumLineCount: 2
+                    maximumLineCount: 3
                     Layout.maximumWidth: implicitWidth
                     Layout.fillWidth: true
                 }
@@ -140,13 +142,13 @@ Rectangle {
                 visible: screen.processPanel.name !== undefined
                 page: screen
                 Layout.fillHeight: true
-                Layout.preferredWidth: 360
+                Layout.preferredWidth: view.inspectorWidth
             }
             GroupDetailPanel {
                 visible: screen.processPanel.name === undefined && screen.groupPanel.name !== undefined
                 page: screen
                 Layout.fillHeight: true
-                Layout.preferredWidth: 360
+                Layout.preferredWidth: view.inspectorWidth
             }
         }
     }

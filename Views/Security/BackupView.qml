@@ -102,6 +102,8 @@ ScrollPage {
         Layout.fillWidth: true
         Layout.fillHeight: false
         RowLayout {
+            // The card's width, so the paragraph wraps to it rather than to its own length.
+            Layout.fillWidth: true
             spacing: 24
             ColumnLayout {
                 Layout.alignment: Qt.AlignTop

@@ -68,7 +68,7 @@ RowLayout {
         objectName: "gainText"
         text: Fmt.percent(row.gain, 0)
         font.pixelSize: 13
-        font.family: "monospace"
+        font.family: Theme.digitFamily
         horizontalAlignment: Text.AlignRight
         color: Math.abs(row.gain - 1) < 0.01 ? Theme.secondaryLabel : row.gain > 1 ? Theme.upload : Theme.cpu
         Layout.preferredWidth: 48

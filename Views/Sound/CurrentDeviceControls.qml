@@ -85,7 +85,7 @@ ColumnLayout {
             objectName: "volumeText"
             text: controls.isMuted ? "Muted" : Fmt.percent(controls.volume ?? 0, 0)
             font.pixelSize: 13
-            font.family: "monospace"
+            font.family: Theme.digitFamily
             horizontalAlignment: Text.AlignRight
             Layout.preferredWidth: 52
         }

@@ -47,7 +47,7 @@ Rectangle {
         PlainText {
             text: SoundText.rate(row.device.sampleRate)
             font.pixelSize: 11
-            font.family: "monospace"
+            font.family: Theme.digitFamily
             color: Theme.tertiaryLabel
         }
         RowLayout {

@@ -25,7 +25,7 @@ Item {
             DonutChart {
                 id: donut
                 objectName: "donut"
-                width: Math.max(260, Math.min(420, view.width - 48 - 24 - right.width))
+                width: Math.max(260, Math.min(420, view.width - 48 - 24 - kinds.width))
                 height: Math.max(260, Math.min(400, view.height - 48 - hint.height - 8))
                 slices: view.rows
                 centerTitle: "Total"
@@ -41,7 +41,8 @@ Item {
             }
         }
         Column {
-            id: right
+            // Not "right": inside a row that name is the row's own anchor line, not this column.
+            id: kinds
             width: Math.min(380, Math.max(240, view.width - 48 - 24 - 260))
             spacing: 4
             PlainText {
@@ -56,7 +57,7 @@ Item {
                 delegate: StorageLinkRow {
                     id: row
                     required property var modelData
-                    width: right.width
+                    width: kinds.width
                     help: modelData.help
                     onActivated: view.open(row.modelData.title)
                     Item {

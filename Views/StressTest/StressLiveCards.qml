@@ -34,9 +34,13 @@ ColumnLayout {
         return t >= 90 ? Theme.bad : t >= 75 ? Theme.warn : Theme.good
     }
 
-    RowLayout {
+    // Five across where each title has room in full, otherwise three and two.
+    GridLayout {
+        id: tiles
         Layout.fillWidth: true
-        spacing: 16
+        columns: width >= 5 * 190 + 4 * columnSpacing ? 5 : 3
+        columnSpacing: 16
+        rowSpacing: 16
         StressTile {
             objectName: "cpuBusyTile"
             title: "CPU busy"
@@ -67,8 +71,8 @@ ColumnLayout {
             title: "Speed"
             symbol: "speedometer"
             tint: StressTest.throttling ? Theme.warn : Theme.good
-            value: StressTest.workload !== "gpu" && live.score > 0 ? Fmt.number(live.score)
-                 : live.gpuScore > 0 ? Fmt.number(live.gpuScore) : "—"
+            value: StressTest.workload !== "gpu" && live.score > 0 ? Fmt.number(live.score) + " passes/s"
+                 : live.gpuScore > 0 ? Fmt.number(live.gpuScore) + " loads/s" : "—"
             caption: live.best > 0 && live.score > 0 ? Fmt.percent(live.score / live.best, 0) + " of this run's best"
                                                      : StressView.nominalClock()
         }

@@ -4,6 +4,7 @@
 #include "Core/Base/Settings.h"
 
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHash>
 #include <QJSEngine>
@@ -54,6 +55,26 @@ QString Theme::fontFamily() const {
         for (const char* f : {"Inter", "SF Pro Text", "Cantarell", "Noto Sans", "Nimbus Sans", "DejaVu Sans"})
             if (QFontDatabase::hasFamily(QString::fromLatin1(f))) return QString::fromLatin1(f);
         return QString();
+    }();
+    return family;
+}
+
+bool Theme::hasTabularDigits(const QString& family) {
+    const QFontMetricsF fm(QFont(family, 13));
+    const double zero = fm.horizontalAdvance(QLatin1Char('0'));
+    for (char c = '1'; c <= '9'; ++c)
+        if (std::abs(fm.horizontalAdvance(QLatin1Char(c)) - zero) > 0.01) return false;
+    return true;
+}
+
+QString Theme::digitFamily() const {
+    static const QString family = [this] {
+        QStringList candidates{fontFamily()};
+        for (const char* f : {"Inter", "Cantarell", "Noto Sans", "Nimbus Sans", "DejaVu Sans"})
+            candidates << QString::fromLatin1(f);
+        for (const QString& f : candidates)
+            if (!f.isEmpty() && QFontDatabase::hasFamily(f) && hasTabularDigits(f)) return f;
+        return fontFamily();
     }();
     return family;
 }

@@ -17,6 +17,7 @@ class Theme : public QObject {
     QML_SINGLETON
     Q_PROPERTY(bool dark READ dark WRITE setDark NOTIFY changed)
     Q_PROPERTY(QString fontFamily READ fontFamily CONSTANT)
+    Q_PROPERTY(QString digitFamily READ digitFamily CONSTANT)
     Q_PROPERTY(QColor primary READ primary NOTIFY changed)
     Q_PROPERTY(QColor label READ label NOTIFY changed)
     Q_PROPERTY(QColor secondaryLabel READ secondaryLabel NOTIFY changed)
@@ -50,6 +51,10 @@ public:
     Q_INVOKABLE void applySetting();
 
     QString fontFamily() const;
+    // For figures that change in place: a proportional face whose own digits are all one width
+    // (tabular figures), so a value keeps its width without a typewriter face.
+    QString digitFamily() const;
+    static bool hasTabularDigits(const QString& family);
     QColor primary() const;
     QColor label() const;
     QColor secondaryLabel() const;

@@ -30,7 +30,7 @@ Item {
 
         PlainText {
             text: ":" + row.port.port
-            font.family: "monospace"
+            font.family: Theme.digitFamily
             font.pixelSize: 15
             font.bold: true
             Layout.preferredWidth: 72

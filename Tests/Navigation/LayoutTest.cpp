@@ -1,0 +1,275 @@
+// Every screen at the window's smallest and its first size, light and dark: no text is cut short
+// by its own eliding and none is drawn over another. A text meant to shorten (a file name in a
+// list, a path) says so with `property bool mayElide: true`.
+#include "App/AppDelegate.h"
+#include "App/MainWindowController.h"
+#include "App/StatusItems.h"
+#include "Core/Base/Settings.h"
+#include "Core/Navigation/AppNavigation.h"
+#include "Core/Navigation/Section.h"
+#include "Tests/Support/MonitorFixtures.h"
+#include "Tests/Support/Wait.h"
+#include "Views/Style/Theme.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtQuickTest/quicktest.h>
+#include <functional>
+#include <optional>
+
+namespace {
+AppDelegate& shell() {
+    static AppDelegate* d = [] {
+        Settings::shared().set("onboarded", true);
+        auto* d = new AppDelegate;
+        d->applicationDidFinishLaunching();
+        return d;
+    }();
+    return *d;
+}
+
+void settle(QQuickWindow* w, int ms) {
+    QTest::qWait(ms);
+    if (w && w->isVisible()) QQuickTest::qWaitForPolish(w, 2000);
+}
+
+struct Placed {
+    QQuickItem* item;
+    QRectF ink; // where its glyphs are in sight, in the window
+    QString text;
+    bool cutAtSide; // glyphs hidden past a side of what clips it, where nothing scrolls them in
+};
+
+// A clipping item that scrolls sideways shows the rest of a text on a flick.
+bool scrollsSideways(QQuickItem* item) {
+    const QVariant contentWidth = item->property("contentWidth");
+    return item->property("flickableDirection").isValid() && contentWidth.toDouble() > item->width() + 1;
+}
+
+bool isText(QQuickItem* item) {
+    // Text and what derives from it; editable fields scroll rather than elide.
+    return item->property("truncated").isValid() && item->property("contentWidth").isValid() &&
+           !item->property("cursorPosition").isValid();
+}
+
+// The rectangle its glyphs cover, from its alignment and the size of what it lays out.
+QRectF inkOf(QQuickItem* t) {
+    const double cw = t->property("contentWidth").toDouble(), ch = t->property("contentHeight").toDouble();
+    const int h = t->property("effectiveHorizontalAlignment").toInt(),
+              v = t->property("verticalAlignment").toInt();
+    double x = 0, y = 0;
+    if (h & Qt::AlignRight)
+        x = t->width() - cw;
+    else if (h & Qt::AlignHCenter)
+        x = (t->width() - cw) / 2;
+    if (v & Qt::AlignBottom)
+        y = t->height() - ch;
+    else if (v & Qt::AlignVCenter)
+        y = (t->height() - ch) / 2;
+    return t->mapRectToScene(QRectF(x, y, cw, ch));
+}
+
+// A list keeps rows it took out of sight in a pool, in place but not drawn: the list's own item
+// at a row's place is the row it shows there.
+bool pooledRow(QQuickItem* item) {
+    QQuickItem* content = item->parentItem();
+    QQuickItem* list = content ? content->parentItem() : nullptr;
+    if (!list || !list->property("reuseItems").isValid()) return false;
+    QQuickItem* shown = nullptr;
+    QMetaObject::invokeMethod(list, "itemAt", Q_RETURN_ARG(QQuickItem*, shown), Q_ARG(qreal, item->x() + 1),
+                              Q_ARG(qreal, item->y() + 1));
+    return shown != item;
+}
+
+bool scrollsDown(QQuickItem* item) {
+    return item->property("flickableDirection").isValid() && !item->property("reuseItems").isValid() &&
+           item->property("contentHeight").toDouble() > item->height() + 1;
+}
+
+// Texts in sight, or in sight once their page is scrolled: shown, not faded out, inside every clipping parent
+// and the window.
+void collect(QQuickItem* item, QRectF clip, QRectF sides, QList<Placed>& out) {
+    if (!item->isVisible() || item->opacity() < 0.05 || pooledRow(item)) return;
+    if (item->clip()) {
+        QRectF own = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        // What a page scrolls to is looked at too: a page clips only at its sides.
+        if (scrollsDown(item)) own.setTop(-1e6), own.setBottom(1e6);
+        clip &= own;
+        if (scrollsSideways(item))
+            sides.setLeft(-1e6), sides.setRight(1e6);
+        else
+            sides &= own;
+    }
+    if (clip.isEmpty()) return;
+    if (isText(item)) {
+        const QString text = item->property("text").toString().trimmed();
+        const QRectF whole = inkOf(item);
+        const QRectF ink = whole & clip;
+        const bool cut = whole.left() < sides.left() - 1 || whole.right() > sides.right() + 1;
+        if (!text.isEmpty() && !ink.isEmpty()) out.append({item, ink, text, cut});
+        // A text squeezed to no width at all shows nothing of itself, not even an ellipsis.
+        else if (!text.isEmpty() && item->width() < 1 &&
+                 (clip & item->mapRectToScene(QRectF(0, 0, 1, item->height()))).isValid())
+            out.append({item, item->mapRectToScene(QRectF(0, 0, 1, item->height())), text, true});
+    }
+    for (QQuickItem* child : item->childItems())
+        collect(child, clip, sides, out);
+}
+
+QString describe(const Placed& p) {
+    return QString("\"%1\" at %2,%3 %4x%5")
+        .arg(p.text.left(40))
+        .arg(p.ink.x())
+        .arg(p.ink.y())
+        .arg(p.ink.width())
+        .arg(p.ink.height());
+}
+
+// The faults in a window as it is drawn now, one line each.
+QStringList faultsIn(QQuickWindow* w) {
+    QList<Placed> texts;
+    // The window's sides bound every text; below its foot only a page's scrolled-to part counts.
+    const QRectF window(0, -1e6, w->width(), 2e6);
+    collect(w->contentItem(), window, window, texts);
+    QStringList faults;
+    for (const Placed& p : texts) {
+        if (p.item->property("mayElide").toBool()) continue;
+        if (p.item->property("truncated").toBool()) faults << "cut short: " + describe(p);
+        if (p.cutAtSide) faults << "runs past its edge: " + describe(p);
+    }
+    // Glyph boxes carry a little leading above and below; a touch of one pixel is not a fault.
+    for (int i = 0; i < texts.size(); ++i)
+        for (int j = i + 1; j < texts.size(); ++j) {
+            const QRectF both = texts[i].ink.adjusted(1, 2, -1, -2) & texts[j].ink.adjusted(1, 2, -1, -2);
+            if (!both.isEmpty()) faults << "drawn over: " + describe(texts[i]) + " and " + describe(texts[j]);
+        }
+    return faults;
+}
+
+const QSize kSmallest(880, 560);
+const QSize kFirst(1120, 760);
+
+// Each size, light and dark, after `prepare` has put the screen in the state to look at.
+void expectNothingCutOrOver(QQuickWindow* w, const QString& what, bool resize = true) {
+    for (const QSize size : {kSmallest, kFirst})
+        for (const bool dark : {false, true}) {
+            Theme::shared().setDark(dark);
+            if (resize) w->resize(size);
+            settle(w, 150);
+            const QStringList faults = faultsIn(w);
+            EXPECT_TRUE(faults.isEmpty())
+                << what.toStdString() << " at " << w->width() << "x" << w->height()
+                << (dark ? " dark" : " light") << ":\n  " << faults.join("\n  ").toStdString();
+        }
+}
+
+QQuickItem* shownItem(QQuickItem* root, const QString& name) {
+    if (root->objectName() == name && root->isVisible()) return root;
+    for (QQuickItem* child : root->childItems())
+        if (QQuickItem* found = shownItem(child, name)) return found;
+    return nullptr;
+}
+
+void clickOn(QQuickWindow* w, QQuickItem* item, QPointF at) {
+    QTest::mouseClick(w, Qt::LeftButton, {}, item->mapToScene(at).toPoint());
+    settle(w, 300);
+}
+
+class ScreenLayout : public ::testing::TestWithParam<Section> {};
+} // namespace
+
+TEST_P(ScreenLayout, NothingCutShortOrDrawnOver) {
+    // A laptop's kernel files, for a battery, temperatures and fans with figures in them; the
+    // process list keeps this machine's processes, which are many.
+    std::optional<ScopedRoots> laptop;
+    if (GetParam() != Section::processes) laptop.emplace(monitorFixture("laptop"));
+    AppDelegate& d = shell();
+    d.showMain(GetParam());
+    QQuickWindow* w = d.windows().window();
+    ASSERT_NE(w, nullptr);
+    // Readings and lists that arrive a moment after the screen is built.
+    settle(w, 600);
+    expectNothingCutOrOver(w, GetParam().caseName());
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySection, ScreenLayout, ::testing::ValuesIn(Section::allCases()),
+                         [](const ::testing::TestParamInfo<Section>& info) {
+                             return info.param.caseName().toStdString();
+                         });
+
+TEST(ScreenLayout, ProcessesWithTheInspectorOpen) {
+    AppDelegate& d = shell();
+    d.showMain(Section::processes);
+    QQuickWindow* w = d.windows().window();
+    settle(w, 800);
+    for (const QSize size : {kSmallest, kFirst}) {
+        w->resize(size);
+        settle(w, 100);
+        // A click on the first app's row opens its inspector.
+        QQuickItem* list = shownItem(w->contentItem(), "appsList");
+        ASSERT_NE(list, nullptr);
+        clickOn(w, list, QPointF(120, 14));
+        expectNothingCutOrOver(w, "processes with the inspector", false);
+    }
+}
+
+TEST(ScreenLayout, Popover) {
+    AppDelegate& d = shell();
+    d.statusItems().togglePopover();
+    QQuickWindow* popover = nullptr;
+    for (QWindow* win : QGuiApplication::topLevelWindows())
+        if (win != d.windows().window() && win->isVisible()) popover = qobject_cast<QQuickWindow*>(win);
+    ASSERT_NE(popover, nullptr);
+    settle(popover, 600);
+    expectNothingCutOrOver(popover, "the popover", false);
+    d.statusItems().closePopover();
+}
+
+// Categories over a scan of a real folder: each kind's figure stays in its column.
+TEST(ScreenLayout, StorageCategoriesOverAScan) {
+    AppDelegate& d = shell();
+    Settings::shared().set("storageMode", "Categories");
+    // A few kinds of file, sized in megabytes as a home folder's are.
+    QTemporaryDir dir;
+    const QList<std::pair<const char*, int>> files{{"notes.txt", 300},
+                                                   {"main.cpp", 2000},
+                                                   {"photo.jpg", 47000},
+                                                   {"song.mp3", 9000},
+                                                   {"archive.zip", 1200}};
+    for (const auto& [name, kilobytes] : files) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(kilobytes * 1024, 'x'));
+    }
+    d.scan(dir.path());
+    d.showMain(Section::storage);
+    QQuickWindow* w = d.windows().window();
+    ASSERT_TRUE(Wait::until([&] { return shownItem(w->contentItem(), "donut") != nullptr; }));
+    settle(w, 300);
+    expectNothingCutOrOver(w, "storage categories");
+}
+
+// The stress test while it runs: its live tiles at both sizes.
+TEST(ScreenLayout, StressTestWhileRunning) {
+    AppDelegate& d = shell();
+    d.showMain(Section::stressTest);
+    QQuickWindow* w = d.windows().window();
+    settle(w, 300);
+    for (const char* name : {"segment single", "startButton"}) {
+        QQuickItem* item = shownItem(w->contentItem(), name);
+        ASSERT_NE(item, nullptr) << name;
+        clickOn(w, item, QPointF(item->width() / 2, item->height() / 2));
+    }
+    ASSERT_TRUE(Wait::until([&] { return shownItem(w->contentItem(), "speedTile") != nullptr; }));
+    settle(w, 1500);
+    expectNothingCutOrOver(w, "the stress test running");
+    QQuickItem* stop = shownItem(w->contentItem(), "stopButton");
+    ASSERT_NE(stop, nullptr);
+    clickOn(w, stop, QPointF(stop->width() / 2, stop->height() / 2));
+}

@@ -7,16 +7,12 @@
 #include "Core/Navigation/AppNavigation.h"
 #include "Core/Navigation/SidebarModel.h"
 #include "Core/Toggles/KeepAwake.h"
+#include "Views/SharedForQml.h"
 
 #include <QJSEngine>
 #include <QtQml/qqml.h>
 
 class QQmlEngine;
-
-template <class T> T* sharedForQml(T& instance) {
-    QJSEngine::setObjectOwnership(&instance, QJSEngine::CppOwnership);
-    return &instance;
-}
 
 struct MonitorSingleton {
     Q_GADGET

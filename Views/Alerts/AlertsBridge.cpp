@@ -8,6 +8,7 @@
 #include "Core/Processes/KeyedListModel.h"
 #include "Core/Processes/ProcessMonitor.h"
 #include "Platform/Desktop/Notifier.h"
+#include "Views/SharedForQml.h"
 #include "Views/Style/LiveTexts.h"
 #include "Views/Style/Theme.h"
 
@@ -17,11 +18,6 @@
 #include <QQmlPropertyMap>
 
 namespace {
-template <class T> T* owned(T& instance) {
-    QJSEngine::setObjectOwnership(&instance, QJSEngine::CppOwnership);
-    return &instance;
-}
-
 // The desktops' own notification settings, in the order they are tried.
 const std::pair<const char*, const char*> kSettingsApps[] = {
     {"/usr/bin/gnome-control-center", "notifications"},
@@ -34,7 +30,7 @@ QVariantMap toned(const Toned& t) {
 } // namespace
 
 AlertEngine* AlertsSingleton::create(QQmlEngine*, QJSEngine*) {
-    return owned(AlertEngine::shared());
+    return sharedForQml(AlertEngine::shared());
 }
 
 QVariantList AlertsPageBridge::rules() const {
@@ -80,7 +76,7 @@ OverviewBridge& OverviewBridge::shared() {
 }
 
 OverviewBridge* OverviewBridge::create(QQmlEngine*, QJSEngine*) {
-    return owned(shared());
+    return sharedForQml(shared());
 }
 
 OverviewBridge::OverviewBridge(QObject* parent)

@@ -6,6 +6,7 @@
 #include "Core/Checkup/CheckupEngine.h"
 #include "Core/Checkup/CheckupSteps.h"
 #include "Core/Navigation/Section.h"
+#include "Views/SharedForQml.h"
 
 #include <QDesktopServices>
 #include <QJSEngine>
@@ -60,8 +61,7 @@ CheckupBridge& CheckupBridge::shared() {
 }
 
 CheckupBridge* CheckupBridge::create(QQmlEngine*, QJSEngine*) {
-    QJSEngine::setObjectOwnership(&shared(), QJSEngine::CppOwnership);
-    return &shared();
+    return sharedForQml(shared());
 }
 
 CheckupBridge::CheckupBridge(QObject* parent) : QObject(parent) {

@@ -7,6 +7,7 @@
 #include "Core/Monitor/SensorReader.h"
 #include "Core/Monitor/SystemMonitor.h"
 #include "Platform/Kernel/Roots.h"
+#include "Views/SharedForQml.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -55,8 +56,7 @@ InspectionBridge& InspectionBridge::shared() {
 }
 
 InspectionBridge* InspectionBridge::create(QQmlEngine*, QJSEngine*) {
-    QQmlEngine::setObjectOwnership(&shared(), QQmlEngine::CppOwnership);
-    return &shared();
+    return sharedForQml(shared());
 }
 
 QStringList InspectionBridge::testNames() const {

@@ -3,6 +3,7 @@
 // settings and helper state bind directly.
 #include "Core/Fans/FanControl.h"
 #include "Core/Monitor/SensorReader.h"
+#include "Views/SharedForQml.h"
 
 #include <QJSEngine>
 #include <QtQml/qqml.h>
@@ -13,10 +14,7 @@ struct FanControlSingleton {
     QML_NAMED_ELEMENT(FanControl)
     QML_SINGLETON
 public:
-    static FanControl* create(QQmlEngine*, QJSEngine*) {
-        QJSEngine::setObjectOwnership(&FanControl::shared(), QJSEngine::CppOwnership);
-        return &FanControl::shared();
-    }
+    static FanControl* create(QQmlEngine*, QJSEngine*) { return sharedForQml(FanControl::shared()); }
 };
 
 // The monitor's sensor snapshot as the pages read it.

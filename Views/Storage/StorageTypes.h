@@ -7,6 +7,7 @@
 #include "Core/Storage/StorageActions.h"
 #include "Core/Storage/StorageBrowser.h"
 #include "Core/Storage/StorageScanner.h"
+#include "Views/SharedForQml.h"
 
 #include <QJSEngine>
 #include <QtQml/qqml.h>
@@ -22,10 +23,6 @@ inline ScanGrowth*& growthOverride() {
     static ScanGrowth* g = nullptr;
     return g;
 }
-template <class T> T* forQml(T* instance) {
-    QJSEngine::setObjectOwnership(instance, QJSEngine::CppOwnership);
-    return instance;
-}
 } // namespace StorageQml
 
 struct StorageScannerSingleton {
@@ -36,7 +33,7 @@ struct StorageScannerSingleton {
 public:
     static StorageScanner* create(QQmlEngine*, QJSEngine*) {
         StorageScanner* s = StorageQml::scannerOverride();
-        return StorageQml::forQml(s ? s : &StorageScanner::shared());
+        return sharedForQml(s ? s : &StorageScanner::shared());
     }
 };
 
@@ -48,7 +45,7 @@ struct ScanGrowthSingleton {
 public:
     static ScanGrowth* create(QQmlEngine*, QJSEngine*) {
         ScanGrowth* g = StorageQml::growthOverride();
-        return StorageQml::forQml(g ? g : &ScanGrowth::shared());
+        return sharedForQml(g ? g : &ScanGrowth::shared());
     }
 };
 
@@ -82,8 +79,5 @@ struct StorageActionsSingleton {
     QML_NAMED_ELEMENT(StorageActions)
     QML_SINGLETON
 public:
-    static StorageActions* create(QQmlEngine*, QJSEngine*) {
-        QJSEngine::setObjectOwnership(&StorageActions::shared(), QJSEngine::CppOwnership);
-        return &StorageActions::shared();
-    }
+    static StorageActions* create(QQmlEngine*, QJSEngine*) { return sharedForQml(StorageActions::shared()); }
 };

@@ -3,6 +3,7 @@
 // the shared engines themselves, so the pages bind to their published state.
 #include "Core/StressTest/DiskBenchmark.h"
 #include "Core/StressTest/StressTestEngine.h"
+#include "Views/SharedForQml.h"
 
 #include <QJSEngine>
 #include <QtQml/qqml.h>
@@ -13,10 +14,7 @@ struct DiskBenchmarkSingleton {
     QML_NAMED_ELEMENT(DiskBenchmark)
     QML_SINGLETON
 public:
-    static DiskBenchmark* create(QQmlEngine*, QJSEngine*) {
-        QJSEngine::setObjectOwnership(&DiskBenchmark::shared(), QJSEngine::CppOwnership);
-        return &DiskBenchmark::shared();
-    }
+    static DiskBenchmark* create(QQmlEngine*, QJSEngine*) { return sharedForQml(DiskBenchmark::shared()); }
 };
 
 struct DiskBenchResultForeign {
@@ -32,8 +30,7 @@ struct StressTestSingleton {
     QML_SINGLETON
 public:
     static StressTestEngine* create(QQmlEngine*, QJSEngine*) {
-        QJSEngine::setObjectOwnership(&StressTestEngine::shared(), QJSEngine::CppOwnership);
-        return &StressTestEngine::shared();
+        return sharedForQml(StressTestEngine::shared());
     }
 };
 

@@ -20,7 +20,7 @@ void writeMonth() {
     if (written) return;
     written = true;
     QDir().mkpath(AppPaths::dataDir());
-    writeFixtureHistory(AppPaths::dataDir(), double(QDateTime::currentSecsSinceEpoch()), 30);
+    EXPECT_TRUE(writeFixtureHistory(AppPaths::dataDir(), double(QDateTime::currentSecsSinceEpoch()), 30));
 }
 } // namespace
 
@@ -72,7 +72,7 @@ TEST(HistoryViews, ByteChartsPickTheirUnitByMagnitude) {
         p.battery = -1;
         csv += HistoryStore::csvLine(p);
     }
-    ASSERT_TRUE(writeFile(dir.path() + "/history.csv", csv));
+    ASSERT_TRUE(writeFixture(dir.path() + "/history.csv", csv));
     HistoryStore::Options o;
     o.dir = dir.path();
     HistoryStore store(o);

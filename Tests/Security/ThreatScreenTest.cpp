@@ -3,6 +3,7 @@
 // Trash and stops the unit, a path swapped after the scan is refused, and a unit name that is
 // not one never reaches a command.
 #include "Core/Base/Settings.h"
+#include "Tests/Support/Fixtures.h"
 #include "Tests/Support/QmlHarness.h"
 #include "Tests/Support/Wait.h"
 #include "Views/Security/ThreatScreenModel.h"
@@ -19,10 +20,7 @@ QString home(const QString& rel) {
     return QDir::homePath() + "/" + rel;
 }
 void write(const QString& path) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("[Service]\nExecStart=/bin/true\n");
+    writeFixture(path, "[Service]\nExecStart=/bin/true\n");
 }
 QString trashed(const QString& name) {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Trash/files/" + name;

@@ -3,7 +3,7 @@
 #include "Tests/Support/HistoryFixtures.h"
 #include "Tests/Support/QmlHarness.h"
 #include "Views/History/HistoryBucketChart.h"
-#include "Views/History/HistoryPageData.h"
+#include "Views/History/HistoryPageModel.h"
 
 #include <gtest/gtest.h>
 
@@ -76,7 +76,7 @@ TEST(HistoryViews, ByteChartsPickTheirUnitByMagnitude) {
     HistoryStore::Options o;
     o.dir = dir.path();
     HistoryStore store(o);
-    HistoryPageData page(&store, nullptr);
+    HistoryPageModel page(&store, nullptr);
     ASSERT_TRUE(page.hasHistory());
     EXPECT_EQ(page.networkUnit(), "B");
     EXPECT_EQ(page.writesUnit(), "GB");

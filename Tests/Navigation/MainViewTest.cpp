@@ -8,7 +8,7 @@
 #include "Core/Navigation/Section.h"
 #include "Platform/Desktop/Notifier.h"
 #include "Tests/Support/QmlHarness.h"
-#include "Views/Alerts/AlertsBridge.h"
+#include "Views/Alerts/AlertsPageModel.h"
 #include "Views/Style/Theme.h"
 
 #include <gtest/gtest.h>
@@ -169,10 +169,10 @@ TEST(MainView, OverviewKeepsItsItemsAcrossATickThatChangesNothing) {
     };
     // The screens' Overview is the one the shell listens to (the start card's checkup).
     QQmlExpression overview(qmlContext(screen), screen, "Overview");
-    EXPECT_EQ(overview.evaluate().value<QObject*>(), &OverviewBridge::shared());
+    EXPECT_EQ(overview.evaluate().value<QObject*>(), &OverviewPageModel::shared());
 
     const QSet<QQuickItem*> before = items();
-    QSignalSpy verdict(&OverviewBridge::shared(), &OverviewBridge::assessmentChanged);
+    QSignalSpy verdict(&OverviewPageModel::shared(), &OverviewPageModel::assessmentChanged);
     // Every key of the header and the cards, and of each card, is a property with a signal of
     // its own.
     std::vector<std::unique_ptr<QSignalSpy>> keys;
@@ -183,8 +183,8 @@ TEST(MainView, OverviewKeepsItsItemsAcrossATickThatChangesNothing) {
             if (QObject* inner = meta->property(i).read(map).value<QObject*>()) spyOn(inner);
         }
     };
-    spyOn(OverviewBridge::shared().headerMap());
-    spyOn(OverviewBridge::shared().cardsMap());
+    spyOn(OverviewPageModel::shared().headerMap());
+    spyOn(OverviewPageModel::shared().cardsMap());
     ASSERT_GT(keys.size(), 40u);
     emit SystemMonitor::shared().published();
     emit SystemMonitor::shared().published();

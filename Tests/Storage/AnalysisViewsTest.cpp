@@ -12,7 +12,7 @@
 #include "Views/Storage/FileRowsModel.h"
 #include "Views/Storage/SpaceHogsMeasure.h"
 #include "Views/Storage/StorageAnalysisBridge.h"
-#include "Views/Storage/StorageTypes.h"
+#include "Views/Storage/StorageQmlTypes.h"
 
 #include <QQmlContext>
 #include <QTemporaryDir>

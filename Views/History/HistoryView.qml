@@ -12,7 +12,7 @@ ScrollView {
     contentWidth: availableWidth
     ScrollBar.vertical.policy: ScrollBar.AlwaysOn
 
-    HistoryPageData {
+    HistoryPageModel {
         id: page
     }
 

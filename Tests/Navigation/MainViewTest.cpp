@@ -9,6 +9,7 @@
 #include "Platform/Desktop/Notifier.h"
 #include "Tests/Support/QmlHarness.h"
 #include "Views/Alerts/AlertsPageModel.h"
+#include "Views/Style/ModuleFiles.h"
 #include "Views/Style/Theme.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@
 #include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -135,6 +137,25 @@ TEST(MainView, LaunchShowsTheWindowOnTheOverview) {
     EXPECT_EQ(d.nav().section(), Section(Section::overview));
     ASSERT_NE(currentScreen(), nullptr);
     EXPECT_EQ(screenFile(), "OverviewView.qml");
+}
+
+// The table's page model of each section is a type of the module, and the section's screen is
+// the one that uses it: a renamed or moved model cannot leave the table naming a stale one.
+TEST(MainView, EachSectionsPageModelIsAModuleTypeItsScreenUses) {
+    shell();
+    settle();
+    int named = 0;
+    for (Section s : Section::allCases()) {
+        const QString model = s.pageModel();
+        if (model.isEmpty()) continue;
+        ++named;
+        EXPECT_NE(qmlTypeId("Rurodida", 1, 0, model.toUtf8().constData()), -1) << model.toStdString();
+        QFile screen(ModuleFiles::path(s.screen()));
+        ASSERT_TRUE(screen.open(QIODevice::ReadOnly)) << s.screen().toStdString();
+        EXPECT_TRUE(QString::fromUtf8(screen.readAll()).contains(QRegularExpression("\\b" + model + "\\b")))
+            << s.screen().toStdString() << " does not use " << model.toStdString();
+    }
+    EXPECT_GT(named, Section::count / 2);
 }
 
 TEST(MainView, OnlyTheCurrentScreenExists) {

@@ -29,10 +29,6 @@ QVariantMap toned(const Toned& t) {
 }
 } // namespace
 
-AlertEngine* AlertsSingleton::create(QQmlEngine*, QJSEngine*) {
-    return sharedForQml(AlertEngine::shared());
-}
-
 QVariantList AlertsPageModel::rules() const {
     QVariantList out;
     for (const AlertRule& r : AlertRules::all())

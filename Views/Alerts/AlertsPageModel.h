@@ -1,7 +1,7 @@
 #pragma once
-// The alert engine and the overview as QML reaches them: `Alerts` is the shared engine; the
-// `AlertsPage` singleton adds the page's notification status and the way to the desktop's
-// notification settings; `Overview` holds one health assessment per publish and the cards'
+// The alerts page and the overview as QML reaches them (the shared engine itself is `Alerts`, in
+// AlertsQmlTypes.h): the `AlertsPage` singleton adds the page's notification status and the way
+// to the desktop's notification settings; `Overview` holds one health assessment per publish and the cards'
 // texts, read alike by the header, the attention card and the breakdown.
 #include "Core/Alerts/AlertEngine.h"
 #include "Core/Monitor/HealthAssessment.h"
@@ -16,15 +16,6 @@ class QQmlEngine;
 class QJSEngine;
 class QQmlPropertyMap;
 template <class T, class Key> class KeyedList;
-
-struct AlertsSingleton {
-    Q_GADGET
-    QML_FOREIGN(AlertEngine)
-    QML_NAMED_ELEMENT(Alerts)
-    QML_SINGLETON
-public:
-    static AlertEngine* create(QQmlEngine*, QJSEngine*);
-};
 
 class AlertsPageModel : public QObject {
     Q_OBJECT

@@ -1,7 +1,9 @@
 #pragma once
 // The storage engines and records in the QML module: the singletons `StorageScanner` and
 // `ScanGrowth` (the application's one instance of each), `StorageBrowser`, which each storage
-// screen makes, the scan-tree node as the value type `fileNode`, and the one confirm-and-trash.
+// screen makes, the duplicate finder, the scan-tree node as the value type `fileNode`, and the
+// one confirm-and-trash.
+#include "Core/Storage/DuplicateFinder.h"
 #include "Core/Storage/FileTree.h"
 #include "Core/Storage/ScanGrowth.h"
 #include "Core/Storage/StorageActions.h"
@@ -47,6 +49,12 @@ public:
         ScanGrowth* g = StorageQml::growthOverride();
         return sharedForQml(g ? g : &ScanGrowth::shared());
     }
+};
+
+struct DuplicateFinderForeign {
+    Q_GADGET
+    QML_FOREIGN(DuplicateFinder)
+    QML_NAMED_ELEMENT(DuplicateFinder)
 };
 
 struct StorageBrowserForeign {

@@ -26,7 +26,7 @@
 #include "Core/Toggles/KeepAwake.h"
 #include "Platform/Desktop/Notifier.h"
 #include "Platform/Desktop/SchemeHandler.h"
-#include "Views/Alerts/AlertsBridge.h"
+#include "Views/Alerts/AlertsPageModel.h"
 #include "Views/Battery/BatterySources.h"
 #include "Views/MenuBar/MenuBarBridge.h"
 #include "Views/Onboarding/ShortcutKeys.h"
@@ -148,7 +148,7 @@ AppDelegate::AppDelegate(QObject* parent) : QObject(parent), m_engine(new QQmlAp
     m_status = std::make_unique<StatusItems>(*m_engine, *this);
     m_snapshot = std::make_unique<SnapshotMode>(*m_windows, *this);
     // The overview's start-here card runs one whatever is kept.
-    connect(&OverviewBridge::shared(), &OverviewBridge::checkupRequested, this, [this] { runCheckup(); });
+    connect(&OverviewPageModel::shared(), &OverviewPageModel::checkupRequested, this, [this] { runCheckup(); });
     // The popover's Checkup runs one only while no report is kept.
     connect(&MenuBarBridge::shared(), &MenuBarBridge::checkupRequested, this, [this] {
         if (!hasCheckupReport()) runCheckup();

@@ -7,6 +7,7 @@
 #include "Core/Navigation/AppNavigation.h"
 #include "Core/Navigation/Section.h"
 #include "Core/Toggles/KeepAwake.h"
+#include "Views/SharedForQml.h"
 #include "Views/Style/Theme.h"
 
 #include <QJSEngine>
@@ -30,8 +31,7 @@ ShellBridge& ShellBridge::shared() {
 }
 
 ShellBridge* ShellBridge::create(QQmlEngine*, QJSEngine*) {
-    QJSEngine::setObjectOwnership(&shared(), QJSEngine::CppOwnership);
-    return &shared();
+    return sharedForQml(shared());
 }
 
 ShellBridge::ShellBridge(AppNavigation& nav, QObject* parent)

@@ -8,6 +8,8 @@
 
 namespace {
 
+namespace W = Platform::FanHelperWire;
+
 const char* const kCpuKeys[] = {"TC0P", "TC0D", "TC0E", "TC0F", "TCXC", "TCAD",
                                 "TC1C", "TC2C", "Tp09", "Tp0T", "Tp01", "Tp05"};
 
@@ -63,15 +65,15 @@ void Fans::persistHeld(std::optional<int> alsoHeld) {
 }
 
 QJsonObject Fans::handle(const QJsonObject& request) {
-    const QJsonValue cmd = request.value("cmd");
+    const QJsonValue cmd = request.value(W::kCommand);
     if (!cmd.isString()) return status();
     const QString c = cmd.toString();
-    if (c == "state") {
+    if (c == W::kState) {
         {
             std::lock_guard guard(m_lock);
             m_lastMessage = m_options.now();
             m_wanted.clear();
-            const QJsonValue fans = request.value("fans");
+            const QJsonValue fans = request.value(W::kFans);
             QJsonArray entries = fans.isArray() ? fans.toArray() : QJsonArray();
             if (std::any_of(entries.begin(), entries.end(),
                             [](const QJsonValue& v) { return !v.isObject(); }))
@@ -79,19 +81,19 @@ QJsonObject Fans::handle(const QJsonObject& request) {
             for (qsizetype i = 0; i < entries.size(); ++i) {
                 const QJsonObject e = entries.at(i).toObject();
                 Wanted w;
-                const QJsonValue mode = e.value("mode");
-                const QJsonValue rpm = e.value("rpm");
+                const QJsonValue mode = e.value(W::kMode);
+                const QJsonValue rpm = e.value(W::kRpm);
                 if (mode.isString()) w.mode = mode.toString().toStdString();
                 if (rpm.isDouble()) w.rpm = rpm.toDouble();
                 // A speed that is not a number cannot be clamped or compared: the system keeps the fan.
-                if (!std::isfinite(w.rpm)) w = Wanted{"auto", 0};
+                if (!std::isfinite(w.rpm)) w = Wanted{W::kModeAuto, 0};
                 m_wanted[int(i)] = w;
             }
         }
         tick();
         return status();
     }
-    if (c == "auto") {
+    if (c == W::kAuto) {
         releaseAll();
         return status();
     }
@@ -130,10 +132,10 @@ void Fans::tick() {
             continue;
         }
         const Wanted& w = it->second;
-        if (emergency && (w.mode == "fixed" || taken)) {
+        if (emergency && (w.mode == W::kModeFixed || taken)) {
             double max = 0;
             setFixed(fan, readFinite(fanKey(fan, "Mx"), &max) ? max : NAN, true);
-        } else if (w.mode == "fixed") {
+        } else if (w.mode == W::kModeFixed) {
             setFixed(fan, w.rpm, false);
         } else if (taken) {
             giveBack(fan);
@@ -260,12 +262,12 @@ QJsonObject Fans::status() {
         };
         double mode = 0;
         const bool manual = readFinite(fanKey(fan, "Md"), &mode) && mode != 0;
-        list.append(QJsonObject{{"actual", value("Ac")},
-                                {"min", value("Mn")},
-                                {"max", value("Mx")},
-                                {"target", value("Tg")},
-                                {"manual", manual},
-                                {"ours", m_managed.count(fan) > 0}});
+        list.append(QJsonObject{{W::kActual, value("Ac")},
+                                {W::kMin, value("Mn")},
+                                {W::kMax, value("Mx")},
+                                {W::kTarget, value("Tg")},
+                                {W::kManual, manual},
+                                {W::kOurs, m_managed.count(fan) > 0}});
     }
-    return QJsonObject{{"ok", true}, {"version", 1}, {"cpu", hottestCPU()}, {"fans", list}};
+    return QJsonObject{{W::kOk, true}, {W::kVersion, 1}, {W::kCpu, hottestCPU()}, {W::kFans, list}};
 }

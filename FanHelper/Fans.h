@@ -1,6 +1,8 @@
 #pragma once
 // The helper's whole fan state: what the application last asked for, which fans the helper has
 // taken from the system, and the safety rules that decide every SMC write the helper makes.
+#include "Platform/Desktop/FanHelperWire.h"
+
 #include <QJsonObject>
 #include <chrono>
 #include <functional>
@@ -19,7 +21,7 @@ public:
 };
 
 struct Wanted {
-    std::string mode = "auto";
+    std::string mode = Platform::FanHelperWire::kModeAuto;
     double rpm = 0;
     bool operator==(const Wanted&) const = default;
 };

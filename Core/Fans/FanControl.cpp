@@ -8,6 +8,7 @@
 #include "Core/Fans/HardwarePages.h"
 #include "Core/Monitor/SystemMonitor.h"
 #include "Platform/Desktop/FanHelperScripts.h"
+#include "Platform/Desktop/FanHelperWire.h"
 #include "Platform/Desktop/IdleInhibitor.h"
 #include "Platform/SMC/SMCDrivers.h"
 
@@ -29,6 +30,8 @@
 #endif
 
 namespace {
+namespace W = Platform::FanHelperWire;
+
 // How long the quit waits for the helper to take the fans back.
 constexpr int kReleaseWaitMs = 1000;
 
@@ -59,7 +62,7 @@ const char* const installFirst =
 QString digestStore;
 
 QJsonObject autoEntry() {
-    return {{"mode", "auto"}, {"rpm", 0}};
+    return {{W::kMode, W::kModeAuto}, {W::kRpm, 0}};
 }
 
 // The prompt's own failure first: "Cancelled" would blame the user for a missing pkexec.
@@ -206,7 +209,7 @@ void FanControl::sync() {
     m_timer = nullptr;
     m_activity.reset();
     const Sender send = m_options.send;
-    m_queue->async([send] { send({{"cmd", "auto"}}); });
+    m_queue->async([send] { send({{W::kCommand, W::kAuto}}); });
 }
 
 double FanControl::curveSpeed(const Setting& s, double temp, double min, double max) {
@@ -235,15 +238,16 @@ QJsonArray FanControl::entries(const SensorSnapshot& snapshot) const {
         // A speed needs the fan's limits: without them the fan is left to the system.
         if (!HardwarePages::rangeKnown(fan.min, fan.max)) continue;
         if (s.mode == QLatin1String("fixed"))
-            out[fan.id] = QJsonObject{{"mode", "fixed"}, {"rpm", s.rpm}};
+            out[fan.id] = QJsonObject{{W::kMode, W::kModeFixed}, {W::kRpm, s.rpm}};
         else if (s.mode == QLatin1String("curve"))
-            out[fan.id] = QJsonObject{{"mode", "fixed"}, {"rpm", curveSpeed(s, t, fan.min, fan.max)}};
+            out[fan.id] =
+                QJsonObject{{W::kMode, W::kModeFixed}, {W::kRpm, curveSpeed(s, t, fan.min, fan.max)}};
     }
     return out;
 }
 
 void FanControl::push() {
-    const QJsonObject request{{"cmd", "state"}, {"fans", entries(m_options.sensors())}};
+    const QJsonObject request{{W::kCommand, W::kState}, {W::kFans, entries(m_options.sensors())}};
     const Sender send = m_options.send;
     QPointer<FanControl> self(this);
     m_queue->async([self, send, request] {
@@ -264,7 +268,7 @@ void FanControl::refreshStatus() {
     const Sender send = m_options.send;
     QPointer<FanControl> self(this);
     m_queue->async([self, send] {
-        const bool answered = send({{"cmd", "status"}}).has_value();
+        const bool answered = send({{W::kCommand, W::kStatus}}).has_value();
         SerialQueue::onMain([self, answered] {
             if (!self) return;
             self->setReachable(answered);
@@ -290,7 +294,7 @@ void FanControl::releaseNow() {
     auto answered = std::make_shared<QSemaphore>();
     const Sender send = m_options.send;
     m_queue->async([send, answered] {
-        send({{"cmd", "auto"}});
+        send({{W::kCommand, W::kAuto}});
         answered->release();
     });
     answered->tryAcquire(1, kReleaseWaitMs);
@@ -335,7 +339,7 @@ void FanControl::install(Completion completion) {
         const ShellResult r =
             Shell::runAsAdminFull(Platform::FanHelperScripts::installScript(), parameters, elevation);
         QThread::msleep(wait);
-        const bool answered = send({{"cmd", "status"}}).has_value();
+        const bool answered = send({{W::kCommand, W::kStatus}}).has_value();
         SerialQueue::onMain([=] {
             if (!self) return;
             self->setReachable(answered);
@@ -355,7 +359,7 @@ void FanControl::uninstall(Completion completion) {
     const Sender send = m_options.send;
     QPointer<FanControl> self(this);
     m_queue->async([=] {
-        send({{"cmd", "auto"}});
+        send({{W::kCommand, W::kAuto}});
         const ShellResult r =
             Shell::runAsAdminFull(Platform::FanHelperScripts::removeScript(), parameters, elevation);
         const bool ok = r.complete() && r.exitCode == 0;

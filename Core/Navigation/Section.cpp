@@ -11,10 +11,11 @@ struct Row {
     const char* title;
     const char* symbol;
     const char* screen;
+    const char* pageModel;
 };
 
 constexpr Row rows[Section::count] = {
-#define SECTION(caseName, title, symbol, screen) {#caseName, title, symbol, screen},
+#define SECTION(caseName, title, symbol, screen, pageModel) {#caseName, title, symbol, screen, pageModel},
 #include "Core/Navigation/Sections.def"
 #undef SECTION
 };
@@ -42,6 +43,9 @@ QString Section::caseName() const {
 }
 QString Section::screen() const {
     return QString::fromLatin1(row(*this).screen);
+}
+QString Section::pageModel() const {
+    return QString::fromLatin1(row(*this).pageModel);
 }
 
 const QList<Section>& Section::allCases() {

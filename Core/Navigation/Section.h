@@ -11,12 +11,12 @@ class Settings;
 class Section {
 public:
     enum Case : int {
-#define SECTION(caseName, title, symbol, screen) caseName,
+#define SECTION(caseName, title, symbol, screen, pageModel) caseName,
 #include "Core/Navigation/Sections.def"
 #undef SECTION
     };
     static constexpr int count = 0
-#define SECTION(caseName, title, symbol, screen) +1
+#define SECTION(caseName, title, symbol, screen, pageModel) +1
 #include "Core/Navigation/Sections.def"
 #undef SECTION
         ;
@@ -33,6 +33,9 @@ public:
     QString caseName() const;
     // The screen's file in the QML module, without ".qml" (`Alerts/OverviewView`).
     QString screen() const;
+    // The QML type the screen takes its state from (`ProcessesPage`); empty where it binds to the
+    // engines alone.
+    QString pageModel() const;
 
     static const QList<Section>& allCases();
     // Exact title, same characters and case.

@@ -52,8 +52,9 @@ public:
     double netDown = 0;
     double netUp = 0;
     double diskTotal = 0;
-    // Ticks after boot: with the pid, which process this is (not part of equality's Part order,
-    // but a different start is a different process, so it is compared too).
+    // Ticks after boot: with the pid, which process this is. Equality compares the fields above in
+    // the order they are declared, pid first and diskTotal last; this one and those below it come
+    // after them, since a different start is a different process under the same pid.
     quint64 startTicks = 0;
     // A thread of the kernel itself: no program, no memory of its own, no app.
     bool kernelThread = false;

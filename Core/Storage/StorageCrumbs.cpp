@@ -2,7 +2,7 @@
 
 #include "Core/Base/FileName.h"
 #include "Core/Base/Fmt.h"
-#include "Core/Storage/StorageScreen.h"
+#include "Core/Storage/StoragePage.h"
 
 namespace StorageCrumbs {
 QList<Crumb> crumbs(const FileNode& focus) {
@@ -11,7 +11,7 @@ QList<Crumb> crumbs(const FileNode& focus) {
         const bool root = !n.parent().isValid();
         // The root's name is the scanned folder's whole path; its crumb is the last component.
         out.prepend(
-            {FileName::display(root ? StorageScreen::lastComponent(n.name()) : n.name()), n, n == focus});
+            {FileName::display(root ? StoragePage::lastComponent(n.name()) : n.name()), n, n == focus});
     }
     return out;
 }

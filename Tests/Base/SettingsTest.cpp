@@ -1,6 +1,7 @@
 #include "Core/Base/Settings.h"
 #include "Core/Base/JsonStore.h"
 #include "Core/Base/Prefs.h"
+#include "Tests/Support/Fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -18,12 +19,6 @@ namespace {
 QByteArray readAll(const QString& p) {
     QFile f(p);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-void writeRaw(const QString& p, const QByteArray& b) {
-    QDir().mkpath(QFileInfo(p).absolutePath());
-    QFile f(p);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(b);
 }
 } // namespace
 
@@ -81,7 +76,7 @@ TEST(Settings, NumbersReadFromAStoreAreBroughtIntoTheirRange) {
     // As a hand-edited or imported file holds them; read after a restart, so they come from disk.
     QTemporaryDir dir;
     const QString path = dir.filePath("settings.json");
-    writeRaw(path, R"({
+    writeFixture(path, R"({
         "history.retentionDays": 1e300,
         "storage.minFileKB": "99999999999999999999",
         "alerts.quietFrom": -1e308,
@@ -208,7 +203,7 @@ TEST(Settings, RegisteredDefaultsTable) {
 TEST(Settings, ChoicesReadOnlyAsTheirChoices) {
     QTemporaryDir dir;
     const QString path = dir.filePath("settings.json");
-    writeRaw(path, R"({"appearance.accent": "5", "units.temperature": "F", "menubar.style": 3,
+    writeFixture(path, R"({"appearance.accent": "5", "units.temperature": "F", "menubar.style": 3,
                        "appearance.theme": "Dark", "sidebar.width": 1e9})");
     Settings s(path);
     EXPECT_EQ(s.string("appearance.accent"), "blue");
@@ -265,13 +260,13 @@ TEST(Settings, WritesLandInOrderOffTheCallingThread) {
 TEST(JsonStore, CorruptFilesAreKeptAsideNeverOverwritten) {
     QTemporaryDir dir;
     const QString p = dir.filePath("store.json");
-    writeRaw(p, "{not json");
+    writeFixture(p, "{not json");
     auto r = JsonStore::load(p);
     EXPECT_EQ(r.state, JsonStore::LoadState::Corrupt);
     EXPECT_EQ(readAll(p + ".corrupt"), "{not json");
     EXPECT_FALSE(QFile::exists(p));
     // A second bad file goes beside the first instead of replacing it.
-    writeRaw(p, "garbage 2");
+    writeFixture(p, "garbage 2");
     JsonStore::load(p);
     EXPECT_EQ(readAll(p + ".corrupt"), "{not json");
     EXPECT_EQ(readAll(p + ".corrupt.2"), "garbage 2");
@@ -279,7 +274,7 @@ TEST(JsonStore, CorruptFilesAreKeptAsideNeverOverwritten) {
 
     // The settings file follows the same rule.
     const QString sp = dir.filePath("settings.json");
-    writeRaw(sp, "\x01\x02");
+    writeFixture(sp, "\x01\x02");
     Settings s(sp);
     s.set("a", 1);
     EXPECT_EQ(readAll(sp + ".corrupt"), "\x01\x02");

@@ -5,6 +5,7 @@
 #include "Core/Base/Settings.h"
 #include "Core/Monitor/BatteryHealthStore.h"
 #include "Core/Monitor/BatteryHistoryStore.h"
+#include "Tests/Support/Fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -73,11 +74,6 @@ struct Case {
 QByteArray bytesOf(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 QString linkTarget(const QString& path) {
@@ -149,7 +145,7 @@ const Case kCases[] = {
      [](const QString& dir, const QString& path, const Store& s) {
          QString why = mountSmallDisk(dir);
          if (!why.isEmpty()) return why;
-         if (!writeFile(path, s.original)) return QString("no original");
+         if (!writeFixture(path, s.original)) return QString("no original");
          fillDisk(dir);
          return QString();
      },
@@ -159,7 +155,7 @@ const Case kCases[] = {
      }},
     {"a write-only file",
      [](const QString&, const QString& path, const Store& s) {
-         if (!writeFile(path, s.original) || !QFile::setPermissions(path, QFileDevice::WriteOwner))
+         if (!writeFixture(path, s.original) || !QFile::setPermissions(path, QFileDevice::WriteOwner))
              return QString("no original");
          if (getuid() == 0 && !setFileRights(false)) return QString("the file rights cannot be set aside");
          return QString();
@@ -191,7 +187,7 @@ const Case kCases[] = {
      }},
     {"a link to another file",
      [](const QString& dir, const QString& path, const Store& s) {
-         return writeFile(dir + "/elsewhere", s.original) && QFile::link(dir + "/elsewhere", path)
+         return writeFixture(dir + "/elsewhere", s.original) && QFile::link(dir + "/elsewhere", path)
                     ? QString()
                     : QString("no link");
      },
@@ -211,7 +207,7 @@ const Case kCases[] = {
     {"an oversized file",
      [](const QString&, const QString& path, const Store& s) {
          // A valid start, then far more than any store holds (sparse, so nothing is really written).
-         if (!writeFile(path, s.original)) return QString("no original");
+         if (!writeFixture(path, s.original)) return QString("no original");
          return ::truncate(QFile::encodeName(path).constData(), JsonStore::kDefaultMaxBytes + 1) == 0
                     ? QString()
                     : QString("no large file");
@@ -297,7 +293,7 @@ TEST(StoreFiles, AnUnreadableStoreWorksFromMemoryAndWritesNothing) {
 TEST(StoreFiles, AWriteReplacesALinkItselfAndKeepsTheReplacedFilesMode) {
     QTemporaryDir dir;
     const QString path = dir.filePath("store.json");
-    ASSERT_TRUE(writeFile(dir.filePath("target"), "target"));
+    ASSERT_TRUE(writeFixture(dir.filePath("target"), "target"));
     ASSERT_TRUE(QFile::link(dir.filePath("target"), path));
     ASSERT_TRUE(JsonStore::writeBytes(path, "[1]"));
     EXPECT_EQ(linkTarget(path), "<not a link>");

@@ -2,6 +2,7 @@
 // labels, the file kept aside when it cannot be decoded; and the per-device alert levels.
 #include "Core/Bluetooth/BluetoothBatteryLog.h"
 #include "Core/Base/Settings.h"
+#include "Tests/Support/Fixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -92,10 +93,7 @@ TEST_F(BatteryLog, UndecodableFileIsKeptAside) {
     for (const QByteArray& bad :
          {QByteArray("{broken"), QByteArray(R"({"aa|Battery": [{"date": "x", "level": 3}]})"),
           QByteArray("[1, 2]")}) {
-        QFile f(path());
-        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        f.write(bad);
-        f.close();
+        writeFixture(path(), bad);
         BluetoothBatteryLog log = make();
         EXPECT_TRUE(log.series().isEmpty()) << bad.constData();
         log.record({device("AA", {{"Battery", 50}})}, t0);

@@ -1,4 +1,5 @@
 #include "Core/Checkup/CheckupMachine.h"
+#include "Tests/Support/Fixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,11 +26,7 @@ protected:
     }
     void write(const QString& rel, const QByteArray& text, std::optional<QDateTime> modified = {}) {
         const QString path = dir.path() + "/" + rel;
-        QDir().mkpath(QFileInfo(path).path());
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(text);
-        f.close();
+        ASSERT_TRUE(writeFixture(path, text));
         if (modified) touch(path, *modified);
     }
     void folder(const QString& rel, const QDateTime& modified) {

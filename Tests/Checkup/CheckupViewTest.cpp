@@ -9,7 +9,7 @@
 #include "Core/Monitor/SystemMonitor.h"
 #include "Core/Navigation/AppNavigation.h"
 #include "Tests/Support/Wait.h"
-#include "Views/Checkup/CheckupBridge.h"
+#include "Views/Checkup/CheckupPageModel.h"
 #include "Views/Checkup/CheckupExport.h"
 #include "Views/Components/Sheets.h"
 #include "Views/Style/Theme.h"
@@ -67,7 +67,7 @@ protected:
     std::function<void(std::optional<Checkup::DiskSpeed>)> pending;
 
     void SetUp() override { settings = std::make_unique<Settings>(dir.filePath("settings.json")); }
-    void TearDown() override { CheckupBridge::shared().setEngine(&CheckupEngine::shared()); }
+    void TearDown() override { CheckupPageModel::shared().setEngine(&CheckupEngine::shared()); }
     void makeEngine(const std::optional<CheckupReport>& saved) {
         if (saved) {
             QFile f(dir.filePath("last-checkup.json"));
@@ -80,7 +80,7 @@ protected:
         o.monitor = &monitor;
         o.benchmark.run = [this](const QString&, int, auto done) { pending = std::move(done); };
         engine = std::make_unique<CheckupEngine>(o);
-        CheckupBridge::shared().setEngine(engine.get());
+        CheckupPageModel::shared().setEngine(engine.get());
     }
     QQuickItem* load(QmlHarness& h) {
         return h.loadUrl(ModuleFiles::url("Checkup/CheckupView"), QSize(900, 1400));
@@ -109,14 +109,14 @@ TEST(CheckupWords, VerdictAndSummaryFollowTheCounts) {
                  {0, 3, "Healthy, with minor notes"},
                  {0, 0, "Excellent condition"}};
     for (const auto& c : cases)
-        EXPECT_EQ(CheckupBridge::verdict(report(c.fails, c.warns)), c.verdict);
-    EXPECT_EQ(CheckupBridge::summary(report(0, 0), now), "0 problems · 0 warnings · checked just now");
-    EXPECT_EQ(CheckupBridge::summary(report(1, 1), now), "1 problem · 1 warning · checked just now");
+        EXPECT_EQ(CheckupPageModel::verdict(report(c.fails, c.warns)), c.verdict);
+    EXPECT_EQ(CheckupPageModel::summary(report(0, 0), now), "0 problems · 0 warnings · checked just now");
+    EXPECT_EQ(CheckupPageModel::summary(report(1, 1), now), "1 problem · 1 warning · checked just now");
     // A card of facts alone is tinted in the secondary colour, whatever its worst status says.
     CheckupReport facts;
     facts.groups << CheckGroup{"Facts", "", {item("a", "", Status::info)}};
-    EXPECT_EQ(CheckupBridge::rows(facts, now)["groups"].toList()[0].toMap()["tint"], "secondary");
-    EXPECT_EQ(CheckupBridge::rows(facts, now)["ring"], "good");
+    EXPECT_EQ(CheckupPageModel::rows(facts, now)["groups"].toList()[0].toMap()["tint"], "secondary");
+    EXPECT_EQ(CheckupPageModel::rows(facts, now)["ring"], "good");
     // Masked only under the exact title, and not when the serial could not be read at all.
     CheckupReport serials;
     serials.groups << CheckGroup{
@@ -126,7 +126,7 @@ TEST(CheckupWords, VerdictAndSummaryFollowTheCounts) {
          item("Serial number", "", Status::info), CheckupSteps::notChecked("Serial number")}};
     QList<bool> maskable;
     for (const QVariant& row :
-         CheckupBridge::rows(serials, now)["groups"].toList()[0].toMap()["items"].toList())
+         CheckupPageModel::rows(serials, now)["groups"].toList()[0].toMap()["items"].toList())
         maskable << row.toMap()["maskable"].toBool();
     EXPECT_EQ(maskable, (QList<bool>{true, false, false, false}));
 }
@@ -241,7 +241,7 @@ TEST_F(CheckupScreen, InspectionVerdictsJoinTheShownReport) {
     QmlHarness h;
     QQuickItem* view = load(h);
     ASSERT_TRUE(view);
-    CheckupBridge& bridge = CheckupBridge::shared();
+    CheckupPageModel& bridge = CheckupPageModel::shared();
     bridge.setManualTest("Keyboard", true);
     h.settle();
     // The engine's verdicts replace the report's as a whole.
@@ -269,9 +269,9 @@ TEST_F(CheckupScreen, ExportWritesIntoDownloadsOnly) {
 
     makeEngine(sampleReport());
     QUrl opened;
-    CheckupBridge::shared().setOpener([&](const QUrl& url) { return opened = url, true; });
-    CheckupBridge::shared().exportReport();
-    CheckupBridge::shared().setOpener(nullptr);
+    CheckupPageModel::shared().setOpener([&](const QUrl& url) { return opened = url, true; });
+    CheckupPageModel::shared().exportReport();
+    CheckupPageModel::shared().setOpener(nullptr);
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
     EXPECT_EQ(QFileInfo(opened.toLocalFile()).absolutePath(), folder);
     EXPECT_TRUE(QFileInfo(opened.toLocalFile()).fileName().startsWith("Vid Idurivu – report – "));
@@ -288,7 +288,7 @@ TEST_F(CheckupScreen, AReportNothingOpensSaysWhereItIs) {
     ASSERT_TRUE(view);
     Sheets::setHost(h.window());
     QUrl tried;
-    CheckupBridge::shared().setOpener([&](const QUrl& url) { return tried = url, false; });
+    CheckupPageModel::shared().setOpener([&](const QUrl& url) { return tried = url, false; });
     clickItem(h, findItem(view, "exportButton"));
     h.settle();
     ASSERT_TRUE(Wait::until([&] { return findItem(h.window()->contentItem(), "alertSheet") != nullptr; }));
@@ -298,7 +298,7 @@ TEST_F(CheckupScreen, AReportNothingOpensSaysWhereItIs) {
     const QString reveal = findItem(alert, "sheetButton0")->property("text").toString();
     clickItem(h, findItem(alert, "sheetButton1"));
     h.settle();
-    CheckupBridge::shared().setOpener(nullptr);
+    CheckupPageModel::shared().setOpener(nullptr);
     Sheets::setHost(nullptr);
     ASSERT_FALSE(tried.isEmpty());
     EXPECT_TRUE(QFile::exists(tried.toLocalFile()));

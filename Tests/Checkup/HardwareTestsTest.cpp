@@ -1,4 +1,5 @@
 #include "Core/Checkup/HardwareTests.h"
+#include "Tests/Support/Fixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -149,10 +150,7 @@ TEST(HardwareTestsTest, ProfilerWalk) {
 
 namespace {
 void put(const QString& path, const QByteArray& text) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(text + "\n");
+    writeFixture(path, text + "\n");
 }
 } // namespace
 

@@ -11,7 +11,7 @@
 #include "Core/Monitor/SystemMonitor.h"
 #include "Tests/Support/Wait.h"
 #include "Views/Checkup/CameraPreviewModel.h"
-#include "Views/Checkup/CheckupBridge.h"
+#include "Views/Checkup/CheckupPageModel.h"
 #include "Views/Checkup/ToneGenerator.h"
 
 #include <QFile>
@@ -39,13 +39,13 @@ protected:
         o.settings = settings.get();
         o.monitor = &monitor;
         engine = std::make_unique<CheckupEngine>(o);
-        CheckupBridge::shared().setEngine(engine.get());
+        CheckupPageModel::shared().setEngine(engine.get());
         view = h.loadUrl(ModuleFiles::url("Checkup/InspectionView"), QSize(900, 2600));
         ASSERT_TRUE(view) << h.warnings().join('\n').toStdString();
     }
     void TearDown() override {
         view = nullptr;
-        CheckupBridge::shared().setEngine(&CheckupEngine::shared());
+        CheckupPageModel::shared().setEngine(&CheckupEngine::shared());
     }
     std::optional<bool> verdict(const QString& name) const {
         const auto& m = engine->manualTests();
@@ -236,7 +236,7 @@ TEST(InspectionCells, KeepToTheirColumns) {
     o.settings = &settings;
     o.monitor = &monitor;
     CheckupEngine engine(o);
-    CheckupBridge::shared().setEngine(&engine);
+    CheckupPageModel::shared().setEngine(&engine);
     for (int width : {900, 700, 560}) {
         QmlHarness h;
         QQuickItem* view = h.loadUrl(ModuleFiles::url("Checkup/InspectionView"), QSize(width, 2600));
@@ -260,7 +260,7 @@ TEST(InspectionCells, KeepToTheirColumns) {
         }
         EXPECT_EQ(cells.size(), 4) << width;
     }
-    CheckupBridge::shared().setEngine(&CheckupEngine::shared());
+    CheckupPageModel::shared().setEngine(&CheckupEngine::shared());
 }
 
 // The camera card over a camera of the tests' own: no camera and a refusal say so and show no

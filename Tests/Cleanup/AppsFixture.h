@@ -44,10 +44,7 @@ public:
 
 protected:
     QString write(const QString& file, const QByteArray& content) {
-        QDir().mkpath(QFileInfo(file).absolutePath());
-        QFile f(file);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(content);
+        writeFixture(file, content);
         return file;
     }
     QString entry(const QString& file, const QString& name, const QString& extra = {}) {

@@ -2,7 +2,7 @@
 // leftovers with their first ticks, and the uninstall's confirmation, cancel, success and failure.
 #include "AppsFixture.h"
 #include "Tests/Support/Wait.h"
-#include "Views/Cleanup/AppsScreenModel.h"
+#include "Views/Cleanup/AppsPageModel.h"
 
 #include <QTest>
 
@@ -11,7 +11,7 @@ protected:
     QList<StorageActions::Alert> alerts;
     int answerWith = 1; // Cancel
 
-    AppsScreenModel::Alert alert() {
+    AppsPageModel::Alert alert() {
         return StorageActions::answering([this](const StorageActions::Alert& a) {
             alerts << a;
             return answerWith;
@@ -35,7 +35,7 @@ TEST_F(AppsScreenTest, LeavesOutItsOwnEntryAndShowsNoMadeUpIdentifier) {
     const QString plain = entry(home(".local/share/applications/plain.desktop"), "Plain");
     EXPECT_FALSE(names(AppsScanner(o).list()).contains("Rurodida"));
     EXPECT_TRUE(AppsScanner::Options::system().ownEntry.endsWith("/applications/rurodida.desktop"));
-    AppsScreenModel screen(AppsScanner(o), alert());
+    AppsPageModel screen(AppsScanner(o), alert());
     screen.appear();
     ASSERT_TRUE(Wait::until([&] { return !screen.loading(); }, 20000));
     EXPECT_EQ(screen.appCount(), 3);
@@ -46,7 +46,7 @@ TEST_F(AppsScreenTest, LeavesOutItsOwnEntryAndShowsNoMadeUpIdentifier) {
 TEST_F(AppsScreenTest, ListsMeasuresAndUninstallsWithTickedLeftovers) {
     AppsScanner::Options o = options();
     o.moveToTrash = AppsScanner::Options::system().moveToTrash; // the fixture home's own Trash
-    AppsScreenModel screen(AppsScanner(o), alert());
+    AppsPageModel screen(AppsScanner(o), alert());
     EXPECT_EQ(screen.subtitle(), "0 apps · 0 B total");
     screen.appear();
     EXPECT_TRUE(screen.loading());
@@ -101,7 +101,7 @@ TEST_F(AppsScreenTest, ListsMeasuresAndUninstallsWithTickedLeftovers) {
 TEST_F(AppsScreenTest, FailedRemovalKeepsTheAppAndSays) {
     AppsScanner::Options o = options();
     o.moveToTrash = [](const QString&) { return false; };
-    AppsScreenModel screen(AppsScanner(o), alert());
+    AppsPageModel screen(AppsScanner(o), alert());
     screen.load();
     ASSERT_TRUE(Wait::until([&] { return !screen.loading(); }, 20000));
     screen.setSelection(home(".local/share/applications/org.user.Other.desktop"));
@@ -115,11 +115,11 @@ TEST_F(AppsScreenTest, FailedRemovalKeepsTheAppAndSays) {
 
 TEST_F(AppsScreenTest, LeftoversOfAnAppNoLongerSelectedAreDropped) {
     write(home(".cache/org.user.Other/x"), "1");
-    AppsScreenModel screen(AppsScanner(options()), alert());
+    AppsPageModel screen(AppsScanner(options()), alert());
     screen.load();
     ASSERT_TRUE(Wait::until([&] { return !screen.loading(); }, 20000));
     bool sawFirst = false;
-    QObject::connect(&screen, &AppsScreenModel::panelChanged, [&] {
+    QObject::connect(&screen, &AppsPageModel::panelChanged, [&] {
         for (const QVariant& v : screen.leftovers())
             sawFirst |= v.toMap().value("path").toString().contains("org.user.Tool");
     });

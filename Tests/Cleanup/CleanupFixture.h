@@ -3,6 +3,7 @@
 // the Trash and the data folder are the fixture's too), system folders inside it, and helpers
 // to make files of real or stated sizes and ages.
 #include "Core/Cleanup/CleanupScanner.h"
+#include "Tests/Support/Fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -58,9 +59,7 @@ protected:
         if (rel.endsWith('/')) {
             QDir().mkpath(path);
         } else {
-            QDir().mkpath(QFileInfo(path).absolutePath());
-            QFile f(path);
-            EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+            writeFixture(path);
         }
         sizes[path] = size;
         return path;
@@ -68,9 +67,7 @@ protected:
     // Real bytes on disk.
     QString fill(const QString& rel, int length) {
         const QString path = make(rel);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray(length, 'x'));
+        writeFixture(path, QByteArray(length, 'x'));
         return path;
     }
     static void age(const QString& path, qint64 secondsAgo) {

@@ -3,7 +3,7 @@
 #include "CleanupFixture.h"
 #include "Core/Storage/StorageActions.h"
 #include "Tests/Support/Wait.h"
-#include "Views/Cleanup/CleanupScreenModel.h"
+#include "Views/Cleanup/CleanupPageModel.h"
 
 #include <QTest>
 
@@ -20,7 +20,7 @@ TEST_F(CleanupScreenTest, FailedItemsStayListedAndTicked) {
     o.moveToTrash = [move](const QString& p, QString* t) { return !p.endsWith("/b") && move(p, t); };
     QStringList asked;
     bool agree = false;
-    CleanupScreenModel screen(CleanupScanner(o), [&](const QString& m, const QString& d, auto agreed) {
+    CleanupPageModel screen(CleanupScanner(o), [&](const QString& m, const QString& d, auto agreed) {
         asked << m + " " + d;
         agreed(agree);
     });
@@ -56,7 +56,7 @@ namespace {
 // A file trashed from another screen shows in the Trash row at once; the Trash appears when it
 // was empty at the scan.
 TEST_F(CleanupScreenTest, TheTrashRowFollowsMovesFromOtherScreens) {
-    CleanupScreenModel screen(CleanupScanner(options(false)), {});
+    CleanupPageModel screen(CleanupScanner(options(false)), {});
     screen.scan();
     ASSERT_TRUE(Wait::until([&] { return !screen.scanning(); }));
     const auto trashSize = [&]() -> qint64 {

@@ -1,5 +1,6 @@
 // Finding and evicting cloud copies through a fake provider over a real folder tree.
 #include "Core/Cleanup/CloudOffload.h"
+#include "Tests/Support/Fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +38,7 @@ TEST(CloudOffloadTest, ListsCurrentCloudFilesAboveTheThreshold) {
         if (info.package)
             QDir().mkpath(path);
         else
-            QFile(path).open(QIODevice::WriteOnly);
+            writeFixture(path);
         cloud.infos[path] = info;
         return path;
     };

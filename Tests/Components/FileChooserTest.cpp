@@ -3,6 +3,7 @@
 // file system's own path, whatever the row shows.
 #include "Views/Components/FileChooser.h"
 #include "Core/Base/FileName.h"
+#include "Tests/Support/Fixtures.h"
 #include "Tests/Support/QmlHarness.h"
 #include "Tests/Support/Wait.h"
 #include "Views/Components/Sheets.h"
@@ -26,10 +27,8 @@ struct Fixture {
 
     Fixture() {
         QDir(dir.path()).mkdir("sub");
-        for (const char* name : {"b.json", "a.json", "notes.txt", "sub/inner.json"}) {
-            QFile f(dir.filePath(name));
-            f.open(QIODevice::WriteOnly);
-        }
+        for (const char* name : {"b.json", "a.json", "notes.txt", "sub/inner.json"})
+            writeFixture(dir.filePath(name));
         const QByteArray odd = QFile::encodeName(dir.path()) + '/' + kOddName;
         ::close(::open(odd.constData(), O_CREAT | O_WRONLY, 0644));
         h.load("import QtQuick\nItem {}", {700, 560});

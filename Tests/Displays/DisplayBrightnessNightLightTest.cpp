@@ -3,6 +3,7 @@
 // through gsettings with a test schema kept in a key file.
 #include "Core/Displays/DisplayController.h"
 #include "Platform/Desktop/Backlight.h"
+#include "Tests/Support/Fixtures.h"
 #include "Tests/Support/PrivateBus.h"
 #include "Tests/Support/Wait.h"
 
@@ -17,10 +18,7 @@
 
 namespace {
 void write(const QString& path, const QByteArray& text) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(text);
+    writeFixture(path, text);
 }
 
 QByteArray read(const QString& path) {

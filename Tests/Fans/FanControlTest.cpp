@@ -266,9 +266,9 @@ TEST_F(FanControlTest, AHelperThatDoesNotAnswerIsExplained) {
     // Installed but silent; the next answer clears the note.
     QDir(dir.path()).mkpath("usr/local/libexec/rurodida");
     QDir(dir.path()).mkpath("etc/systemd/system");
-    QFile(dir.path() + "/usr/local/libexec/rurodida/RurodidaFanHelper").open(QIODevice::WriteOnly);
+    writeFixture(dir.path() + "/usr/local/libexec/rurodida/RurodidaFanHelper");
     EXPECT_FALSE(fans.helperInstalled()); // one of the two files alone is no installation
-    QFile(dir.path() + "/etc/systemd/system/rurodida-fan-helper.service").open(QIODevice::WriteOnly);
+    writeFixture(dir.path() + "/etc/systemd/system/rurodida-fan-helper.service");
     EXPECT_TRUE(fans.helperInstalled());
     fans.update(0, FanSetting{});
     fans.update(0, fixedAt(2000));

@@ -6,6 +6,7 @@
 #include "Core/Monitor/SensorReader.h"
 #include "Platform/Desktop/FanHelperPaths.h"
 #include "Platform/Desktop/FanHelperScripts.h"
+#include "Tests/Support/Fixtures.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -117,7 +118,7 @@ TEST_F(FanHelperInstall, InstallsTheCheckedCopyAndItsUnitAndRemovesThemAgain) {
     // Removal takes the socket and the helper's state file with it.
     QDir(root).mkpath("run");
     for (const char* leftover : {P::kSocket, P::kStateFile})
-        QFile(root + leftover).open(QIODevice::WriteOnly);
+        writeFixture(root + leftover);
     FanSetting fixed;
     fixed.mode = "fixed";
     fixed.rpm = 2000;

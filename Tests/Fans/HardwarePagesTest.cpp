@@ -5,6 +5,7 @@
 #include "Core/Fans/SSDInfo.h"
 #include "Core/Monitor/GPUReader.h"
 #include "Core/Monitor/SensorReader.h"
+#include "Tests/Support/Fixtures.h"
 #include "Tests/Support/MonitorFixtures.h"
 
 #include <QDir>
@@ -205,7 +206,7 @@ TEST(HardwarePages, NoHealthSentenceFollowsTheStartupDisksBus) {
             mounts.close();
             const QString dir = root + "/sys/devices/" + c.device;
             QDir().mkpath(dir);
-            if (c.partition) QFile(dir + "/partition").open(QIODevice::WriteOnly);
+            if (c.partition) writeFixture(dir + "/partition");
             ASSERT_TRUE(QFile::link(dir, root + "/sys/dev/block/254:0"));
         }
         ScopedRoots roots(root);

@@ -2,6 +2,7 @@
 // archive writes nothing outside the folder it is extracted into.
 #include "Core/FileTools/ArchiveTool.h"
 #include "Core/FileTools/OutputName.h"
+#include "Tests/Support/Fixtures.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -15,10 +16,7 @@
 
 namespace {
 void write(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
+    writeFixture(path, bytes);
 }
 QByteArray read(const QString& path) {
     QFile f(path);

@@ -1,6 +1,7 @@
 // One round trip through each file tool that writes images or PDFs, and QR codes both ways.
 #include "Views/FileTools/ImageTools.h"
 #include "Tests/FileTools/PhotoFixtures.h"
+#include "Tests/Support/Fixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,9 +21,7 @@ int pdfPages(const QString& path) {
     return -1;
 }
 void write(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
+    writeFixture(path, bytes);
 }
 } // namespace
 

@@ -1,6 +1,7 @@
 // The perceptual hash, its grouping threshold and the walk that feeds it.
 #include "Core/FileTools/PhotoHash.h"
 #include "Core/FileTools/PhotoWalk.h"
+#include "Tests/Support/Fixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,9 +22,7 @@ std::vector<uchar> picture(int shift) {
     return g;
 }
 void touch(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
+    writeFixture(path, bytes);
 }
 } // namespace
 

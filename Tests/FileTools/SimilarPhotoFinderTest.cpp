@@ -5,6 +5,7 @@
 
 #include "Core/FileTools/PhotoHash.h"
 #include "Core/Storage/StorageActions.h"
+#include "Tests/Support/Fixtures.h"
 #include "Tests/Support/Wait.h"
 
 #include <QDir>
@@ -41,7 +42,7 @@ protected:
         ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
         cut.write(whole.read(whole.size() * 2 / 3));
         cut.close();
-        QFile(file("empty.jpg")).open(QIODevice::WriteOnly);
+        writeFixture(file("empty.jpg"));
         ASSERT_TRUE(base.save(outside.filePath("far.jpg"), "jpeg", 92));
         ASSERT_TRUE(QFile::link(outside.filePath("far.jpg"), file("far-link.jpg")));
         QDir(dir.path()).mkpath("album");

@@ -12,7 +12,10 @@ int main(int argc, char** argv) {
     const int days = argc > 1 ? std::max(1, std::atoi(argv[1])) : 30;
     const QString dir = AppPaths::dataDir();
     QDir().mkpath(dir);
-    writeFixtureHistory(dir, double(QDateTime::currentSecsSinceEpoch()), days);
+    if (!writeFixtureHistory(dir, double(QDateTime::currentSecsSinceEpoch()), days)) {
+        std::fprintf(stderr, "%s: could not write the history\n", qPrintable(dir));
+        return 1;
+    }
     std::printf("%s: %d days of history\n", qPrintable(dir), days);
     return 0;
 }

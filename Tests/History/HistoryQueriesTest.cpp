@@ -21,9 +21,9 @@ protected:
         QByteArray text;
         for (const Point& p : points)
             text += HistoryStore::csvLine(p);
-        writeFile(dir.path() + "/history.csv", text);
-        writeFile(dir.path() + "/app-usage.json", QJsonDocument(daily).toJson());
-        writeFile(dir.path() + "/app-hours.json", QJsonDocument(hourly).toJson());
+        writeFixture(dir.path() + "/history.csv", text);
+        writeFixture(dir.path() + "/app-usage.json", QJsonDocument(daily).toJson());
+        writeFixture(dir.path() + "/app-hours.json", QJsonDocument(hourly).toJson());
         return std::make_unique<HistoryStore>(historyOptions(dir.path(), clock));
     }
     static Point minute(double date, double cpu, double pressure = 1) {
@@ -190,10 +190,10 @@ TEST_F(HistoryQueriesTest, TrafficByDayInterfaceAndApp) {
                              {"2024-06-08", QJsonObject{{"eth0", QJsonObject{{"down", 100}, {"up", 100}}}}}}},
         {"last", QJsonObject{}},
         {"lastDay", "2024-06-10"}};
-    writeFile(dir.path() + "/net-usage.json", QJsonDocument(net).toJson());
+    writeFixture(dir.path() + "/net-usage.json", QJsonDocument(net).toJson());
     const QJsonObject apps{{"2024-06-10", QJsonObject{{"Mail", QJsonObject{{"down", 3}, {"up", 1}}},
                                                       {"Browser", QJsonObject{{"down", 30}, {"up", 1}}}}}};
-    writeFile(dir.path() + "/app-network.json", QJsonDocument(apps).toJson());
+    writeFixture(dir.path() + "/app-network.json", QJsonDocument(apps).toJson());
     HistoryStore store(historyOptions(dir.path(), clock));
     for (int d : {0, 1}) {
         const auto today = store.netUsage(d);

@@ -123,14 +123,14 @@ TEST_F(HistoryStoreTest, LoadingKeepsReadableLinesAndRewritesOnlyWhenOneWasDropp
          1, recent + ",0.0000,0.0000,0,0,0,0,-1.000,0.0,0.000,1\n"},
     };
     for (const Case& c : cases) {
-        ASSERT_TRUE(writeFile(csv(), c.text));
+        ASSERT_TRUE(writeFixture(csv(), c.text));
         auto store = open(c.retention);
         EXPECT_EQ(store->allPoints().size(), c.kept) << c.name;
         EXPECT_EQ(readFile(csv()), c.rewritten.value_or(c.text)) << c.name;
     }
-    ASSERT_TRUE(writeFile(csv(), ten));
+    ASSERT_TRUE(writeFixture(csv(), ten));
     EXPECT_EQ(open()->allPoints().value(0).pressure, 0);
-    ASSERT_TRUE(writeFile(csv(), t + ",0.5,,0.25,1,2,3,4,-1,40,0\n"));
+    ASSERT_TRUE(writeFixture(csv(), t + ",0.5,,0.25,1,2,3,4,-1,40,0\n"));
     EXPECT_EQ(open()->allPoints().value(0).memory, 0.25);
 }
 
@@ -138,7 +138,7 @@ TEST_F(HistoryStoreTest, AFileThatCannotBeAppendedToIsNeverReplaced) {
     // A link in the file's place: the line is dropped and neither the link nor its target changes.
     const QString elsewhere = dir.path() + "/elsewhere.csv";
     const QByteArray kept = "1700000000,0.5,0.25,1,2,3,4,-1.000,40.0,0.000,1\n";
-    ASSERT_TRUE(writeFile(elsewhere, kept));
+    ASSERT_TRUE(writeFixture(elsewhere, kept));
     ASSERT_TRUE(QFile::link(elsewhere, csv()));
     auto store = open();
     for (int i = 0; i < 2; ++i) {
@@ -152,7 +152,7 @@ TEST_F(HistoryStoreTest, AFileThatCannotBeAppendedToIsNeverReplaced) {
     // A file that is not valid text is left alone at load and appended to, never rewritten.
     QFile::remove(csv());
     const QByteArray odd = "1718000000,0.5,0.25,1,2,3,4,-1.000,40.0,0.000,1\n\xff\xfe\n";
-    ASSERT_TRUE(writeFile(csv(), odd));
+    ASSERT_TRUE(writeFixture(csv(), odd));
     auto second = open();
     EXPECT_TRUE(second->allPoints().isEmpty());
     clock.advance(60);

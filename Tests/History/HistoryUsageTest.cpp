@@ -85,7 +85,7 @@ TEST_F(HistoryUsageTest, AnUndecodableFileIsKeptAsideAndTheFirstSaveReplacesIt) 
          {QByteArray("{not json"), QByteArray(R"({"2024-06-10":{"Editor":{"cpuSeconds":1}}})")}) {
         QDir(dir.path()).removeRecursively();
         QDir().mkpath(dir.path());
-        ASSERT_TRUE(writeFile(file("app-usage.json"), bad));
+        ASSERT_TRUE(writeFixture(file("app-usage.json"), bad));
         auto store = open();
         EXPECT_TRUE(store->appUsage().isEmpty());
         EXPECT_EQ(readFile(file("app-usage.json.corrupt")), bad);
@@ -159,8 +159,8 @@ TEST_F(HistoryUsageTest, LoadingKeepsNinetyDaysOfInterfacesAndTheRetentionOfApps
         apps.insert(key, QJsonObject{{"Mail", QJsonObject{{"down", 1}, {"up", 2}}}});
     }
     const QJsonObject net{{"days", days}, {"last", QJsonObject{}}, {"lastDay", "2024-06-10"}};
-    ASSERT_TRUE(writeFile(file("net-usage.json"), QJsonDocument(net).toJson()));
-    ASSERT_TRUE(writeFile(file("app-network.json"), QJsonDocument(apps).toJson()));
+    ASSERT_TRUE(writeFixture(file("net-usage.json"), QJsonDocument(net).toJson()));
+    ASSERT_TRUE(writeFixture(file("app-network.json"), QJsonDocument(apps).toJson()));
     auto store = open();
     EXPECT_EQ(store->netUsageStore().days.size(), 91);
     EXPECT_EQ(store->netUsageStore().days.firstKey(), "2024-03-12");

@@ -3,7 +3,7 @@
 #include "Tests/Support/HistoryFixtures.h"
 #include "Tests/Support/QmlHarness.h"
 #include "Views/History/HistoryBucketChart.h"
-#include "Views/History/HistoryPageData.h"
+#include "Views/History/HistoryPageModel.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ void writeMonth() {
     if (written) return;
     written = true;
     QDir().mkpath(AppPaths::dataDir());
-    writeFixtureHistory(AppPaths::dataDir(), double(QDateTime::currentSecsSinceEpoch()), 30);
+    EXPECT_TRUE(writeFixtureHistory(AppPaths::dataDir(), double(QDateTime::currentSecsSinceEpoch()), 30));
 }
 } // namespace
 
@@ -72,11 +72,11 @@ TEST(HistoryViews, ByteChartsPickTheirUnitByMagnitude) {
         p.battery = -1;
         csv += HistoryStore::csvLine(p);
     }
-    ASSERT_TRUE(writeFile(dir.path() + "/history.csv", csv));
+    ASSERT_TRUE(writeFixture(dir.path() + "/history.csv", csv));
     HistoryStore::Options o;
     o.dir = dir.path();
     HistoryStore store(o);
-    HistoryPageData page(&store, nullptr);
+    HistoryPageModel page(&store, nullptr);
     ASSERT_TRUE(page.hasHistory());
     EXPECT_EQ(page.networkUnit(), "B");
     EXPECT_EQ(page.writesUnit(), "GB");

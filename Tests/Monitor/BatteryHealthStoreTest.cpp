@@ -99,7 +99,7 @@ TEST_F(BatteryHealthStoreTest, KeepsTheNewest730Days) {
 TEST_F(BatteryHealthStoreTest, DamagedFileIsKeptAside) {
     const QByteArray bad =
         "[{\"date\":1,\"health\":0.9,\"maxCapacity\":4500.5,\"designCapacity\":5000,\"cycles\":1}]";
-    ASSERT_TRUE(writeFixtureFile(path(), bad));
+    ASSERT_TRUE(writeFixture(path(), bad));
     BatteryHealthStore s(path());
     EXPECT_TRUE(s.points().isEmpty());
     s.record(battery(4500, 5000, 1), local(2, 12));

@@ -99,7 +99,7 @@ TEST_F(BatteryHistoryStoreTest, DamagedFilesAreKeptAside) {
     };
     for (const Case& c : cases) {
         QDir(dir.path() + "/Rurodida").removeRecursively();
-        ASSERT_TRUE(writeFixtureFile(path(), c.bytes));
+        ASSERT_TRUE(writeFixture(path(), c.bytes));
         BatteryHistoryStore s(path());
         EXPECT_TRUE(s.points().isEmpty()) << c.name;
         // The user's old history is not overwritten by the next save.

@@ -208,14 +208,14 @@ TEST_F(BatteryReaderTest, LaptopFixture) {
 TEST_F(BatteryReaderTest, DischargingLaptopWithEnergyFigures) {
     QTemporaryDir dir;
     const QString bat = dir.path() + "/sys/class/power_supply/BAT1/uevent";
-    ASSERT_TRUE(
-        writeFixtureFile(bat, "POWER_SUPPLY_TYPE=Battery\nPOWER_SUPPLY_STATUS=Discharging\n"
-                              "POWER_SUPPLY_CAPACITY=50\nPOWER_SUPPLY_VOLTAGE_MIN_DESIGN=11400000\n"
-                              "POWER_SUPPLY_VOLTAGE_NOW=11400000\nPOWER_SUPPLY_POWER_NOW=11400000\n"
-                              "POWER_SUPPLY_ENERGY_FULL_DESIGN=57000000\nPOWER_SUPPLY_ENERGY_FULL=51300000\n"
-                              "POWER_SUPPLY_ENERGY_NOW=25650000\nPOWER_SUPPLY_HEALTH=Overheat\n"));
-    ASSERT_TRUE(writeFixtureFile(dir.path() + "/sys/class/power_supply/AC/uevent",
-                                 "POWER_SUPPLY_TYPE=Mains\nPOWER_SUPPLY_ONLINE=0\n"));
+    ASSERT_TRUE(writeFixture(bat,
+                             "POWER_SUPPLY_TYPE=Battery\nPOWER_SUPPLY_STATUS=Discharging\n"
+                             "POWER_SUPPLY_CAPACITY=50\nPOWER_SUPPLY_VOLTAGE_MIN_DESIGN=11400000\n"
+                             "POWER_SUPPLY_VOLTAGE_NOW=11400000\nPOWER_SUPPLY_POWER_NOW=11400000\n"
+                             "POWER_SUPPLY_ENERGY_FULL_DESIGN=57000000\nPOWER_SUPPLY_ENERGY_FULL=51300000\n"
+                             "POWER_SUPPLY_ENERGY_NOW=25650000\nPOWER_SUPPLY_HEALTH=Overheat\n"));
+    ASSERT_TRUE(writeFixture(dir.path() + "/sys/class/power_supply/AC/uevent",
+                             "POWER_SUPPLY_TYPE=Mains\nPOWER_SUPPLY_ONLINE=0\n"));
     ScopedRoots roots(dir.path());
     const BatteryInfo b = BatteryReader::read();
     EXPECT_TRUE(b.present);
@@ -233,19 +233,17 @@ TEST_F(BatteryReaderTest, EmptyBatteryBayIsNoBattery) {
     // Some drivers keep the entry of a bay whose battery was taken out, with present=0.
     QTemporaryDir dir;
     const QString supplies = dir.path() + "/sys/class/power_supply/";
-    ASSERT_TRUE(writeFixtureFile(supplies + "BAT1/uevent",
-                                 "POWER_SUPPLY_TYPE=Battery\nPOWER_SUPPLY_PRESENT=0\n"
-                                 "POWER_SUPPLY_STATUS=Unknown\n"));
-    ASSERT_TRUE(writeFixtureFile(supplies + "AC/uevent", "POWER_SUPPLY_TYPE=Mains\nPOWER_SUPPLY_ONLINE=1\n"));
+    ASSERT_TRUE(writeFixture(supplies + "BAT1/uevent", "POWER_SUPPLY_TYPE=Battery\nPOWER_SUPPLY_PRESENT=0\n"
+                                                       "POWER_SUPPLY_STATUS=Unknown\n"));
+    ASSERT_TRUE(writeFixture(supplies + "AC/uevent", "POWER_SUPPLY_TYPE=Mains\nPOWER_SUPPLY_ONLINE=1\n"));
     {
         ScopedRoots roots(dir.path());
         EXPECT_EQ(BatteryReader::read(), BatteryInfo{});
     }
     // Beside a battery that is there, the empty bay (listed after it) does not overwrite its charge.
-    ASSERT_TRUE(
-        writeFixtureFile(supplies + "BAT0/uevent",
-                         "POWER_SUPPLY_TYPE=Battery\nPOWER_SUPPLY_PRESENT=1\nPOWER_SUPPLY_STATUS=Full\n"
-                         "POWER_SUPPLY_CAPACITY=97\n"));
+    ASSERT_TRUE(writeFixture(supplies + "BAT0/uevent",
+                             "POWER_SUPPLY_TYPE=Battery\nPOWER_SUPPLY_PRESENT=1\nPOWER_SUPPLY_STATUS=Full\n"
+                             "POWER_SUPPLY_CAPACITY=97\n"));
     ScopedRoots roots(dir.path());
     const BatteryInfo b = BatteryReader::read();
     EXPECT_TRUE(b.present);
@@ -312,11 +310,11 @@ TEST_F(BatteryReaderTest, AdapterNamedByItsKind) {
     for (const auto& c : cases) {
         QTemporaryDir dir;
         const QString supplies = dir.path() + "/sys/class/power_supply/";
-        ASSERT_TRUE(writeFixtureFile(supplies + "BAT0/uevent",
-                                     "POWER_SUPPLY_TYPE=Battery\nPOWER_SUPPLY_STATUS=Full\n"
-                                     "POWER_SUPPLY_CAPACITY=100\n"));
-        ASSERT_TRUE(writeFixtureFile(supplies + "ucsi-source-psy-USBC000:001/uevent",
-                                     c.uevent + "POWER_SUPPLY_ONLINE=1\n"));
+        ASSERT_TRUE(writeFixture(supplies + "BAT0/uevent",
+                                 "POWER_SUPPLY_TYPE=Battery\nPOWER_SUPPLY_STATUS=Full\n"
+                                 "POWER_SUPPLY_CAPACITY=100\n"));
+        ASSERT_TRUE(writeFixture(supplies + "ucsi-source-psy-USBC000:001/uevent",
+                                 c.uevent + "POWER_SUPPLY_ONLINE=1\n"));
         ScopedRoots roots(dir.path());
         EXPECT_EQ(BatteryReader::read().adapterName, c.name) << c.uevent.constData();
     }
@@ -361,10 +359,9 @@ TEST_F(BatteryReaderTest, DischargingPackTimeFromItsSums) {
     for (const Case& c : cases) {
         QTemporaryDir dir;
         const QString supplies = dir.path() + "/sys/class/power_supply/";
-        ASSERT_TRUE(writeFixtureFile(supplies + "BAT0/uevent", "POWER_SUPPLY_TYPE=Battery\n" + c.bat0));
-        ASSERT_TRUE(writeFixtureFile(supplies + "BAT1/uevent", "POWER_SUPPLY_TYPE=Battery\n" + c.bat1));
-        ASSERT_TRUE(
-            writeFixtureFile(supplies + "AC/uevent", "POWER_SUPPLY_TYPE=Mains\nPOWER_SUPPLY_ONLINE=0\n"));
+        ASSERT_TRUE(writeFixture(supplies + "BAT0/uevent", "POWER_SUPPLY_TYPE=Battery\n" + c.bat0));
+        ASSERT_TRUE(writeFixture(supplies + "BAT1/uevent", "POWER_SUPPLY_TYPE=Battery\n" + c.bat1));
+        ASSERT_TRUE(writeFixture(supplies + "AC/uevent", "POWER_SUPPLY_TYPE=Mains\nPOWER_SUPPLY_ONLINE=0\n"));
         ScopedRoots roots(dir.path());
         const BatteryInfo b = BatteryReader::read();
         EXPECT_FALSE(b.isPluggedIn) << c.name;

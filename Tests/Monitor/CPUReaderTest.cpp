@@ -81,14 +81,14 @@ TEST(CPUReader, FourProcessorFixtureAndUnreadableMachine) {
 TEST(CPUReader, RefusedReadingKeepsTheBaseline) {
     QTemporaryDir dir;
     const QString stat = dir.path() + "/proc/stat";
-    ASSERT_TRUE(writeFixtureFile(stat, "cpu0 100 0 100 800\n"));
+    ASSERT_TRUE(writeFixture(stat, "cpu0 100 0 100 800\n"));
     ScopedRoots roots(dir.path());
     CPUReader r;
     r.sample();
     QFile::remove(stat);
     EXPECT_EQ(r.sample(), CPUSample{});
     // The next good reading measures over the whole gap since the last good one.
-    ASSERT_TRUE(writeFixtureFile(stat, "cpu0 150 0 150 900\n"));
+    ASSERT_TRUE(writeFixture(stat, "cpu0 150 0 150 900\n"));
     CPUSample s = r.sample();
     ASSERT_EQ(s.perCore.size(), 1);
     EXPECT_DOUBLE_EQ(s.perCore[0], 100.0 / 200.0);

@@ -5,6 +5,7 @@
 #include "Core/Monitor/SystemMonitor.h"
 #include "Platform/Kernel/ThermalState.h"
 #include "Platform/SMC/SMCDrivers.h"
+#include "Tests/Support/Fixtures.h"
 #include "Tests/Support/MonitorFixtures.h"
 
 #include <gtest/gtest.h>
@@ -391,10 +392,7 @@ TEST(HealthAssessmentTest, ThermalStateFromTheHottestSensorNearItsLimit) {
 
     QTemporaryDir dir;
     auto put = [&](const QString& rel, const QByteArray& text) {
-        QDir().mkpath(QFileInfo(dir.filePath(rel)).absolutePath());
-        QFile f(dir.filePath(rel));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(text + "\n");
+        writeFixture(dir.filePath(rel), text + "\n");
     };
     qputenv("RURODIDA_SYSFS", dir.path().toUtf8());
     put("class/thermal/thermal_zone0/temp", "70000");

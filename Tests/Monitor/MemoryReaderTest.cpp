@@ -54,15 +54,15 @@ TEST(MemoryReader, UnusableMemoryBlocksFallBackToMemTotal) {
     };
     for (const Case& c : cases) {
         QTemporaryDir dir;
-        ASSERT_TRUE(writeFixtureFile(dir.path() + "/proc/meminfo",
-                                     "MemTotal: 1000000 kB\nMemFree: 500000 kB\nMemAvailable: 600000 kB\n"));
+        ASSERT_TRUE(writeFixture(dir.path() + "/proc/meminfo",
+                                 "MemTotal: 1000000 kB\nMemFree: 500000 kB\nMemAvailable: 600000 kB\n"));
         const QString blocks = dir.path() + "/sys/devices/system/memory/";
         if (c.blockSize) {
-            ASSERT_TRUE(writeFixtureFile(blocks + "block_size_bytes", c.blockSize));
+            ASSERT_TRUE(writeFixture(blocks + "block_size_bytes", c.blockSize));
         }
         for (int i = 0; i < c.online.size(); ++i)
-            ASSERT_TRUE(writeFixtureFile(blocks + "memory" + QString::number(i) + "/online",
-                                         QByteArray::number(c.online[i]) + "\n"));
+            ASSERT_TRUE(writeFixture(blocks + "memory" + QString::number(i) + "/online",
+                                     QByteArray::number(c.online[i]) + "\n"));
         ScopedRoots roots(dir.path());
         const MemorySample m = MemoryReader::sample();
         EXPECT_EQ(m.total, 1000000 * 1024.0) << c.name;

@@ -62,9 +62,9 @@ TEST(SystemInfo, VersionAlwaysHasThreeNumbers) {
     for (const Case& c : cases) {
         QTemporaryDir dir;
         const QString path = dir.path() + "/os-release";
-        ASSERT_TRUE(writeFixtureFile(path, c.osRelease));
+        ASSERT_TRUE(writeFixture(path, c.osRelease));
         if (c.debianVersion) {
-            ASSERT_TRUE(writeFixtureFile(dir.path() + "/debian_version", c.debianVersion));
+            ASSERT_TRUE(writeFixture(dir.path() + "/debian_version", c.debianVersion));
         }
         ScopedOsRelease release(path);
         EXPECT_EQ(SystemInfo::osVersion(), c.expected) << c.osRelease.constData();

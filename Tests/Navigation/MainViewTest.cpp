@@ -8,7 +8,8 @@
 #include "Core/Navigation/Section.h"
 #include "Platform/Desktop/Notifier.h"
 #include "Tests/Support/QmlHarness.h"
-#include "Views/Alerts/AlertsBridge.h"
+#include "Views/Alerts/AlertsPageModel.h"
+#include "Views/Style/ModuleFiles.h"
 #include "Views/Style/Theme.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@
 #include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -137,6 +139,25 @@ TEST(MainView, LaunchShowsTheWindowOnTheOverview) {
     EXPECT_EQ(screenFile(), "OverviewView.qml");
 }
 
+// The table's page model of each section is a type of the module, and the section's screen is
+// the one that uses it: a renamed or moved model cannot leave the table naming a stale one.
+TEST(MainView, EachSectionsPageModelIsAModuleTypeItsScreenUses) {
+    shell();
+    settle();
+    int named = 0;
+    for (Section s : Section::allCases()) {
+        const QString model = s.pageModel();
+        if (model.isEmpty()) continue;
+        ++named;
+        EXPECT_NE(qmlTypeId("Rurodida", 1, 0, model.toUtf8().constData()), -1) << model.toStdString();
+        QFile screen(ModuleFiles::path(s.screen()));
+        ASSERT_TRUE(screen.open(QIODevice::ReadOnly)) << s.screen().toStdString();
+        EXPECT_TRUE(QString::fromUtf8(screen.readAll()).contains(QRegularExpression("\\b" + model + "\\b")))
+            << s.screen().toStdString() << " does not use " << model.toStdString();
+    }
+    EXPECT_GT(named, Section::count / 2);
+}
+
 TEST(MainView, OnlyTheCurrentScreenExists) {
     AppDelegate& d = shell();
     d.showMain(Section::checkup);
@@ -169,10 +190,10 @@ TEST(MainView, OverviewKeepsItsItemsAcrossATickThatChangesNothing) {
     };
     // The screens' Overview is the one the shell listens to (the start card's checkup).
     QQmlExpression overview(qmlContext(screen), screen, "Overview");
-    EXPECT_EQ(overview.evaluate().value<QObject*>(), &OverviewBridge::shared());
+    EXPECT_EQ(overview.evaluate().value<QObject*>(), &OverviewPageModel::shared());
 
     const QSet<QQuickItem*> before = items();
-    QSignalSpy verdict(&OverviewBridge::shared(), &OverviewBridge::assessmentChanged);
+    QSignalSpy verdict(&OverviewPageModel::shared(), &OverviewPageModel::assessmentChanged);
     // Every key of the header and the cards, and of each card, is a property with a signal of
     // its own.
     std::vector<std::unique_ptr<QSignalSpy>> keys;
@@ -183,8 +204,8 @@ TEST(MainView, OverviewKeepsItsItemsAcrossATickThatChangesNothing) {
             if (QObject* inner = meta->property(i).read(map).value<QObject*>()) spyOn(inner);
         }
     };
-    spyOn(OverviewBridge::shared().headerMap());
-    spyOn(OverviewBridge::shared().cardsMap());
+    spyOn(OverviewPageModel::shared().headerMap());
+    spyOn(OverviewPageModel::shared().cardsMap());
     ASSERT_GT(keys.size(), 40u);
     emit SystemMonitor::shared().published();
     emit SystemMonitor::shared().published();

@@ -176,12 +176,11 @@ TEST(NetInterfaces, DeviceTestWithoutTheVirtualInterfaceFolder) {
     // Some kernels' sysfs has no devices/virtual/net folder to list: each interface's own
     // device link decides then.
     QTemporaryDir dir;
-    ASSERT_TRUE(writeFixtureFile(dir.path() + "/proc/net/dev",
-                                 "Inter-| Receive | Transmit\n face |bytes|bytes\n"
-                                 "  eth0: 10 0 0 0 0 0 0 0 20 0 0 0 0 0 0 0\n"
-                                 "   br0: 30 0 0 0 0 0 0 0 40 0 0 0 0 0 0 0\n"));
-    ASSERT_TRUE(writeFixtureFile(dir.path() + "/sys/class/net/eth0/device/vendor", "x\n"));
-    ASSERT_TRUE(writeFixtureFile(dir.path() + "/sys/class/net/br0/mtu", "1500\n"));
+    ASSERT_TRUE(writeFixture(dir.path() + "/proc/net/dev", "Inter-| Receive | Transmit\n face |bytes|bytes\n"
+                                                           "  eth0: 10 0 0 0 0 0 0 0 20 0 0 0 0 0 0 0\n"
+                                                           "   br0: 30 0 0 0 0 0 0 0 40 0 0 0 0 0 0 0\n"));
+    ASSERT_TRUE(writeFixture(dir.path() + "/sys/class/net/eth0/device/vendor", "x\n"));
+    ASSERT_TRUE(writeFixture(dir.path() + "/sys/class/net/br0/mtu", "1500\n"));
     ScopedRoots roots(dir.path());
     EXPECT_EQ(NetInterfaces::counters(), QList<InterfaceCounter>({{"eth0", 10, 20}}));
 }

@@ -3,6 +3,7 @@
 #include "Core/Onboarding/SettingsTransfer.h"
 #include "Core/Alerts/AlertRules.h"
 #include "Core/Base/Settings.h"
+#include "Tests/Support/Fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -16,11 +17,6 @@ namespace {
 QByteArray bytesOf(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
 }
 } // namespace
 
@@ -81,7 +77,7 @@ TEST(SettingsTransfer, ImportSkipsKeysItDoesNotOwn) {
     QTemporaryDir dir;
     Settings s(dir.filePath("settings.json"));
     const QString file = dir.filePath("in.json");
-    writeFile(file, R"({"snapshot": "/tmp/x.png", "fans.settings": {"F0": 6000}, "onboarded": true,
+    writeFixture(file, R"({"snapshot": "/tmp/x.png", "fans.settings": {"F0": 6000}, "onboarded": true,
                         "bench.last": 1, "refresh.": 1, "privacy.showSerial": true, "alert.cpuHot.on": true})");
     const auto r = SettingsTransfer::importFrom(s, file);
     ASSERT_TRUE(r.ok);
@@ -95,7 +91,7 @@ TEST(SettingsTransfer, ImportTakesEachKeyOnlyInItsOwnTypeAndRange) {
     QTemporaryDir dir;
     Settings s(dir.filePath("settings.json"));
     const QString file = dir.filePath("in.json");
-    writeFile(file, R"({
+    writeFixture(file, R"({
         "appearance.chartArea": "no",
         "appearance.compact": true,
         "refresh.interval": 1e308,
@@ -131,8 +127,8 @@ TEST(SettingsTransfer, ADeeplyNestedImportNeverCostsTheUserTheirSettings) {
     ASSERT_TRUE(s.apply({{"hotkey.keyLabel", "K"}, {"onboarded", true}}));
     const QByteArray nested = QByteArray(1022, '[') + QByteArray(1022, ']');
     const QString file = dir.filePath("in.json");
-    writeFile(file, "{\"storage.excluded\": " + nested + ", \"sidebar.hidden\": " + nested +
-                        ", \"popover.hiddenRows\": " + nested + ", \"appearance.compact\": true}");
+    writeFixture(file, "{\"storage.excluded\": " + nested + ", \"sidebar.hidden\": " + nested +
+                           ", \"popover.hiddenRows\": " + nested + ", \"appearance.compact\": true}");
     const auto r = SettingsTransfer::importFrom(s, file);
     EXPECT_TRUE(r.ok) << r.message.toStdString();
     EXPECT_EQ(r.count, 1);
@@ -159,7 +155,7 @@ TEST(SettingsTransfer, RefusedFilesLeaveTheStoreByteForByte) {
     };
     for (const Case& c : cases) {
         const QString file = dir.filePath("in.json");
-        writeFile(file, c.bytes);
+        writeFixture(file, c.bytes);
         QSignalSpy changed(&s, &Settings::changed);
         const auto r = SettingsTransfer::importFrom(s, file);
         EXPECT_FALSE(r.ok) << c.name;
@@ -292,7 +288,7 @@ TEST(SettingsTransfer, ImportCases) {
         ASSERT_TRUE(
             s.apply({{"appearance.accent", "green"}, {"refresh.interval", 5.0}, {"menubar.cpu", false}}));
         const QString file = dir.filePath("in.json");
-        writeFile(file, c.file);
+        writeFixture(file, c.file);
         const auto r = SettingsTransfer::importFrom(s, file);
         EXPECT_EQ(r.ok, c.ok) << c.name;
         EXPECT_FALSE(r.message.isEmpty()) << c.name;

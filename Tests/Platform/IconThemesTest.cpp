@@ -3,6 +3,7 @@
 // icon folders may hold instead of files (FIFOs, names that leave the folder, a loop of themes).
 #include "Platform/Desktop/IconThemes.h"
 #include "Tests/Support/Fifos.h"
+#include "Tests/Support/Fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -20,12 +21,7 @@ public:
     QString system() const { return m_dir.path() + "/system"; }
     QString pixmaps() const { return m_dir.path() + "/pixmaps"; }
 
-    void write(const QString& path, const QByteArray& text = "x") {
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(text);
-    }
+    void write(const QString& path, const QByteArray& text = "x") { writeFixture(path, text); }
     Platform::IconThemes themes(const QString& theme) const {
         return Platform::IconThemes({theme, {user(), system()}, {pixmaps()}, {"png", "svg"}});
     }

@@ -3,6 +3,7 @@
 // thread while its icon is looked up.
 #include "Views/Processes/IconCache.h"
 #include "Tests/Support/Fifos.h"
+#include "Tests/Support/Fixtures.h"
 #include "Tests/Support/PrivateBus.h"
 #include "Tests/Support/QmlHarness.h"
 
@@ -28,12 +29,10 @@ QImage iconOf(IconCache& cache, const QString& path) {
 
 QString writeEntry(const QString& name, const QByteArray& icon) {
     const QString dir = qEnvironmentVariable("XDG_DATA_HOME") + "/applications";
-    QDir().mkpath(dir);
-    QFile f(dir + "/" + name);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("[Desktop Entry]\nType=Application\nName=Some App\nExec=/usr/bin/true\n");
-    if (!icon.isEmpty()) f.write("Icon=" + icon + "\n");
-    return f.fileName();
+    const QString path = dir + "/" + name;
+    writeFixture(path, "[Desktop Entry]\nType=Application\nName=Some App\nExec=/usr/bin/true\n" +
+                           (icon.isEmpty() ? QByteArray() : "Icon=" + icon + "\n"));
+    return path;
 }
 
 } // namespace

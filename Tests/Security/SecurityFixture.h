@@ -2,6 +2,7 @@
 // A machine made of files for the security check: proc, sys and etc trees in a temporary folder,
 // recorded tool answers and a fake service manager.
 #include "Core/Security/Security.h"
+#include "Tests/Support/Fixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,12 +21,7 @@ public:
     bool backups = false;
 
     QString path(const QString& rel) const { return dir.path() + "/" + rel; }
-    void write(const QString& rel, const QByteArray& bytes) {
-        QDir().mkpath(QFileInfo(path(rel)).path());
-        QFile f(path(rel));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
+    void write(const QString& rel, const QByteArray& bytes) { writeFixture(path(rel), bytes); }
     void link(const QString& target, const QString& rel) {
         QDir().mkpath(QFileInfo(path(rel)).path());
         ASSERT_TRUE(QFile::link(path(target), path(rel)));

@@ -1,8 +1,8 @@
 // The Security Check and Backup screens' state: a run started later always wins over an older
 // one that finishes after it, and the folder sizes read "…", "needs access" or a size.
 #include "Tests/Support/Wait.h"
-#include "Views/Security/BackupScreenModel.h"
-#include "Views/Security/SecurityScreenModel.h"
+#include "Views/Security/BackupPageModel.h"
+#include "Views/Security/SecurityPageModel.h"
 
 #include <QSemaphore>
 #include <QTest>
@@ -19,7 +19,7 @@ SecurityCheck named(const QString& title, SecurityCheck::Status s) {
 TEST(SecurityScreenTest, AnOlderRunNeverReplacesANewerOne) {
     auto gate = std::make_shared<QSemaphore>();
     auto calls = std::make_shared<std::atomic<int>>(0);
-    SecurityScreenModel screen([gate, calls] {
+    SecurityPageModel screen([gate, calls] {
         if (calls->fetch_add(1) == 0) {
             gate->acquire(); // the first run is slow
             return QList<SecurityCheck>{named("old", SecurityCheck::good)};
@@ -49,7 +49,7 @@ TEST(SecurityScreenTest, AnOlderRunNeverReplacesANewerOne) {
 TEST(BackupScreenTest, FolderSizesAndLoadsInOrder) {
     auto gate = std::make_shared<QSemaphore>();
     auto calls = std::make_shared<std::atomic<int>>(0);
-    BackupScreenModel::Sources sources;
+    BackupPageModel::Sources sources;
     sources.status = [gate, calls] {
         BackupStatus s;
         if (calls->fetch_add(1) == 0) {
@@ -65,7 +65,7 @@ TEST(BackupScreenTest, FolderSizesAndLoadsInOrder) {
     };
     sources.size = [](const QString& p) -> qint64 { return p == "/d" ? 2000 : p == "/m" ? -1 : 0; };
     sources.backupsProgram = [] { return QStringList(); };
-    BackupScreenModel screen(sources);
+    BackupPageModel screen(sources);
     EXPECT_EQ(screen.judgement(), "loading");
     auto texts = [&] {
         QStringList out;

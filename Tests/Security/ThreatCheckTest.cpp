@@ -2,6 +2,7 @@
 // skipped, the sorted order, which findings may be moved to the Trash, and the startup list's
 // own titles for its items.
 #include "Core/Security/ThreatCheck.h"
+#include "Tests/Support/Fixtures.h"
 #include "Tests/Support/QtPrint.h"
 
 #include <QCoreApplication>
@@ -21,12 +22,7 @@ protected:
 
     QString root(const QString& rel) const { return dir.path() + "/" + rel; }
     QString home(const QString& rel = {}) const { return root("home") + (rel.isEmpty() ? "" : "/" + rel); }
-    void write(const QString& path, const QByteArray& bytes) {
-        QDir().mkpath(QFileInfo(path).path());
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
+    void write(const QString& path, const QByteArray& bytes) { writeFixture(path, bytes); }
     void entry(const QString& path, const QString& name, const QString& exec) {
         write(path,
               ("[Desktop Entry]\nType=Application\nName=" + name + "\nName[de]=Anders\nExec=" + exec + "\n")

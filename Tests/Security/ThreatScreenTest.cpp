@@ -3,9 +3,10 @@
 // Trash and stops the unit, a path swapped after the scan is refused, and a unit name that is
 // not one never reaches a command.
 #include "Core/Base/Settings.h"
+#include "Tests/Support/Fixtures.h"
 #include "Tests/Support/QmlHarness.h"
 #include "Tests/Support/Wait.h"
-#include "Views/Security/ThreatScreenModel.h"
+#include "Views/Security/ThreatPageModel.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,10 +20,7 @@ QString home(const QString& rel) {
     return QDir::homePath() + "/" + rel;
 }
 void write(const QString& path) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("[Service]\nExecStart=/bin/true\n");
+    writeFixture(path, "[Service]\nExecStart=/bin/true\n");
 }
 QString trashed(const QString& name) {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Trash/files/" + name;
@@ -31,9 +29,9 @@ QString trashed(const QString& name) {
 struct Screen {
     QList<ThreatFinding> findings;
     QStringList commands;
-    std::unique_ptr<ThreatScreenModel> model;
+    std::unique_ptr<ThreatPageModel> model;
     explicit Screen(QList<ThreatFinding> f, bool clam = false) : findings(std::move(f)) {
-        ThreatScreenModel::Options o;
+        ThreatPageModel::Options o;
         o.scan = [this] { return findings; };
         o.run = [this](const QString& path, const QStringList& args) {
             commands << (QStringList{path} + args).join(' ');
@@ -45,7 +43,7 @@ struct Screen {
         o.size = [](const QString&) { return qint64(1500); };
         o.home = QDir::homePath();
         o.clamInstalled = clam;
-        model = std::make_unique<ThreatScreenModel>(o);
+        model = std::make_unique<ThreatPageModel>(o);
     }
     void scan() {
         model->scan();
@@ -146,8 +144,8 @@ TEST(ThreatScreenTest, AUnitNameThatIsNotOneNeverReachesACommand) {
         EXPECT_FALSE(QFile::exists(file)) << name;
         EXPECT_TRUE(s.commands.isEmpty()) << name;
     }
-    EXPECT_TRUE(ThreatScreenModel::validUnitName("app@1.service"));
-    EXPECT_FALSE(ThreatScreenModel::validUnitName("a/b.service"));
+    EXPECT_TRUE(ThreatPageModel::validUnitName("app@1.service"));
+    EXPECT_FALSE(ThreatPageModel::validUnitName("a/b.service"));
 }
 
 TEST(ThreatScreenTest, PromptBeforeTheFirstScanAndAutoRun) {

@@ -6,12 +6,13 @@
 #include "Core/Cleanup/CleanupScanner.h"
 #include "Core/Storage/AnalysisLists.h"
 #include "StorageFixture.h"
+#include "Tests/Support/Fixtures.h"
 #include "Tests/Support/QmlHarness.h"
 #include "Tests/Support/Wait.h"
 #include "Views/Storage/FileRowsModel.h"
 #include "Views/Storage/SpaceHogsMeasure.h"
 #include "Views/Storage/StorageAnalysisBridge.h"
-#include "Views/Storage/StorageTypes.h"
+#include "Views/Storage/StorageQmlTypes.h"
 
 #include <QQmlContext>
 #include <QTemporaryDir>
@@ -461,11 +462,7 @@ TEST(AnalysisViews, SpaceHogsMeasureAndAClosedViewStops) {
 TEST(AnalysisViews, SpaceHogsAppCachesAreTheCleanupsFigure) {
     QTemporaryDir home;
     const auto fill = [&](const QString& rel, int bytes) {
-        const QString path = home.path() + "/" + rel;
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray(bytes, 'x'));
+        writeFixture(home.path() + "/" + rel, QByteArray(bytes, 'x'));
     };
     fill(".cache/org.example.Big/data", 2'000'000);
     fill(".cache/tiny/data", 100'000);      // below the cleanup's smallest item

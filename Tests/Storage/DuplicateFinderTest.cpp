@@ -3,6 +3,7 @@
 #include "Core/Storage/DuplicateFinder.h"
 #include "Core/Base/FileName.h"
 #include "StorageFixture.h"
+#include "Tests/Support/Fixtures.h"
 #include "Tests/Support/Wait.h"
 
 #include <QRandomGenerator>
@@ -23,10 +24,7 @@ QByteArray content(quint32 seed, int size = kSize) {
 
 struct Files : StorageFixture {
     QString put(const QString& rel, const QByteArray& bytes) const {
-        QDir().mkpath(QFileInfo(path(rel)).absolutePath());
-        QFile f(path(rel));
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
+        writeFixture(path(rel), bytes);
         return path(rel);
     }
 };

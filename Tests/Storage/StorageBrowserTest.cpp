@@ -5,6 +5,7 @@
 #include "Core/Storage/TrashPaths.h"
 #include "Platform/Desktop/FileManager.h"
 #include "StorageFixture.h"
+#include "Tests/Support/Fixtures.h"
 #include "Tests/Support/Wait.h"
 
 #include <gtest/gtest.h>
@@ -27,11 +28,7 @@ struct Tree : StorageFixture {
         const struct timespec t[2] = {{seconds, 0}, {seconds, 0}};
         ::utimensat(AT_FDCWD, QFile::encodeName(path(rel)).constData(), t, AT_SYMLINK_NOFOLLOW);
     }
-    void empty(const QString& rel) const {
-        QDir().mkpath(QFileInfo(path(rel)).absolutePath());
-        QFile f(path(rel));
-        (void)f.open(QIODevice::WriteOnly);
-    }
+    void empty(const QString& rel) const { writeFixture(path(rel)); }
 };
 
 ::testing::AssertionResult settle(StorageBrowser& b, int ms = 20000) {

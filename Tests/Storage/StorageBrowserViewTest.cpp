@@ -9,7 +9,7 @@
 #include "Views/Processes/IconCache.h"
 #include "Views/Storage/BrowserDesk.h"
 #include "Views/Storage/QuickLook.h"
-#include "Views/Storage/StorageTypes.h"
+#include "Views/Storage/StorageQmlTypes.h"
 
 #include <QImage>
 #include <QPainter>

@@ -7,6 +7,7 @@
 #include "Core/Storage/StorageScanner.h"
 #include "Core/Storage/StorageWalk.h"
 #include "Platform/Kernel/ContentFile.h"
+#include "Tests/Support/Fixtures.h"
 #include "Tests/Support/Wait.h"
 
 #include <gtest/gtest.h>
@@ -34,11 +35,7 @@ struct StorageFixture {
     void folder(const QString& rel) const { QDir().mkpath(path(rel)); }
     // Real bytes, so the blocks are allocated rather than a hole.
     void file(const QString& rel, qint64 length) const {
-        QDir().mkpath(QFileInfo(path(rel)).absolutePath());
-        QFile f(path(rel));
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray(int(length), 'x'));
-        f.close();
+        writeFixture(path(rel), QByteArray(int(length), 'x'));
         ::sync();
     }
     qint64 allocated(const QString& rel) const {

@@ -10,7 +10,7 @@
 #include "Tests/Support/Wait.h"
 #include "Views/Processes/IconCache.h"
 #include "Views/Storage/StorageRoutesBridge.h"
-#include "Views/Storage/StorageTypes.h"
+#include "Views/Storage/StorageQmlTypes.h"
 #include "Views/Storage/SystemDataMeasure.h"
 
 #include <QSemaphore>

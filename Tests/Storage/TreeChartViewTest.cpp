@@ -5,7 +5,7 @@
 #include "StorageFixture.h"
 #include "Tests/Support/QmlHarness.h"
 #include "Tests/Support/Wait.h"
-#include "Views/Storage/StorageTypes.h"
+#include "Views/Storage/StorageQmlTypes.h"
 
 #include <QGuiApplication>
 #include <QStyleHints>

@@ -5,6 +5,7 @@
 #include "Core/StressTest/StressCPUWorkers.h"
 #include "Core/StressTest/StressGPUWorkers.h"
 #include "Core/StressTest/StressSeries.h"
+#include "Tests/Support/Fixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -79,13 +80,7 @@ TEST(ThrottleDetectorTest, KernelClocks) {
 // The kernel's files as a processor with two cores exposes them.
 TEST(ThrottleDetectorTest, ReadsTheKernelCountersAndClocksUnderItsRoot) {
     QTemporaryDir sys;
-    auto put = [&](const QString& rel, const QByteArray& text) {
-        const QString path = sys.filePath(rel);
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(text);
-    };
+    auto put = [&](const QString& rel, const QByteArray& text) { writeFixture(sys.filePath(rel), text); };
     put("devices/system/cpu/cpu0/cpufreq/base_frequency", "2400000\n");
     put("devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq", "4800000\n");
     put("devices/system/cpu/cpu0/cpufreq/scaling_cur_freq", "3900000\n");

@@ -2,6 +2,7 @@
 // Clocks, zones and fixture files for the history store: a clock the test moves, the process's
 // time zone switched for a scope, and a month of made-up minutes and app totals.
 #include "Core/History/HistoryStore.h"
+#include "Tests/Support/Fixtures.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -57,11 +58,6 @@ inline double localSeconds(int y, int mo, int d, int h, int mi, int s = 0) {
     return double(QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::LocalTime).toMSecsSinceEpoch()) / 1000.0;
 }
 
-inline bool writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
-
 inline QByteArray readFile(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -96,9 +92,10 @@ inline QByteArray fixtureHistoryCSV(double end, int days) {
     return out;
 }
 
-// The minutes above as history.csv, and a few apps' processor time per day and hour.
-inline void writeFixtureHistory(const QString& dir, double end, int days) {
-    writeFile(dir + "/history.csv", fixtureHistoryCSV(end, days));
+// The minutes above as history.csv, and a few apps' processor time per day and hour; false when a
+// file could not be written.
+[[nodiscard]] inline bool writeFixtureHistory(const QString& dir, double end, int days) {
+    if (!writeWholeFile(dir + "/history.csv", fixtureHistoryCSV(end, days))) return false;
     const char* apps[] = {"Firefox", "Code", "Terminal", "Music", "Mail"};
     const double share[] = {0.38, 0.27, 0.12, 0.08, 0.03};
     QJsonObject daily, hourly;
@@ -120,6 +117,6 @@ inline void writeFixtureHistory(const QString& dir, double end, int days) {
         daily.insert(dayKey, day);
         hourly.insert(hourKey, hour);
     }
-    writeFile(dir + "/app-usage.json", QJsonDocument(daily).toJson(QJsonDocument::Compact));
-    writeFile(dir + "/app-hours.json", QJsonDocument(hourly).toJson(QJsonDocument::Compact));
+    return writeWholeFile(dir + "/app-usage.json", QJsonDocument(daily).toJson(QJsonDocument::Compact)) &&
+           writeWholeFile(dir + "/app-hours.json", QJsonDocument(hourly).toJson(QJsonDocument::Compact));
 }

@@ -39,13 +39,6 @@ private:
     QByteArray m_proc, m_sys;
 };
 
-// Writes one file of a writable fixture copy, creating its folder.
-inline bool writeFixtureFile(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
-
 // A live comparison needs the system's own tool; the absolute path, or empty when absent.
 inline QString systemTool(const QString& name) {
     for (const char* dir : {"/usr/bin/", "/bin/", "/usr/sbin/", "/sbin/"}) {

@@ -92,27 +92,27 @@ TEST(HardwareProfile, LaptopFixtureAndNoDmi) {
                                                {"product_version", "ThinkPad X1 Carbon Gen 10"},
                                                {"bios_version", "N3AET72W (1.37 )"},
                                                {"chassis_type", "10"}})
-        writeFile(dmi + file, value + "\n");
+        writeFixture(dmi + file, value + "\n");
     const QString mem = sys + "/devices/system/memory";
     QDir().mkpath(mem + "/memory0");
     QDir().mkpath(mem + "/memory1");
     QDir().mkpath(mem + "/memory2");
-    writeFile(mem + "/block_size_bytes", "8000000\n"); // 128 MiB
-    writeFile(mem + "/memory0/online", "1\n");
-    writeFile(mem + "/memory1/online", "1\n");
-    writeFile(mem + "/memory2/online", "0\n");
-    writeFile(sys + "/class/drm/card0/device/mem_info_vram_total", "17163091968\n");
+    writeFixture(mem + "/block_size_bytes", "8000000\n"); // 128 MiB
+    writeFixture(mem + "/memory0/online", "1\n");
+    writeFixture(mem + "/memory1/online", "1\n");
+    writeFixture(mem + "/memory2/online", "0\n");
+    writeFixture(sys + "/class/drm/card0/device/mem_info_vram_total", "17163091968\n");
     const QString dp = sys + "/class/drm/card0-DP-1";
-    writeFile(dp + "/status", "connected\n");
-    writeFile(dp + "/modes", "2560x1440\n1920x1080\n");
+    writeFixture(dp + "/status", "connected\n");
+    writeFixture(dp + "/modes", "2560x1440\n1920x1080\n");
     // An EDID with its preferred timing (241.5 MHz over 2720 × 1481: 59.95 Hz) and its name.
     QByteArray edid(128, '\0');
     edid.replace(0, 8, QByteArray::fromHex("00ffffffffffff00"));
     edid.replace(54, 18, QByteArray::fromHex("565e00a0a0a029503020350000000000001a"));
     edid.replace(72, 18, QByteArray::fromHex("000000fc0044454c4c205532373135480a20"));
-    writeFile(dp + "/edid", edid);
+    writeFixture(dp + "/edid", edid);
     QDir().mkpath(dir.path() + "/proc");
-    writeFile(dir.path() + "/proc/cpuinfo", "processor\t: 0\nmodel name\t: AMD EPYC\n");
+    writeFixture(dir.path() + "/proc/cpuinfo", "processor\t: 0\nmodel name\t: AMD EPYC\n");
     qputenv("RURODIDA_SYSFS", sys.toUtf8());
     qputenv("RURODIDA_PCI_IDS", fixture("gpu/pci.ids").toUtf8());
     const QJsonObject top =

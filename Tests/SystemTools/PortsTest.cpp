@@ -30,19 +30,19 @@ struct FakeProc {
     QTemporaryDir dir;
     QString root = dir.path();
     FakeProc() {
-        writeFile(root + "/uptime", "100000.00 50.00\n");
+        writeFixture(root + "/uptime", "100000.00 50.00\n");
         QDir().mkpath(root + "/net");
     }
     void tables(const QByteArray& v4, const QByteArray& v6) {
-        writeFile(root + "/net/tcp", kTcpHeader + v4);
-        writeFile(root + "/net/tcp6", kTcpHeader + v6);
+        writeFixture(root + "/net/tcp", kTcpHeader + v4);
+        writeFixture(root + "/net/tcp6", kTcpHeader + v6);
     }
     // A process with its name, sockets (inodes), start ticks and processor ticks.
     void process(int pid, const QByteArray& comm, QList<int> inodes, qint64 startTicks, int cpuTicks,
                  const QString& cwd = {}, bool withStat = true) {
         const QString d = root + '/' + QString::number(pid);
         QDir().mkpath(d + "/fd");
-        writeFile(d + "/comm", comm + "\n");
+        writeFixture(d + "/comm", comm + "\n");
         int fd = 3;
         for (int inode : inodes)
             ::symlink(QByteArray("socket:[" + QByteArray::number(inode) + "]").constData(),
@@ -54,7 +54,7 @@ struct FakeProc {
             QByteArray stat = QByteArray::number(pid) + " (" + comm + ") S 1 1 1 0 -1 0 0 0 0 0 " +
                               QByteArray::number(cpuTicks) + " 0 0 0 20 0 1 0 " +
                               QByteArray::number(startTicks) + " 1000000 256 0\n";
-            writeFile(d + "/stat", stat);
+            writeFixture(d + "/stat", stat);
         }
     }
     Ports::Options options(Ports::CpuReadings* readings, double* now) {

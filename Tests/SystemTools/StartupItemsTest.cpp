@@ -36,10 +36,10 @@ struct Machine {
              {home + "/.config/autostart", home + "/.config/systemd/user", etc + "/xdg/autostart",
               etc + "/systemd/user", etc + "/systemd/system", dpkg, proc})
             QDir().mkpath(d);
-        writeFile(etc + "/os-release", "PRETTY_NAME=\"Fixture 1\"\nNAME=\"Fixture Linux\"\n");
+        writeFixture(etc + "/os-release", "PRETTY_NAME=\"Fixture 1\"\nNAME=\"Fixture Linux\"\n");
     }
     void put(const QString& path, const QByteArray& text) {
-        ASSERT_TRUE(writeFile(path, text)) << path.toStdString();
+        ASSERT_TRUE(writeFixture(path, text)) << path.toStdString();
     }
     StartupItems::Options options() {
         StartupItems::Options o;

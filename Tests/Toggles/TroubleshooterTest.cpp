@@ -3,6 +3,7 @@
 #include "Core/Toggles/Troubleshooter.h"
 #include "Platform/Kernel/LinuxProcesses.h"
 #include "Platform/Kernel/Roots.h"
+#include "Tests/Support/Fixtures.h"
 #include "Tests/Support/PrivateBus.h"
 
 #include <QDBusConnection>
@@ -149,7 +150,7 @@ TEST(Troubleshooter, PanelRestartFollowsThePanelThatRuns) {
         ASSERT_TRUE(e.open(QIODevice::WriteOnly));
         e.write(QByteArray("HOME=/home/me") + '\0' + "DISPLAY=" + value + '\0' + "LANG=C" + '\0');
     };
-    QFile(proc + "/stat").open(QIODevice::WriteOnly);
+    writeFixture(proc + "/stat");
     process(300, "gnome-shell");
     display(300, ":1");
     EXPECT_EQ(Troubleshooter::runningPanel(proc, ":1")->shell, true);

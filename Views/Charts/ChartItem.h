@@ -1,9 +1,11 @@
 #pragma once
 // The common ground of the painted charts: the hover (pointer to nearest sample, the pinned
-// `hoverAt`, the tooltip item placed beside the sample), conversions of QML inputs into chart
-// records, and the drawing helpers (monotone curves, dashed rules, point marks).
+// `hoverAt`, the tooltip item placed beside the sample), the plot's layout and the time axis.
+// The conversions of QML inputs are ChartInputs.h's, the drawing helpers ChartPaint.h's.
 #include "Core/Base/ChartRecords.h"
+#include "Views/Charts/ChartInputs.h"
 #include "Views/Charts/ChartMath.h"
+#include "Views/Charts/ChartPaint.h"
 #include <QtQml/qqmlregistration.h>
 
 #include <QColor>
@@ -13,46 +15,6 @@
 #include <QQuickPaintedItem>
 #include <QUrl>
 #include <concepts>
-
-namespace ChartInputs {
-// Accepts a QList<LineSample>, or a list of LineSample values or of {date, value, note} objects.
-QList<LineSample> samples(const QVariant& v);
-// Accepts a QList<ChartBand>, or a list of ChartBand values or of {from, to, label, color} objects.
-QList<ChartBand> bands(const QVariant& v);
-QList<double> numbers(const QVariant& v);
-QList<QDateTime> dates(const QVariant& v);
-// Undefined, null or not a number: none.
-std::optional<double> optionalNumber(const QVariant& v);
-QColor color(const QVariant& v, const QColor& fallback);
-} // namespace ChartInputs
-
-namespace ChartPaint {
-// A monotone cubic through every point, never overshooting between neighbours; steps that do
-// not advance in x are drawn straight.
-QPainterPath monotonePath(const QList<QPointF>& points);
-// The same curve closed down to `baseline`, for the area under a line.
-QPainterPath areaPath(const QList<QPointF>& points, double baseline);
-void dashedRule(QPainter& p, double x, double top, double bottom, const QColor& color, double dash = 3,
-                double gap = 3);
-// A point mark of Charts' "symbol size" (its area in square points).
-void point(QPainter& p, const QPointF& at, double symbolSize, const QColor& color, const QColor& ring = {});
-QColor faded(const QColor& c, double opacity);
-// A faint grid line across the plot at y, its label (if any) right-aligned left of the plot;
-// and one down the plot at x, its label centred below it and kept inside the chart's width.
-void valueGridLine(QPainter& p, const QRectF& plot, double y, const QString& label, const QColor& grid,
-                   const QColor& text);
-void timeGridLine(QPainter& p, const QRectF& plot, double x, const QString& label, const QColor& grid,
-                  const QColor& text, double chartWidth);
-// The area fill that fades from `topOpacity` of the colour at the plot's top to almost nothing
-// at its bottom.
-QBrush fadingFill(const QColor& c, const QRectF& plot, double topOpacity);
-// The pen of every series line: round caps and joins.
-QPen linePen(const QColor& c, double width);
-// One stretch of a series: the area down to `baseline` in `fill` (nothing for Qt::NoBrush),
-// then the line over it.
-void run(QPainter& p, const QList<QPointF>& points, double baseline, const QBrush& fill, const QColor& line,
-         double width);
-} // namespace ChartPaint
 
 class ChartItem : public QQuickPaintedItem {
     Q_OBJECT

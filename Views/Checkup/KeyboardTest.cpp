@@ -1,6 +1,6 @@
 #include "KeyboardTest.h"
 
-#include "CheckupBridge.h"
+#include "CheckupPageModel.h"
 #include "Core/Checkup/HardwareTests.h"
 
 #include <QCoreApplication>
@@ -88,7 +88,7 @@ void KeyboardTest::record(quint32 nativeScanCode) {
     else
         m_others.insert(nativeScanCode);
     emit pressedChanged();
-    CheckupBridge& checkup = CheckupBridge::shared();
+    CheckupPageModel& checkup = CheckupPageModel::shared();
     if (HardwareTests::keyboardComplete(m_pressed) && !checkup.manualTests().contains("Keyboard"))
         checkup.setManualTest("Keyboard", true);
 }

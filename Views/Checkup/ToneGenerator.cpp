@@ -2,6 +2,7 @@
 
 #include "Core/Checkup/HardwareTests.h"
 #include "Platform/Desktop/SoundPipes.h"
+#include "Views/SharedForQml.h"
 
 #include <QPointer>
 #include <QQmlEngine>
@@ -22,8 +23,7 @@ ToneGenerator& ToneGenerator::shared() {
 }
 
 ToneGenerator* ToneGenerator::create(QQmlEngine*, QJSEngine*) {
-    QQmlEngine::setObjectOwnership(&shared(), QQmlEngine::CppOwnership);
-    return &shared();
+    return sharedForQml(shared());
 }
 
 void ToneGenerator::play(double pan, double frequency, double duration) {

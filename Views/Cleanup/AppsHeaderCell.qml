@@ -5,7 +5,7 @@ import Rurodida
 // One column title of the apps table; a sortable one sorts on click and flips on a second click.
 Item {
     id: cell
-    required property AppsScreenModel screen
+    required property AppsPageModel screen
     property string title
     property string key // empty: not sortable
     property real cellWidth: 80

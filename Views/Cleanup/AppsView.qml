@@ -15,7 +15,7 @@ Item {
     readonly property real versionWidth: 130
     readonly property var picked: screen.selected
 
-    AppsScreenModel {
+    AppsPageModel {
         id: screen
     }
 

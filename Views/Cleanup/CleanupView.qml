@@ -20,7 +20,7 @@ Item {
         root.expanded = next
     }
 
-    CleanupScreenModel {
+    CleanupPageModel {
         id: screen
     }
 

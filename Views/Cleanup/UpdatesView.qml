@@ -10,7 +10,7 @@ import Rurodida
 Item {
     id: root
 
-    UpdatesScreenModel {
+    UpdatesPageModel {
         id: screen
     }
 

@@ -1,6 +1,7 @@
 #include "FileChooser.h"
 #include "Core/Base/FileName.h"
 #include "Sheets.h"
+#include "Views/SharedForQml.h"
 
 #include <QCollator>
 #include <QDir>
@@ -31,8 +32,7 @@ QString startFolder(const QString& folder) {
 
 FileChooser* FileChooser::create(QQmlEngine*, QJSEngine* engine) {
     shared().m_engine = engine;
-    QJSEngine::setObjectOwnership(&shared(), QJSEngine::CppOwnership);
-    return &shared();
+    return sharedForQml(shared());
 }
 
 FileChooser& FileChooser::shared() {

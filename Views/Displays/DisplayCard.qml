@@ -171,7 +171,7 @@ Card {
                     anchors.fill: parent
                     enabled: !card.pending
                     cursorShape: tile.modelData.current ? Qt.ArrowCursor : Qt.PointingHandCursor
-                    onClicked: if (!tile.modelData.current) DisplaysPage.applyMode(card.display.id, tile.modelData.mode)
+                    onClicked: if (!tile.modelData.current) DisplaysPageModel.applyMode(card.display.id, tile.modelData.mode)
                 }
             }
         }
@@ -193,7 +193,7 @@ Card {
                 fontSize: 11
                 tinted: modelData.current
                 enabled: !modelData.current && !card.pending
-                onClicked: DisplaysPage.applyMode(card.display.id, modelData.mode)
+                onClicked: DisplaysPageModel.applyMode(card.display.id, modelData.mode)
             }
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The display engine as the QML singleton `Displays`, its one shared instance.
 #include "Core/Displays/DisplayController.h"
+#include "Views/SharedForQml.h"
 
 #include <QJSEngine>
 #include <QtQml/qqml.h>
@@ -12,8 +13,7 @@ struct DisplaysSingleton {
     QML_SINGLETON
 public:
     static DisplayController* create(QQmlEngine*, QJSEngine*) {
-        QJSEngine::setObjectOwnership(&DisplayController::shared(), QJSEngine::CppOwnership);
-        return &DisplayController::shared();
+        return sharedForQml(DisplayController::shared());
     }
 };
 

@@ -17,11 +17,11 @@ Item {
     // after every change the engine announces.
     property int revision: 0
 
-    readonly property var cards: DisplaysPage.cards(root.showAllModes, root.revision)
-    readonly property var nightShift: DisplaysPage.nightShift(root.revision)
-    readonly property var strength: DisplaysPage.nightShiftStrength(root.revision)
-    readonly property var trueTone: DisplaysPage.trueTone(root.revision)
-    readonly property bool mirrored: DisplaysPage.anyMirrored(root.revision)
+    readonly property var cards: DisplaysPageModel.cards(root.showAllModes, root.revision)
+    readonly property var nightShift: DisplaysPageModel.nightShift(root.revision)
+    readonly property var strength: DisplaysPageModel.nightShiftStrength(root.revision)
+    readonly property var trueTone: DisplaysPageModel.trueTone(root.revision)
+    readonly property bool mirrored: DisplaysPageModel.anyMirrored(root.revision)
 
     Component.onCompleted: Displays.reload()
 
@@ -55,7 +55,7 @@ Item {
         KeepBanner {
             objectName: "keepBanner"
             visible: Displays.hasPending
-            seconds: DisplaysPage.bannerSeconds(Displays.pendingDeadline, root.now)
+            seconds: DisplaysPageModel.bannerSeconds(Displays.pendingDeadline, root.now)
         }
 
         Repeater {
@@ -137,7 +137,7 @@ Item {
                 implicitHeight: 150
                 Layout.fillWidth: true
                 Repeater {
-                    model: DisplaysPage.diagram(diagram.width, diagram.height, root.revision)
+                    model: DisplaysPageModel.diagram(diagram.width, diagram.height, root.revision)
                     delegate: Rectangle {
                         id: shape
                         required property var modelData

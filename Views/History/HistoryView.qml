@@ -9,7 +9,7 @@ import Rurodida
 ScrollPage {
     id: root
 
-    HistoryPageData {
+    HistoryPageModel {
         id: page
     }
 

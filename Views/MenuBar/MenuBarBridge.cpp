@@ -5,6 +5,7 @@
 #include "Core/MenuBar/MetricReading.h"
 #include "Core/MenuBar/PopoverRows.h"
 #include "Core/Monitor/SystemMonitor.h"
+#include "Views/SharedForQml.h"
 #include "Views/Style/Theme.h"
 
 #include <QJSEngine>
@@ -43,8 +44,7 @@ MenuBarBridge& MenuBarBridge::shared() {
 }
 
 MenuBarBridge* MenuBarBridge::create(QQmlEngine*, QJSEngine*) {
-    QJSEngine::setObjectOwnership(&shared(), QJSEngine::CppOwnership);
-    return &shared();
+    return sharedForQml(shared());
 }
 
 MenuBarBridge::MenuBarBridge(QObject* parent) : QObject(parent) {

@@ -11,7 +11,7 @@
 #include "Core/Network/NetConnectionDetails.h"
 #include "Core/Network/NetDebug.h"
 #include "Core/Network/NetInterfaces.h"
-#include "Core/Network/NetworkPageData.h"
+#include "Core/Network/NetworkPage.h"
 #include "Core/Network/PublicAddress.h"
 #include "Core/Network/ReverseDNS.h"
 #include "Core/Processes/AppNetworkMonitor.h"
@@ -24,7 +24,7 @@
 #include <QThreadPool>
 #include <cstdio>
 
-using namespace NetworkPageData;
+using namespace NetworkPage;
 
 namespace {
 double nowSeconds() {
@@ -180,10 +180,10 @@ QString NetworkPageModel::dnsNote() const {
 }
 
 QString NetworkPageModel::millisecondText(double ms) const {
-    return NetworkPageData::millisecondText(ms);
+    return NetworkPage::millisecondText(ms);
 }
 QString NetworkPageModel::millisecondAxis(double ms) const {
-    return NetworkPageData::millisecondAxis(ms);
+    return NetworkPage::millisecondAxis(ms);
 }
 
 // --- state -------------------------------------------------------------------------------------
@@ -301,7 +301,7 @@ void NetworkPageModel::refreshTraffic() {
 
 void NetworkPageModel::refreshUsage() {
     const HistoryStore& history = HistoryStore::shared();
-    const QList<UsageRow> rows = NetworkPageData::usageRows(*m_interfaces, history.netUsage(1),
+    const QList<UsageRow> rows = NetworkPage::usageRows(*m_interfaces, history.netUsage(1),
                                                             history.netUsage(7), history.netUsage(30));
     auto bytes = [](double v) { return Fmt::bytes(v, 1); };
     m_usageRows.clear();
@@ -364,12 +364,12 @@ void NetworkPageModel::refreshQuality() {
     m_verdictDetail = v.detail;
     m_pingCount =
         m.internet().isEmpty() ? QString() : QStringLiteral("%1 pings so far").arg(m.internet().size());
-    m_latency = NetworkPageData::millisecondText(reachable ? internet.median : std::nullopt);
+    m_latency = NetworkPage::millisecondText(reachable ? internet.median : std::nullopt);
     m_jitter = reachable && internet.jitter ? QStringLiteral("%1 ms").arg(*internet.jitter, 0, 'f', 0)
                                             : QStringLiteral("—");
     const double loss = internet.sent > 0 ? double(internet.sent - internet.received) / internet.sent : 0;
     m_loss = reachable && internet.sent >= 1 ? Fmt::percent(loss, 0) : QStringLiteral("—");
-    m_lossWarns = NetworkPageData::lossWarns(loss);
+    m_lossWarns = NetworkPage::lossWarns(loss);
     // Pings that stood in for a host that may not be contacted drew no line of it.
     const bool routerReachable = Platform::mayContact(m.gatewayHost());
     m_routerLine = QVariant::fromValue(pingLine(routerReachable ? m.gateway() : QList<PingSample>{}));
@@ -384,8 +384,8 @@ void NetworkPageModel::refreshQuality() {
         m.gatewayHost().isEmpty()
             ? QStringLiteral("This computer has no router to ping right now.")
             : QStringLiteral("To your router %1 · to the internet %2")
-                  .arg(NetworkPageData::millisecondText(routerReachable ? router.median : std::nullopt),
-                       NetworkPageData::millisecondText(reachable ? internet.median : std::nullopt));
+                  .arg(NetworkPage::millisecondText(routerReachable ? router.median : std::nullopt),
+                       NetworkPage::millisecondText(reachable ? internet.median : std::nullopt));
     emit qualityChanged();
 }
 

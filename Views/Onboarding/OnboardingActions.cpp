@@ -3,13 +3,13 @@
 #include "Core/Alerts/AlertEngine.h"
 #include "Core/Checkup/CheckupEngine.h"
 #include "Platform/Desktop/Notifier.h"
+#include "Views/SharedForQml.h"
 
 #include <QJSEngine>
 
 OnboardingActions* OnboardingActions::create(QQmlEngine*, QJSEngine*) {
     static OnboardingActions* actions = new OnboardingActions;
-    QJSEngine::setObjectOwnership(actions, QJSEngine::CppOwnership);
-    return actions;
+    return sharedForQml(actions);
 }
 
 void OnboardingActions::requestPermission() {

@@ -9,6 +9,7 @@
 #include "Views/Onboarding/ShortcutKeys.h"
 
 #include "Views/Components/FileChooser.h"
+#include "Views/SharedForQml.h"
 #include <QColor>
 #include <QCoreApplication>
 #include <QDir>
@@ -39,8 +40,7 @@ QList<Section::Group> storedGroups() {
 
 SettingsActions* SettingsActions::create(QQmlEngine*, QJSEngine*) {
     static SettingsActions* actions = new SettingsActions;
-    QJSEngine::setObjectOwnership(actions, QJSEngine::CppOwnership);
-    return actions;
+    return sharedForQml(actions);
 }
 
 SettingsActions::SettingsActions(QObject* parent) : QObject(parent) {}

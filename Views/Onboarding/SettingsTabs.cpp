@@ -1,6 +1,7 @@
 #include "Views/Onboarding/SettingsTabs.h"
 
 #include "Core/Base/Settings.h"
+#include "Views/SharedForQml.h"
 
 #include <QJSEngine>
 
@@ -10,8 +11,7 @@ const QString kTab = QStringLiteral("settings.tab");
 
 SettingsTabs* SettingsTabs::create(QQmlEngine*, QJSEngine*) {
     static SettingsTabs* tabs = new SettingsTabs;
-    QJSEngine::setObjectOwnership(tabs, QJSEngine::CppOwnership);
-    return tabs;
+    return sharedForQml(tabs);
 }
 
 SettingsTabs::SettingsTabs(QObject* parent) : QObject(parent) {

@@ -2,6 +2,7 @@
 
 #include "Core/Base/Settings.h"
 #include "Core/Navigation/HotKeyMap.h"
+#include "Views/SharedForQml.h"
 
 #include <QApplication>
 #include <QJSEngine>
@@ -20,8 +21,7 @@ ShortcutKeys& ShortcutKeys::shared() {
 }
 
 ShortcutKeys* ShortcutKeys::create(QQmlEngine*, QJSEngine*) {
-    QJSEngine::setObjectOwnership(&shared(), QJSEngine::CppOwnership);
-    return &shared();
+    return sharedForQml(shared());
 }
 
 ShortcutKeys::ShortcutKeys(QObject* parent) : QObject(parent) {}

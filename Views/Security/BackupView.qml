@@ -18,7 +18,7 @@ ScrollPage {
     readonly property bool good: screen.judgement === "good"
     readonly property color statusColor: good ? Theme.good : screen.judgement === "stale" ? Theme.warn : Theme.bad
 
-    BackupScreenModel {
+    BackupPageModel {
         id: screen
     }
 

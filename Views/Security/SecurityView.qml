@@ -20,7 +20,7 @@ ScrollPage {
                 "info.circle.fill", "questionmark.circle.fill"][status] ?? "questionmark.circle.fill"
     }
 
-    SecurityScreenModel {
+    SecurityPageModel {
         id: screen
     }
 

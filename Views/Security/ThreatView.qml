@@ -23,7 +23,7 @@ ScrollPage {
         return severity === 3 ? "Adware" : severity === 2 ? "Suspicious" : severity === 1 ? "Review" : "FYI"
     }
 
-    ThreatScreenModel {
+    ThreatPageModel {
         id: screen
     }
 

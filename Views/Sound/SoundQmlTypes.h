@@ -3,6 +3,7 @@
 // value types.
 #include "Core/Sound/AppVolumes.h"
 #include "Core/Sound/AudioDevices.h"
+#include "Views/SharedForQml.h"
 
 #include <QJSEngine>
 #include <QtQml/qqml.h>
@@ -13,10 +14,7 @@ struct AudioDevicesSingleton {
     QML_NAMED_ELEMENT(AudioDevices)
     QML_SINGLETON
 public:
-    static AudioDevices* create(QQmlEngine*, QJSEngine*) {
-        QJSEngine::setObjectOwnership(&AudioDevices::shared(), QJSEngine::CppOwnership);
-        return &AudioDevices::shared();
-    }
+    static AudioDevices* create(QQmlEngine*, QJSEngine*) { return sharedForQml(AudioDevices::shared()); }
 };
 
 struct AppVolumesSingleton {
@@ -25,10 +23,7 @@ struct AppVolumesSingleton {
     QML_NAMED_ELEMENT(AppVolumes)
     QML_SINGLETON
 public:
-    static AppVolumes* create(QQmlEngine*, QJSEngine*) {
-        QJSEngine::setObjectOwnership(&AppVolumes::shared(), QJSEngine::CppOwnership);
-        return &AppVolumes::shared();
-    }
+    static AppVolumes* create(QQmlEngine*, QJSEngine*) { return sharedForQml(AppVolumes::shared()); }
 };
 
 struct AudioDeviceForeign {

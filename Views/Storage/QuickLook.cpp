@@ -4,6 +4,7 @@
 #include "Core/Base/SerialQueue.h"
 #include "Core/Storage/BrowserRecords.h"
 #include "Platform/Kernel/SafeFile.h"
+#include "Views/SharedForQml.h"
 #include "Views/Style/FileImages.h"
 
 #include <QDateTime>
@@ -20,8 +21,7 @@ QuickLook& QuickLook::shared() {
 }
 
 QuickLook* QuickLookSingleton::create(QQmlEngine*, QJSEngine*) {
-    QJSEngine::setObjectOwnership(&QuickLook::shared(), QJSEngine::CppOwnership);
-    return &QuickLook::shared();
+    return sharedForQml(QuickLook::shared());
 }
 
 QuickLook::Preview QuickLook::preview(const QString& path) {

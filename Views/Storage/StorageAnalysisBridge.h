@@ -82,8 +82,3 @@ public:
     Q_INVOKABLE void trashCopy(DuplicateFinder* finder, const QVariant& group, const QString& path) const;
 };
 
-struct DuplicateFinderForeign {
-    Q_GADGET
-    QML_FOREIGN(DuplicateFinder)
-    QML_NAMED_ELEMENT(DuplicateFinder)
-};

@@ -3,7 +3,7 @@
 #include "Core/Base/FileName.h"
 #include "Core/Base/Fmt.h"
 #include "Core/Storage/StorageScanner.h"
-#include "Core/Storage/StorageScreen.h"
+#include "Core/Storage/StoragePage.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -103,7 +103,7 @@ void SunburstChart::clickAt(double x, double y) {
 
 QString SunburstChart::centreName(const FileNode& n) const {
     if (!n.isValid()) return {};
-    return FileName::display(n.parent().isValid() ? n.name() : StorageScreen::lastComponent(n.name()));
+    return FileName::display(n.parent().isValid() ? n.name() : StoragePage::lastComponent(n.name()));
 }
 
 static QPainterPath sunburstShape(const TreeChart::Arc& a, const QPointF& c, double r) {

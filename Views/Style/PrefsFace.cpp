@@ -1,6 +1,7 @@
 #include "Views/Style/PrefsFace.h"
 
 #include "Core/Base/Settings.h"
+#include "Views/SharedForQml.h"
 
 #include <QHash>
 #include <QJSEngine>
@@ -29,8 +30,7 @@ PrefsFace& PrefsFace::shared() {
 }
 
 PrefsFace* PrefsFace::create(QQmlEngine*, QJSEngine*) {
-    QJSEngine::setObjectOwnership(&shared(), QJSEngine::CppOwnership);
-    return &shared();
+    return sharedForQml(shared());
 }
 
 PrefsFace::PrefsFace(QObject* parent) : QObject(parent) {

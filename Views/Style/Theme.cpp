@@ -2,6 +2,7 @@
 
 #include "Core/Base/Prefs.h"
 #include "Core/Base/Settings.h"
+#include "Views/SharedForQml.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -17,8 +18,7 @@ Theme& Theme::shared() {
 }
 
 Theme* Theme::create(QQmlEngine*, QJSEngine*) {
-    QJSEngine::setObjectOwnership(&shared(), QJSEngine::CppOwnership);
-    return &shared();
+    return sharedForQml(shared());
 }
 
 Theme::Theme(QObject* parent) : QObject(parent) {

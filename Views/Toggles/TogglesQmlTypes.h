@@ -1,12 +1,26 @@
 #pragma once
 // The Keep Awake, Quick Toggles, Troubleshooter and Share Card screens' state objects as QML
-// types.
+// types, and the keep-awake engine as the singleton `Awake`, its one shared instance.
+#include "Core/Toggles/KeepAwake.h"
 #include "Core/Toggles/KeepAwakePage.h"
 #include "Core/Toggles/QuickTogglesPage.h"
 #include "Core/Toggles/ShareCardPage.h"
 #include "Core/Toggles/TroubleshooterPage.h"
+#include "Views/SharedForQml.h"
 
+#include <QJSEngine>
 #include <QtQml/qqml.h>
+
+class QQmlEngine;
+
+struct AwakeSingleton {
+    Q_GADGET
+    QML_FOREIGN(KeepAwake)
+    QML_NAMED_ELEMENT(Awake)
+    QML_SINGLETON
+public:
+    static KeepAwake* create(QQmlEngine*, QJSEngine*) { return sharedForQml(KeepAwake::shared()); }
+};
 
 struct KeepAwakePageForeign {
     Q_GADGET

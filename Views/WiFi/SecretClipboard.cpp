@@ -1,6 +1,7 @@
 #include "SecretClipboard.h"
 
 #include "QRCodeItem.h"
+#include "Views/SharedForQml.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -13,8 +14,7 @@ SecretClipboard& SecretClipboard::shared() {
 }
 
 SecretClipboard* SecretClipboard::create(QQmlEngine*, QJSEngine*) {
-    QJSEngine::setObjectOwnership(&shared(), QJSEngine::CppOwnership);
-    return &shared();
+    return sharedForQml(shared());
 }
 
 SecretClipboard::SecretClipboard(int clearAfterMs, QObject* parent) : QObject(parent) {

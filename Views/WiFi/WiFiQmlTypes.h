@@ -4,6 +4,7 @@
 #include "Core/WiFi/PasswordReveal.h"
 #include "Core/WiFi/SpeedTest.h"
 #include "Core/WiFi/WiFiPage.h"
+#include "Views/SharedForQml.h"
 
 #include <QJSEngine>
 #include <QtQml/qqml.h>
@@ -20,10 +21,7 @@ struct SpeedTestSingleton {
     QML_NAMED_ELEMENT(SpeedTest)
     QML_SINGLETON
 public:
-    static SpeedTest* create(QQmlEngine*, QJSEngine*) {
-        QJSEngine::setObjectOwnership(&SpeedTest::shared(), QJSEngine::CppOwnership);
-        return &SpeedTest::shared();
-    }
+    static SpeedTest* create(QQmlEngine*, QJSEngine*) { return sharedForQml(SpeedTest::shared()); }
 };
 
 struct PasswordRevealForeign {

@@ -1,0 +1,18 @@
+#pragma once
+// The alert engine as the QML singleton `Alerts`, its one shared instance.
+#include "Core/Alerts/AlertEngine.h"
+#include "Views/SharedForQml.h"
+
+#include <QJSEngine>
+#include <QtQml/qqml.h>
+
+class QQmlEngine;
+
+struct AlertsSingleton {
+    Q_GADGET
+    QML_FOREIGN(AlertEngine)
+    QML_NAMED_ELEMENT(Alerts)
+    QML_SINGLETON
+public:
+    static AlertEngine* create(QQmlEngine*, QJSEngine*) { return sharedForQml(AlertEngine::shared()); }
+};

@@ -251,8 +251,9 @@ TEST(BluetoothViews, PairPressedThePanelStays) {
         // The pairing goes on with the panel open; once done, the row offers nothing more to pair.
         ASSERT_TRUE(Wait::until([&] { return !page.discovery()->finishedName().isEmpty(); }, 5000))
             << page.discovery()->status().toStdString();
-        h.settle(200);
-        EXPECT_FALSE(pair->isVisible()) << "a paired device still offers Pair";
+        // The row follows once the device list is read again after the pairing.
+        EXPECT_TRUE(Wait::until([&] { return !pair->isVisible(); }, 5000))
+            << "a paired device still offers Pair";
         EXPECT_TRUE(page.showAddPanel());
         EXPECT_EQ(root->property("taps").toInt(), 0);
         QTest::mouseClick(h.window(), Qt::LeftButton, {}, {10, 10});

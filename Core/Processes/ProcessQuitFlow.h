@@ -16,7 +16,7 @@ public:
     };
     struct Outcome {
         bool done = false;
-        QString message; // why it failed
+        QString message; // what to tell when it was not done
     };
 
     explicit ProcessQuitFlow(ProcessMonitor::Signaller signaller) : m_signaller(std::move(signaller)) {}
@@ -25,7 +25,7 @@ public:
     bool ask(bool force, const std::optional<ProcessRow>& row, const std::optional<AppGroup>& group);
     // The question's texts; empty while none is asked.
     QVariantMap confirmation() const;
-    // The question asked, which is answered by this.
+    // Ends the question, handing back what it asked about (nothing when none was asked).
     std::optional<Request> take();
     Outcome send(const Request& request) const;
 

@@ -1,19 +1,16 @@
 #include "Core/Processes/ProcessesPage.h"
 
-#include "Core/Base/AppIconUrl.h"
 #include "Core/Base/Fmt.h"
 #include "Core/Base/Settings.h"
 #include "Core/Monitor/GPUClientMonitor.h"
 #include "Core/Monitor/SystemMonitor.h"
 #include "Core/Processes/AppNetworkMonitor.h"
-#include "Core/Processes/KeyedListModel.h"
-#include "Core/Processes/ProcessCells.h"
-#include "Core/Processes/ProcessExplainer.h"
-#include "Core/Processes/ProcessInspector.h"
+#include "Core/Processes/ProcessInspectorPanel.h"
+#include "Core/Processes/ProcessLists.h"
+#include "Core/Processes/ProcessQuitFlow.h"
 
 #include <QTimer>
 #include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -23,30 +20,6 @@ const QString kColumnsKey = QStringLiteral("processes.columns");
 const QString kApps = QStringLiteral("Apps");
 const QString kAll = QStringLiteral("All processes");
 const QString kGPU = QStringLiteral("GPU");
-
-QString iconSource(const std::optional<QString>& path) {
-    return appIconUrl(path.value_or(QString()));
-}
-
-QVariantMap kindFields(ProcessKind kind) {
-    return {{"kind", processKindText(kind)},
-            {"kindIndex", int(kind)},
-            {"kindTooltip", ProcessCells::kindTooltip(kind)}};
-}
-
-QVariantMap powerFields(double power, bool watts) {
-    return {{"power", ProcessCells::powerText(power, watts)},
-            {"powerLevel", int(ProcessCells::powerLevel(power, watts))}};
-}
-
-QVariantMap cpuFields(double cpu) {
-    return {{"cpu", ProcessCells::cpuText(cpu)}, {"cpuBar", ProcessCells::cpuBarWidth(cpu)}};
-}
-
-void merge(QVariantMap& into, const QVariantMap& from) {
-    for (auto it = from.begin(); it != from.end(); ++it)
-        into.insert(it.key(), it.value());
-}
 
 ProcessesPage::Options withDefaults(ProcessesPage::Options o, QObject* page) {
     if (!o.processes) o.processes = SystemMonitor::shared().processes();
@@ -59,12 +32,6 @@ ProcessesPage::Options withDefaults(ProcessesPage::Options o, QObject* page) {
     if (!o.later)
         o.later = [page](int ms, std::function<void()> fn) { QTimer::singleShot(ms, page, std::move(fn)); };
     return o;
-}
-
-// Only an absolute path that names something on disk is handed on.
-bool revealable(const QString& path) {
-    struct stat st;
-    return path.startsWith(u'/') && ::lstat(path.toLocal8Bit().constData(), &st) == 0;
 }
 } // namespace
 
@@ -87,107 +54,9 @@ ProcessesPage::ProcessesPage(QObject* parent) : ProcessesPage(Options{}, parent)
 
 ProcessesPage::ProcessesPage(Options options, QObject* parent)
     : QObject(parent), m_options(withDefaults(std::move(options), this)),
-      m_loader(std::make_unique<ProcessDetailLoader>(m_options.loader)) {
-    const auto watts = [this] { return m_options.processes->energyInWatts(); };
-    // The Apps rows read each field as a role of its own, the figures as one list of cells: a
-    // sample announces only what reads differently, and the figures redraw without a binding.
-    m_apps = std::make_unique<KeyedList<AppGroup, QString>>(
-        [](const AppGroup& g) { return g.id; },
-        [this, watts](const AppGroup& g) {
-            using ProcessCells::Tone;
-            const auto level = ProcessCells::powerLevel(g.power, watts());
-            const auto cell = [](const QString& text, int width, Tone tone) {
-                return QVariantMap{{"text", text}, {"width", width}, {"color", int(tone)}};
-            };
-            QVariantList cells{QVariantMap{{"text", ProcessCells::cpuText(g.cpu)},
-                                           {"bar", ProcessCells::cpuBarWidth(g.cpu)},
-                                           {"width", 90},
-                                           {"color", int(Tone::label)}},
-                               cell(ProcessCells::memoryText(g), 90, Tone::label),
-                               QVariantMap{{"text", ProcessCells::powerText(g.power, watts())},
-                                           {"width", 80},
-                                           {"color", ProcessCells::energyTone(level)}}};
-            if (m_cellColumns.contains(QStringLiteral("disk")))
-                cells << cell(ProcessCells::rateText(g.disk), 95, g.disk > 0 ? Tone::label : Tone::tertiary);
-            cells << cell(QString::number(g.processes.size()), 80, Tone::secondary);
-            if (m_cellColumns.contains(QStringLiteral("user")))
-                cells << QVariantMap{
-                    {"text", g.user}, {"width", 90}, {"color", int(Tone::secondary)}, {"left", true}};
-            return QVariantMap{{"id", g.id},
-                               {"name", g.name},
-                               {"icon", iconSource(g.iconPath)},
-                               {"processes", int(g.processes.size())},
-                               {"powerLevel", int(level)},
-                               {"cells", cells}};
-        },
-        QStringList{"name", "icon", "processes", "powerLevel", "cells"});
-    m_rows = std::make_unique<KeyedList<ProcessRow, qint32>>(
-        [](const ProcessRow& r) { return r.pid; },
-        [watts](const ProcessRow& r) {
-            QVariantMap m{{"pid", r.pid},
-                          {"name", r.name},
-                          {"icon", iconSource(r.appBundlePath)},
-                          {"explained", ProcessExplainer::explain(r.name, r.kernelThread).has_value()},
-                          {"memory", ProcessCells::memoryText(r)},
-                          {"threads", ProcessCells::threadsText(r.threads)},
-                          {"disk", ProcessCells::rateText(r.disk)},
-                          {"diskShown", r.disk > 0},
-                          {"netShown", ProcessCells::networkShown(r)},
-                          {"down", ProcessCells::downText(r.netDown)},
-                          {"up", ProcessCells::upText(r.netUp)},
-                          {"started", ProcessCells::startedText(r.startedAt, QDateTime::currentDateTime())},
-                          {"user", r.user}};
-            merge(m, kindFields(r.kind));
-            merge(m, cpuFields(r.cpu));
-            merge(m, powerFields(r.power, watts()));
-            return m;
-        });
-    m_tree = std::make_unique<KeyedList<TreeRow, qint32>>(
-        [](const TreeRow& t) { return t.row.pid; },
-        [](const TreeRow& t) {
-            QVariantList guides;
-            for (int x : ProcessTree::guideLines(t.depth))
-                guides << x;
-            QVariantMap m{{"pid", t.row.pid},
-                          {"depth", t.depth},
-                          {"guides", guides},
-                          {"name", t.row.name},
-                          {"icon", iconSource(t.row.appBundlePath)},
-                          {"cpu", ProcessCells::percentText(t.row.cpu)},
-                          {"memory", ProcessCells::memoryText(t.row)}};
-            merge(m, kindFields(t.row.kind));
-            return m;
-        });
-    m_gpu = std::make_unique<KeyedList<GPUAppRow, QString>>(
-        [](const GPUAppRow& g) { return g.id; },
-        [](const GPUAppRow& g) {
-            return QVariantMap{{"id", g.id},
-                               {"name", g.name},
-                               {"icon", appIconUrl(g.iconPath.value_or(QStringLiteral("/usr/bin/true")))},
-                               {"usingNow", GPUAppRows::usingNow(g)},
-                               {"apis", GPUAppRows::apis(g)},
-                               {"processes", g.processCount},
-                               {"cpu", ProcessCells::percentText(g.cpu)},
-                               {"share", GPUAppRows::shareText(g)},
-                               {"shareWarns", GPUAppRows::shareWarns(g)}};
-        });
-    m_ended = std::make_unique<KeyedList<EndedProcess, QString>>(
-        [](const EndedProcess& e) { return e.idText(); },
-        [](const EndedProcess& e) {
-            const QDateTime now = QDateTime::currentDateTime();
-            return QVariantMap{{"id", e.idText()},
-                               {"name", e.name},
-                               {"icon", iconSource(e.bundlePath ? e.bundlePath : std::optional(e.path))},
-                               {"helper", !e.bundlePath.has_value()},
-                               {"started", e.startedAt ? Fmt::clock(*e.startedAt, now) : QStringLiteral("—")},
-                               {"ended", Fmt::clock(e.endedAt, now)},
-                               {"ranFor", ProcessAge::text(e.ranFor())},
-                               {"peakCpu", ProcessCells::percentText(e.peakCPU)},
-                               {"peakWarns", ProcessCells::peakWarns(e.peakCPU)},
-                               {"peakMemory", Fmt::mem(e.peakMemory)},
-                               {"user", e.user}};
-        });
-
+      m_lists(std::make_unique<ProcessLists>([this] { return m_options.processes->energyInWatts(); })),
+      m_panel(std::make_unique<ProcessInspectorPanel>(m_options.loader)),
+      m_quit(std::make_unique<ProcessQuitFlow>(m_options.signaller)) {
     connect(this, &ProcessesPage::stateChanged, this, &ProcessesPage::updateLists);
     updateLists();
     ProcessMonitor* procs = m_options.processes;
@@ -199,7 +68,7 @@ ProcessesPage::ProcessesPage(Options options, QObject* parent)
     connect(m_options.gpu, &GPUClientMonitor::lastUpdateChanged, this, [this] {
         if (shownTab() == kGPU) refresh();
     });
-    connect(m_loader.get(), &ProcessDetailLoader::infoChanged, this, &ProcessesPage::refreshPanels);
+    connect(&m_panel->loader(), &ProcessDetailLoader::infoChanged, this, &ProcessesPage::refreshPanels);
     m_options.settings->watch({kTabKey, kFilterKey, kColumnsKey}, this, [this] {
         emit stateChanged();
         updateNetworkSampler();
@@ -207,8 +76,8 @@ ProcessesPage::ProcessesPage(Options options, QObject* parent)
         refresh();
     });
     m_options.settings->watch(SettingKey::units(), this, [this] {
-        m_rows->refreshAll();
-        m_apps->refreshAll();
+        m_lists->rows->refreshAll();
+        m_lists->apps->refreshAll();
     });
     refresh();
 }
@@ -282,28 +151,23 @@ QVariant ProcessesPage::groupSelectionValue() const {
 }
 
 QVariantMap ProcessesPage::confirmation() const {
-    if (!m_pending) return {};
-    const Pending& p = *m_pending;
-    const QString name = p.group ? p.app.name : p.row.name;
-    return {{"title", ProcessInspector::confirmTitle(name, p.force)},
-            {"detail", ProcessInspector::confirmDetail(p.group ? int(p.app.processes.size()) : 1)},
-            {"button", ProcessInspector::confirmButton(p.force)}};
+    return m_quit->confirmation();
 }
 
 KeyedListModel* ProcessesPage::appsModel() const {
-    return m_apps.get();
+    return m_lists->apps.get();
 }
 KeyedListModel* ProcessesPage::rowsModel() const {
-    return m_rows.get();
+    return m_lists->rows.get();
 }
 KeyedListModel* ProcessesPage::treeModel() const {
-    return m_tree.get();
+    return m_lists->tree.get();
 }
 KeyedListModel* ProcessesPage::gpuModel() const {
-    return m_gpu.get();
+    return m_lists->gpu.get();
 }
 KeyedListModel* ProcessesPage::endedModel() const {
-    return m_ended.get();
+    return m_lists->ended.get();
 }
 
 ProcessQuery ProcessesPage::query() const {
@@ -406,10 +270,23 @@ QString ProcessesPage::gpuFootnote() const {
 }
 
 QVariantList ProcessesPage::cpuHistory() const {
-    QVariantList out;
-    for (double v : m_cpuHistory.values)
-        out << v;
-    return out;
+    return m_panel->cpuHistoryValues();
+}
+
+const History& ProcessesPage::selectedCpuHistory() const {
+    return m_panel->cpuHistory();
+}
+
+ProcessDetailLoader& ProcessesPage::loader() {
+    return m_panel->loader();
+}
+
+QVariantMap ProcessesPage::processPanel() const {
+    return m_panel->processPanel();
+}
+
+QVariantMap ProcessesPage::groupPanel() const {
+    return m_panel->groupPanel();
 }
 
 std::optional<ProcessRow> ProcessesPage::selectedRow() const {
@@ -431,25 +308,22 @@ std::optional<AppGroup> ProcessesPage::selectedGroup() const {
 void ProcessesPage::refresh() {
     const ProcessQuery q = query();
     // The figures' cells follow the chosen columns and the energy unit: a change redraws every row.
-    if (q.columns != m_cellColumns || q.energyInWatts != m_cellWatts) {
-        m_cellColumns = q.columns;
-        m_cellWatts = q.energyInWatts;
-        m_apps->refreshAll();
-    }
+    m_lists->followCells(q.columns, q.energyInWatts);
     const QString t = shownTab();
     ProcessMonitor* procs = m_options.processes;
+    ProcessLists& lists = *m_lists;
     if (t == kApps)
-        m_apps->update(ProcessDerivation::groups(procs->groups(), q, m_apps->positions()));
+        lists.apps->update(ProcessDerivation::groups(procs->groups(), q, lists.apps->positions()));
     else if (t == kAll)
-        m_rows->update(ProcessDerivation::filteredRows(procs->rows(), q, m_options.network->byPid(),
-                                                       m_rows->positions()));
+        lists.rows->update(ProcessDerivation::filteredRows(procs->rows(), q, m_options.network->byPid(),
+                                                           lists.rows->positions()));
     else if (t == kGPU)
-        m_gpu->update(GPUAppRows::shown(
+        lists.gpu->update(GPUAppRows::shown(
             GPUAppRows::build(m_options.gpu->clients(), procs->groups(), m_options.gpu->percent()), m_search,
             m_showIdleGPU, m_options.gpu->percent().isEmpty()));
     if (t == tabs()[2]) {
         const QList<TreeRow> tree = ProcessTree::build(procs->rows(), ProcessMatcher(q));
-        m_tree->update(tree);
+        lists.tree->update(tree);
         m_treeCount = QString::number(tree.size()) + " processes";
     }
     // The search field sits above every tab, so it narrows this one too, by name as elsewhere.
@@ -457,7 +331,7 @@ void ProcessesPage::refresh() {
     QList<EndedProcess> ended;
     for (auto it = procs->recentlyEnded().crbegin(); it != procs->recentlyEnded().crend(); ++it)
         if (endedText.foundIn(it->name)) ended << *it;
-    m_ended->update(ended);
+    lists.ended->update(ended);
     emit listsUpdated();
     // The header texts and captions are announced only when one of them reads differently: a
     // sample usually changes none of them.
@@ -470,7 +344,7 @@ void ProcessesPage::refresh() {
 }
 
 int ProcessesPage::appCellsRole() const {
-    return m_apps->roleOf(QStringLiteral("cells"));
+    return m_lists->apps->roleOf(QStringLiteral("cells"));
 }
 
 QVariantList ProcessesPage::derivedValues() const {
@@ -490,31 +364,13 @@ void ProcessesPage::updateLists() {
 }
 
 void ProcessesPage::refreshPanels() {
-    const auto row = selectedRow();
-    QVariantMap process, group;
-    if (row) {
-        ProcessInspector::Context c{m_options.processes->energyInWatts(), m_options.loginName(),
-                                    QDateTime::currentDateTime(), int(m_cpuHistory.values.size())};
-        process = ProcessInspector::process(*row, m_loader->info(), c);
-        process.insert({{"name", row->name}, {"pid", row->pid}, {"icon", iconSource(row->appBundlePath)}});
-        merge(process, kindFields(row->kind));
-    } else if (const auto g = selectedGroup()) {
-        group = ProcessInspector::group(*g);
-        group.insert({{"id", g->id}, {"name", g->name}, {"icon", iconSource(g->iconPath)}});
-    }
-    // Nothing selected, or a selection that reads the same: the panels are left alone.
-    if (process == m_processPanel && group == m_groupPanel && !m_historyGrew) return;
-    m_processPanel = std::move(process);
-    m_groupPanel = std::move(group);
-    m_historyGrew = false;
-    emit panelChanged();
+    if (m_panel->update(selectedRow(), selectedGroup(), m_options.processes->energyInWatts(),
+                        m_options.loginName()))
+        emit panelChanged();
 }
 
 void ProcessesPage::sampled() {
-    if (const auto row = selectedRow()) {
-        m_cpuHistory.append(row->cpu);
-        m_historyGrew = true;
-    }
+    if (const auto row = selectedRow()) m_panel->sampled(*row);
     // The energy unit and the start times' ages change every row's texts.
     refresh();
 }
@@ -588,14 +444,7 @@ void ProcessesPage::setSelectionTo(std::optional<qint32> pid, std::optional<QStr
     if (!processChanged && group == m_groupSelection) return;
     m_selection = pid;
     m_groupSelection = group;
-    if (processChanged) {
-        m_cpuHistory = History(90);
-        m_historyGrew = true;
-        if (const auto row = selectedRow())
-            m_loader->load(*row);
-        else
-            m_loader->clear();
-    }
+    if (processChanged) m_panel->processSelected(selectedRow());
     emit selectionChanged();
     refreshPanels();
 }
@@ -639,41 +488,21 @@ void ProcessesPage::resetColumns() {
 }
 
 void ProcessesPage::requestQuit(bool force) {
-    Pending p;
-    p.force = force;
-    if (const auto row = selectedRow()) {
-        p.row = *row;
-    } else if (const auto g = selectedGroup()) {
-        p.group = true;
-        p.app = *g;
-    } else {
-        return;
-    }
-    m_pending = p;
-    emit confirmationChanged();
+    if (m_quit->ask(force, selectedRow(), selectedGroup())) emit confirmationChanged();
 }
 
 void ProcessesPage::answerConfirmation(bool accepted) {
-    if (!m_pending) return;
-    const Pending p = *m_pending;
-    m_pending.reset();
+    const auto p = m_quit->take();
+    if (!p) return;
     emit confirmationChanged();
     if (!accepted) return;
-    if (p.group) {
-        const auto result = ProcessMonitor::quit(p.app, p.force, m_options.signaller);
-        if (result == ProcessMonitor::KillResult::done) {
-            if (m_groupSelection == p.app.id) setSelectionTo(m_selection, std::nullopt);
-        } else {
-            setMessage(ProcessInspector::groupOutcome(result, p.app.name));
-        }
-        return;
-    }
-    const auto ticks = p.row.startTicks ? std::optional(p.row.startTicks) : std::nullopt;
-    const auto result = ProcessMonitor::quit(p.row.pid, p.force, ticks, m_options.signaller);
-    if (result == ProcessMonitor::KillResult::done) {
-        if (m_selection == p.row.pid) setSelectionTo(std::nullopt, m_groupSelection);
-    } else {
-        setMessage(ProcessInspector::processOutcome(result, p.row.name));
+    const ProcessQuitFlow::Outcome outcome = m_quit->send(*p);
+    if (!outcome.done) {
+        setMessage(outcome.message);
+    } else if (p->group) {
+        if (m_groupSelection == p->app.id) setSelectionTo(m_selection, std::nullopt);
+    } else if (m_selection == p->row.pid) {
+        setSelectionTo(std::nullopt, m_groupSelection);
     }
 }
 
@@ -689,21 +518,13 @@ void ProcessesPage::dismissMessage() {
 
 void ProcessesPage::reveal() {
     if (!m_options.reveal) return;
-    QString path;
-    if (const auto row = selectedRow()) {
-        path = row->path;
-    } else if (const auto g = selectedGroup()) {
-        if (!g->iconPath) return;
-        // The desktop entry that stands for the app is no place to find a program: its leader's.
-        for (const ProcessRow& p : g->processes)
-            if (p.pid == g->mainPid) path = p.path;
-        if (path.isEmpty() && !g->processes.isEmpty()) path = g->processes.first().path;
-    }
-    if (revealable(path)) m_options.reveal(path);
+    if (const QString path = ProcessInspectorPanel::revealPath(selectedRow(), selectedGroup());
+        !path.isEmpty())
+        m_options.reveal(path);
 }
 
 void ProcessesPage::copyInfo() {
     const auto row = selectedRow();
     if (!row || !m_options.copyText) return;
-    m_options.copyText(ProcessInspector::copyText(*row, m_loader->info(), QDateTime::currentDateTime()));
+    m_options.copyText(m_panel->copyText(*row));
 }

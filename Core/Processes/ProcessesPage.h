@@ -1,9 +1,8 @@
 #pragma once
 // One Processes page on screen: its tab, filter, columns, search, sort and selections, the
-// samplers it holds, the inspector's loader and CPU series, the quit confirmation, and the five
-// lists it shows, each a model that follows the samples by identity.
+// samplers it holds and the query that fills its lists; the lists themselves, the inspector
+// panel and the quit flow are parts it owns (ProcessLists, ProcessInspectorPanel, ProcessQuitFlow).
 #include "Core/Base/History.h"
-#include "Core/Processes/GPUAppRows.h"
 #include "Core/Processes/ProcessDerivation.h"
 #include "Core/Processes/ProcessDetailLoader.h"
 #include "Core/Processes/ProcessMonitor.h"
@@ -17,8 +16,10 @@
 class AppNetworkMonitor;
 class GPUClientMonitor;
 class KeyedListModel;
+class ProcessInspectorPanel;
+class ProcessLists;
+class ProcessQuitFlow;
 class Settings;
-template <class T, class Key> class KeyedList;
 
 class ProcessesPage : public QObject {
     Q_OBJECT
@@ -121,17 +122,17 @@ public:
     bool gpuReports() const;
     QString gpuEmptyText() const;
     QString gpuFootnote() const;
-    QVariantMap processPanel() const { return m_processPanel; }
-    QVariantMap groupPanel() const { return m_groupPanel; }
+    QVariantMap processPanel() const;
+    QVariantMap groupPanel() const;
     // As QML reads them: maps of the panels' texts, empty while no inspector shows.
-    QVariant processPanelValue() const { return m_processPanel; }
-    QVariant groupPanelValue() const { return m_groupPanel; }
+    QVariant processPanelValue() const { return processPanel(); }
+    QVariant groupPanelValue() const { return groupPanel(); }
     QVariantList cpuHistory() const;
 
     std::optional<ProcessRow> selectedRow() const;
     std::optional<AppGroup> selectedGroup() const;
-    const History& selectedCpuHistory() const { return m_cpuHistory; }
-    ProcessDetailLoader& loader() { return *m_loader; }
+    const History& selectedCpuHistory() const;
+    ProcessDetailLoader& loader();
     bool networkHeld() const { return m_netRetained; }
     bool gpuHeld() const { return m_gpuRetained; }
 
@@ -166,12 +167,6 @@ signals:
     void panelChanged();
 
 private:
-    struct Pending {
-        bool group = false;
-        bool force = false;
-        ProcessRow row;
-        AppGroup app;
-    };
     ProcessQuery query() const;
     void onTabChanged();
     void updateNetworkSampler();
@@ -184,33 +179,24 @@ private:
     void setSelectionTo(std::optional<qint32> pid, std::optional<QString> group);
 
     Options m_options;
-    std::unique_ptr<ProcessDetailLoader> m_loader;
-    std::unique_ptr<KeyedList<AppGroup, QString>> m_apps;
-    std::unique_ptr<KeyedList<ProcessRow, qint32>> m_rows;
-    std::unique_ptr<KeyedList<TreeRow, qint32>> m_tree;
-    std::unique_ptr<KeyedList<GPUAppRow, QString>> m_gpu;
-    std::unique_ptr<KeyedList<EndedProcess, QString>> m_ended;
+    std::unique_ptr<ProcessLists> m_lists;
+    std::unique_ptr<ProcessInspectorPanel> m_panel;
+    std::unique_ptr<ProcessQuitFlow> m_quit;
     QString m_search;
     SortOrder m_sort;
     bool m_showIdleGPU = false;
     std::optional<qint32> m_selection;
     std::optional<QString> m_groupSelection;
     QString m_message;
-    std::optional<Pending> m_pending;
     bool m_onScreen = false;
     bool m_netRetained = false;
     bool m_gpuRetained = false;
-    History m_cpuHistory{90};
     QString m_treeCount;
     QVariantList derivedValues() const;
-    QVariantList m_derived;     // the derived texts as last announced
-    bool m_historyGrew = false; // the CPU history changed since the panels were announced
+    QVariantList m_derived; // the derived texts as last announced
     // Kept so that a tick with the same menu or cards hands the views nothing new to rebuild.
     QVariantList m_columnMenu, m_gpuCards;
-    ProcessColumns::Set m_cellColumns; // the columns the rows' cells were built for
-    bool m_cellWatts = false;
     QVariantList builtColumnMenu() const;
     QVariantList builtGPUCards() const;
     void updateLists();
-    QVariantMap m_processPanel, m_groupPanel;
 };

@@ -1,32 +1,21 @@
 #include "Core/Alerts/AlertEngine.h"
 
-#include "Core/Alerts/PathMonitor.h"
+#include "Core/Alerts/AlertSlowChecks.h"
 #include "Core/Base/AppPaths.h"
 #include "Core/Base/Fmt.h"
 #include "Core/Base/Settings.h"
 #include "Core/Base/Variants.h"
 #include "Core/Bluetooth/BluetoothReader.h"
-#include "Core/Bluetooth/DevicesPageRules.h"
 #include "Core/Monitor/SystemMonitor.h"
 #include "Core/Network/PublicAddress.h"
 #include "Core/Processes/ProcessMonitor.h"
 #include "Core/Storage/FreeSpaceLog.h"
 #include "Platform/Desktop/Notifier.h"
-#include "Platform/Kernel/SafeFile.h"
 
-#include <QCoreApplication>
 #include <QDBusConnection>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonObject>
-#include <QPointer>
-#include <QThreadPool>
 #include <cmath>
 
 namespace {
-constexpr int kMaxEvents = 200;
 constexpr double kGB = 1e9;
 constexpr double kGiB = 1024.0 * 1024.0 * 1024.0;
 constexpr double kDay = 86400;
@@ -41,30 +30,6 @@ QString thresholdKey(const QString& rule) {
 
 double secondsBetween(const QDateTime& from, const QDateTime& to) {
     return double(from.msecsTo(to)) / 1000.0;
-}
-
-QJsonObject encode(const AlertEvent& e) {
-    return {{"id", e.idText()},
-            {"date", JsonStore::toReferenceSeconds(e.date)},
-            {"ruleID", e.ruleID},
-            {"title", e.title},
-            {"body", e.body}};
-}
-
-std::optional<AlertEvent> decode(const QJsonValue& v) {
-    if (!v.isObject()) return std::nullopt;
-    const QJsonObject o = v.toObject();
-    for (const char* text : {"id", "ruleID", "title", "body"})
-        if (!o.value(text).isString()) return std::nullopt;
-    if (!o.value("date").isDouble()) return std::nullopt;
-    AlertEvent e;
-    e.id = QUuid::fromString(o.value("id").toString());
-    if (e.id.isNull()) return std::nullopt;
-    e.date = JsonStore::fromReferenceSeconds(o.value("date").toDouble());
-    e.ruleID = o.value("ruleID").toString();
-    e.title = o.value("title").toString();
-    e.body = o.value("body").toString();
-    return e;
 }
 
 AlertEngine::Options withDefaults(AlertEngine::Options o) {
@@ -99,26 +64,14 @@ AlertEngine::Options withDefaults(AlertEngine::Options o) {
 }
 } // namespace
 
-QString AlertEvent::symbol() const {
-    const AlertRule* r = AlertRules::find(ruleID);
-    return r ? r->symbol : QStringLiteral("bell");
-}
-
 AlertEngine& AlertEngine::shared() {
     static AlertEngine* engine = new AlertEngine(Options{});
     return *engine;
 }
 
 AlertEngine::AlertEngine(Options options, QObject* parent)
-    : QObject(parent), m_options(withDefaults(std::move(options))), m_file(m_options.logFile) {
-    QDir().mkpath(QFileInfo(m_options.logFile).absolutePath());
-    loadLog();
-    if (m_options.watchPath) {
-        m_path = std::make_unique<PathMonitor>();
-        connect(m_path.get(), &PathMonitor::updated, this, &AlertEngine::setOnline);
-        m_path->start();
-    }
-}
+    : QObject(parent), m_options(withDefaults(std::move(options))), m_log(m_options.logFile),
+      m_slow(std::make_unique<AlertSlowChecks>(*this)) {}
 
 AlertEngine::~AlertEngine() = default;
 
@@ -187,52 +140,20 @@ void AlertEngine::fire(const QString& rule, const std::optional<QString>& key, c
         it = secondsBetween(it.value(), t) > kDay ? m_lastFired.erase(it) : std::next(it);
     m_lastFired.insert(k, t);
 
-    m_events.prepend({QUuid::createUuid(), t, rule, title, body});
-    while (m_events.size() > kMaxEvents)
-        m_events.removeLast();
+    m_log.add({QUuid::createUuid(), t, rule, title, body});
     emit eventsChanged();
-    writeLog();
 
     if (!m_options.hasBundle() || inQuietHours()) return;
     m_options.post(title, body, rule);
 }
 
 void AlertEngine::clearHistory() {
-    m_events.clear();
+    m_log.clear();
     emit eventsChanged();
-    if (m_file.mayWrite()) QFile::remove(m_options.logFile);
-}
-
-void AlertEngine::loadLog() {
-    const JsonStore::LoadResult r = m_file.load();
-    if (!r.ok()) return;
-    if (!r.document.isArray()) {
-        m_file.setAside();
-        return;
-    }
-    QList<Event> events;
-    for (const QJsonValue& v : r.document.array()) {
-        std::optional<Event> e = decode(v);
-        // One element that does not decode spoils the log: it is kept aside, never overwritten.
-        if (!e) {
-            m_file.setAside();
-            return;
-        }
-        events.append(*e);
-    }
-    m_events = events;
-}
-
-void AlertEngine::writeLog() {
-    QJsonArray a;
-    for (const Event& e : m_events)
-        a.append(encode(e));
-    // Only its owner reads the log: the public-address events hold the addresses.
-    m_file.write(QJsonDocument(a), false, 0600);
 }
 
 QVariantList AlertEngine::eventsList() const {
-    return Variants::gadgetList(m_events);
+    return Variants::gadgetList(m_log.events());
 }
 
 AlertEngine::Readings AlertEngine::readingsOf(const SystemMonitor& m) {
@@ -269,18 +190,7 @@ void AlertEngine::evaluate(const Readings& r, const std::function<void()>& backg
         fire("swap", std::nullopt, "Heavy swap use",
              Fmt::bytes(r.swapUsed, 1) + " of memory has been moved to disk. Close heavy apps or tabs.",
              false);
-    if (isOn("diskForecast") && r.rootFree) {
-        const double free = *r.rootFree;
-        const std::optional<double> trend = m_options.freeSpaceTrend();
-        if (trend && *trend < -50'000'000) {
-            const double days = free / -*trend;
-            // One forecast a day: the day's key, once stamped, holds until the date changes.
-            const QString key = "diskForecast-" + t.toUTC().date().toString(Qt::ISODate);
-            if (threshold("diskForecast") > days && !m_lastFired.contains(key))
-                fire("diskForecast", key, "Your disk is filling up",
-                     m_options.freeSpaceSentence(free) + " Open Rurodida → Storage to see what grew.", false);
-        }
-    }
+    m_slow->diskForecast(r.rootFree, t);
     if (isOn("lowDisk") && r.rootFree) {
         const double free = *r.rootFree;
         if (free < threshold("lowDisk") * kGB) {
@@ -332,13 +242,7 @@ void AlertEngine::evaluate(const Readings& r, const std::function<void()>& backg
         emit strainedChanged();
     }
 
-    checkInternet(t);
-    if (isOn("ipChanged") && m_online &&
-        (!m_lastNetCheck.isValid() || secondsBetween(m_lastNetCheck, t) > 300)) {
-        m_lastNetCheck = t;
-        checkPublicIP();
-    }
-    checkBluetooth(t);
+    m_slow->run(t);
     if ((!m_lastProcessTick.isValid() || secondsBetween(m_lastProcessTick, t) > 30) &&
         (isOn("appCPU") || isOn("appMemoryGrowth"))) {
         m_lastProcessTick = t;
@@ -347,58 +251,7 @@ void AlertEngine::evaluate(const Readings& r, const std::function<void()>& backg
 }
 
 void AlertEngine::setOnline(bool online) {
-    m_online = online;
-}
-
-void AlertEngine::checkInternet(const QDateTime& t) {
-    if (!isOn("internetDown")) return;
-    if (m_online) {
-        if (m_offlineSince && secondsBetween(*m_offlineSince, t) >= 60)
-            fire("internetDown", QStringLiteral("internetBack"), "Back online",
-                 "Your internet connection is working again.", true);
-        m_offlineSince.reset();
-        return;
-    }
-    if (!m_offlineSince) m_offlineSince = t;
-    if (secondsBetween(*m_offlineSince, t) >= 60)
-        fire("internetDown", std::nullopt, "Internet connection lost",
-             "Your computer has been offline for over a minute. Check Wi-Fi or your router.", false);
-}
-
-void AlertEngine::checkBluetooth(const QDateTime& t) {
-    if (m_lastBTCheck.isValid() && secondsBetween(m_lastBTCheck, t) <= 600) return;
-    if (!isOn("btLow")) return;
-    m_lastBTCheck = t;
-    QPointer<AlertEngine> self(this);
-    auto read = m_options.bluetooth;
-    QThreadPool::globalInstance()->start([self, read] {
-        QList<BTDevice> devices;
-        for (const BTDevice& d : read())
-            if (d.connected) devices.append(d);
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, devices] {
-                if (self) self->bluetoothRead(devices);
-            },
-            Qt::QueuedConnection);
-    });
-}
-
-void AlertEngine::bluetoothRead(const QList<BTDevice>& devices) {
-    const double general = threshold("btLow");
-    for (const BTDevice& d : devices) {
-        const QString key = d.address.isEmpty() ? "name:" + d.name : d.address.toLower();
-        const int limit =
-            DevicesPageRules::threshold(int(m_options.settings->integer(SettingKey::btLow + key)), general);
-        for (const BTDevice::Battery& b : d.batteries) {
-            if (b.level <= 0 || b.level > limit) continue;
-            fire("btLow", "bt-" + key + "-" + b.label,
-                 d.name + " battery at " + QString::number(b.level) + "%",
-                 b.label == QLatin1String("Battery") ? QStringLiteral("Charge it soon.")
-                                                     : b.label + " is running low. Charge it soon.",
-                 false);
-        }
-    }
+    m_slow->setOnline(online);
 }
 
 namespace {
@@ -466,21 +319,4 @@ void AlertEngine::evaluateApps(const QList<AppGroup>& groups, double interval) {
                      ? m_appMemory.erase(it)
                      : std::next(it);
     }
-}
-
-void AlertEngine::checkPublicIP() {
-    if (!m_options.settings->boolean(SettingKey::privacyPublicIP)) return;
-    if (!m_publicAddress)
-        m_publicAddress =
-            new PublicAddress({m_options.publicAddressUrl, m_options.publicAddressTimeoutMs}, this);
-    m_publicAddress->fetch([this](std::optional<QString> address) {
-        if (address) publicIPReceived(*address);
-    });
-}
-
-void AlertEngine::publicIPReceived(const QString& text) {
-    if (m_lastIP && *m_lastIP != text)
-        fire("ipChanged", std::nullopt, "Public IP changed",
-             *m_lastIP + " → " + text + ". If you use a VPN, check it's still connected.", true);
-    m_lastIP = text;
 }

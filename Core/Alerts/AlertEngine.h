@@ -1,10 +1,11 @@
 #pragma once
 // The alert engine: it reads the live readings after every monitor tick and the apps after every
 // process sample, fires the rules that hold through one `fire` with a per-key cool-down, keeps
-// the event log in alerts.json, posts notifications outside quiet hours and publishes the
-// current strain. Main thread only; the slow checks hop back before they touch it.
+// the event log (AlertEventLog), posts notifications outside quiet hours and publishes the
+// current strain; the slow checks live in AlertSlowChecks. Main thread only; the slow checks hop
+// back before they touch it.
+#include "Core/Alerts/AlertEventLog.h"
 #include "Core/Alerts/AlertRules.h"
-#include "Core/Base/JsonStore.h"
 #include "Core/Fans/SSDInfo.h"
 #include "Core/Monitor/BatteryReader.h"
 
@@ -13,37 +14,15 @@
 #include <QList>
 #include <QObject>
 #include <QUrl>
-#include <QUuid>
 #include <QVariantList>
 #include <functional>
 #include <memory>
 #include <optional>
 
 struct AppGroup;
-class PathMonitor;
-class PublicAddress;
+class AlertSlowChecks;
 class Settings;
 class SystemMonitor;
-
-struct AlertEvent {
-    Q_GADGET
-    Q_PROPERTY(QString id READ idText)
-    Q_PROPERTY(QDateTime date MEMBER date)
-    Q_PROPERTY(QString ruleID MEMBER ruleID)
-    Q_PROPERTY(QString title MEMBER title)
-    Q_PROPERTY(QString body MEMBER body)
-    // The rule's symbol, `bell` for callers that are not rules.
-    Q_PROPERTY(QString symbol READ symbol)
-public:
-    QUuid id;
-    QDateTime date;
-    QString ruleID;
-    QString title;
-    QString body;
-    QString idText() const { return id.toString(QUuid::WithoutBraces).toUpper(); }
-    QString symbol() const;
-    bool operator==(const AlertEvent&) const = default;
-};
 
 // One Bluetooth device as the battery check sees it.
 struct AlertBTDevice {
@@ -128,12 +107,12 @@ public:
     // A network path update, on the main thread.
     void setOnline(bool online);
 
-    const QList<Event>& events() const { return m_events; }
+    const QList<Event>& events() const { return m_log.events(); }
     const std::optional<QString>& strained() const { return m_strained; }
     QString strainedText() const { return m_strained.value_or(QString()); }
     QVariantList eventsList() const;
     int revision() const { return m_revision; }
-    QString logFile() const { return m_options.logFile; }
+    QString logFile() const { return m_log.path(); }
 
     static Readings readingsOf(const SystemMonitor& monitor);
 
@@ -143,31 +122,19 @@ signals:
     void changed();
 
 private:
+    // The slow checks read the engine's hooks and its cool-down stamps, and fire through it.
+    friend class AlertSlowChecks;
+
     QDateTime now() const;
-    void loadLog();
-    void writeLog();
-    void checkInternet(const QDateTime& now);
-    void checkPublicIP();
-    void publicIPReceived(const QString& text);
-    void checkBluetooth(const QDateTime& now);
-    void bluetoothRead(const QList<BTDevice>& devices);
 
     Options m_options;
-    QList<Event> m_events;
+    AlertEventLog m_log;
     std::optional<QString> m_strained;
     QHash<QString, QDateTime> m_lastFired;
     std::optional<QDateTime> m_hotSince;
     QHash<QString, int> m_appHighCount;
     QHash<QString, QList<std::pair<QDateTime, double>>> m_appMemory;
     QDateTime m_lastProcessTick;
-    QDateTime m_lastNetCheck;
-    std::optional<QDateTime> m_offlineSince;
-    std::optional<QString> m_lastIP;
-    QDateTime m_lastBTCheck;
-    bool m_online = true;
-    JsonStore::File m_file;
     int m_revision = 0;
-    std::unique_ptr<PathMonitor> m_path;
-    PublicAddress* m_publicAddress = nullptr;
+    std::unique_ptr<AlertSlowChecks> m_slow;
 };
-Q_DECLARE_METATYPE(AlertEvent)

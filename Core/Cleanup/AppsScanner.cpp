@@ -1,5 +1,7 @@
 #include "Core/Cleanup/AppsScanner.h"
 
+#include "Core/Cleanup/AppsScannerCommon.h"
+
 #include "Core/Base/FileName.h"
 #include "Core/Base/Shell.h"
 #include "Core/Cleanup/CleanupScanner.h"
@@ -7,7 +9,6 @@
 #include "Core/Processes/AppResolver.h"
 #include "Core/Storage/SpaceHogs.h"
 #include "Core/Storage/StorageActions.h"
-#include "Core/Storage/TrashPaths.h"
 #include "Platform/Desktop/DesktopEntryFile.h"
 #include "Platform/Desktop/SchemeHandler.h"
 #include "Platform/Kernel/ContentFile.h"
@@ -28,28 +29,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace AppsScannerCommon;
+
 namespace {
 constexpr qint64 kEntryCap = 1 << 20;
-constexpr int kQueryMs = 30000;
-constexpr int kRemoveMs = 600000;
 
 QString xdg(const char* var, const QString& fallback) {
     const QString v = qEnvironmentVariable(var);
     return v.startsWith('/') ? QDir::cleanPath(v) : fallback;
-}
-
-std::string native(const QString& path) {
-    return FileName::toBytes(path).toStdString();
-}
-
-bool lstatOf(const QString& path, struct stat& st) {
-    return ::lstat(native(path).c_str(), &st) == 0;
-}
-
-// Below `folder` (not the folder itself), paths compared as text after cleaning.
-bool isInside(const QString& path, const QString& folder) {
-    const QString f = QDir::cleanPath(folder);
-    return !f.isEmpty() && QDir::cleanPath(path).startsWith(f + '/');
 }
 
 struct Listed {
@@ -99,67 +86,6 @@ QHash<QString, QString> dpkgOwners(const QString& infoDir, const QSet<QString>& 
         if (owners.size() == wanted.size()) break;
     }
     return owners;
-}
-
-QString runText(const AppsScanner::Options& o, const QString& tool, const QStringList& args) {
-    if (!o.runTool) return {};
-    const Platform::ToolResult r = o.runTool(tool, args, kQueryMs);
-    return r.complete() && r.exitCode == 0 ? r.output : QString();
-}
-
-bool runsApp(const Platform::ProcessEntry& p, const InstalledApp& app, qint64 uid) {
-    if (p.kernelThread || p.uid != uid) return false;
-    // A snap's processes run in its own units: snap.<name>.<app>-<uuid>.scope and the like.
-    if (app.owner == InstalledApp::Owner::snap && !app.package.isEmpty() &&
-        p.cgroup.mid(p.cgroup.lastIndexOf('/') + 1).startsWith("snap." + app.package + "."))
-        return true;
-    if (!app.desktopId.isEmpty() && AppResolver::unitIds(p.cgroup).contains(app.desktopId)) return true;
-    return !app.program.isEmpty() && !AppResolver::isLauncher(app.program) && p.path == app.program;
-}
-
-// Folders the desktop and many apps share: a name that equals one of them names no app's own.
-const QStringList& sharedFolders() {
-    static const QStringList names = {"applications",
-                                      "autostart",
-                                      "fonts",
-                                      "icons",
-                                      "themes",
-                                      "trash",
-                                      "keyrings",
-                                      "flatpak",
-                                      "systemd",
-                                      "rurodida",
-                                      "mime",
-                                      "menus",
-                                      "sounds",
-                                      "backgrounds",
-                                      "dbus-1",
-                                      "gtk-2.0",
-                                      "gtk-3.0",
-                                      "gtk-4.0",
-                                      "dconf",
-                                      "pulse",
-                                      "pipewire",
-                                      "wireplumber",
-                                      "gvfs-metadata",
-                                      "desktop-directories",
-                                      "environment.d",
-                                      "fontconfig",
-                                      "session",
-                                      "recently-used.xbel",
-                                      "user-dirs.dirs",
-                                      "xdg-desktop-portal",
-                                      "containers",
-                                      "nautilus-python",
-                                      "kxmlgui5",
-                                      "color-schemes",
-                                      "plasma",
-                                      "kservices5",
-                                      "mimeapps.list",
-                                      "app",
-                                      "bin",
-                                      "lib"};
-    return names;
 }
 } // namespace
 
@@ -385,163 +311,6 @@ qint64 AppsScanner::measure(const InstalledApp& app) const {
     }
     }
     return 0;
-}
-
-bool AppsScanner::isLeftoverName(const QString& name) {
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || name.startsWith('.') ||
-        name.contains('/') || name.contains(QChar(0)))
-        return false;
-    return !sharedFolders().contains(name.toLower());
-}
-
-QList<AppsScanner::Candidate> AppsScanner::leftoverPlaces(const InstalledApp& app) const {
-    QList<Candidate> out;
-    const QString id = app.bundleID;
-    if (!PackageTexts::isReverseDns(id)) return out;
-    const bool nameOk = isLeftoverName(app.name);
-    const auto add = [&](const QString& folder, const QString& child, const char* kind, bool exact) {
-        // Only folders of the user's own: an XDG folder pointed elsewhere is not searched.
-        if (child.isEmpty() || !isInside(folder, m_o.home)) return;
-        const QString path = QDir::cleanPath(folder) + "/" + child;
-        for (const Candidate& c : out)
-            if (c.path == path) return;
-        out.append({path, QString::fromLatin1(kind), exact});
-    };
-    const QString name = nameOk ? app.name : QString();
-    add(m_o.dataHome, id, "App data", true);
-    add(m_o.dataHome, name, "App data", false);
-    add(m_o.cacheHome, id, "Cache", true);
-    add(m_o.cacheHome, name, "Cache", false);
-    add(m_o.configHome, id, "Settings", true);
-    add(m_o.home + "/.var/app", id, "Sandbox container", true);
-    add(m_o.stateHome, id, "Window state", true);
-    add(m_o.stateHome, name, "Logs", false);
-    add(m_o.configHome + "/autostart", id + ".desktop", "Background item", true);
-    return out;
-}
-
-QList<Leftover> AppsScanner::leftovers(const InstalledApp& app) const {
-    QList<Leftover> out;
-    for (const Candidate& c : leftoverPlaces(app)) {
-        if (!Platform::existsNoFollow(native(c.path))) continue;
-        out.append({c.path, c.kind, m_o.sizeOf ? m_o.sizeOf(c.path) : 0, c.exact});
-    }
-    return out;
-}
-
-AppsScanner::RemovalPlan AppsScanner::plan(const InstalledApp& app) const {
-    RemovalPlan p;
-    if (app.isPartOfMacOS()) return p;
-    switch (app.owner) {
-    case InstalledApp::Owner::user:
-        // An entry no package manager owns is the user's only inside the home folder; one under
-        // /usr/local or /opt belongs to whoever installed it there.
-        p.allowed = isInside(app.path, m_o.home);
-        return p;
-    case InstalledApp::Owner::flatpak:
-        p.allowed = PackageTexts::isReverseDns(app.package);
-        p.detail = QStringLiteral("The Flatpak app %1 will be removed by Flatpak, which may ask for the "
-                                  "administrator's password.")
-                       .arg(app.package);
-        return p;
-    case InstalledApp::Owner::snap:
-        p.allowed = PackageTexts::isSnapName(app.package);
-        p.detail =
-            QStringLiteral("The snap %1 will be removed by snapd, which may ask for the administrator's "
-                           "password.")
-                .arg(app.package);
-        return p;
-    case InstalledApp::Owner::dpkg:
-        break;
-    }
-    if (!PackageTexts::isPackageName(app.package) || !m_o.runTool) return p;
-    const Platform::ToolResult sim =
-        m_o.runTool(QStringLiteral("/usr/bin/apt-get"), {"-s", "remove", app.package}, kQueryMs);
-    if (!sim.complete() || sim.exitCode != 0) return p;
-    QStringList removed = PackageTexts::simulatedRemovals(sim.output);
-    const QString bare = app.package.section(':', 0, 0);
-    const auto named = [&](const QString& r) { return r.section(':', 0, 0) == bare; };
-    if (std::none_of(removed.begin(), removed.end(), named)) return p;
-    removed.removeIf(named);
-    removed.prepend(app.package);
-    const auto info = PackageTexts::packageInfo(
-        runText(m_o, QStringLiteral("/usr/bin/dpkg-query"), PackageTexts::dpkgQueryArgs()));
-    for (const QString& r : removed) {
-        const QString pkg = r.section(':', 0, 0);
-        // A package we cannot vouch for is treated as part of the base system.
-        if (!info.contains(pkg) || info.value(pkg).essential) return p;
-    }
-    p.allowed = true;
-    p.packages = removed;
-    QString more;
-    if (removed.size() > 1)
-        more = QStringLiteral(" (and %1 more: %2)").arg(removed.size() - 1).arg(removed.mid(1).join(", "));
-    p.detail = QStringLiteral("The package %1%2 will be removed by the package manager, which asks for the "
-                              "administrator's password.")
-                   .arg(app.package, more);
-    return p;
-}
-
-void AppsScanner::terminateRunning(const InstalledApp& app) const {
-    if (!app.isRunning || !m_o.terminate) return;
-    Platform::ProcessTable table(m_o.procRoot);
-    for (const Platform::ProcessEntry& p : table.list().value_or(QList<Platform::ProcessEntry>{}))
-        if (runsApp(p, app, m_o.uid) && p.pid > 1) m_o.terminate(p.pid, p.startTicks);
-}
-
-bool AppsScanner::removeOwned(const InstalledApp& app, const QStringList& confirmed, QString* problem) const {
-    switch (app.owner) {
-    case InstalledApp::Owner::dpkg: {
-        // The removal runs only when it still takes exactly what the user agreed to.
-        const RemovalPlan now = plan(app);
-        if (!now.allowed || now.packages != confirmed || !m_o.runAdmin) return false;
-        const ShellResult r = m_o.runAdmin(QString::fromLatin1(kRemoveScript), {app.package});
-        if (problem) *problem = Shell::adminPromptProblem(r);
-        return r.complete() && r.exitCode == 0;
-    }
-    case InstalledApp::Owner::flatpak: {
-        if (!PackageTexts::isReverseDns(app.package) || !m_o.runTool) return false;
-        const Platform::ToolResult r = m_o.runTool(
-            QStringLiteral("/usr/bin/flatpak"),
-            {"uninstall", "--noninteractive", app.systemInstall ? "--system" : "--user", app.package},
-            kRemoveMs);
-        return r.complete() && r.exitCode == 0;
-    }
-    case InstalledApp::Owner::snap: {
-        if (!PackageTexts::isSnapName(app.package) || !m_o.runTool) return false;
-        const Platform::ToolResult r =
-            m_o.runTool(QStringLiteral("/usr/bin/snap"), {"remove", app.package}, kRemoveMs);
-        return r.complete() && r.exitCode == 0;
-    }
-    case InstalledApp::Owner::user: {
-        if (!m_o.moveToTrash || !TrashPaths::isPlain(app.path) || !plan(app).allowed) return false;
-        if (!Platform::existsNoFollow(native(app.path)) || !m_o.moveToTrash(app.path)) return false;
-        // A program kept in the home folder goes with its entry; shared ones stay.
-        struct stat st {};
-        if (isInside(app.program, m_o.home) && !AppResolver::isLauncher(app.program) &&
-            lstatOf(app.program, st) && S_ISREG(st.st_mode))
-            m_o.moveToTrash(app.program);
-        return true;
-    }
-    }
-    return false;
-}
-
-bool AppsScanner::uninstall(const InstalledApp& app, const QList<Leftover>& chosen,
-                            const QStringList& confirmed, QString* problem) const {
-    if (app.isPartOfMacOS()) return false;
-    terminateRunning(app);
-    if (!removeOwned(app, confirmed, problem)) return false;
-    // Leftovers go only once the app has: a cancelled password prompt keeps them.
-    QSet<QString> places;
-    for (const Candidate& c : leftoverPlaces(app))
-        places.insert(c.path);
-    for (const Leftover& l : chosen) {
-        if (!places.contains(l.path) || !TrashPaths::isPlain(l.path)) continue;
-        if (!Platform::existsNoFollow(native(l.path))) continue; // checked again just before the move
-        if (m_o.moveToTrash) m_o.moveToTrash(l.path);
-    }
-    return true;
 }
 
 bool AppsScanner::isAppleSilicon() {

@@ -1,7 +1,8 @@
 #pragma once
 // The installed apps: every desktop entry the menus show, with its owner (dpkg, Flatpak or the
 // user), version, running state and last use; what an app left in the user's folders; and its
-// removal through its owner, with the chosen leftovers moved to the Trash afterwards.
+// removal through its owner, with the chosen leftovers moved to the Trash afterwards. The listing
+// is in AppsScanner.cpp, the leftovers and the removal in files of their own.
 #include "Core/Cleanup/InstalledApp.h"
 #include "Platform/Tools/ToolRunner.h"
 

@@ -1,5 +1,8 @@
 #include "NetworkPageModel.h"
 
+#include "NetworkDebugLine.h"
+#include "NetworkQualityCard.h"
+
 #include "Core/Base/Fmt.h"
 #include "Core/Base/Settings.h"
 #include "Core/History/HistoryStore.h"
@@ -22,7 +25,6 @@
 #include <QLocale>
 #include <QPointer>
 #include <QThreadPool>
-#include <cstdio>
 
 using namespace NetworkPage;
 
@@ -45,7 +47,7 @@ QVariantMap detail(const QString& label, const QString& value, const QString& no
 NetworkPageModel::NetworkPageModel(QObject* parent)
     : QObject(parent), m_monitor(SystemMonitor::shared()),
       m_detailsRead(std::make_unique<NetGlobalDetails>()),
-      m_interfaces(std::make_unique<QList<NetInterface>>()) {
+      m_interfaces(std::make_unique<QList<NetInterface>>()), m_quality(new NetworkQualityCard(this)) {
     Settings& s = Settings::shared();
     m_range = int(initialRange(s.string(QStringLiteral("netRange"))));
     m_appTab = int(initialTab(s.string(QStringLiteral("netTab"))));
@@ -109,22 +111,7 @@ void NetworkPageModel::disappear() {
 void NetworkPageModel::detailsCycle() {
     refreshDetails();
     // The whole dump comes once per opening; each cycle adds one line.
-    if (Settings::shared().boolean(QStringLiteral("netDebug"))) printDebugLine();
-}
-
-void NetworkPageModel::printDebugLine() const {
-    const double now = nowSeconds();
-    const Series live = liveSamples(m_monitor.downHistory().values, m_monitor.upHistory().values,
-                                    m_monitor.interval(), now, now - 60);
-    QString interval = QString::number(m_monitor.interval());
-    if (!interval.contains(QLatin1Char('.'))) interval += QStringLiteral(".0");
-    const QString line = QStringLiteral("netDebug: interval=%1 downHistory=%2 live60=%3 range=%4\n")
-                             .arg(interval)
-                             .arg(m_monitor.downHistory().values.size())
-                             .arg(live.down.size())
-                             .arg(range());
-    std::fputs(line.toUtf8().constData(), stdout);
-    std::fflush(stdout);
+    if (Settings::shared().boolean(QStringLiteral("netDebug"))) NetworkDebugLine::print(m_monitor, range());
 }
 
 void NetworkPageModel::refreshDetails() {
@@ -167,23 +154,12 @@ QString NetworkPageModel::usageEmpty() const {
                        : QStringLiteral("Reading this computer's network connections…");
 }
 
-QString NetworkPageModel::probeNote() const {
-    return LatencyMonitor::probeNote();
-}
-
 bool NetworkPageModel::publicIPAllowed() const {
     return Settings::shared().boolean(SettingKey::privacyPublicIP);
 }
 
 QString NetworkPageModel::dnsNote() const {
     return QStringLiteral("The servers that turn names like example.com into addresses");
-}
-
-QString NetworkPageModel::millisecondText(double ms) const {
-    return NetworkPage::millisecondText(ms);
-}
-QString NetworkPageModel::millisecondAxis(double ms) const {
-    return NetworkPage::millisecondAxis(ms);
 }
 
 // --- state -------------------------------------------------------------------------------------
@@ -272,7 +248,7 @@ void NetworkPageModel::refreshAll() {
     refreshTraffic();
     refreshUsage();
     emit usageChanged();
-    refreshQuality();
+    m_quality->refresh();
     refreshApps();
     refreshConnections();
     refreshDetailRows();
@@ -301,8 +277,8 @@ void NetworkPageModel::refreshTraffic() {
 
 void NetworkPageModel::refreshUsage() {
     const HistoryStore& history = HistoryStore::shared();
-    const QList<UsageRow> rows = NetworkPage::usageRows(*m_interfaces, history.netUsage(1),
-                                                            history.netUsage(7), history.netUsage(30));
+    const QList<UsageRow> rows =
+        NetworkPage::usageRows(*m_interfaces, history.netUsage(1), history.netUsage(7), history.netUsage(30));
     auto bytes = [](double v) { return Fmt::bytes(v, 1); };
     m_usageRows.clear();
     for (const UsageRow& r : rows) {
@@ -336,57 +312,6 @@ void NetworkPageModel::refreshUsage() {
                  ? QStringLiteral("%1: %2 sent and received").arg(Fmt::clockFull(day), Fmt::bytes(total, 1))
                  : weekday + QStringLiteral(": nothing recorded (Rurodida wasn't running)")}};
     }
-}
-
-void NetworkPageModel::refreshQuality() {
-    const LatencyMonitor& m = LatencyMonitor::shared();
-    const LinkStats router = m.gatewayStats();
-    const LinkStats internet(LatencyMonitor::publicResolver, m.internet());
-    const bool routerAnswers = router.received > 0 || !m.gatewayHost().isEmpty();
-    const bool reachable = Platform::mayContact(LatencyMonitor::publicResolver);
-    const LinkQuality::Verdict v = LinkQuality::verdict(internet, routerAnswers, reachable);
-    const Theme& t = Theme::shared();
-    switch (v.tone) {
-    case LinkQuality::Tone::good:
-        m_toneColor = t.good();
-        break;
-    case LinkQuality::Tone::warn:
-        m_toneColor = t.warn();
-        break;
-    case LinkQuality::Tone::bad:
-        m_toneColor = t.bad();
-        break;
-    case LinkQuality::Tone::info:
-        m_toneColor = t.secondaryLabel();
-        break;
-    }
-    m_verdictTitle = v.title;
-    m_verdictDetail = v.detail;
-    m_pingCount =
-        m.internet().isEmpty() ? QString() : QStringLiteral("%1 pings so far").arg(m.internet().size());
-    m_latency = NetworkPage::millisecondText(reachable ? internet.median : std::nullopt);
-    m_jitter = reachable && internet.jitter ? QStringLiteral("%1 ms").arg(*internet.jitter, 0, 'f', 0)
-                                            : QStringLiteral("—");
-    const double loss = internet.sent > 0 ? double(internet.sent - internet.received) / internet.sent : 0;
-    m_loss = reachable && internet.sent >= 1 ? Fmt::percent(loss, 0) : QStringLiteral("—");
-    m_lossWarns = NetworkPage::lossWarns(loss);
-    // Pings that stood in for a host that may not be contacted drew no line of it.
-    const bool routerReachable = Platform::mayContact(m.gatewayHost());
-    m_routerLine = QVariant::fromValue(pingLine(routerReachable ? m.gateway() : QList<PingSample>{}));
-    m_internetLine = QVariant::fromValue(pingLine(reachable ? m.internet() : QList<PingSample>{}));
-    const Window w = qualityWindow(m.internet(), m.gateway(), nowSeconds());
-    m_qualityStart = dateOf(w.start);
-    m_qualityEnd = dateOf(w.end);
-    m_qualityEmpty = !reachable               ? v.title
-                     : m.internet().isEmpty() ? QStringLiteral("Measuring…")
-                                              : QStringLiteral("No replies to ping yet");
-    m_qualityFooter =
-        m.gatewayHost().isEmpty()
-            ? QStringLiteral("This computer has no router to ping right now.")
-            : QStringLiteral("To your router %1 · to the internet %2")
-                  .arg(NetworkPage::millisecondText(routerReachable ? router.median : std::nullopt),
-                       NetworkPage::millisecondText(reachable ? internet.median : std::nullopt));
-    emit qualityChanged();
 }
 
 void NetworkPageModel::refreshApps() {

@@ -5,13 +5,14 @@
 // after it leaves.
 #include <QtQml/qqmlregistration.h>
 
-#include <QColor>
 #include <QDateTime>
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
 #include <QVariant>
 #include <memory>
+
+#include "NetworkQualityCard.h"
 
 class SystemMonitor;
 class PublicAddress;
@@ -48,20 +49,7 @@ class NetworkPageModel : public QObject {
     // Shown while there are no usage rows: the wait for the first reading, then why there are none.
     Q_PROPERTY(QString usageEmpty READ usageEmpty NOTIFY usageChanged)
     // Quality card.
-    Q_PROPERTY(QColor toneColor READ toneColor NOTIFY qualityChanged)
-    Q_PROPERTY(QString verdictTitle READ verdictTitle NOTIFY qualityChanged)
-    Q_PROPERTY(QString verdictDetail READ verdictDetail NOTIFY qualityChanged)
-    Q_PROPERTY(QString pingCount READ pingCount NOTIFY qualityChanged)
-    Q_PROPERTY(QString latency READ latency NOTIFY qualityChanged)
-    Q_PROPERTY(QString jitter READ jitter NOTIFY qualityChanged)
-    Q_PROPERTY(QString loss READ loss NOTIFY qualityChanged)
-    Q_PROPERTY(bool lossWarns READ lossWarns NOTIFY qualityChanged)
-    Q_PROPERTY(QVariant routerLine READ routerLine NOTIFY qualityChanged)
-    Q_PROPERTY(QVariant internetLine READ internetLine NOTIFY qualityChanged)
-    Q_PROPERTY(QDateTime qualityStart READ qualityStart NOTIFY qualityChanged)
-    Q_PROPERTY(QDateTime qualityEnd READ qualityEnd NOTIFY qualityChanged)
-    Q_PROPERTY(QString qualityEmpty READ qualityEmpty NOTIFY qualityChanged)
-    Q_PROPERTY(QString qualityFooter READ qualityFooter NOTIFY qualityChanged)
+    Q_PROPERTY(NetworkQualityCard* quality READ quality CONSTANT)
     // Per-app card: live rows {name, iconPath, downFraction, upFraction, down, up, totalDown,
     // totalUp}; daily rows {name, fraction, total, split}.
     Q_PROPERTY(bool appsMeasuring READ appsMeasuring NOTIFY appsChanged)
@@ -85,7 +73,6 @@ class NetworkPageModel : public QObject {
     Q_PROPERTY(bool loadingIP READ loadingIP NOTIFY detailsChanged)
     Q_PROPERTY(bool publicIPAllowed READ publicIPAllowed NOTIFY detailsChanged)
     Q_PROPERTY(QString dnsNote READ dnsNote CONSTANT)
-    Q_PROPERTY(QString probeNote READ probeNote CONSTANT)
 
 public:
     explicit NetworkPageModel(QObject* parent = nullptr);
@@ -118,20 +105,7 @@ public:
     QVariantList usageRows() const { return m_usageRows; }
     QVariantList weekBars() const { return m_weekBars; }
     QString usageEmpty() const;
-    QColor toneColor() const { return m_toneColor; }
-    QString verdictTitle() const { return m_verdictTitle; }
-    QString verdictDetail() const { return m_verdictDetail; }
-    QString pingCount() const { return m_pingCount; }
-    QString latency() const { return m_latency; }
-    QString jitter() const { return m_jitter; }
-    QString loss() const { return m_loss; }
-    bool lossWarns() const { return m_lossWarns; }
-    QVariant routerLine() const { return m_routerLine; }
-    QVariant internetLine() const { return m_internetLine; }
-    QDateTime qualityStart() const { return m_qualityStart; }
-    QDateTime qualityEnd() const { return m_qualityEnd; }
-    QString qualityEmpty() const { return m_qualityEmpty; }
-    QString qualityFooter() const { return m_qualityFooter; }
+    NetworkQualityCard* quality() const { return m_quality; }
     bool appsMeasuring() const { return m_appsMeasuring; }
     bool appsIdle() const { return !m_appsMeasuring && m_nowRows.isEmpty(); }
     QVariantList nowRows() const { return m_nowRows; }
@@ -149,7 +123,6 @@ public:
     bool loadingIP() const { return m_loadingIP; }
     bool publicIPAllowed() const;
     QString dnsNote() const;
-    QString probeNote() const;
 
     // The page's Observing: the three engines, the details read and the two timers.
     Q_INVOKABLE void appear();
@@ -158,15 +131,11 @@ public:
     Q_INVOKABLE void sortBy(const QString& column);
     Q_INVOKABLE void fetchPublicIP();
     Q_INVOKABLE void refreshDetails();
-    // The shown axis and value texts of the quality chart.
-    Q_INVOKABLE QString millisecondText(double ms) const;
-    Q_INVOKABLE QString millisecondAxis(double ms) const;
 
 signals:
     void stateChanged();
     void trafficChanged();
     void usageChanged();
-    void qualityChanged();
     void appsChanged();
     void connectionsChanged();
     void detailsChanged();
@@ -176,12 +145,10 @@ private:
     void refreshAll();
     void refreshTraffic();
     void refreshUsage();
-    void refreshQuality();
     void refreshApps();
     void refreshConnections();
     void refreshDetailRows();
     void detailsCycle();
-    void printDebugLine() const;
 
     SystemMonitor& m_monitor;
     bool m_appeared = false;
@@ -199,12 +166,6 @@ private:
     QString m_rangeNote, m_trafficFootnote, m_busiest;
     QVariantList m_usageRows, m_weekBars;
     bool m_usageRead = false;
-    QColor m_toneColor;
-    QString m_verdictTitle, m_verdictDetail, m_pingCount, m_latency, m_jitter, m_loss;
-    bool m_lossWarns = false;
-    QVariant m_routerLine, m_internetLine;
-    QDateTime m_qualityStart, m_qualityEnd;
-    QString m_qualityEmpty, m_qualityFooter;
     bool m_appsMeasuring = true;
     QVariantList m_nowRows, m_todayRows, m_weekRows;
     QString m_connectionSummary, m_connectionMessage;
@@ -219,4 +180,5 @@ private:
     std::unique_ptr<NetGlobalDetails> m_detailsRead;
     std::unique_ptr<QList<NetInterface>> m_interfaces;
     std::unique_ptr<PublicAddress> m_lookup;
+    NetworkQualityCard* m_quality;
 };

@@ -54,7 +54,7 @@ TEST(NetworkPageModel, WaitingTextsEndWithTheFirstReadings) {
         [&] { return page.usageEmpty() != "Reading this computer's network connections…"; }, 5000));
     QTest::qWait(50);
     EXPECT_FALSE(page.appsMeasuring());
-    EXPECT_NE(page.connectionSummary(), "Looking…");
-    EXPECT_NE(page.connectionMessage(), "Reading the list of connections…");
+    EXPECT_NE(page.connections()->connectionSummary(), "Looking…");
+    EXPECT_NE(page.connections()->connectionMessage(), "Reading the list of connections…");
     page.disappear();
 }

@@ -1,5 +1,6 @@
 #include "NetworkPageModel.h"
 
+#include "NetworkConnectionsCard.h"
 #include "NetworkDebugLine.h"
 #include "NetworkQualityCard.h"
 
@@ -47,7 +48,8 @@ QVariantMap detail(const QString& label, const QString& value, const QString& no
 NetworkPageModel::NetworkPageModel(QObject* parent)
     : QObject(parent), m_monitor(SystemMonitor::shared()),
       m_detailsRead(std::make_unique<NetGlobalDetails>()),
-      m_interfaces(std::make_unique<QList<NetInterface>>()), m_quality(new NetworkQualityCard(this)) {
+      m_interfaces(std::make_unique<QList<NetInterface>>()), m_quality(new NetworkQualityCard(this)),
+      m_connections(new NetworkConnectionsCard(this)) {
     Settings& s = Settings::shared();
     m_range = int(initialRange(s.string(QStringLiteral("netRange"))));
     m_appTab = int(initialTab(s.string(QStringLiteral("netTab"))));
@@ -214,13 +216,13 @@ void NetworkPageModel::setShowLocal(bool on) {
     if (on == m_showLocal) return;
     m_showLocal = on;
     emit stateChanged();
-    refreshConnections();
+    m_connections->refresh(m_showLocal, m_filter);
 }
 void NetworkPageModel::setFilter(const QString& text) {
     if (text == m_filter) return;
     m_filter = text;
     emit stateChanged();
-    refreshConnections();
+    m_connections->refresh(m_showLocal, m_filter);
 }
 void NetworkPageModel::setMacRevealed(bool on) {
     if (on == m_macRevealed) return;
@@ -250,7 +252,7 @@ void NetworkPageModel::refreshAll() {
     emit usageChanged();
     m_quality->refresh();
     refreshApps();
-    refreshConnections();
+    m_connections->refresh(m_showLocal, m_filter);
     refreshDetailRows();
     emit detailsChanged();
 }
@@ -348,51 +350,6 @@ void NetworkPageModel::refreshApps() {
     m_todayRows = daily(1);
     m_weekRows = daily(7);
     emit appsChanged();
-}
-
-void NetworkPageModel::refreshConnections() {
-    const QList<ActiveConnection>& all = ConnectionSampler::shared().connections();
-    const ReverseDNS& rdns = ReverseDNS::shared();
-    auto name = [&rdns](const QString& host) { return rdns.name(host); };
-    const QList<ActiveConnection> shown = filteredConnections(all, m_showLocal, m_filter, name);
-    const bool sampled = ConnectionSampler::shared().sampled();
-    m_connectionSummary = !all.isEmpty() ? QStringLiteral("%1 open right now").arg(all.size())
-                          : sampled      ? QStringLiteral("None open right now")
-                                         : QStringLiteral("Looking…");
-    m_connectionRows.clear();
-    for (const ActiveConnection& c : shown) {
-        const std::optional<QString> resolved = name(c.remoteHost);
-        const QString scope = ActiveConnection::rawValue(c.scope);
-        QString subtitle;
-        if (resolved)
-            subtitle = c.remoteHost + QStringLiteral(" · ") + scope;
-        else
-            subtitle = c.scope == ActiveConnection::Scope::internet ? QStringLiteral("the internet") : scope;
-        m_connectionRows << QVariantMap{
-            {"id", c.id()},
-            {"app", c.app},
-            {"iconPath", c.iconPath.value_or(QString())},
-            {"badge", c.count >= 2 ? QStringLiteral("×%1").arg(c.count) : QString()},
-            {"title", resolved.value_or(c.remoteHost)},
-            {"subtitle", subtitle},
-            {"port", c.remotePort < 1 ? QStringLiteral("—") : QString::number(c.remotePort)},
-            {"proto", c.proto},
-            {"state", c.state},
-            {"established", c.state == QLatin1String("Established")},
-            {"help", QStringLiteral("%1 → %2:%3 (%4, %5)")
-                         .arg(c.app, c.remoteHost, QString::number(c.remotePort), c.proto, c.state)}};
-    }
-    if (!shown.isEmpty())
-        m_connectionMessage.clear();
-    else if (all.isEmpty())
-        m_connectionMessage = sampled ? QStringLiteral("Nothing is connected right now.")
-                                      : QStringLiteral("Reading the list of connections…");
-    else if (!m_filter.isEmpty())
-        m_connectionMessage = QStringLiteral("No connection matches “%1”.").arg(m_filter);
-    else
-        m_connectionMessage = QStringLiteral("Nothing else is connected right now.");
-    m_connectionListHeight = listHeight(int(shown.size()));
-    emit connectionsChanged();
 }
 
 void NetworkPageModel::refreshDetailRows() {

@@ -12,6 +12,7 @@
 #include <QVariant>
 #include <memory>
 
+#include "NetworkConnectionsCard.h"
 #include "NetworkQualityCard.h"
 
 class SystemMonitor;
@@ -58,12 +59,7 @@ class NetworkPageModel : public QObject {
     Q_PROPERTY(QVariantList nowRows READ nowRows NOTIFY appsChanged)
     Q_PROPERTY(QVariantList todayRows READ todayRows NOTIFY appsChanged)
     Q_PROPERTY(QVariantList weekRows READ weekRows NOTIFY appsChanged)
-    // Connections card: rows {id, app, iconPath, badge, title, subtitle, port, proto, state,
-    // established, help}.
-    Q_PROPERTY(QString connectionSummary READ connectionSummary NOTIFY connectionsChanged)
-    Q_PROPERTY(QVariantList connectionRows READ connectionRows NOTIFY connectionsChanged)
-    Q_PROPERTY(QString connectionMessage READ connectionMessage NOTIFY connectionsChanged)
-    Q_PROPERTY(double connectionListHeight READ connectionListHeight NOTIFY connectionsChanged)
+    Q_PROPERTY(NetworkConnectionsCard* connections READ connections CONSTANT)
     // Details card: rows {label, value, note, good}.
     Q_PROPERTY(QVariantList leftDetails READ leftDetails NOTIFY detailsChanged)
     Q_PROPERTY(QVariantList rightDetails READ rightDetails NOTIFY detailsChanged)
@@ -111,10 +107,7 @@ public:
     QVariantList nowRows() const { return m_nowRows; }
     QVariantList todayRows() const { return m_todayRows; }
     QVariantList weekRows() const { return m_weekRows; }
-    QString connectionSummary() const { return m_connectionSummary; }
-    QVariantList connectionRows() const { return m_connectionRows; }
-    QString connectionMessage() const { return m_connectionMessage; }
-    double connectionListHeight() const { return m_connectionListHeight; }
+    NetworkConnectionsCard* connections() const { return m_connections; }
     QVariantList leftDetails() const { return m_leftDetails; }
     QVariantList rightDetails() const { return m_rightDetails; }
     QString macText() const { return m_macText; }
@@ -137,7 +130,6 @@ signals:
     void trafficChanged();
     void usageChanged();
     void appsChanged();
-    void connectionsChanged();
     void detailsChanged();
 
 private:
@@ -146,7 +138,6 @@ private:
     void refreshTraffic();
     void refreshUsage();
     void refreshApps();
-    void refreshConnections();
     void refreshDetailRows();
     void detailsCycle();
 
@@ -168,9 +159,6 @@ private:
     bool m_usageRead = false;
     bool m_appsMeasuring = true;
     QVariantList m_nowRows, m_todayRows, m_weekRows;
-    QString m_connectionSummary, m_connectionMessage;
-    QVariantList m_connectionRows;
-    double m_connectionListHeight = 0;
     QVariantList m_leftDetails, m_rightDetails;
     QString m_macText;
     bool m_hasMac = false;
@@ -181,4 +169,5 @@ private:
     std::unique_ptr<QList<NetInterface>> m_interfaces;
     std::unique_ptr<PublicAddress> m_lookup;
     NetworkQualityCard* m_quality;
+    NetworkConnectionsCard* m_connections;
 };

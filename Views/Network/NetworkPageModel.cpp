@@ -3,6 +3,7 @@
 #include "NetworkConnectionsCard.h"
 #include "NetworkDebugLine.h"
 #include "NetworkQualityCard.h"
+#include "NetworkUsageCard.h"
 
 #include "Core/Base/Fmt.h"
 #include "Core/Base/Settings.h"
@@ -33,13 +34,6 @@ namespace {
 double nowSeconds() {
     return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
 }
-QColor namedColor(const QString& name) {
-    const Theme& t = Theme::shared();
-    if (name == QLatin1String("cpu")) return t.cpu();
-    if (name == QLatin1String("memory")) return t.memory();
-    if (name == QLatin1String("secondary")) return t.secondaryLabel();
-    return t.network();
-}
 QVariantMap detail(const QString& label, const QString& value, const QString& note = {}, bool good = false) {
     return {{"label", label}, {"value", value}, {"note", note}, {"good", good}};
 }
@@ -49,7 +43,7 @@ NetworkPageModel::NetworkPageModel(QObject* parent)
     : QObject(parent), m_monitor(SystemMonitor::shared()),
       m_detailsRead(std::make_unique<NetGlobalDetails>()),
       m_interfaces(std::make_unique<QList<NetInterface>>()), m_quality(new NetworkQualityCard(this)),
-      m_connections(new NetworkConnectionsCard(this)) {
+      m_connections(new NetworkConnectionsCard(this)), m_usage(new NetworkUsageCard(this)) {
     Settings& s = Settings::shared();
     m_range = int(initialRange(s.string(QStringLiteral("netRange"))));
     m_appTab = int(initialTab(s.string(QStringLiteral("netTab"))));
@@ -129,9 +123,8 @@ void NetworkPageModel::refreshDetails() {
                 *self->m_interfaces = interfaces;
                 self->m_usageRead = true;
                 self->refreshDetailRows();
-                self->refreshUsage();
+                self->m_usage->refresh(*self->m_interfaces, true);
                 emit self->detailsChanged();
-                emit self->usageChanged();
             },
             Qt::QueuedConnection);
     });
@@ -149,11 +142,6 @@ void NetworkPageModel::fetchPublicIP() {
         m_loadingIP = false;
         emit detailsChanged();
     });
-}
-
-QString NetworkPageModel::usageEmpty() const {
-    return m_usageRead ? QStringLiteral("Nothing has gone over a network connection in the last 30 days.")
-                       : QStringLiteral("Reading this computer's network connections…");
 }
 
 bool NetworkPageModel::publicIPAllowed() const {
@@ -248,8 +236,7 @@ void NetworkPageModel::schedule() {
 
 void NetworkPageModel::refreshAll() {
     refreshTraffic();
-    refreshUsage();
-    emit usageChanged();
+    m_usage->refresh(*m_interfaces, m_usageRead);
     m_quality->refresh();
     refreshApps();
     m_connections->refresh(m_showLocal, m_filter);
@@ -275,45 +262,6 @@ void NetworkPageModel::refreshTraffic() {
         largest = std::max(largest, s.value);
     m_busiest = largest > 0 ? QStringLiteral("Busiest moment %1 down").arg(Fmt::rate(largest)) : QString();
     emit trafficChanged();
-}
-
-void NetworkPageModel::refreshUsage() {
-    const HistoryStore& history = HistoryStore::shared();
-    const QList<UsageRow> rows =
-        NetworkPage::usageRows(*m_interfaces, history.netUsage(1), history.netUsage(7), history.netUsage(30));
-    auto bytes = [](double v) { return Fmt::bytes(v, 1); };
-    m_usageRows.clear();
-    for (const UsageRow& r : rows) {
-        QVariantList figures;
-        for (double v : {r.today, r.week, r.month})
-            figures << QVariantMap{{"text", v > 0 ? bytes(v) : QStringLiteral("—")}, {"zero", v <= 0}};
-        m_usageRows << QVariantMap{
-            {"label", r.label},
-            {"note", r.note},
-            {"color", namedColor(r.color)},
-            {"figures", figures},
-            {"help", QStringLiteral("%1: %2 sent and received today, %3 in the last 7 days")
-                         .arg(r.label, bytes(r.today), bytes(r.week))}};
-    }
-    const QList<HistoryStore::DayTraffic> days = history.netUsagePerDay(7);
-    double scale = 1;
-    for (const HistoryStore::DayTraffic& d : days)
-        scale = std::max(scale, d.down + d.up);
-    m_weekBars.clear();
-    const QLocale locale;
-    for (qsizetype i = 0; i < days.size(); ++i) {
-        const double total = days[i].down + days[i].up;
-        const QDateTime day = dateOf(days[i].date);
-        const QString weekday = locale.toString(day, QStringLiteral("ddd"));
-        m_weekBars << QVariantMap{
-            {"height", barHeight(total, scale)},
-            {"opacity", total > 0 ? 0.75 : 0.2},
-            {"label", i == days.size() - 1 ? QStringLiteral("Today") : weekday},
-            {"help",
-             total > 0
-                 ? QStringLiteral("%1: %2 sent and received").arg(Fmt::clockFull(day), Fmt::bytes(total, 1))
-                 : weekday + QStringLiteral(": nothing recorded (Rurodida wasn't running)")}};
-    }
 }
 
 void NetworkPageModel::refreshApps() {

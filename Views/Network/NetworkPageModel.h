@@ -2,7 +2,8 @@
 // The Network page's state and its cards' figures, one per page: it holds the three network
 // engines while the page shows (through the page's Observing), records per-app traffic every
 // 2 s and re-reads the connection details every 15 s, and dies with the page, so nothing runs
-// after it leaves.
+// after it leaves. The data-used, quality and connections cards are models of their own,
+// refreshed from here.
 #include <QtQml/qqmlregistration.h>
 
 #include <QDateTime>
@@ -14,6 +15,7 @@
 
 #include "NetworkConnectionsCard.h"
 #include "NetworkQualityCard.h"
+#include "NetworkUsageCard.h"
 
 class SystemMonitor;
 class PublicAddress;
@@ -43,12 +45,7 @@ class NetworkPageModel : public QObject {
     Q_PROPERTY(QString rangeNote READ rangeNote NOTIFY trafficChanged)
     Q_PROPERTY(QString trafficFootnote READ trafficFootnote NOTIFY trafficChanged)
     Q_PROPERTY(QString busiest READ busiest NOTIFY trafficChanged)
-    // Data-used card: {label, note, color, figures: [{text, zero}], help}; bars {height, opacity, label,
-    // help}.
-    Q_PROPERTY(QVariantList usageRows READ usageRows NOTIFY usageChanged)
-    Q_PROPERTY(QVariantList weekBars READ weekBars NOTIFY usageChanged)
-    // Shown while there are no usage rows: the wait for the first reading, then why there are none.
-    Q_PROPERTY(QString usageEmpty READ usageEmpty NOTIFY usageChanged)
+    Q_PROPERTY(NetworkUsageCard* usage READ usage CONSTANT)
     // Quality card.
     Q_PROPERTY(NetworkQualityCard* quality READ quality CONSTANT)
     // Per-app card: live rows {name, iconPath, downFraction, upFraction, down, up, totalDown,
@@ -98,9 +95,7 @@ public:
     QString rangeNote() const { return m_rangeNote; }
     QString trafficFootnote() const { return m_trafficFootnote; }
     QString busiest() const { return m_busiest; }
-    QVariantList usageRows() const { return m_usageRows; }
-    QVariantList weekBars() const { return m_weekBars; }
-    QString usageEmpty() const;
+    NetworkUsageCard* usage() const { return m_usage; }
     NetworkQualityCard* quality() const { return m_quality; }
     bool appsMeasuring() const { return m_appsMeasuring; }
     bool appsIdle() const { return !m_appsMeasuring && m_nowRows.isEmpty(); }
@@ -128,7 +123,6 @@ public:
 signals:
     void stateChanged();
     void trafficChanged();
-    void usageChanged();
     void appsChanged();
     void detailsChanged();
 
@@ -136,7 +130,6 @@ private:
     void schedule();
     void refreshAll();
     void refreshTraffic();
-    void refreshUsage();
     void refreshApps();
     void refreshDetailRows();
     void detailsCycle();
@@ -155,7 +148,6 @@ private:
     QDateTime m_windowStart, m_windowEnd;
     double m_maxGap = 0;
     QString m_rangeNote, m_trafficFootnote, m_busiest;
-    QVariantList m_usageRows, m_weekBars;
     bool m_usageRead = false;
     bool m_appsMeasuring = true;
     QVariantList m_nowRows, m_todayRows, m_weekRows;
@@ -170,4 +162,5 @@ private:
     std::unique_ptr<PublicAddress> m_lookup;
     NetworkQualityCard* m_quality;
     NetworkConnectionsCard* m_connections;
+    NetworkUsageCard* m_usage;
 };

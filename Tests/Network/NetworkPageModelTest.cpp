@@ -53,7 +53,7 @@ TEST(NetworkPageModel, WaitingTextsEndWithTheFirstReadings) {
     ASSERT_TRUE(Wait::until(
         [&] { return page.usage()->usageEmpty() != "Reading this computer's network connections…"; }, 5000));
     QTest::qWait(50);
-    EXPECT_FALSE(page.appsMeasuring());
+    EXPECT_FALSE(page.apps()->appsMeasuring());
     EXPECT_NE(page.connections()->connectionSummary(), "Looking…");
     EXPECT_NE(page.connections()->connectionMessage(), "Reading the list of connections…");
     page.disappear();

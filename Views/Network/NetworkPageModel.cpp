@@ -1,5 +1,6 @@
 #include "NetworkPageModel.h"
 
+#include "NetworkAppsCard.h"
 #include "NetworkConnectionsCard.h"
 #include "NetworkDebugLine.h"
 #include "NetworkQualityCard.h"
@@ -43,7 +44,8 @@ NetworkPageModel::NetworkPageModel(QObject* parent)
     : QObject(parent), m_monitor(SystemMonitor::shared()),
       m_detailsRead(std::make_unique<NetGlobalDetails>()),
       m_interfaces(std::make_unique<QList<NetInterface>>()), m_quality(new NetworkQualityCard(this)),
-      m_connections(new NetworkConnectionsCard(this)), m_usage(new NetworkUsageCard(this)) {
+      m_connections(new NetworkConnectionsCard(this)), m_usage(new NetworkUsageCard(this)),
+      m_apps(new NetworkAppsCard(this)) {
     Settings& s = Settings::shared();
     m_range = int(initialRange(s.string(QStringLiteral("netRange"))));
     m_appTab = int(initialTab(s.string(QStringLiteral("netTab"))));
@@ -198,7 +200,7 @@ void NetworkPageModel::sortBy(const QString& column) {
         m_appSortUp = false;
     }
     emit stateChanged();
-    refreshApps();
+    m_apps->refresh(m_monitor, m_appSort, m_appSortUp);
 }
 void NetworkPageModel::setShowLocal(bool on) {
     if (on == m_showLocal) return;
@@ -238,7 +240,7 @@ void NetworkPageModel::refreshAll() {
     refreshTraffic();
     m_usage->refresh(*m_interfaces, m_usageRead);
     m_quality->refresh();
-    refreshApps();
+    m_apps->refresh(m_monitor, m_appSort, m_appSortUp);
     m_connections->refresh(m_showLocal, m_filter);
     refreshDetailRows();
     emit detailsChanged();
@@ -262,42 +264,6 @@ void NetworkPageModel::refreshTraffic() {
         largest = std::max(largest, s.value);
     m_busiest = largest > 0 ? QStringLiteral("Busiest moment %1 down").arg(Fmt::rate(largest)) : QString();
     emit trafficChanged();
-}
-
-void NetworkPageModel::refreshApps() {
-    const QList<AppTraffic> all =
-        m_monitor.appNetwork() ? m_monitor.appNetwork()->apps() : QList<AppTraffic>{};
-    m_appsMeasuring = !(m_monitor.appNetwork() && m_monitor.appNetwork()->measured());
-    const QList<AppTraffic> shown = sortedApps(all, allSorts[m_appSort], m_appSortUp);
-    const double top = barTop(shown);
-    m_nowRows.clear();
-    for (const AppTraffic& a : shown) {
-        std::optional<AppIdentityInfo> id;
-        if (!a.pids.isEmpty()) id = AppIdentity::name(a.pids.first(), a.name);
-        m_nowRows << QVariantMap{{"name", id ? id->name : a.name},
-                                 {"iconPath", id ? id->iconPath.value_or(QString()) : QString()},
-                                 {"downFraction", std::min(1.0, a.downRate / top)},
-                                 {"upFraction", std::min(1.0, a.upRate / top)},
-                                 {"down", Fmt::rate(a.downRate)},
-                                 {"up", Fmt::rate(a.upRate)},
-                                 {"totalDown", Fmt::bytes(a.totalDown, 1)},
-                                 {"totalUp", Fmt::bytes(a.totalUp, 1)}};
-    }
-    auto daily = [](int days) {
-        const QList<HistoryStore::AppTrafficTotal> list = HistoryStore::shared().topNetApps(days, 10);
-        const double top = list.isEmpty() ? 1 : std::max(1.0, list.first().down + list.first().up);
-        QVariantList rows;
-        for (const HistoryStore::AppTrafficTotal& e : list)
-            rows << QVariantMap{
-                {"name", e.name},
-                {"fraction", std::min(1.0, (e.down + e.up) / top)},
-                {"total", Fmt::bytes(e.down + e.up, 1)},
-                {"split", QStringLiteral("↓ %1 · ↑ %2").arg(Fmt::bytes(e.down, 1), Fmt::bytes(e.up, 1))}};
-        return rows;
-    };
-    m_todayRows = daily(1);
-    m_weekRows = daily(7);
-    emit appsChanged();
 }
 
 void NetworkPageModel::refreshDetailRows() {

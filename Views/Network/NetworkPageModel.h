@@ -2,7 +2,7 @@
 // The Network page's state and its cards' figures, one per page: it holds the three network
 // engines while the page shows (through the page's Observing), records per-app traffic every
 // 2 s and re-reads the connection details every 15 s, and dies with the page, so nothing runs
-// after it leaves. The data-used, quality and connections cards are models of their own,
+// after it leaves. The data-used, quality, per-app and connections cards are models of their own,
 // refreshed from here.
 #include <QtQml/qqmlregistration.h>
 
@@ -13,6 +13,7 @@
 #include <QVariant>
 #include <memory>
 
+#include "NetworkAppsCard.h"
 #include "NetworkConnectionsCard.h"
 #include "NetworkQualityCard.h"
 #include "NetworkUsageCard.h"
@@ -48,14 +49,7 @@ class NetworkPageModel : public QObject {
     Q_PROPERTY(NetworkUsageCard* usage READ usage CONSTANT)
     // Quality card.
     Q_PROPERTY(NetworkQualityCard* quality READ quality CONSTANT)
-    // Per-app card: live rows {name, iconPath, downFraction, upFraction, down, up, totalDown,
-    // totalUp}; daily rows {name, fraction, total, split}.
-    Q_PROPERTY(bool appsMeasuring READ appsMeasuring NOTIFY appsChanged)
-    // Measured, and no app has sent or received anything yet.
-    Q_PROPERTY(bool appsIdle READ appsIdle NOTIFY appsChanged)
-    Q_PROPERTY(QVariantList nowRows READ nowRows NOTIFY appsChanged)
-    Q_PROPERTY(QVariantList todayRows READ todayRows NOTIFY appsChanged)
-    Q_PROPERTY(QVariantList weekRows READ weekRows NOTIFY appsChanged)
+    Q_PROPERTY(NetworkAppsCard* apps READ apps CONSTANT)
     Q_PROPERTY(NetworkConnectionsCard* connections READ connections CONSTANT)
     // Details card: rows {label, value, note, good}.
     Q_PROPERTY(QVariantList leftDetails READ leftDetails NOTIFY detailsChanged)
@@ -97,11 +91,7 @@ public:
     QString busiest() const { return m_busiest; }
     NetworkUsageCard* usage() const { return m_usage; }
     NetworkQualityCard* quality() const { return m_quality; }
-    bool appsMeasuring() const { return m_appsMeasuring; }
-    bool appsIdle() const { return !m_appsMeasuring && m_nowRows.isEmpty(); }
-    QVariantList nowRows() const { return m_nowRows; }
-    QVariantList todayRows() const { return m_todayRows; }
-    QVariantList weekRows() const { return m_weekRows; }
+    NetworkAppsCard* apps() const { return m_apps; }
     NetworkConnectionsCard* connections() const { return m_connections; }
     QVariantList leftDetails() const { return m_leftDetails; }
     QVariantList rightDetails() const { return m_rightDetails; }
@@ -123,14 +113,12 @@ public:
 signals:
     void stateChanged();
     void trafficChanged();
-    void appsChanged();
     void detailsChanged();
 
 private:
     void schedule();
     void refreshAll();
     void refreshTraffic();
-    void refreshApps();
     void refreshDetailRows();
     void detailsCycle();
 
@@ -149,8 +137,6 @@ private:
     double m_maxGap = 0;
     QString m_rangeNote, m_trafficFootnote, m_busiest;
     bool m_usageRead = false;
-    bool m_appsMeasuring = true;
-    QVariantList m_nowRows, m_todayRows, m_weekRows;
     QVariantList m_leftDetails, m_rightDetails;
     QString m_macText;
     bool m_hasMac = false;
@@ -163,4 +149,5 @@ private:
     NetworkQualityCard* m_quality;
     NetworkConnectionsCard* m_connections;
     NetworkUsageCard* m_usage;
+    NetworkAppsCard* m_apps;
 };

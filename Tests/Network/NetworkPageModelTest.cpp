@@ -51,10 +51,10 @@ TEST(NetworkPageModel, WaitingTextsEndWithTheFirstReadings) {
     ASSERT_TRUE(
         Wait::until([&] { return ConnectionSampler::shared().sampled() && apps->measured(); }, 15000));
     ASSERT_TRUE(Wait::until(
-        [&] { return page.usageEmpty() != "Reading this computer's network connections…"; }, 5000));
+        [&] { return page.usage()->usageEmpty() != "Reading this computer's network connections…"; }, 5000));
     QTest::qWait(50);
-    EXPECT_FALSE(page.appsMeasuring());
-    EXPECT_NE(page.connectionSummary(), "Looking…");
-    EXPECT_NE(page.connectionMessage(), "Reading the list of connections…");
+    EXPECT_FALSE(page.apps()->appsMeasuring());
+    EXPECT_NE(page.connections()->connectionSummary(), "Looking…");
+    EXPECT_NE(page.connections()->connectionMessage(), "Reading the list of connections…");
     page.disappear();
 }

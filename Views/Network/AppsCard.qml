@@ -15,7 +15,7 @@ Card {
     tint: Theme.network
 
     readonly property bool live: card.page.appTab === "Right now"
-    readonly property var daily: card.page.appTab === "Today" ? card.page.todayRows : card.page.weekRows
+    readonly property var daily: card.page.appTab === "Today" ? card.page.apps.todayRows : card.page.apps.weekRows
 
     Segmented {
         options: card.page.appTabs
@@ -25,20 +25,20 @@ Card {
 
     // Right now.
     RowLayout {
-        visible: card.live && card.page.appsMeasuring
+        visible: card.live && card.page.apps.appsMeasuring
         spacing: 8
         BusyIndicator { running: visible; Layout.preferredWidth: 16; Layout.preferredHeight: 16 }
         PlainText { text: "Measuring per-app traffic — this takes a few seconds."; font.pixelSize: 12; color: Theme.secondaryLabel }
     }
     PlainText {
         objectName: "appsIdle"
-        visible: card.live && card.page.appsIdle
+        visible: card.live && card.page.apps.appsIdle
         text: "No app has sent or received anything since measuring began."
         font.pixelSize: 12
         color: Theme.secondaryLabel
     }
     RowLayout {
-        visible: card.live && !card.page.appsMeasuring && !card.page.appsIdle
+        visible: card.live && !card.page.apps.appsMeasuring && !card.page.apps.appsIdle
         spacing: 8
         Layout.fillWidth: true
         SortHeader { page: card.page; title: "App"; column: "name"; leading: true; Layout.fillWidth: true }
@@ -48,7 +48,7 @@ Card {
         SortHeader { page: card.page; title: "↑ Total"; column: "upTotal"; Layout.preferredWidth: 84 }
     }
     Repeater {
-        model: card.live ? card.page.nowRows : []
+        model: card.live ? card.page.apps.nowRows : []
         delegate: RowLayout {
             id: row
             required property var modelData
@@ -95,7 +95,7 @@ Card {
         }
     }
     PlainText {
-        visible: card.live && !card.page.appsMeasuring
+        visible: card.live && !card.page.apps.appsMeasuring
         text: "“Now” is measured every 2 seconds; totals count from when this screen opened. Per-app figures come from the system's own network monitor."
         font.pixelSize: 11
         color: Theme.tertiaryLabel

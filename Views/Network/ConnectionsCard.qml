@@ -17,7 +17,7 @@ Card {
     RowLayout {
         spacing: 12
         Layout.fillWidth: true
-        PlainText { text: card.page.connectionSummary; font.pixelSize: 12; font.weight: Font.Medium }
+        PlainText { text: card.page.connections.connectionSummary; font.pixelSize: 12; font.weight: Font.Medium }
         Item { Layout.fillWidth: true }
         TickBox {
             id: local
@@ -58,18 +58,18 @@ Card {
         Heading { text: "State"; horizontalAlignment: Text.AlignRight; Layout.preferredWidth: 92 }
     }
     ListView {
-        visible: card.page.connectionRows.length > 0
+        visible: card.page.connections.connectionRows.length > 0
         clip: true
-        model: card.page.connectionRows
+        model: card.page.connections.connectionRows
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
         Layout.fillWidth: true
-        Layout.preferredHeight: card.page.connectionListHeight
+        Layout.preferredHeight: card.page.connections.connectionListHeight
         delegate: ConnectionRow { width: ListView.view.width }
     }
     PlainText {
-        visible: card.page.connectionRows.length === 0
-        text: card.page.connectionMessage
+        visible: card.page.connections.connectionRows.length === 0
+        text: card.page.connections.connectionMessage
         font.pixelSize: 12
         color: Theme.secondaryLabel
         Layout.topMargin: 8

@@ -15,8 +15,8 @@ Card {
 
     PlainText {
         objectName: "usageEmpty"
-        visible: card.page.usageRows.length === 0
-        text: card.page.usageEmpty
+        visible: card.page.usage.usageRows.length === 0
+        text: card.page.usage.usageEmpty
         font.pixelSize: 12
         color: Theme.secondaryLabel
         wrapMode: Text.WordWrap
@@ -40,7 +40,7 @@ Card {
         }
     }
     Repeater {
-        model: card.page.usageRows
+        model: card.page.usage.usageRows
         delegate: RowLayout {
             id: line
             required property var modelData
@@ -90,7 +90,7 @@ Card {
             Layout.fillWidth: true
             Layout.preferredHeight: 54
             Repeater {
-                model: card.page.weekBars
+                model: card.page.usage.weekBars
                 delegate: ColumnLayout {
                     id: bar
                     required property var modelData

@@ -1,5 +1,11 @@
 #include "NetworkPageModel.h"
 
+#include "NetworkAppsCard.h"
+#include "NetworkConnectionsCard.h"
+#include "NetworkDebugLine.h"
+#include "NetworkQualityCard.h"
+#include "NetworkUsageCard.h"
+
 #include "Core/Base/Fmt.h"
 #include "Core/Base/Settings.h"
 #include "Core/History/HistoryStore.h"
@@ -22,20 +28,12 @@
 #include <QLocale>
 #include <QPointer>
 #include <QThreadPool>
-#include <cstdio>
 
 using namespace NetworkPage;
 
 namespace {
 double nowSeconds() {
     return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
-}
-QColor namedColor(const QString& name) {
-    const Theme& t = Theme::shared();
-    if (name == QLatin1String("cpu")) return t.cpu();
-    if (name == QLatin1String("memory")) return t.memory();
-    if (name == QLatin1String("secondary")) return t.secondaryLabel();
-    return t.network();
 }
 QVariantMap detail(const QString& label, const QString& value, const QString& note = {}, bool good = false) {
     return {{"label", label}, {"value", value}, {"note", note}, {"good", good}};
@@ -45,7 +43,9 @@ QVariantMap detail(const QString& label, const QString& value, const QString& no
 NetworkPageModel::NetworkPageModel(QObject* parent)
     : QObject(parent), m_monitor(SystemMonitor::shared()),
       m_detailsRead(std::make_unique<NetGlobalDetails>()),
-      m_interfaces(std::make_unique<QList<NetInterface>>()) {
+      m_interfaces(std::make_unique<QList<NetInterface>>()), m_quality(new NetworkQualityCard(this)),
+      m_connections(new NetworkConnectionsCard(this)), m_usage(new NetworkUsageCard(this)),
+      m_apps(new NetworkAppsCard(this)) {
     Settings& s = Settings::shared();
     m_range = int(initialRange(s.string(QStringLiteral("netRange"))));
     m_appTab = int(initialTab(s.string(QStringLiteral("netTab"))));
@@ -109,22 +109,7 @@ void NetworkPageModel::disappear() {
 void NetworkPageModel::detailsCycle() {
     refreshDetails();
     // The whole dump comes once per opening; each cycle adds one line.
-    if (Settings::shared().boolean(QStringLiteral("netDebug"))) printDebugLine();
-}
-
-void NetworkPageModel::printDebugLine() const {
-    const double now = nowSeconds();
-    const Series live = liveSamples(m_monitor.downHistory().values, m_monitor.upHistory().values,
-                                    m_monitor.interval(), now, now - 60);
-    QString interval = QString::number(m_monitor.interval());
-    if (!interval.contains(QLatin1Char('.'))) interval += QStringLiteral(".0");
-    const QString line = QStringLiteral("netDebug: interval=%1 downHistory=%2 live60=%3 range=%4\n")
-                             .arg(interval)
-                             .arg(m_monitor.downHistory().values.size())
-                             .arg(live.down.size())
-                             .arg(range());
-    std::fputs(line.toUtf8().constData(), stdout);
-    std::fflush(stdout);
+    if (Settings::shared().boolean(QStringLiteral("netDebug"))) NetworkDebugLine::print(m_monitor, range());
 }
 
 void NetworkPageModel::refreshDetails() {
@@ -140,9 +125,8 @@ void NetworkPageModel::refreshDetails() {
                 *self->m_interfaces = interfaces;
                 self->m_usageRead = true;
                 self->refreshDetailRows();
-                self->refreshUsage();
+                self->m_usage->refresh(*self->m_interfaces, true);
                 emit self->detailsChanged();
-                emit self->usageChanged();
             },
             Qt::QueuedConnection);
     });
@@ -162,28 +146,12 @@ void NetworkPageModel::fetchPublicIP() {
     });
 }
 
-QString NetworkPageModel::usageEmpty() const {
-    return m_usageRead ? QStringLiteral("Nothing has gone over a network connection in the last 30 days.")
-                       : QStringLiteral("Reading this computer's network connections…");
-}
-
-QString NetworkPageModel::probeNote() const {
-    return LatencyMonitor::probeNote();
-}
-
 bool NetworkPageModel::publicIPAllowed() const {
     return Settings::shared().boolean(SettingKey::privacyPublicIP);
 }
 
 QString NetworkPageModel::dnsNote() const {
     return QStringLiteral("The servers that turn names like example.com into addresses");
-}
-
-QString NetworkPageModel::millisecondText(double ms) const {
-    return NetworkPage::millisecondText(ms);
-}
-QString NetworkPageModel::millisecondAxis(double ms) const {
-    return NetworkPage::millisecondAxis(ms);
 }
 
 // --- state -------------------------------------------------------------------------------------
@@ -232,19 +200,19 @@ void NetworkPageModel::sortBy(const QString& column) {
         m_appSortUp = false;
     }
     emit stateChanged();
-    refreshApps();
+    m_apps->refresh(m_monitor, m_appSort, m_appSortUp);
 }
 void NetworkPageModel::setShowLocal(bool on) {
     if (on == m_showLocal) return;
     m_showLocal = on;
     emit stateChanged();
-    refreshConnections();
+    m_connections->refresh(m_showLocal, m_filter);
 }
 void NetworkPageModel::setFilter(const QString& text) {
     if (text == m_filter) return;
     m_filter = text;
     emit stateChanged();
-    refreshConnections();
+    m_connections->refresh(m_showLocal, m_filter);
 }
 void NetworkPageModel::setMacRevealed(bool on) {
     if (on == m_macRevealed) return;
@@ -270,11 +238,10 @@ void NetworkPageModel::schedule() {
 
 void NetworkPageModel::refreshAll() {
     refreshTraffic();
-    refreshUsage();
-    emit usageChanged();
-    refreshQuality();
-    refreshApps();
-    refreshConnections();
+    m_usage->refresh(*m_interfaces, m_usageRead);
+    m_quality->refresh();
+    m_apps->refresh(m_monitor, m_appSort, m_appSortUp);
+    m_connections->refresh(m_showLocal, m_filter);
     refreshDetailRows();
     emit detailsChanged();
 }
@@ -297,177 +264,6 @@ void NetworkPageModel::refreshTraffic() {
         largest = std::max(largest, s.value);
     m_busiest = largest > 0 ? QStringLiteral("Busiest moment %1 down").arg(Fmt::rate(largest)) : QString();
     emit trafficChanged();
-}
-
-void NetworkPageModel::refreshUsage() {
-    const HistoryStore& history = HistoryStore::shared();
-    const QList<UsageRow> rows = NetworkPage::usageRows(*m_interfaces, history.netUsage(1),
-                                                            history.netUsage(7), history.netUsage(30));
-    auto bytes = [](double v) { return Fmt::bytes(v, 1); };
-    m_usageRows.clear();
-    for (const UsageRow& r : rows) {
-        QVariantList figures;
-        for (double v : {r.today, r.week, r.month})
-            figures << QVariantMap{{"text", v > 0 ? bytes(v) : QStringLiteral("—")}, {"zero", v <= 0}};
-        m_usageRows << QVariantMap{
-            {"label", r.label},
-            {"note", r.note},
-            {"color", namedColor(r.color)},
-            {"figures", figures},
-            {"help", QStringLiteral("%1: %2 sent and received today, %3 in the last 7 days")
-                         .arg(r.label, bytes(r.today), bytes(r.week))}};
-    }
-    const QList<HistoryStore::DayTraffic> days = history.netUsagePerDay(7);
-    double scale = 1;
-    for (const HistoryStore::DayTraffic& d : days)
-        scale = std::max(scale, d.down + d.up);
-    m_weekBars.clear();
-    const QLocale locale;
-    for (qsizetype i = 0; i < days.size(); ++i) {
-        const double total = days[i].down + days[i].up;
-        const QDateTime day = dateOf(days[i].date);
-        const QString weekday = locale.toString(day, QStringLiteral("ddd"));
-        m_weekBars << QVariantMap{
-            {"height", barHeight(total, scale)},
-            {"opacity", total > 0 ? 0.75 : 0.2},
-            {"label", i == days.size() - 1 ? QStringLiteral("Today") : weekday},
-            {"help",
-             total > 0
-                 ? QStringLiteral("%1: %2 sent and received").arg(Fmt::clockFull(day), Fmt::bytes(total, 1))
-                 : weekday + QStringLiteral(": nothing recorded (Rurodida wasn't running)")}};
-    }
-}
-
-void NetworkPageModel::refreshQuality() {
-    const LatencyMonitor& m = LatencyMonitor::shared();
-    const LinkStats router = m.gatewayStats();
-    const LinkStats internet(LatencyMonitor::publicResolver, m.internet());
-    const bool routerAnswers = router.received > 0 || !m.gatewayHost().isEmpty();
-    const bool reachable = Platform::mayContact(LatencyMonitor::publicResolver);
-    const LinkQuality::Verdict v = LinkQuality::verdict(internet, routerAnswers, reachable);
-    const Theme& t = Theme::shared();
-    switch (v.tone) {
-    case LinkQuality::Tone::good:
-        m_toneColor = t.good();
-        break;
-    case LinkQuality::Tone::warn:
-        m_toneColor = t.warn();
-        break;
-    case LinkQuality::Tone::bad:
-        m_toneColor = t.bad();
-        break;
-    case LinkQuality::Tone::info:
-        m_toneColor = t.secondaryLabel();
-        break;
-    }
-    m_verdictTitle = v.title;
-    m_verdictDetail = v.detail;
-    m_pingCount =
-        m.internet().isEmpty() ? QString() : QStringLiteral("%1 pings so far").arg(m.internet().size());
-    m_latency = NetworkPage::millisecondText(reachable ? internet.median : std::nullopt);
-    m_jitter = reachable && internet.jitter ? QStringLiteral("%1 ms").arg(*internet.jitter, 0, 'f', 0)
-                                            : QStringLiteral("—");
-    const double loss = internet.sent > 0 ? double(internet.sent - internet.received) / internet.sent : 0;
-    m_loss = reachable && internet.sent >= 1 ? Fmt::percent(loss, 0) : QStringLiteral("—");
-    m_lossWarns = NetworkPage::lossWarns(loss);
-    // Pings that stood in for a host that may not be contacted drew no line of it.
-    const bool routerReachable = Platform::mayContact(m.gatewayHost());
-    m_routerLine = QVariant::fromValue(pingLine(routerReachable ? m.gateway() : QList<PingSample>{}));
-    m_internetLine = QVariant::fromValue(pingLine(reachable ? m.internet() : QList<PingSample>{}));
-    const Window w = qualityWindow(m.internet(), m.gateway(), nowSeconds());
-    m_qualityStart = dateOf(w.start);
-    m_qualityEnd = dateOf(w.end);
-    m_qualityEmpty = !reachable               ? v.title
-                     : m.internet().isEmpty() ? QStringLiteral("Measuring…")
-                                              : QStringLiteral("No replies to ping yet");
-    m_qualityFooter =
-        m.gatewayHost().isEmpty()
-            ? QStringLiteral("This computer has no router to ping right now.")
-            : QStringLiteral("To your router %1 · to the internet %2")
-                  .arg(NetworkPage::millisecondText(routerReachable ? router.median : std::nullopt),
-                       NetworkPage::millisecondText(reachable ? internet.median : std::nullopt));
-    emit qualityChanged();
-}
-
-void NetworkPageModel::refreshApps() {
-    const QList<AppTraffic> all =
-        m_monitor.appNetwork() ? m_monitor.appNetwork()->apps() : QList<AppTraffic>{};
-    m_appsMeasuring = !(m_monitor.appNetwork() && m_monitor.appNetwork()->measured());
-    const QList<AppTraffic> shown = sortedApps(all, allSorts[m_appSort], m_appSortUp);
-    const double top = barTop(shown);
-    m_nowRows.clear();
-    for (const AppTraffic& a : shown) {
-        std::optional<AppIdentityInfo> id;
-        if (!a.pids.isEmpty()) id = AppIdentity::name(a.pids.first(), a.name);
-        m_nowRows << QVariantMap{{"name", id ? id->name : a.name},
-                                 {"iconPath", id ? id->iconPath.value_or(QString()) : QString()},
-                                 {"downFraction", std::min(1.0, a.downRate / top)},
-                                 {"upFraction", std::min(1.0, a.upRate / top)},
-                                 {"down", Fmt::rate(a.downRate)},
-                                 {"up", Fmt::rate(a.upRate)},
-                                 {"totalDown", Fmt::bytes(a.totalDown, 1)},
-                                 {"totalUp", Fmt::bytes(a.totalUp, 1)}};
-    }
-    auto daily = [](int days) {
-        const QList<HistoryStore::AppTrafficTotal> list = HistoryStore::shared().topNetApps(days, 10);
-        const double top = list.isEmpty() ? 1 : std::max(1.0, list.first().down + list.first().up);
-        QVariantList rows;
-        for (const HistoryStore::AppTrafficTotal& e : list)
-            rows << QVariantMap{
-                {"name", e.name},
-                {"fraction", std::min(1.0, (e.down + e.up) / top)},
-                {"total", Fmt::bytes(e.down + e.up, 1)},
-                {"split", QStringLiteral("↓ %1 · ↑ %2").arg(Fmt::bytes(e.down, 1), Fmt::bytes(e.up, 1))}};
-        return rows;
-    };
-    m_todayRows = daily(1);
-    m_weekRows = daily(7);
-    emit appsChanged();
-}
-
-void NetworkPageModel::refreshConnections() {
-    const QList<ActiveConnection>& all = ConnectionSampler::shared().connections();
-    const ReverseDNS& rdns = ReverseDNS::shared();
-    auto name = [&rdns](const QString& host) { return rdns.name(host); };
-    const QList<ActiveConnection> shown = filteredConnections(all, m_showLocal, m_filter, name);
-    const bool sampled = ConnectionSampler::shared().sampled();
-    m_connectionSummary = !all.isEmpty() ? QStringLiteral("%1 open right now").arg(all.size())
-                          : sampled      ? QStringLiteral("None open right now")
-                                         : QStringLiteral("Looking…");
-    m_connectionRows.clear();
-    for (const ActiveConnection& c : shown) {
-        const std::optional<QString> resolved = name(c.remoteHost);
-        const QString scope = ActiveConnection::rawValue(c.scope);
-        QString subtitle;
-        if (resolved)
-            subtitle = c.remoteHost + QStringLiteral(" · ") + scope;
-        else
-            subtitle = c.scope == ActiveConnection::Scope::internet ? QStringLiteral("the internet") : scope;
-        m_connectionRows << QVariantMap{
-            {"id", c.id()},
-            {"app", c.app},
-            {"iconPath", c.iconPath.value_or(QString())},
-            {"badge", c.count >= 2 ? QStringLiteral("×%1").arg(c.count) : QString()},
-            {"title", resolved.value_or(c.remoteHost)},
-            {"subtitle", subtitle},
-            {"port", c.remotePort < 1 ? QStringLiteral("—") : QString::number(c.remotePort)},
-            {"proto", c.proto},
-            {"state", c.state},
-            {"established", c.state == QLatin1String("Established")},
-            {"help", QStringLiteral("%1 → %2:%3 (%4, %5)")
-                         .arg(c.app, c.remoteHost, QString::number(c.remotePort), c.proto, c.state)}};
-    }
-    if (!shown.isEmpty())
-        m_connectionMessage.clear();
-    else if (all.isEmpty())
-        m_connectionMessage = sampled ? QStringLiteral("Nothing is connected right now.")
-                                      : QStringLiteral("Reading the list of connections…");
-    else if (!m_filter.isEmpty())
-        m_connectionMessage = QStringLiteral("No connection matches “%1”.").arg(m_filter);
-    else
-        m_connectionMessage = QStringLiteral("Nothing else is connected right now.");
-    m_connectionListHeight = listHeight(int(shown.size()));
-    emit connectionsChanged();
 }
 
 void NetworkPageModel::refreshDetailRows() {

@@ -2,16 +2,21 @@
 // The Network page's state and its cards' figures, one per page: it holds the three network
 // engines while the page shows (through the page's Observing), records per-app traffic every
 // 2 s and re-reads the connection details every 15 s, and dies with the page, so nothing runs
-// after it leaves.
+// after it leaves. The data-used, quality, per-app and connections cards are models of their own,
+// refreshed from here.
 #include <QtQml/qqmlregistration.h>
 
-#include <QColor>
 #include <QDateTime>
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
 #include <QVariant>
 #include <memory>
+
+#include "NetworkAppsCard.h"
+#include "NetworkConnectionsCard.h"
+#include "NetworkQualityCard.h"
+#include "NetworkUsageCard.h"
 
 class SystemMonitor;
 class PublicAddress;
@@ -41,41 +46,11 @@ class NetworkPageModel : public QObject {
     Q_PROPERTY(QString rangeNote READ rangeNote NOTIFY trafficChanged)
     Q_PROPERTY(QString trafficFootnote READ trafficFootnote NOTIFY trafficChanged)
     Q_PROPERTY(QString busiest READ busiest NOTIFY trafficChanged)
-    // Data-used card: {label, note, color, figures: [{text, zero}], help}; bars {height, opacity, label,
-    // help}.
-    Q_PROPERTY(QVariantList usageRows READ usageRows NOTIFY usageChanged)
-    Q_PROPERTY(QVariantList weekBars READ weekBars NOTIFY usageChanged)
-    // Shown while there are no usage rows: the wait for the first reading, then why there are none.
-    Q_PROPERTY(QString usageEmpty READ usageEmpty NOTIFY usageChanged)
+    Q_PROPERTY(NetworkUsageCard* usage READ usage CONSTANT)
     // Quality card.
-    Q_PROPERTY(QColor toneColor READ toneColor NOTIFY qualityChanged)
-    Q_PROPERTY(QString verdictTitle READ verdictTitle NOTIFY qualityChanged)
-    Q_PROPERTY(QString verdictDetail READ verdictDetail NOTIFY qualityChanged)
-    Q_PROPERTY(QString pingCount READ pingCount NOTIFY qualityChanged)
-    Q_PROPERTY(QString latency READ latency NOTIFY qualityChanged)
-    Q_PROPERTY(QString jitter READ jitter NOTIFY qualityChanged)
-    Q_PROPERTY(QString loss READ loss NOTIFY qualityChanged)
-    Q_PROPERTY(bool lossWarns READ lossWarns NOTIFY qualityChanged)
-    Q_PROPERTY(QVariant routerLine READ routerLine NOTIFY qualityChanged)
-    Q_PROPERTY(QVariant internetLine READ internetLine NOTIFY qualityChanged)
-    Q_PROPERTY(QDateTime qualityStart READ qualityStart NOTIFY qualityChanged)
-    Q_PROPERTY(QDateTime qualityEnd READ qualityEnd NOTIFY qualityChanged)
-    Q_PROPERTY(QString qualityEmpty READ qualityEmpty NOTIFY qualityChanged)
-    Q_PROPERTY(QString qualityFooter READ qualityFooter NOTIFY qualityChanged)
-    // Per-app card: live rows {name, iconPath, downFraction, upFraction, down, up, totalDown,
-    // totalUp}; daily rows {name, fraction, total, split}.
-    Q_PROPERTY(bool appsMeasuring READ appsMeasuring NOTIFY appsChanged)
-    // Measured, and no app has sent or received anything yet.
-    Q_PROPERTY(bool appsIdle READ appsIdle NOTIFY appsChanged)
-    Q_PROPERTY(QVariantList nowRows READ nowRows NOTIFY appsChanged)
-    Q_PROPERTY(QVariantList todayRows READ todayRows NOTIFY appsChanged)
-    Q_PROPERTY(QVariantList weekRows READ weekRows NOTIFY appsChanged)
-    // Connections card: rows {id, app, iconPath, badge, title, subtitle, port, proto, state,
-    // established, help}.
-    Q_PROPERTY(QString connectionSummary READ connectionSummary NOTIFY connectionsChanged)
-    Q_PROPERTY(QVariantList connectionRows READ connectionRows NOTIFY connectionsChanged)
-    Q_PROPERTY(QString connectionMessage READ connectionMessage NOTIFY connectionsChanged)
-    Q_PROPERTY(double connectionListHeight READ connectionListHeight NOTIFY connectionsChanged)
+    Q_PROPERTY(NetworkQualityCard* quality READ quality CONSTANT)
+    Q_PROPERTY(NetworkAppsCard* apps READ apps CONSTANT)
+    Q_PROPERTY(NetworkConnectionsCard* connections READ connections CONSTANT)
     // Details card: rows {label, value, note, good}.
     Q_PROPERTY(QVariantList leftDetails READ leftDetails NOTIFY detailsChanged)
     Q_PROPERTY(QVariantList rightDetails READ rightDetails NOTIFY detailsChanged)
@@ -85,7 +60,6 @@ class NetworkPageModel : public QObject {
     Q_PROPERTY(bool loadingIP READ loadingIP NOTIFY detailsChanged)
     Q_PROPERTY(bool publicIPAllowed READ publicIPAllowed NOTIFY detailsChanged)
     Q_PROPERTY(QString dnsNote READ dnsNote CONSTANT)
-    Q_PROPERTY(QString probeNote READ probeNote CONSTANT)
 
 public:
     explicit NetworkPageModel(QObject* parent = nullptr);
@@ -115,32 +89,10 @@ public:
     QString rangeNote() const { return m_rangeNote; }
     QString trafficFootnote() const { return m_trafficFootnote; }
     QString busiest() const { return m_busiest; }
-    QVariantList usageRows() const { return m_usageRows; }
-    QVariantList weekBars() const { return m_weekBars; }
-    QString usageEmpty() const;
-    QColor toneColor() const { return m_toneColor; }
-    QString verdictTitle() const { return m_verdictTitle; }
-    QString verdictDetail() const { return m_verdictDetail; }
-    QString pingCount() const { return m_pingCount; }
-    QString latency() const { return m_latency; }
-    QString jitter() const { return m_jitter; }
-    QString loss() const { return m_loss; }
-    bool lossWarns() const { return m_lossWarns; }
-    QVariant routerLine() const { return m_routerLine; }
-    QVariant internetLine() const { return m_internetLine; }
-    QDateTime qualityStart() const { return m_qualityStart; }
-    QDateTime qualityEnd() const { return m_qualityEnd; }
-    QString qualityEmpty() const { return m_qualityEmpty; }
-    QString qualityFooter() const { return m_qualityFooter; }
-    bool appsMeasuring() const { return m_appsMeasuring; }
-    bool appsIdle() const { return !m_appsMeasuring && m_nowRows.isEmpty(); }
-    QVariantList nowRows() const { return m_nowRows; }
-    QVariantList todayRows() const { return m_todayRows; }
-    QVariantList weekRows() const { return m_weekRows; }
-    QString connectionSummary() const { return m_connectionSummary; }
-    QVariantList connectionRows() const { return m_connectionRows; }
-    QString connectionMessage() const { return m_connectionMessage; }
-    double connectionListHeight() const { return m_connectionListHeight; }
+    NetworkUsageCard* usage() const { return m_usage; }
+    NetworkQualityCard* quality() const { return m_quality; }
+    NetworkAppsCard* apps() const { return m_apps; }
+    NetworkConnectionsCard* connections() const { return m_connections; }
     QVariantList leftDetails() const { return m_leftDetails; }
     QVariantList rightDetails() const { return m_rightDetails; }
     QString macText() const { return m_macText; }
@@ -149,7 +101,6 @@ public:
     bool loadingIP() const { return m_loadingIP; }
     bool publicIPAllowed() const;
     QString dnsNote() const;
-    QString probeNote() const;
 
     // The page's Observing: the three engines, the details read and the two timers.
     Q_INVOKABLE void appear();
@@ -158,30 +109,18 @@ public:
     Q_INVOKABLE void sortBy(const QString& column);
     Q_INVOKABLE void fetchPublicIP();
     Q_INVOKABLE void refreshDetails();
-    // The shown axis and value texts of the quality chart.
-    Q_INVOKABLE QString millisecondText(double ms) const;
-    Q_INVOKABLE QString millisecondAxis(double ms) const;
 
 signals:
     void stateChanged();
     void trafficChanged();
-    void usageChanged();
-    void qualityChanged();
-    void appsChanged();
-    void connectionsChanged();
     void detailsChanged();
 
 private:
     void schedule();
     void refreshAll();
     void refreshTraffic();
-    void refreshUsage();
-    void refreshQuality();
-    void refreshApps();
-    void refreshConnections();
     void refreshDetailRows();
     void detailsCycle();
-    void printDebugLine() const;
 
     SystemMonitor& m_monitor;
     bool m_appeared = false;
@@ -197,19 +136,7 @@ private:
     QDateTime m_windowStart, m_windowEnd;
     double m_maxGap = 0;
     QString m_rangeNote, m_trafficFootnote, m_busiest;
-    QVariantList m_usageRows, m_weekBars;
     bool m_usageRead = false;
-    QColor m_toneColor;
-    QString m_verdictTitle, m_verdictDetail, m_pingCount, m_latency, m_jitter, m_loss;
-    bool m_lossWarns = false;
-    QVariant m_routerLine, m_internetLine;
-    QDateTime m_qualityStart, m_qualityEnd;
-    QString m_qualityEmpty, m_qualityFooter;
-    bool m_appsMeasuring = true;
-    QVariantList m_nowRows, m_todayRows, m_weekRows;
-    QString m_connectionSummary, m_connectionMessage;
-    QVariantList m_connectionRows;
-    double m_connectionListHeight = 0;
     QVariantList m_leftDetails, m_rightDetails;
     QString m_macText;
     bool m_hasMac = false;
@@ -219,4 +146,8 @@ private:
     std::unique_ptr<NetGlobalDetails> m_detailsRead;
     std::unique_ptr<QList<NetInterface>> m_interfaces;
     std::unique_ptr<PublicAddress> m_lookup;
+    NetworkQualityCard* m_quality;
+    NetworkConnectionsCard* m_connections;
+    NetworkUsageCard* m_usage;
+    NetworkAppsCard* m_apps;
 };

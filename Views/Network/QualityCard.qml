@@ -11,7 +11,7 @@ Card {
     required property NetworkPageModel page
     title: "Connection quality"
     symbol: "waveform"
-    tint: card.page.toneColor
+    tint: card.page.quality.toneColor
 
     ColumnLayout {
         spacing: 12
@@ -20,18 +20,18 @@ Card {
         RowLayout {
             spacing: 8
             Layout.fillWidth: true
-            Rectangle { width: 9; height: 9; radius: 4.5; color: card.page.toneColor }
-            PlainText { text: card.page.verdictTitle; font.pixelSize: 15; font.weight: Font.DemiBold }
+            Rectangle { width: 9; height: 9; radius: 4.5; color: card.page.quality.toneColor }
+            PlainText { text: card.page.quality.verdictTitle; font.pixelSize: 15; font.weight: Font.DemiBold }
             Item { Layout.fillWidth: true }
             PlainText {
-                visible: card.page.pingCount.length > 0
-                text: card.page.pingCount
+                visible: card.page.quality.pingCount.length > 0
+                text: card.page.quality.pingCount
                 font.pixelSize: 10
                 color: Theme.tertiaryLabel
             }
         }
         PlainText {
-            text: card.page.verdictDetail
+            text: card.page.quality.verdictDetail
             font.pixelSize: 12
             color: Theme.secondaryLabel
             wrapMode: Text.WordWrap
@@ -39,24 +39,24 @@ Card {
         }
         Row {
             spacing: 26
-            Metric { label: "Latency"; value: card.page.latency; color: card.page.toneColor }
-            Metric { label: "Jitter"; value: card.page.jitter }
-            Metric { label: "Packet loss"; value: card.page.loss; color: card.page.lossWarns ? Theme.warn : Theme.label }
+            Metric { label: "Latency"; value: card.page.quality.latency; color: card.page.quality.toneColor }
+            Metric { label: "Jitter"; value: card.page.quality.jitter }
+            Metric { label: "Packet loss"; value: card.page.quality.loss; color: card.page.quality.lossWarns ? Theme.warn : Theme.label }
         }
         NetDualChart {
             objectName: "qualityChart"
-            a: card.page.routerLine
-            b: card.page.internetLine
+            a: card.page.quality.routerLine
+            b: card.page.quality.internetLine
             colorA: Theme.memory
             colorB: Theme.network
             labelA: "Your router"
             labelB: "The internet"
-            windowStart: card.page.qualityStart
-            windowEnd: card.page.qualityEnd
+            windowStart: card.page.quality.qualityStart
+            windowEnd: card.page.quality.qualityEnd
             maxGap: 4.800000000000001
-            format: v => card.page.millisecondAxis(v)
-            valueFormat: v => card.page.millisecondText(v)
-            emptyMessage: card.page.qualityEmpty
+            format: v => card.page.quality.millisecondAxis(v)
+            valueFormat: v => card.page.quality.millisecondText(v)
+            emptyMessage: card.page.quality.qualityEmpty
             Layout.fillWidth: true
             Layout.preferredHeight: 120
         }
@@ -64,7 +64,7 @@ Card {
             spacing: 2
             Layout.fillWidth: true
             PlainText {
-                text: card.page.qualityFooter
+                text: card.page.quality.qualityFooter
                 font.pixelSize: 11
                 color: Theme.tertiaryLabel
                 wrapMode: Text.WordWrap
@@ -72,7 +72,7 @@ Card {
             }
             PlainText {
                 objectName: "probeNote"
-                text: card.page.probeNote
+                text: card.page.quality.probeNote
                 font.pixelSize: 11
                 color: Theme.tertiaryLabel
                 wrapMode: Text.WordWrap

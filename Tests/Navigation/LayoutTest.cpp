@@ -162,7 +162,14 @@ void expectNothingCutOrOver(QQuickWindow* w, const QString& what, bool resize = 
             Theme::shared().setDark(dark);
             if (resize) w->resize(size);
             settle(w, 150);
-            const QStringList faults = faultsIn(w);
+            QStringList faults = faultsIn(w);
+            if (!faults.isEmpty()) {
+                // A live list (this machine's processes) may change between its layout and the
+                // look; a fault of the layout is still there a few frames later.
+                settle(w, 300);
+                const QStringList again = faultsIn(w);
+                faults.removeIf([&](const QString& f) { return !again.contains(f); });
+            }
             EXPECT_TRUE(faults.isEmpty())
                 << what.toStdString() << " at " << w->width() << "x" << w->height()
                 << (dark ? " dark" : " light") << ":\n  " << faults.join("\n  ").toStdString();

@@ -160,9 +160,12 @@ AppDelegate::AppDelegate(QObject* parent) : QObject(parent), m_engine(new QQmlAp
     m_liveDebounce.setSingleShot(true);
     m_liveDebounce.setInterval(50);
     connect(&m_liveDebounce, &QTimer::timeout, this, [this] {
-        m_bridge->liveStateChanged();
+        // The sidebar's badges are seen only in the window: built while it is shown, and once as
+        // it opens.
+        if (m_windows->shown()) m_bridge->liveStateChanged();
         m_status->updateStatusImage();
     });
+    connect(m_windows.get(), &MainWindowController::opened, m_bridge, &ShellBridge::liveStateChanged);
     m_settingsDebounce.setSingleShot(true);
     m_settingsDebounce.setInterval(100);
     connect(&m_settingsDebounce, &QTimer::timeout, this, [this] {

@@ -25,6 +25,10 @@ QQuickWindow* MainWindowController::window() const {
     return m_window;
 }
 
+bool MainWindowController::shown() const {
+    return m_window && m_window->isVisible();
+}
+
 void MainWindowController::create() {
     m_engine.load(ModuleFiles::url("Navigation/MainWindow"));
     const auto roots = m_engine.rootObjects();
@@ -48,7 +52,10 @@ void MainWindowController::create() {
     // The application stays in the tray after a close; the same window comes back with the next
     // show, where the user left it.
     connect(w, &QQuickWindow::visibleChanged, this, [this](bool visible) {
-        if (!visible) saveFrame();
+        if (visible)
+            emit opened();
+        else
+            saveFrame();
     });
 }
 

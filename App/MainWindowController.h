@@ -29,6 +29,12 @@ public:
 
     // Nothing until the first show.
     QQuickWindow* window() const;
+    // The window is on screen (minimised counts): what only it shows is worth keeping up to date.
+    bool shown() const;
+
+signals:
+    // The window has just come on screen.
+    void opened();
 
 private:
     void create();

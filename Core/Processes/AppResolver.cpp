@@ -1,14 +1,10 @@
 #include "Core/Processes/AppResolver.h"
 
-#include "Core/Base/SteadyClock.h"
 #include "Core/Processes/ProcessRules.h"
 
 #include <QRegularExpression>
 
 namespace {
-// Entries change when software is installed; reading them once a minute follows that.
-constexpr double kReloadSeconds = 60;
-
 QString unescapeUnit(QString s) {
     static const QRegularExpression hex(R"(\\x([0-9a-fA-F]{2}))");
     QString out;
@@ -33,7 +29,9 @@ bool argumentsFollow(const QStringList& fixed, const QStringList& argv) {
 
 AppResolver::AppResolver(Options options) : m_options(std::move(options)) {
     if (!m_options.entries) m_options.entries = [] { return Platform::desktopEntries(); };
-    if (!m_options.monotonic) m_options.monotonic = [] { return SteadyClock::seconds(); };
+    // Entries change when software is installed or removed, which changes their folders: those
+    // are looked at on every sample, the entries read (each program looked up in PATH) only then.
+    if (!m_options.stamp) m_options.stamp = [] { return Platform::applicationDirsStamp(); };
 }
 
 QStringList AppResolver::unitIds(const QString& cgroupPath) {
@@ -75,9 +73,9 @@ bool AppResolver::isLauncher(const QString& program) {
 }
 
 void AppResolver::refresh() {
-    const double now = m_options.monotonic();
-    if (m_loadedAt && now - *m_loadedAt < kReloadSeconds) return;
-    m_loadedAt = now;
+    QByteArray stamp = m_options.stamp();
+    if (m_loadedStamp == stamp) return;
+    m_loadedStamp = std::move(stamp);
     m_entries = m_options.entries();
     m_byId.clear();
     m_byFile.clear();

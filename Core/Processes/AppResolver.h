@@ -15,7 +15,7 @@ public:
     struct Options {
         std::function<QList<Platform::DesktopEntry>()> entries; // default: the desktop's own
         std::function<QStringList(qint32 pid)> arguments;       // argv of a process
-        std::function<double()> monotonic;                      // when to read the entries again
+        std::function<QByteArray()> stamp; // changes when the entries may have; default: their folders'
     };
     struct Claim {
         std::optional<QString> bundle;
@@ -37,7 +37,7 @@ public:
 private:
     void refresh();
     Options m_options;
-    std::optional<double> m_loadedAt;
+    std::optional<QByteArray> m_loadedStamp;
     QList<Platform::DesktopEntry> m_entries;
     QHash<QString, int> m_byId;
     QHash<QString, int> m_byFile;

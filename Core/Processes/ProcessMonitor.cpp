@@ -42,7 +42,6 @@ ProcessMonitor::Options withDefaults(ProcessMonitor::Options o) {
     }
     if (!o.clock) o.clock = [] { return QDateTime::currentDateTime(); };
     if (!o.monotonic) o.monotonic = [] { return SteadyClock::seconds(); };
-    if (!o.apps.monotonic) o.apps.monotonic = o.monotonic;
     return o;
 }
 

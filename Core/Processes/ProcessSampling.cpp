@@ -80,12 +80,14 @@ void ProcessMonitor::sample() {
         row.threads = e.threads;
         row.kernelThread = e.kernelThread;
         row.zombie = e.zombie;
-        // A start never changes; made once per process, since each local time costs a time-zone
-        // lookup.
+        // A start never changes; made once per process. It is kept in universal time: a local
+        // time costs a time-zone lookup each time it is made or read, and the screens convert to
+        // local time only what they show.
         if (const auto live = m_liveInfo.constFind(key); live != m_liveInfo.constEnd() && live->started)
             row.startedAt = live->started;
         else if (e.startedAt)
-            row.startedAt = QDateTime::fromMSecsSinceEpoch(qint64(std::llround(*e.startedAt * 1000)));
+            row.startedAt =
+                QDateTime::fromMSecsSinceEpoch(qint64(std::llround(*e.startedAt * 1000)), Qt::UTC);
         row.path = e.path;
         const auto claim = claims.value(e.pid);
         row.appBundlePath = claim.bundle;
@@ -147,6 +149,7 @@ QList<EndedProcess> ProcessMonitor::trackEnded(const QList<ProcessRow>& rows, co
         info.seen = sample;
     }
     QList<EndedProcess> ended;
+    const qint64 nowMSecs = now.toMSecsSinceEpoch();
     for (auto it = m_liveInfo.begin(); it != m_liveInfo.end();) {
         if (it->seen == sample) {
             ++it;
@@ -154,7 +157,8 @@ QList<EndedProcess> ProcessMonitor::trackEnded(const QList<ProcessRow>& rows, co
         }
         const LiveInfo& info = *it;
         const Peak peak = m_peaks.value(it.key());
-        const bool ranLong = info.started && double(info.started->msecsTo(now)) / 1000.0 > 10;
+        const bool ranLong =
+            info.started && double(nowMSecs - info.started->toMSecsSinceEpoch()) / 1000.0 > 10;
         if (detect && !kToolNames.contains(info.name) &&
             (info.wasApp || info.peakCPU > 0.5 || peak.mem > 20'000'000 || ranLong)) {
             EndedProcess e;

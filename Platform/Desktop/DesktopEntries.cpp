@@ -7,8 +7,13 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <algorithm>
+#include <cstring>
+#include <dirent.h>
+#include <sys/stat.h>
 
 namespace {
 // Far above any real entry with all its translations.
@@ -102,6 +107,41 @@ QList<Platform::DesktopEntry> Platform::desktopEntries(const QStringList& given)
             if (auto e = readEntry(file, id)) out.append(std::move(*e));
         }
     }
+    return out;
+}
+
+namespace {
+void stampInto(QByteArray& out, const QByteArray& dir, int depth) {
+    out += dir;
+    struct stat st {};
+    if (::stat(dir.constData(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        out += '\n';
+        return;
+    }
+    out += ' ' + QByteArray::number(qint64(st.st_dev)) + ' ' + QByteArray::number(qint64(st.st_ino)) + ' ' +
+           QByteArray::number(qint64(st.st_mtim.tv_sec)) + '.' +
+           QByteArray::number(qint64(st.st_mtim.tv_nsec)) + '\n';
+    // The entry reader descends into sub-folders, but not through links; nor does this.
+    if (depth >= 8) return;
+    DIR* d = ::opendir(dir.constData());
+    if (!d) return;
+    QList<QByteArray> subs;
+    while (const dirent* e = ::readdir(d)) {
+        if (e->d_type != DT_DIR || std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
+            continue;
+        subs << dir + '/' + e->d_name;
+    }
+    ::closedir(d);
+    std::sort(subs.begin(), subs.end());
+    for (const QByteArray& sub : subs)
+        stampInto(out, sub, depth + 1);
+}
+} // namespace
+
+QByteArray Platform::applicationDirsStamp(const QStringList& given) {
+    QByteArray out;
+    for (const QString& dir : given.isEmpty() ? applicationDirs() : given)
+        stampInto(out, QFile::encodeName(dir), 0);
     return out;
 }
 

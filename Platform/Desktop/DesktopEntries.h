@@ -1,6 +1,7 @@
 #pragma once
 // The desktop's application entries: what names an app, its icon and the program it runs.
 // They stand in for app bundles: an entry's file is the bundle path of the processes it claims.
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -22,6 +23,10 @@ struct DesktopEntry {
 QStringList applicationDirs();
 // Every entry of the folders given (default: applicationDirs()); the first of one id wins.
 QList<DesktopEntry> desktopEntries(const QStringList& dirs = {});
+// What the folders given (default: applicationDirs()) and their sub-folders look like now: their
+// modification times, which change when an entry is added, removed or replaced. Equal stamps mean
+// the entries need no reading again.
+QByteArray applicationDirsStamp(const QStringList& dirs = {});
 // One entry file; none when it is no readable application entry.
 std::optional<DesktopEntry> desktopEntry(const QString& file);
 } // namespace Platform

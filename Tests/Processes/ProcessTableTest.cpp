@@ -9,7 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 Platform::ProcessEntry byPid(const QList<Platform::ProcessEntry>& list, qint32 pid) {
@@ -141,6 +146,43 @@ TEST(ProcessTableTest, EntriesClaimTheirProcesses) {
         EXPECT_EQ(bundle(pid), std::nullopt) << pid;
     EXPECT_TRUE(AppResolver::isLauncher("/usr/bin/python3.11"));
     EXPECT_FALSE(AppResolver::isLauncher("/usr/bin/rmlint"));
+}
+
+// An entry installed while the app runs claims its processes from the next sample on; until a
+// folder changes the entries are not read again.
+TEST(ProcessTableTest, EntriesAreReadAgainOnlyWhenTheirFoldersChange) {
+    QTemporaryDir home;
+    const QString apps = home.path() + "/applications", sub = apps + "/vendor";
+    ASSERT_TRUE(QDir().mkpath(sub));
+    // Folders made long ago: whatever lands in them now gives them a new time.
+    const timespec old[2] = {{1'600'000'000, 0}, {1'600'000'000, 0}};
+    for (const QString& d : {apps, sub})
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(d).constData(), old, 0), 0);
+
+    const QString root = fixture("processes/proc");
+    const auto list = *Platform::ProcessTable(root).list();
+    AppResolver::Options o = fixtureApps(root);
+    int reads = 0;
+    o.entries = [&] {
+        ++reads;
+        return Platform::desktopEntries({apps});
+    };
+    o.stamp = [&] { return Platform::applicationDirsStamp({apps}); };
+    AppResolver resolver(o);
+    EXPECT_EQ(resolver.resolve(list).value(400).bundle, std::nullopt);
+    resolver.resolve(list);
+    EXPECT_EQ(reads, 1);
+
+    const QString editor = apps + "/org.example.Editor.desktop";
+    ASSERT_TRUE(QFile::copy(fixture("processes/applications/org.example.Editor.desktop"), editor));
+    EXPECT_EQ(resolver.resolve(list).value(400).bundle, editor);
+    EXPECT_EQ(reads, 2);
+
+    // An entry in a sub-folder changes that folder only.
+    const QByteArray before = Platform::applicationDirsStamp({apps});
+    ASSERT_TRUE(QFile::copy(fixture("processes/applications/org.example.Viewer.desktop"),
+                            sub + "/org.example.Viewer.desktop"));
+    EXPECT_NE(Platform::applicationDirsStamp({apps}), before);
 }
 
 TEST(ProcessTableTest, SamplesTheTreeIntoRowsAndApps) {

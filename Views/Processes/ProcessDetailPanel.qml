@@ -67,6 +67,9 @@ Rectangle {
                         wrapMode: Text.WordWrap
                         maximumLineCount: 2
                         elide: Text.ElideRight
+                        // One word longer than the panel is wide (a test program's name) ends in
+                        // "…"; names of several words wrap.
+                        property bool mayElide: true
                     }
                     RowLayout {
                         spacing: 6

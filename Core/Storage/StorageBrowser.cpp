@@ -4,6 +4,7 @@
 #include "Core/Base/Settings.h"
 #include "Core/Storage/BrowserEntryModel.h"
 #include "Core/Storage/BrowserLoad.h"
+#include "Core/Storage/StorageBrowserStartup.h"
 #include "Platform/Desktop/FileManager.h"
 
 #include <QDateTime>
@@ -44,6 +45,14 @@ QString StorageBrowser::home() const {
 
 QVariant StorageBrowser::argument(const QString& key) const {
     return m_options.argument ? m_options.argument(key) : Settings::shared().argument(key);
+}
+
+bool StorageBrowser::applyDebugFlags() {
+    return StorageBrowserStartup::apply(*this);
+}
+
+std::optional<StorageFilterSpec> StorageBrowser::parseSpec(const QString& text) {
+    return StorageBrowserStartup::parseSpec(text);
 }
 
 QString StorageBrowser::abbrev(const QString& path) {

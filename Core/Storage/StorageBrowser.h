@@ -1,7 +1,7 @@
 #pragma once
 // The in-app file browser's engine: the place shown with its back-and-forward history, the
 // entries loaded for it on a worker (a folder, a result list or a recursive search), the text
-// and chip filters, the sort, the selection, moving to the Trash and the start-up keys.
+// and chip filters, the sort, the selection and moving to the Trash.
 #include "Core/Storage/BrowserRecords.h"
 
 #include <QHash>
@@ -68,6 +68,10 @@ public:
     // What every engine made without options starts with (the window layer fills in the preview
     // and the opener).
     static Options& defaultOptions();
+    const Options& options() const { return m_options; }
+    // The home folder and the start-up keys as these options give them.
+    QString home() const;
+    QVariant argument(const QString& key) const;
 
     explicit StorageBrowser(QObject* parent = nullptr);
     explicit StorageBrowser(Options options, QObject* parent = nullptr);
@@ -198,7 +202,7 @@ public:
     // Replaces the loaded list as a finished load does.
     void setEntries(QList<BrowserEntry> entries);
 
-    // --- start-up keys
+    // --- start-up keys (StorageBrowserStartup reads them)
     Q_INVOKABLE bool applyDebugFlags();
     static std::optional<StorageFilterSpec> parseSpec(const QString& text);
     // Paths for display, the home folder written "~".
@@ -230,9 +234,6 @@ private:
     void runTrash(const QStringList& paths, std::function<void(const QStringList&)> done);
     void finishTrash(const QStringList& moved, int failures, int noTrash,
                      const std::function<void(const QStringList&)>& done);
-    void runDelayedWork();
-    QString home() const;
-    QVariant argument(const QString& key) const;
     bool order(const BrowserEntry& a, const BrowserEntry& b) const;
 
     Options m_options;
@@ -265,8 +266,6 @@ private:
     std::unique_ptr<Prompt> m_prompt;
     std::function<void(const QStringList&)> m_pendingDone;
     int m_promptSerial = 0;
-    std::optional<int> m_keySelect;
-    std::optional<QString> m_keyAction;
     QString m_clickAnchor;
     QString m_failureTitle;
     QString m_failureText;

@@ -1,5 +1,5 @@
-// The browser's start-up keys: open a folder or a search, sort, switch chips on, select, then
-// preview, open or trash, and the back-and-forward check that reports on standard output.
+#include "Core/Storage/StorageBrowserStartup.h"
+
 #include "Core/Base/Settings.h"
 #include "Core/Storage/ScanStats.h"
 #include "Core/Storage/StorageBrowser.h"
@@ -44,7 +44,20 @@ QString boolText(bool b) {
 }
 } // namespace
 
-std::optional<StorageFilterSpec> StorageBrowser::parseSpec(const QString& text) {
+StorageBrowserStartup::StorageBrowserStartup(StorageBrowser& browser)
+    : QObject(&browser), m_browser(browser) {}
+
+StorageBrowserStartup& StorageBrowserStartup::of(StorageBrowser& browser) {
+    if (auto* found = browser.findChild<StorageBrowserStartup*>(QString(), Qt::FindDirectChildrenOnly))
+        return *found;
+    return *new StorageBrowserStartup(browser);
+}
+
+bool StorageBrowserStartup::apply(StorageBrowser& browser) {
+    return of(browser).applyKeys();
+}
+
+std::optional<StorageFilterSpec> StorageBrowserStartup::parseSpec(const QString& text) {
     const qsizetype eq = text.indexOf(QLatin1Char('='));
     QStringList pieces;
     if (eq < 0) {
@@ -81,24 +94,25 @@ std::optional<StorageFilterSpec> StorageBrowser::parseSpec(const QString& text) 
     return std::nullopt;
 }
 
-bool StorageBrowser::applyDebugFlags() {
-    const auto folder = text(argument(QStringLiteral("browserFolder")));
-    const auto search = text(argument(QStringLiteral("browserSearch")));
-    const auto root = text(argument(QStringLiteral("browserRoot")));
-    const auto sort = text(argument(QStringLiteral("browserSort")));
-    const auto chips = text(argument(QStringLiteral("browserChip")));
-    const auto selectText = text(argument(QStringLiteral("browserSelect")));
+bool StorageBrowserStartup::applyKeys() {
+    StorageBrowser& b = m_browser;
+    const auto folder = text(b.argument(QStringLiteral("browserFolder")));
+    const auto search = text(b.argument(QStringLiteral("browserSearch")));
+    const auto root = text(b.argument(QStringLiteral("browserRoot")));
+    const auto sort = text(b.argument(QStringLiteral("browserSort")));
+    const auto chips = text(b.argument(QStringLiteral("browserChip")));
+    const auto selectText = text(b.argument(QStringLiteral("browserSelect")));
     const auto select = selectText ? integer(*selectText) : std::nullopt;
-    const auto action = text(argument(QStringLiteral("browserAction")));
+    const auto action = text(b.argument(QStringLiteral("browserAction")));
 
     bool shown = false;
     if (folder) {
-        show(BrowserLocation::ofFolder(expandHome(*folder, home())));
+        b.show(BrowserLocation::ofFolder(expandHome(*folder, b.home())));
         shown = true;
     } else if (search) {
         if (auto spec = parseSpec(*search)) {
-            show(BrowserLocation::ofSearch(QUrl::fromLocalFile(expandHome(root.value_or(home()), home())),
-                                           *spec));
+            b.show(BrowserLocation::ofSearch(
+                QUrl::fromLocalFile(expandHome(root.value_or(b.home()), b.home())), *spec));
             shown = true;
         }
     }
@@ -106,40 +120,40 @@ bool StorageBrowser::applyDebugFlags() {
         for (BrowserSort k : {BrowserSort::name, BrowserSort::kind, BrowserSort::size, BrowserSort::modified,
                               BrowserSort::accessed})
             if (BrowserSorts::rawValue(k).compare(*sort, Qt::CaseInsensitive) == 0)
-                setSort(k, BrowserSorts::defaultAscending(k));
+                b.setSort(k, BrowserSorts::defaultAscending(k));
     }
     if (chips) {
         for (QString piece : chips->split(QLatin1Char(','), Qt::SkipEmptyParts)) {
             piece = piece.trimmed();
             if (piece.isEmpty()) continue;
             if (piece.startsWith(QLatin1Char('.'))) {
-                setExtFilter(QSet<QString>(m_extFilter) << piece.mid(1).toLower());
+                b.setExtFilter(QSet<QString>(b.extFilter()) << piece.mid(1).toLower());
                 continue;
             }
             bool used = false;
             for (FileCategory c : FileCategories::allCases())
                 if (!used && FileCategories::rawValue(c).compare(piece, Qt::CaseInsensitive) == 0) {
-                    setTypeFilter(QSet<FileCategory>(m_typeFilter) << c);
+                    b.setTypeFilter(QSet<FileCategory>(b.typeFilter()) << c);
                     used = true;
                 }
             for (int i = 0; !used && i < ScanStats::kBuckets; ++i)
                 if (ScanStats::ageLabels().at(i) == piece) {
-                    setAgeFilter(QSet<int>(m_ageFilter) << i);
+                    b.setAgeFilter(QSet<int>(b.ageFilter()) << i);
                     used = true;
                 }
             for (int i = 0; !used && i < ScanStats::kBuckets; ++i)
                 if (ScanStats::sizeLabels().at(i) == piece) {
-                    setSizeFilter(QSet<int>(m_sizeFilter) << i);
+                    b.setSizeFilter(QSet<int>(b.sizeFilter()) << i);
                     used = true;
                 }
         }
     }
-    const bool navTest = Settings::toBool(argument(QStringLiteral("browserNavTest")));
+    const bool navTest = Settings::toBool(b.argument(QStringLiteral("browserNavTest")));
     if (!shown && !sort && !chips && !select && !action && !navTest) return false;
 
-    m_keySelect = select;
-    m_keyAction = action;
-    if (!m_loading) {
+    m_select = select;
+    m_action = action;
+    if (!b.loading()) {
         QTimer::singleShot(0, this, [this] { runDelayedWork(); });
     } else {
         auto polls = std::make_shared<int>(0);
@@ -147,7 +161,7 @@ bool StorageBrowser::applyDebugFlags() {
         timer->setInterval(400);
         connect(timer, &QTimer::timeout, this, [this, timer, polls] {
             ++*polls;
-            if (m_loading && *polls < 30) return;
+            if (m_browser.loading() && *polls < 30) return;
             timer->deleteLater();
             timer->stop();
             runDelayedWork();
@@ -157,55 +171,56 @@ bool StorageBrowser::applyDebugFlags() {
     return true;
 }
 
-void StorageBrowser::runDelayedWork() {
-    const auto print = m_options.print;
-    if (Settings::toBool(argument(QStringLiteral("browserNavTest")))) {
-        printLine(print, QStringLiteral("nav: start=") + locationTitle() + QStringLiteral(" entries=") +
-                             QString::number(m_entries.size()) + QStringLiteral(" back=") +
-                             boolText(canGoBack()));
-        for (const BrowserEntry& e : m_entries) {
+void StorageBrowserStartup::runDelayedWork() {
+    StorageBrowser& b = m_browser;
+    const auto print = b.options().print;
+    if (Settings::toBool(b.argument(QStringLiteral("browserNavTest")))) {
+        printLine(print, QStringLiteral("nav: start=") + b.locationTitle() + QStringLiteral(" entries=") +
+                             QString::number(b.entries().size()) + QStringLiteral(" back=") +
+                             boolText(b.canGoBack()));
+        for (const BrowserEntry& e : b.entries()) {
             if (!e.isDirectory) continue;
-            show(BrowserLocation::ofFolder(e.path));
-            printLine(print, QStringLiteral("nav: opened=") + locationTitle() + QStringLiteral(" back=") +
-                                 boolText(canGoBack()));
+            b.show(BrowserLocation::ofFolder(e.path));
+            printLine(print, QStringLiteral("nav: opened=") + b.locationTitle() + QStringLiteral(" back=") +
+                                 boolText(b.canGoBack()));
             break;
         }
-        goBack();
-        printLine(print, QStringLiteral("nav: after back=") + locationTitle() + QStringLiteral(" forward=") +
-                             boolText(canGoForward()));
-        goForward();
-        printLine(print, QStringLiteral("nav: after forward=") + locationTitle());
+        b.goBack();
+        printLine(print, QStringLiteral("nav: after back=") + b.locationTitle() +
+                             QStringLiteral(" forward=") + boolText(b.canGoForward()));
+        b.goForward();
+        printLine(print, QStringLiteral("nav: after forward=") + b.locationTitle());
     }
-    if (m_keySelect) {
+    if (m_select) {
         QSet<QString> s;
-        const std::vector<int>& v = visibleIndexes();
-        for (int k = 0; k < *m_keySelect && k < int(v.size()); ++k)
-            s.insert(m_entries.at(v[size_t(k)]).path);
-        setSelection(s);
+        const std::vector<int>& v = b.visibleIndexes();
+        for (int k = 0; k < *m_select && k < int(v.size()); ++k)
+            s.insert(b.entries().at(v[size_t(k)]).path);
+        b.setSelection(s);
     }
-    if (!m_keyAction) return;
-    QStringList targets = selectionList();
-    if (targets.isEmpty() && !visibleIndexes().empty())
-        targets << m_entries.at(visibleIndexes().front()).path;
-    const QString action = *m_keyAction;
+    if (!m_action) return;
+    QStringList targets = b.selectionList();
+    if (targets.isEmpty() && !b.visibleIndexes().empty())
+        targets << b.entries().at(b.visibleIndexes().front()).path;
+    const QString action = *m_action;
     if (action == QLatin1String("quicklook")) {
-        const bool ready = !targets.isEmpty() && m_options.quickLook && m_options.quickLook(targets);
+        const bool ready = !targets.isEmpty() && b.options().quickLook && b.options().quickLook(targets);
         printLine(print, QStringLiteral("browserAction: quick look panel=") + boolText(ready) +
                              QStringLiteral(" items=") + QString::number(targets.size()));
     } else if (action == QLatin1String("trash")) {
         // Moving files away is never a side effect of a start-up key alone: it needs a folder or
         // search given with it and an explicit selection, and it asks like the button does.
-        const bool gated = (argument(QStringLiteral("browserFolder")).isValid() ||
-                            argument(QStringLiteral("browserRoot")).isValid()) &&
-                           m_keySelect && *m_keySelect >= 1;
+        const bool gated = (b.argument(QStringLiteral("browserFolder")).isValid() ||
+                            b.argument(QStringLiteral("browserRoot")).isValid()) &&
+                           m_select && *m_select >= 1;
         if (!gated) targets.clear();
         const int count = int(targets.size());
-        moveToTrash(targets, gated, [print, count](const QStringList& moved) {
+        b.moveToTrash(targets, gated, [print, count](const QStringList& moved) {
             printLine(print, QStringLiteral("browserAction: trashed ") + QString::number(moved.size()) +
                                  QStringLiteral(" of ") + QString::number(count) + QStringLiteral(" → ") +
                                  moved.join(QStringLiteral(", ")));
         });
     } else if (action == QLatin1String("open")) {
-        openPaths(targets);
+        b.openPaths(targets);
     }
 }

@@ -4,6 +4,7 @@
 #include "NetworkConnectionsCard.h"
 #include "NetworkDebugLine.h"
 #include "NetworkQualityCard.h"
+#include "NetworkTrafficCard.h"
 #include "NetworkUsageCard.h"
 
 #include "Core/Base/Fmt.h"
@@ -32,9 +33,6 @@
 using namespace NetworkPage;
 
 namespace {
-double nowSeconds() {
-    return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
-}
 QVariantMap detail(const QString& label, const QString& value, const QString& note = {}, bool good = false) {
     return {{"label", label}, {"value", value}, {"note", note}, {"good", good}};
 }
@@ -43,9 +41,9 @@ QVariantMap detail(const QString& label, const QString& value, const QString& no
 NetworkPageModel::NetworkPageModel(QObject* parent)
     : QObject(parent), m_monitor(SystemMonitor::shared()),
       m_detailsRead(std::make_unique<NetGlobalDetails>()),
-      m_interfaces(std::make_unique<QList<NetInterface>>()), m_quality(new NetworkQualityCard(this)),
-      m_connections(new NetworkConnectionsCard(this)), m_usage(new NetworkUsageCard(this)),
-      m_apps(new NetworkAppsCard(this)) {
+      m_interfaces(std::make_unique<QList<NetInterface>>()), m_traffic(new NetworkTrafficCard(this)),
+      m_quality(new NetworkQualityCard(this)), m_connections(new NetworkConnectionsCard(this)),
+      m_usage(new NetworkUsageCard(this)), m_apps(new NetworkAppsCard(this)) {
     Settings& s = Settings::shared();
     m_range = int(initialRange(s.string(QStringLiteral("netRange"))));
     m_appTab = int(initialTab(s.string(QStringLiteral("netTab"))));
@@ -163,7 +161,7 @@ void NetworkPageModel::setRange(const QString& raw) {
     if (auto r = trafficRangeFromRaw(raw); r && int(*r) != m_range) {
         m_range = int(*r);
         emit stateChanged();
-        refreshTraffic();
+        m_traffic->refresh(m_monitor, m_range);
     }
 }
 QStringList NetworkPageModel::ranges() const {
@@ -237,33 +235,13 @@ void NetworkPageModel::schedule() {
 }
 
 void NetworkPageModel::refreshAll() {
-    refreshTraffic();
+    m_traffic->refresh(m_monitor, m_range);
     m_usage->refresh(*m_interfaces, m_usageRead);
     m_quality->refresh();
     m_apps->refresh(m_monitor, m_appSort, m_appSortUp);
     m_connections->refresh(m_showLocal, m_filter);
     refreshDetailRows();
     emit detailsChanged();
-}
-
-void NetworkPageModel::refreshTraffic() {
-    const TrafficRange r = allRanges[m_range];
-    const HistoryStore& history = HistoryStore::shared();
-    const TrafficData d = trafficData(
-        r, nowSeconds(), m_monitor.downHistory().values, m_monitor.upHistory().values, m_monitor.interval(),
-        [&history](double since, int max) { return history.points(since, max); });
-    m_down = QVariant::fromValue(d.series.down);
-    m_up = QVariant::fromValue(d.series.up);
-    m_windowStart = dateOf(d.windowStart);
-    m_windowEnd = dateOf(d.windowEnd);
-    m_maxGap = trafficMaxGap(r, m_monitor.interval()).value_or(0);
-    m_rangeNote = d.rangeNote;
-    m_trafficFootnote = d.footnote;
-    double largest = 0;
-    for (const LineSample& s : d.series.down)
-        largest = std::max(largest, s.value);
-    m_busiest = largest > 0 ? QStringLiteral("Busiest moment %1 down").arg(Fmt::rate(largest)) : QString();
-    emit trafficChanged();
 }
 
 void NetworkPageModel::refreshDetailRows() {

@@ -2,8 +2,8 @@
 // The Network page's state and its cards' figures, one per page: it holds the three network
 // engines while the page shows (through the page's Observing), records per-app traffic every
 // 2 s and re-reads the connection details every 15 s, and dies with the page, so nothing runs
-// after it leaves. The data-used, quality, per-app and connections cards are models of their own,
-// refreshed from here.
+// after it leaves. The traffic, data-used, quality, per-app and connections cards are models of
+// their own, refreshed from here.
 #include <QtQml/qqmlregistration.h>
 
 #include <QDateTime>
@@ -16,6 +16,7 @@
 #include "NetworkAppsCard.h"
 #include "NetworkConnectionsCard.h"
 #include "NetworkQualityCard.h"
+#include "NetworkTrafficCard.h"
 #include "NetworkUsageCard.h"
 
 class SystemMonitor;
@@ -37,15 +38,7 @@ class NetworkPageModel : public QObject {
     Q_PROPERTY(QString filter READ filter WRITE setFilter NOTIFY stateChanged)
     Q_PROPERTY(bool macRevealed READ macRevealed WRITE setMacRevealed NOTIFY stateChanged)
     Q_PROPERTY(bool scrollToBottom READ scrollToBottom CONSTANT)
-    // Traffic card.
-    Q_PROPERTY(QVariant down READ down NOTIFY trafficChanged)
-    Q_PROPERTY(QVariant up READ up NOTIFY trafficChanged)
-    Q_PROPERTY(QDateTime windowStart READ windowStart NOTIFY trafficChanged)
-    Q_PROPERTY(QDateTime windowEnd READ windowEnd NOTIFY trafficChanged)
-    Q_PROPERTY(double maxGap READ maxGap NOTIFY trafficChanged)
-    Q_PROPERTY(QString rangeNote READ rangeNote NOTIFY trafficChanged)
-    Q_PROPERTY(QString trafficFootnote READ trafficFootnote NOTIFY trafficChanged)
-    Q_PROPERTY(QString busiest READ busiest NOTIFY trafficChanged)
+    Q_PROPERTY(NetworkTrafficCard* traffic READ traffic CONSTANT)
     Q_PROPERTY(NetworkUsageCard* usage READ usage CONSTANT)
     // Quality card.
     Q_PROPERTY(NetworkQualityCard* quality READ quality CONSTANT)
@@ -81,14 +74,7 @@ public:
     void setMacRevealed(bool on);
     bool scrollToBottom() const { return m_scrollToBottom; }
 
-    QVariant down() const { return m_down; }
-    QVariant up() const { return m_up; }
-    QDateTime windowStart() const { return m_windowStart; }
-    QDateTime windowEnd() const { return m_windowEnd; }
-    double maxGap() const { return m_maxGap; }
-    QString rangeNote() const { return m_rangeNote; }
-    QString trafficFootnote() const { return m_trafficFootnote; }
-    QString busiest() const { return m_busiest; }
+    NetworkTrafficCard* traffic() const { return m_traffic; }
     NetworkUsageCard* usage() const { return m_usage; }
     NetworkQualityCard* quality() const { return m_quality; }
     NetworkAppsCard* apps() const { return m_apps; }
@@ -112,13 +98,11 @@ public:
 
 signals:
     void stateChanged();
-    void trafficChanged();
     void detailsChanged();
 
 private:
     void schedule();
     void refreshAll();
-    void refreshTraffic();
     void refreshDetailRows();
     void detailsCycle();
 
@@ -132,10 +116,6 @@ private:
     bool m_appSortUp = false, m_showLocal = false, m_macRevealed = false, m_scrollToBottom = false;
     QString m_filter;
 
-    QVariant m_down, m_up;
-    QDateTime m_windowStart, m_windowEnd;
-    double m_maxGap = 0;
-    QString m_rangeNote, m_trafficFootnote, m_busiest;
     bool m_usageRead = false;
     QVariantList m_leftDetails, m_rightDetails;
     QString m_macText;
@@ -146,6 +126,7 @@ private:
     std::unique_ptr<NetGlobalDetails> m_detailsRead;
     std::unique_ptr<QList<NetInterface>> m_interfaces;
     std::unique_ptr<PublicAddress> m_lookup;
+    NetworkTrafficCard* m_traffic;
     NetworkQualityCard* m_quality;
     NetworkConnectionsCard* m_connections;
     NetworkUsageCard* m_usage;

@@ -23,7 +23,7 @@ Card {
             Layout.preferredWidth: 1
             Layout.alignment: Qt.AlignTop
             Repeater {
-                model: card.page.leftDetails
+                model: card.page.details.leftDetails
                 delegate: DetailRow {
                     required property var modelData
                     label: modelData.label
@@ -40,22 +40,22 @@ Card {
             DetailRow {
                 objectName: "publicIPRow"
                 label: "Public IP"
-                value: card.page.publicIP
-                note: card.page.publicIP.length > 0 ? "Only looked up because you asked" : "What websites see — only looked up if you click"
+                value: card.page.details.publicIP
+                note: card.page.details.publicIP.length > 0 ? "Only looked up because you asked" : "What websites see — only looked up if you click"
                 PlainText {
-                    visible: card.page.publicIP.length === 0 && card.page.publicIPAllowed
-                    text: card.page.loadingIP ? "Checking…" : "Show"
+                    visible: card.page.details.publicIP.length === 0 && card.page.details.publicIPAllowed
+                    text: card.page.details.loadingIP ? "Checking…" : "Show"
                     font.pixelSize: 12
-                    color: card.page.loadingIP ? Theme.secondaryLabel : Theme.accent
+                    color: card.page.details.loadingIP ? Theme.secondaryLabel : Theme.accent
                     MouseArea {
                         anchors.fill: parent
-                        enabled: !card.page.loadingIP
+                        enabled: !card.page.details.loadingIP
                         cursorShape: enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
-                        onClicked: card.page.fetchPublicIP()
+                        onClicked: card.page.details.fetchPublicIP()
                     }
                 }
                 PlainText {
-                    visible: card.page.publicIP.length === 0 && !card.page.publicIPAllowed
+                    visible: card.page.details.publicIP.length === 0 && !card.page.details.publicIPAllowed
                     text: "Off in Settings → Privacy"
                     font.pixelSize: 12
                     color: Theme.secondaryLabel
@@ -63,10 +63,10 @@ Card {
             }
             DetailRow {
                 label: "MAC address"
-                value: card.page.macText
+                value: card.page.details.macText
                 note: "This connection's hardware ID — click the eye to reveal it"
                 Item {
-                    visible: card.page.hasMac
+                    visible: card.page.details.hasMac
                     implicitWidth: eye.implicitWidth
                     implicitHeight: eye.implicitHeight
                     Symbol {
@@ -86,7 +86,7 @@ Card {
                 }
             }
             Repeater {
-                model: card.page.rightDetails
+                model: card.page.details.rightDetails
                 delegate: DetailRow {
                     required property var modelData
                     label: modelData.label

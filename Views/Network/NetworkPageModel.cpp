@@ -3,10 +3,11 @@
 #include "NetworkAppsCard.h"
 #include "NetworkConnectionsCard.h"
 #include "NetworkDebugLine.h"
+#include "NetworkDetailsCard.h"
 #include "NetworkQualityCard.h"
+#include "NetworkTrafficCard.h"
 #include "NetworkUsageCard.h"
 
-#include "Core/Base/Fmt.h"
 #include "Core/Base/Settings.h"
 #include "Core/History/HistoryStore.h"
 #include "Core/Monitor/SystemMonitor.h"
@@ -18,7 +19,6 @@
 #include "Core/Network/NetDebug.h"
 #include "Core/Network/NetInterfaces.h"
 #include "Core/Network/NetworkPage.h"
-#include "Core/Network/PublicAddress.h"
 #include "Core/Network/ReverseDNS.h"
 #include "Core/Processes/AppNetworkMonitor.h"
 #include "Platform/Tools/Offline.h"
@@ -31,19 +31,11 @@
 
 using namespace NetworkPage;
 
-namespace {
-double nowSeconds() {
-    return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
-}
-QVariantMap detail(const QString& label, const QString& value, const QString& note = {}, bool good = false) {
-    return {{"label", label}, {"value", value}, {"note", note}, {"good", good}};
-}
-} // namespace
-
 NetworkPageModel::NetworkPageModel(QObject* parent)
     : QObject(parent), m_monitor(SystemMonitor::shared()),
       m_detailsRead(std::make_unique<NetGlobalDetails>()),
-      m_interfaces(std::make_unique<QList<NetInterface>>()), m_quality(new NetworkQualityCard(this)),
+      m_interfaces(std::make_unique<QList<NetInterface>>()), m_traffic(new NetworkTrafficCard(this)),
+      m_detailsCard(new NetworkDetailsCard(this)), m_quality(new NetworkQualityCard(this)),
       m_connections(new NetworkConnectionsCard(this)), m_usage(new NetworkUsageCard(this)),
       m_apps(new NetworkAppsCard(this)) {
     Settings& s = Settings::shared();
@@ -124,34 +116,11 @@ void NetworkPageModel::refreshDetails() {
                 *self->m_detailsRead = details;
                 *self->m_interfaces = interfaces;
                 self->m_usageRead = true;
-                self->refreshDetailRows();
+                self->m_detailsCard->refresh(*self->m_detailsRead, *self->m_interfaces, self->m_macRevealed);
                 self->m_usage->refresh(*self->m_interfaces, true);
-                emit self->detailsChanged();
             },
             Qt::QueuedConnection);
     });
-}
-
-void NetworkPageModel::fetchPublicIP() {
-    // The setting is checked again at the click: a page drawn before it was turned off must
-    // not ask.
-    if (m_loadingIP || !m_publicIP.isEmpty() || !publicIPAllowed()) return;
-    m_loadingIP = true;
-    emit detailsChanged();
-    if (!m_lookup) m_lookup = std::make_unique<PublicAddress>();
-    m_lookup->fetch([this](std::optional<QString> address) {
-        m_publicIP = address.value_or(QStringLiteral("Unavailable"));
-        m_loadingIP = false;
-        emit detailsChanged();
-    });
-}
-
-bool NetworkPageModel::publicIPAllowed() const {
-    return Settings::shared().boolean(SettingKey::privacyPublicIP);
-}
-
-QString NetworkPageModel::dnsNote() const {
-    return QStringLiteral("The servers that turn names like example.com into addresses");
 }
 
 // --- state -------------------------------------------------------------------------------------
@@ -163,7 +132,7 @@ void NetworkPageModel::setRange(const QString& raw) {
     if (auto r = trafficRangeFromRaw(raw); r && int(*r) != m_range) {
         m_range = int(*r);
         emit stateChanged();
-        refreshTraffic();
+        m_traffic->refresh(m_monitor, m_range);
     }
 }
 QStringList NetworkPageModel::ranges() const {
@@ -218,8 +187,7 @@ void NetworkPageModel::setMacRevealed(bool on) {
     if (on == m_macRevealed) return;
     m_macRevealed = on;
     emit stateChanged();
-    refreshDetailRows();
-    emit detailsChanged();
+    m_detailsCard->refresh(*m_detailsRead, *m_interfaces, m_macRevealed);
 }
 
 // --- figures -----------------------------------------------------------------------------------
@@ -237,74 +205,10 @@ void NetworkPageModel::schedule() {
 }
 
 void NetworkPageModel::refreshAll() {
-    refreshTraffic();
+    m_traffic->refresh(m_monitor, m_range);
     m_usage->refresh(*m_interfaces, m_usageRead);
     m_quality->refresh();
     m_apps->refresh(m_monitor, m_appSort, m_appSortUp);
     m_connections->refresh(m_showLocal, m_filter);
-    refreshDetailRows();
-    emit detailsChanged();
-}
-
-void NetworkPageModel::refreshTraffic() {
-    const TrafficRange r = allRanges[m_range];
-    const HistoryStore& history = HistoryStore::shared();
-    const TrafficData d = trafficData(
-        r, nowSeconds(), m_monitor.downHistory().values, m_monitor.upHistory().values, m_monitor.interval(),
-        [&history](double since, int max) { return history.points(since, max); });
-    m_down = QVariant::fromValue(d.series.down);
-    m_up = QVariant::fromValue(d.series.up);
-    m_windowStart = dateOf(d.windowStart);
-    m_windowEnd = dateOf(d.windowEnd);
-    m_maxGap = trafficMaxGap(r, m_monitor.interval()).value_or(0);
-    m_rangeNote = d.rangeNote;
-    m_trafficFootnote = d.footnote;
-    double largest = 0;
-    for (const LineSample& s : d.series.down)
-        largest = std::max(largest, s.value);
-    m_busiest = largest > 0 ? QStringLiteral("Busiest moment %1 down").arg(Fmt::rate(largest)) : QString();
-    emit trafficChanged();
-}
-
-void NetworkPageModel::refreshDetailRows() {
-    const NetGlobalDetails& d = *m_detailsRead;
-    const std::optional<int> pick = pickInterface(*m_interfaces, d.primaryInterface);
-    const NetInterface* i = pick ? &(*m_interfaces)[*pick] : nullptr;
-    m_leftDetails.clear();
-    if (i)
-        m_leftDetails << detail(QStringLiteral("Connection"),
-                                QStringLiteral("%1 (%2)").arg(i->displayName, i->name));
-    else
-        m_leftDetails << detail(QStringLiteral("Connection"), QStringLiteral("Not connected"),
-                                QStringLiteral("No network connection is active"));
-    const bool hasV4 = i && i->ipv4;
-    m_leftDetails << detail(
-        QStringLiteral("Local IP"), hasV4 ? *i->ipv4 : (i && i->ipv6 ? *i->ipv6 : QStringLiteral("—")),
-        hasV4 ? QString() : QStringLiteral("The address other devices on your network see"));
-    const bool hasV6 = i && i->ipv6;
-    m_leftDetails << detail(QStringLiteral("IPv6"), hasV6 ? *i->ipv6 : QStringLiteral("Not in use"),
-                            hasV6 ? QString()
-                                  : QStringLiteral("Your network isn't using IPv6 — that's fine"));
-    m_leftDetails << detail(QStringLiteral("Router"), d.router.value_or(QStringLiteral("—")),
-                            d.router ? QStringLiteral("The box your Wi-Fi or cable comes from") : QString());
-    m_leftDetails << detail(QStringLiteral("DNS servers"), dnsText(d.dns),
-                            d.dns.isEmpty() ? QStringLiteral("Set automatically by your network")
-                                            : dnsNote());
-
-    m_rightDetails.clear();
-    m_rightDetails << detail(
-        QStringLiteral("MTU"), i && i->mtu > 0 ? QStringLiteral("%1 bytes").arg(i->mtu) : QStringLiteral("—"),
-        QStringLiteral("The largest packet this connection sends — 1500 is the standard"));
-    const bool vpn = !d.vpns.isEmpty() || d.vpnInterface;
-    const QString vpnText = !vpn                ? QStringLiteral("Not connected")
-                            : !d.vpns.isEmpty() ? d.vpns.first()
-                                                : QStringLiteral("Connected (%1)").arg(*d.vpnInterface);
-    m_rightDetails << detail(QStringLiteral("VPN"), vpnText,
-                             vpn ? QStringLiteral("Traffic is going through a tunnel") : QString(), vpn);
-    m_rightDetails << detail(QStringLiteral("Proxy"), d.proxy.value_or(QStringLiteral("None")),
-                             d.proxy ? QStringLiteral("Traffic is routed through this")
-                                     : QStringLiteral("Nothing in the middle"));
-    const std::optional<QString> mac = i ? i->mac : std::nullopt;
-    m_hasMac = mac.has_value();
-    m_macText = maskedMAC(mac, m_macRevealed);
+    m_detailsCard->refresh(*m_detailsRead, *m_interfaces, m_macRevealed);
 }

@@ -2,8 +2,8 @@
 // The Network page's state and its cards' figures, one per page: it holds the three network
 // engines while the page shows (through the page's Observing), records per-app traffic every
 // 2 s and re-reads the connection details every 15 s, and dies with the page, so nothing runs
-// after it leaves. The data-used, quality, per-app and connections cards are models of their own,
-// refreshed from here.
+// after it leaves. Each card (traffic, data used, quality, per-app, connections, details) is a
+// model of its own, refreshed from here.
 #include <QtQml/qqmlregistration.h>
 
 #include <QDateTime>
@@ -15,11 +15,12 @@
 
 #include "NetworkAppsCard.h"
 #include "NetworkConnectionsCard.h"
+#include "NetworkDetailsCard.h"
 #include "NetworkQualityCard.h"
+#include "NetworkTrafficCard.h"
 #include "NetworkUsageCard.h"
 
 class SystemMonitor;
-class PublicAddress;
 struct NetGlobalDetails;
 struct NetInterface;
 
@@ -37,29 +38,13 @@ class NetworkPageModel : public QObject {
     Q_PROPERTY(QString filter READ filter WRITE setFilter NOTIFY stateChanged)
     Q_PROPERTY(bool macRevealed READ macRevealed WRITE setMacRevealed NOTIFY stateChanged)
     Q_PROPERTY(bool scrollToBottom READ scrollToBottom CONSTANT)
-    // Traffic card.
-    Q_PROPERTY(QVariant down READ down NOTIFY trafficChanged)
-    Q_PROPERTY(QVariant up READ up NOTIFY trafficChanged)
-    Q_PROPERTY(QDateTime windowStart READ windowStart NOTIFY trafficChanged)
-    Q_PROPERTY(QDateTime windowEnd READ windowEnd NOTIFY trafficChanged)
-    Q_PROPERTY(double maxGap READ maxGap NOTIFY trafficChanged)
-    Q_PROPERTY(QString rangeNote READ rangeNote NOTIFY trafficChanged)
-    Q_PROPERTY(QString trafficFootnote READ trafficFootnote NOTIFY trafficChanged)
-    Q_PROPERTY(QString busiest READ busiest NOTIFY trafficChanged)
+    // The cards.
+    Q_PROPERTY(NetworkTrafficCard* traffic READ traffic CONSTANT)
     Q_PROPERTY(NetworkUsageCard* usage READ usage CONSTANT)
-    // Quality card.
     Q_PROPERTY(NetworkQualityCard* quality READ quality CONSTANT)
     Q_PROPERTY(NetworkAppsCard* apps READ apps CONSTANT)
     Q_PROPERTY(NetworkConnectionsCard* connections READ connections CONSTANT)
-    // Details card: rows {label, value, note, good}.
-    Q_PROPERTY(QVariantList leftDetails READ leftDetails NOTIFY detailsChanged)
-    Q_PROPERTY(QVariantList rightDetails READ rightDetails NOTIFY detailsChanged)
-    Q_PROPERTY(QString macText READ macText NOTIFY detailsChanged)
-    Q_PROPERTY(bool hasMac READ hasMac NOTIFY detailsChanged)
-    Q_PROPERTY(QString publicIP READ publicIP NOTIFY detailsChanged)
-    Q_PROPERTY(bool loadingIP READ loadingIP NOTIFY detailsChanged)
-    Q_PROPERTY(bool publicIPAllowed READ publicIPAllowed NOTIFY detailsChanged)
-    Q_PROPERTY(QString dnsNote READ dnsNote CONSTANT)
+    Q_PROPERTY(NetworkDetailsCard* details READ details CONSTANT)
 
 public:
     explicit NetworkPageModel(QObject* parent = nullptr);
@@ -81,45 +66,26 @@ public:
     void setMacRevealed(bool on);
     bool scrollToBottom() const { return m_scrollToBottom; }
 
-    QVariant down() const { return m_down; }
-    QVariant up() const { return m_up; }
-    QDateTime windowStart() const { return m_windowStart; }
-    QDateTime windowEnd() const { return m_windowEnd; }
-    double maxGap() const { return m_maxGap; }
-    QString rangeNote() const { return m_rangeNote; }
-    QString trafficFootnote() const { return m_trafficFootnote; }
-    QString busiest() const { return m_busiest; }
+    NetworkTrafficCard* traffic() const { return m_traffic; }
     NetworkUsageCard* usage() const { return m_usage; }
     NetworkQualityCard* quality() const { return m_quality; }
     NetworkAppsCard* apps() const { return m_apps; }
     NetworkConnectionsCard* connections() const { return m_connections; }
-    QVariantList leftDetails() const { return m_leftDetails; }
-    QVariantList rightDetails() const { return m_rightDetails; }
-    QString macText() const { return m_macText; }
-    bool hasMac() const { return m_hasMac; }
-    QString publicIP() const { return m_publicIP; }
-    bool loadingIP() const { return m_loadingIP; }
-    bool publicIPAllowed() const;
-    QString dnsNote() const;
+    NetworkDetailsCard* details() const { return m_detailsCard; }
 
     // The page's Observing: the three engines, the details read and the two timers.
     Q_INVOKABLE void appear();
     Q_INVOKABLE void disappear();
     // A column header: the same column flips the order, another sorts it descending.
     Q_INVOKABLE void sortBy(const QString& column);
-    Q_INVOKABLE void fetchPublicIP();
     Q_INVOKABLE void refreshDetails();
 
 signals:
     void stateChanged();
-    void trafficChanged();
-    void detailsChanged();
 
 private:
     void schedule();
     void refreshAll();
-    void refreshTraffic();
-    void refreshDetailRows();
     void detailsCycle();
 
     SystemMonitor& m_monitor;
@@ -132,20 +98,12 @@ private:
     bool m_appSortUp = false, m_showLocal = false, m_macRevealed = false, m_scrollToBottom = false;
     QString m_filter;
 
-    QVariant m_down, m_up;
-    QDateTime m_windowStart, m_windowEnd;
-    double m_maxGap = 0;
-    QString m_rangeNote, m_trafficFootnote, m_busiest;
     bool m_usageRead = false;
-    QVariantList m_leftDetails, m_rightDetails;
-    QString m_macText;
-    bool m_hasMac = false;
-    QString m_publicIP;
-    bool m_loadingIP = false;
 
     std::unique_ptr<NetGlobalDetails> m_detailsRead;
     std::unique_ptr<QList<NetInterface>> m_interfaces;
-    std::unique_ptr<PublicAddress> m_lookup;
+    NetworkTrafficCard* m_traffic;
+    NetworkDetailsCard* m_detailsCard;
     NetworkQualityCard* m_quality;
     NetworkConnectionsCard* m_connections;
     NetworkUsageCard* m_usage;

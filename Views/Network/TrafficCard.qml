@@ -40,7 +40,7 @@ Card {
                 Layout.alignment: Qt.AlignRight
             }
             PlainText {
-                text: card.page.rangeNote
+                text: card.page.traffic.rangeNote
                 font.pixelSize: 10
                 color: Theme.tertiaryLabel
                 Layout.alignment: Qt.AlignRight
@@ -50,15 +50,15 @@ Card {
 
     NetDualChart {
         objectName: "trafficChart"
-        a: card.page.down
-        b: card.page.up
+        a: card.page.traffic.down
+        b: card.page.traffic.up
         colorA: Theme.network
         colorB: Theme.upload
         labelA: "Download"
         labelB: "Upload"
-        windowStart: card.page.windowStart
-        windowEnd: card.page.windowEnd
-        maxGap: card.page.maxGap
+        windowStart: card.page.traffic.windowStart
+        windowEnd: card.page.traffic.windowEnd
+        maxGap: card.page.traffic.maxGap
         format: v => Fmt.rate(v)
         valueFormat: v => Fmt.rate(v)
         emptyMessage: "Waiting for the first sample…"
@@ -70,13 +70,13 @@ Card {
         spacing: 14
         Layout.fillWidth: true
         Row {
-            visible: card.page.busiest.length > 0
+            visible: card.page.traffic.busiest.length > 0
             spacing: 4
             Symbol { name: "arrow.up.right"; size: 11; color: Theme.tertiaryLabel; anchors.verticalCenter: parent.verticalCenter }
-            PlainText { text: card.page.busiest; font.pixelSize: 11; color: Theme.tertiaryLabel }
+            PlainText { text: card.page.traffic.busiest; font.pixelSize: 11; color: Theme.tertiaryLabel }
         }
         PlainText {
-            text: card.page.trafficFootnote
+            text: card.page.traffic.trafficFootnote
             font.pixelSize: 11
             color: Theme.tertiaryLabel
             wrapMode: Text.WordWrap

@@ -26,6 +26,15 @@ QuickTogglesPage::Options onlyInterface() {
     return o;
 }
 
+// The screen `type` drawn over `page`, settled; null when it does not load.
+QQuickItem* loadOver(QmlHarness& h, QObject* page, const char* type) {
+    h.engine().rootContext()->setContextProperty("testPage", page);
+    QQuickItem* root =
+        h.load(QByteArray("import QtQuick\nimport Rurodida\n") + type + " { page: testPage }", {800, 900});
+    if (root) h.settle();
+    return root;
+}
+
 QQuickItem* row(QQuickItem* root, const char* name) {
     QQuickItem* r = findItem(root, name);
     EXPECT_NE(r, nullptr) << name;
@@ -37,11 +46,8 @@ TEST(QuickTogglesView, ShowsTheStateReadAndWhatIsMissing) {
     qputenv("GSETTINGS_BACKEND", "memory");
     QuickTogglesPage page(onlyInterface(), nullptr);
     QmlHarness h;
-    h.engine().rootContext()->setContextProperty("testPage", &page);
-    QQuickItem* root =
-        h.load("import QtQuick\nimport Rurodida\nQuickTogglesView { page: testPage }", {800, 900});
+    QQuickItem* root = loadOver(h, &page, "QuickTogglesView");
     ASSERT_NE(root, nullptr) << h.warnings().join(QChar(10)).toStdString();
-    h.settle();
     QQuickItem* dark = findItem(row(root, "darkMode"), "switch");
     ASSERT_NE(dark, nullptr);
     EXPECT_TRUE(dark->isVisible());
@@ -69,11 +75,8 @@ TEST(QuickTogglesView, AChangeTheStoreDidNotKeepSaysSo) {
     };
     QuickTogglesPage page(o, nullptr);
     QmlHarness h;
-    h.engine().rootContext()->setContextProperty("testPage", &page);
-    QQuickItem* root =
-        h.load("import QtQuick\nimport Rurodida\nQuickTogglesView { page: testPage }", {800, 900});
+    QQuickItem* root = loadOver(h, &page, "QuickTogglesView");
     ASSERT_NE(root, nullptr) << h.warnings().join(QChar(10)).toStdString();
-    h.settle();
     for (const char* name : {"darkMode", "hiddenFiles"}) {
         SCOPED_TRACE(name);
         QQuickItem* sw = findItem(row(root, name), "switch");
@@ -120,11 +123,8 @@ TEST(TroubleshooterView, OffersWhatThisDesktopHasAndShowsTheOutcome) {
     o.runAway = [](std::function<FixOutcome()> fix, std::function<void(FixOutcome)> done) { done(fix()); };
     TroubleshooterPage page(o, nullptr);
     QmlHarness h;
-    h.engine().rootContext()->setContextProperty("testPage", &page);
-    QQuickItem* root =
-        h.load("import QtQuick\nimport Rurodida\nTroubleshooterView { page: testPage }", {800, 900});
+    QQuickItem* root = loadOver(h, &page, "TroubleshooterView");
     ASSERT_NE(root, nullptr) << h.warnings().join(QChar(10)).toStdString();
-    h.settle();
     EXPECT_TRUE(row(root, "run_fileManager")->isVisible());
     EXPECT_FALSE(row(root, "run_panel")->isVisible());
     EXPECT_TRUE(row(root, "run_dns")->isVisible());
@@ -162,11 +162,8 @@ TEST(TroubleshooterView, TheFileManagerIsLookedForBeforeAsking) {
         };
         TroubleshooterPage page(o, nullptr);
         QmlHarness h;
-        h.engine().rootContext()->setContextProperty("testPage", &page);
-        QQuickItem* root =
-            h.load("import QtQuick\nimport Rurodida\nTroubleshooterView { page: testPage }", {800, 900});
+        QQuickItem* root = loadOver(h, &page, "TroubleshooterView");
         ASSERT_NE(root, nullptr) << h.warnings().join(QChar(10)).toStdString();
-        h.settle();
         clickItem(h, row(root, "run_fileManager"));
         h.settle();
         QObject* confirm = root->findChild<QObject*>("confirm");

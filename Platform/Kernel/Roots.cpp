@@ -70,10 +70,13 @@ struct HeldFiles {
 };
 } // namespace
 
+// Asked for every file a tick reads: the usual answer makes no string of its own.
 QString Platform::procRoot() {
+    if (qEnvironmentVariableIsEmpty("RURODIDA_PROCFS")) return QStringLiteral("/proc");
     return rootFrom("RURODIDA_PROCFS", "/proc");
 }
 QString Platform::sysRoot() {
+    if (qEnvironmentVariableIsEmpty("RURODIDA_SYSFS")) return QStringLiteral("/sys");
     return rootFrom("RURODIDA_SYSFS", "/sys");
 }
 QString Platform::procPath(const QString& rel) {

@@ -148,7 +148,8 @@ AppDelegate::AppDelegate(QObject* parent) : QObject(parent), m_engine(new QQmlAp
     m_status = std::make_unique<StatusItems>(*m_engine, *this);
     m_snapshot = std::make_unique<SnapshotMode>(*m_windows, *this);
     // The overview's start-here card runs one whatever is kept.
-    connect(&OverviewPageModel::shared(), &OverviewPageModel::checkupRequested, this, [this] { runCheckup(); });
+    connect(&OverviewPageModel::shared(), &OverviewPageModel::checkupRequested, this,
+            [this] { runCheckup(); });
     // The popover's Checkup runs one only while no report is kept.
     connect(&MenuBarBridge::shared(), &MenuBarBridge::checkupRequested, this, [this] {
         if (!hasCheckupReport()) runCheckup();
@@ -157,14 +158,16 @@ AppDelegate::AppDelegate(QObject* parent) : QObject(parent), m_engine(new QQmlAp
     connect(m_bridge, &ShellBridge::openMainRequested, this,
             [this](const QString& name) { showMain(Section::fromCaseName(name)); });
 
+    // No wait: a timer due at once, which posts nothing and so costs no wake-up of its own.
+    m_livePost.setSingleShot(true);
+    m_livePost.setInterval(0);
+    connect(&m_livePost, &QTimer::timeout, this, [this] {
+        m_liveDebounce.stop();
+        liveStateChanged();
+    });
     m_liveDebounce.setSingleShot(true);
     m_liveDebounce.setInterval(50);
-    connect(&m_liveDebounce, &QTimer::timeout, this, [this] {
-        // The sidebar's badges are seen only in the window: built while it is shown, and once as
-        // it opens.
-        if (m_windows->shown()) m_bridge->liveStateChanged();
-        m_status->updateStatusImage();
-    });
+    connect(&m_liveDebounce, &QTimer::timeout, this, &AppDelegate::liveStateChanged);
     connect(m_windows.get(), &MainWindowController::opened, m_bridge, &ShellBridge::liveStateChanged);
     m_settingsDebounce.setSingleShot(true);
     m_settingsDebounce.setInterval(100);
@@ -197,7 +200,12 @@ void AppDelegate::applicationDidFinishLaunching() {
     m_status->create();
 
     // Redraws after the live state or the settings changed, in bursts.
-    connect(&monitor, &SystemMonitor::published, this, [this] { m_liveDebounce.start(); });
+    // A tick's readings are shown as soon as the publishing step is over, in the same turn of the
+    // event loop: a wait after them would wake the app a second time every tick. A burst of them
+    // (and what changed within it) is shown once.
+    connect(&monitor, &SystemMonitor::published, this, [this] {
+        if (!m_livePost.isActive()) m_livePost.start();
+    });
     connect(&KeepAwake::shared(), &KeepAwake::activeChanged, this, [this] { m_liveDebounce.start(); });
     connect(&Settings::shared(), &Settings::changed, this, [this] { m_settingsDebounce.start(); });
 
@@ -233,6 +241,11 @@ void AppDelegate::applicationDidFinishLaunching() {
     // Launch arguments, then the links the program was started with.
     LaunchRouting::handleArguments(Settings::shared(), *this);
     if (!snapshot) handleURLs(LaunchRouting::urlsIn(QCoreApplication::arguments()));
+}
+
+void AppDelegate::liveStateChanged() {
+    if (m_windows->shown()) m_bridge->liveStateChanged();
+    m_status->updateStatusImage();
 }
 
 void AppDelegate::applicationWillTerminate() {

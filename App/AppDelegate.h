@@ -41,6 +41,10 @@ public:
     SnapshotMode& snapshot() { return *m_snapshot; }
 
 private:
+    // The live state redrawn: the menu bar's image, and the sidebar's badges while the window is
+    // shown (they are seen only there; built again as it opens).
+    void liveStateChanged();
+
     AppNavigation& m_nav = AppNavigation::shared();
     // Declared before what it makes, so the popover and the window go before the engine does.
     std::unique_ptr<QQmlApplicationEngine> m_engine;
@@ -49,6 +53,7 @@ private:
     std::unique_ptr<StatusItems> m_status;
     std::unique_ptr<SnapshotMode> m_snapshot;
     QTimer m_liveDebounce;
+    QTimer m_livePost;
     QTimer m_settingsDebounce;
     bool m_terminated = false;
 };

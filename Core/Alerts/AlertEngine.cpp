@@ -34,7 +34,9 @@ double secondsBetween(const QDateTime& from, const QDateTime& to) {
 
 AlertEngine::Options withDefaults(AlertEngine::Options o) {
     if (!o.settings) o.settings = &Settings::shared();
-    if (!o.now) o.now = [] { return QDateTime::currentDateTime(); };
+    // Universal time: the checks only measure spans, and a local time asks the zone's rules at
+    // every reading and every span, twice a second; quiet hours take the local hour explicitly.
+    if (!o.now) o.now = [] { return QDateTime::currentDateTimeUtc(); };
     if (o.logFile.isEmpty()) o.logFile = AppPaths::dataFile("alerts.json");
     if (!o.hasBundle) o.hasBundle = [] { return QDBusConnection::sessionBus().isConnected(); };
     if (!o.post)

@@ -108,8 +108,10 @@ void PathMonitor::listen() {
         char buffer[8192];
         while (!stop->load()) {
             pollfd p[2] = {{fd, POLLIN, 0}, {wake, POLLIN, 0}};
-            // Wakes now and then so that a monitor going away ends the loop.
-            if (::poll(p, wake >= 0 ? 2 : 1, 1000) <= 0 || !(p[0].revents & POLLIN)) continue;
+            // The wake descriptor ends the wait when the monitor goes away; only without one does
+            // the loop look at the stop flag now and then.
+            if (::poll(p, wake >= 0 ? 2 : 1, wake >= 0 ? -1 : 1000) <= 0 || !(p[0].revents & POLLIN))
+                continue;
             if (::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT) <= 0) continue;
             const bool now = defaultRouteNow();
             if (now != last) post(now);

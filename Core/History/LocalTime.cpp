@@ -1,5 +1,7 @@
 #include "Core/History/LocalTime.h"
 
+#include "Core/Base/SteadyClock.h"
+
 #include <QDateTime>
 #include <QTimeZone>
 #include <algorithm>
@@ -23,10 +25,17 @@ qint64 floorMod(qint64 a, qint64 b) {
     const qint64 m = a % b;
     return m < 0 ? m + b : m;
 }
+qint64 floorDiv(qint64 a, qint64 b) {
+    return (a - floorMod(a, b)) / b;
+}
 } // namespace
 
 int LocalTime::offsetAt(double t) {
-    if (t >= m_from && t < m_until) return m_offset;
+    // A zone the user switches to while the app runs counts within a minute.
+    constexpr double kRecheckSeconds = 60;
+    const double asked = SteadyClock::seconds();
+    if (t >= m_from && t < m_until && asked - m_askedAt < kRecheckSeconds) return m_offset;
+    m_askedAt = asked;
     const QDateTime local = localAt(t);
     m_offset = local.offsetFromUtc();
     // Until the zone's next change, and back to its previous one; without rules, one hour either
@@ -53,12 +62,22 @@ int LocalTime::offsetAt(double t) {
     return m_offset;
 }
 
+QString LocalTime::periodKey(double t, qint64 length, const QString& format, Key& cached) {
+    // The local reading as a universal one moved by the offset: formatting it asks no zone rules,
+    // and a history that keys every tick by its day formats the key once a day.
+    const qint64 period = floorDiv(floorSeconds(t) + offsetAt(t), length);
+    if (!cached.text.isNull() && cached.period == period) return cached.text;
+    cached.period = period;
+    cached.text = QDateTime::fromSecsSinceEpoch(period * length, Qt::UTC).toString(format);
+    return cached.text;
+}
+
 QString LocalTime::dayKey(double t) {
-    return localAt(t).toString(QStringLiteral("yyyy-MM-dd"));
+    return periodKey(t, 86400, QStringLiteral("yyyy-MM-dd"), m_day);
 }
 
 QString LocalTime::hourKey(double t) {
-    return localAt(t).toString(QStringLiteral("yyyy-MM-dd HH"));
+    return periodKey(t, 3600, QStringLiteral("yyyy-MM-dd HH"), m_hour);
 }
 
 int LocalTime::hourOfDay(double t) {

@@ -21,6 +21,15 @@ public:
     static double dayStartAfter(double t, int days);
 
 private:
+    // The last key made for a day or an hour, by its number since 1970 in local time.
+    struct Key {
+        qint64 period = 0;
+        QString text;
+    };
+    QString periodKey(double t, qint64 length, const QString& format, Key& cached);
+
     double m_from = 1, m_until = 0; // the cached offset holds in [m_from, m_until)
+    double m_askedAt = 0;           // when it was worked out, on the steady clock
+    Key m_day, m_hour;
     int m_offset = 0;
 };

@@ -53,7 +53,8 @@ void BatteryHealthStore::load() {
 }
 
 void BatteryHealthStore::record(const BatteryInfo& b) {
-    record(b, QDateTime::currentDateTime());
+    // Asked every tick: without a battery, not even the local date is worked out.
+    if (b.present) record(b, QDateTime::currentDateTime());
 }
 
 void BatteryHealthStore::record(const BatteryInfo& b, const QDateTime& now) {

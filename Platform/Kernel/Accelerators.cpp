@@ -106,7 +106,7 @@ QList<Platform::AcceleratorEntry> Platform::accelerators() {
     QList<AcceleratorEntry> out;
     const QString root = sysPath("class/drm");
     static const QRegularExpression cardRe("^card(\\d+)$");
-    for (const auto& [n, card] : numbered(QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot), cardRe)) {
+    for (const auto& [n, card] : numbered(classFolderNames(root), cardRe)) {
         const QString device = root + "/" + card + "/device";
         const QStringList nodes = QDir(device + "/drm").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
         // Only a device with a render node draws; display-only framebuffers are no accelerator.

@@ -77,21 +77,10 @@ Attributes readAttributes(const QString& dir) {
 }
 
 QList<Supply> readSupplies(bool* ok) {
-    // Read on every tick: one plain directory read, without a stat of every entry.
     QList<Supply> out;
     const QString base = sysPath("class/power_supply");
-    DIR* dir = opendir(QFile::encodeName(base).constData());
-    *ok = dir != nullptr;
-    if (!dir) return out;
-    QStringList names;
-    while (dirent* e = readdir(dir)) {
-        if (e->d_name[0] == '.') continue;
-        names.append(QFile::decodeName(e->d_name));
-    }
-    closedir(dir);
-    names.sort();
-    for (const QString& n : names)
-        out.append({n, readAttributes(base + "/" + n)});
+    for (const QString& n : classFolderNames(base, ok))
+        if (!n.startsWith(u'.')) out.append({n, readAttributes(base + "/" + n)});
     return out;
 }
 

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <dirent.h>
 #include <fcntl.h>
@@ -38,6 +39,27 @@ bool readAllAt(int fd, qint64 maxBytes, QByteArray* out) {
     return true;
 }
 
+constexpr long kSysfsMagic = 0x62656572; // SYSFS_MAGIC
+
+double steadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// The class folders one thread holds open, closed with the thread, and when each was last read
+// empty (-1 when it was not).
+struct HeldFolder {
+    DIR* dir = nullptr;
+    double emptyAt = -1;
+};
+struct HeldFolders {
+    QHash<QString, HeldFolder> folders;
+    QHash<QString, double> missing; // kernel folders found missing, by when they were looked for
+    ~HeldFolders() {
+        for (const HeldFolder& f : std::as_const(folders))
+            ::closedir(f.dir);
+    }
+};
+
 // The descriptors one thread holds on the kernel files it reads every tick, closed with the thread.
 struct HeldFiles {
     QHash<QString, int> fds;
@@ -48,10 +70,13 @@ struct HeldFiles {
 };
 } // namespace
 
+// Asked for every file a tick reads: the usual answer makes no string of its own.
 QString Platform::procRoot() {
+    if (qEnvironmentVariableIsEmpty("RURODIDA_PROCFS")) return QStringLiteral("/proc");
     return rootFrom("RURODIDA_PROCFS", "/proc");
 }
 QString Platform::sysRoot() {
+    if (qEnvironmentVariableIsEmpty("RURODIDA_SYSFS")) return QStringLiteral("/sys");
     return rootFrom("RURODIDA_SYSFS", "/sys");
 }
 QString Platform::procPath(const QString& rel) {
@@ -117,6 +142,55 @@ QStringList Platform::namesIn(const QString& dir, const QString& prefix, const Q
             out << name;
     }
     ::closedir(d);
+    out.sort();
+    return out;
+}
+
+QStringList Platform::classFolderNames(const QString& dir, bool* found) {
+    // A class the kernel has no device or no driver for (no battery in a desktop, no graphics in
+    // a server) is looked at again only now and then: a failed path walk or an empty read each
+    // tick costs more than everything the tick reads. A device or driver that comes later shows
+    // at the next look.
+    constexpr double kAbsentRecheckSeconds = 30;
+    thread_local HeldFolders held;
+    const double now = steadySeconds();
+    if (found) *found = true;
+    DIR* d = nullptr;
+    auto it = held.folders.find(dir);
+    if (it != held.folders.end()) {
+        if (it->emptyAt >= 0 && now - it->emptyAt < kAbsentRecheckSeconds) return {};
+        d = it->dir;
+        ::rewinddir(d);
+    } else {
+        const auto miss = held.missing.constFind(dir);
+        if (miss != held.missing.constEnd() && now - *miss < kAbsentRecheckSeconds) {
+            if (found) *found = false;
+            return {};
+        }
+        d = ::opendir(QFile::encodeName(dir).constData());
+        if (!d) {
+            if (found) *found = false;
+            // Only below the kernel's own tree: a test's copy may gain the folder at any time.
+            if (dir.startsWith(QLatin1String("/sys/"))) held.missing.insert(dir, now);
+            return {};
+        }
+        held.missing.remove(dir);
+        // A folder on disk (a test's copy of the tree) may be replaced between reads: only the
+        // kernel's own are held.
+        struct statfs fs {};
+        if (::fstatfs(::dirfd(d), &fs) == 0 && long(fs.f_type) == kSysfsMagic)
+            it = held.folders.insert(dir, {d, -1});
+    }
+    QStringList out;
+    while (const dirent* e = ::readdir(d)) {
+        const char* n = e->d_name;
+        if (n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0'))) continue;
+        out << QFile::decodeName(n);
+    }
+    if (it == held.folders.end())
+        ::closedir(d);
+    else
+        it->emptyAt = out.isEmpty() ? now : -1;
     out.sort();
     return out;
 }

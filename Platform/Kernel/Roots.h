@@ -19,6 +19,11 @@ QString readLine(const QString& path);
 // The names in a folder that begin with prefix and end with suffix, sorted; empty when it
 // cannot be read. Plain system calls, for folders listed every tick.
 QStringList namesIn(const QString& dir, const QString& prefix, const QString& suffix = {});
+// The names in a folder of device entries the kernel keeps for as long as it runs (a class folder
+// such as /sys/class/power_supply), sorted, without "." and "..": read every tick, such a folder
+// stays open in the reading thread and is read again from its start. *found says whether the
+// folder could be read at all.
+QStringList classFolderNames(const QString& dir, bool* found = nullptr);
 // A finite number that is the whole first line of a file (a sysfs attribute); false otherwise.
 bool readNumber(const QString& path, double* out);
 } // namespace Platform

@@ -146,3 +146,22 @@ TEST(HistoryPeriod, FiguresOfTheHistoryPage) {
     EXPECT_EQ(HistoryPeriods::fromRaw("12 hours"), HistoryPeriod::half);
 }
 } // namespace
+
+// The day and hour keys a tick is filed under match the local calendar's through a year of
+// hours, in zones with summer time, a half-hour offset and a date-line jump, for one keeper that
+// remembers its last key and offset from one call to the next.
+TEST(LocalTimeKeys, MatchTheLocalCalendarThroughTheYear) {
+    for (const char* zone : {"Europe/Berlin", "Asia/Kolkata", "America/St_Johns", "Pacific/Apia", "UTC"}) {
+        ScopedZone scoped(zone);
+        LocalTime keys;
+        const double start = QDateTime(QDate(2011, 1, 1), QTime(0, 0), Qt::UTC).toSecsSinceEpoch();
+        for (double t = start; t < start + 400 * 86400.0; t += 1800 + 7) {
+            const QDateTime local = QDateTime::fromSecsSinceEpoch(qint64(t), Qt::LocalTime);
+            ASSERT_EQ(keys.dayKey(t), local.toString("yyyy-MM-dd")) << zone << " " << qint64(t);
+            ASSERT_EQ(keys.hourKey(t), local.toString("yyyy-MM-dd HH")) << zone << " " << qint64(t);
+        }
+        // Back in time as well: the remembered key is never that of a later day.
+        EXPECT_EQ(keys.dayKey(start),
+                  QDateTime::fromSecsSinceEpoch(qint64(start), Qt::LocalTime).toString("yyyy-MM-dd"));
+    }
+}

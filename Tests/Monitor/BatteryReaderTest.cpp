@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QDir>
 #include <map>
 
 namespace {
@@ -250,6 +251,22 @@ TEST_F(BatteryReaderTest, EmptyBatteryBayIsNoBattery) {
     EXPECT_DOUBLE_EQ(b.macOSPercent, 0.97);
     EXPECT_TRUE(b.isFullyCharged);
     EXPECT_TRUE(b.isPluggedIn);
+}
+
+TEST_F(BatteryReaderTest, BatteryThatAppearsIsReadAtTheNextTick) {
+    // A machine without the class folder, then one whose battery has come (a tree of files, as
+    // tests and other roots have it, is read afresh each time).
+    QTemporaryDir dir;
+    ScopedRoots roots(dir.path());
+    EXPECT_FALSE(BatteryReader::read().present);
+    ASSERT_TRUE(QDir().mkpath(dir.path() + "/sys/class/power_supply"));
+    EXPECT_FALSE(BatteryReader::read().present);
+    ASSERT_TRUE(writeFixture(dir.path() + "/sys/class/power_supply/BAT0/uevent",
+                             "POWER_SUPPLY_TYPE=Battery\nPOWER_SUPPLY_STATUS=Discharging\n"
+                             "POWER_SUPPLY_CAPACITY=40\n"));
+    const BatteryInfo b = BatteryReader::read();
+    EXPECT_TRUE(b.present);
+    EXPECT_DOUBLE_EQ(b.macOSPercent, 0.40);
 }
 
 TEST_F(BatteryReaderTest, TwoBatteriesReadAsOnePack) {

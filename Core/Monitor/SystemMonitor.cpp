@@ -66,7 +66,12 @@ SystemMonitor::SystemMonitor(Options options, QObject* parent)
       m_processes(std::make_unique<ProcessMonitor>()), m_appNetwork(std::make_unique<AppNetworkMonitor>()) {}
 
 SystemMonitor::~SystemMonitor() {
-    // Let the running tick finish before the readers it uses go away.
+    // The timer goes on the thread that owns it; then the running tick finishes before the readers
+    // it uses go away.
+    m_queue->sync([this] {
+        delete m_queueTimer;
+        m_queueTimer = nullptr;
+    });
     m_queue.reset();
 }
 
@@ -86,33 +91,32 @@ void SystemMonitor::setInterval(double seconds) {
 }
 
 void SystemMonitor::restart() {
-    if (m_timer) m_timer->stop();
+    m_queue->async([this] {
+        if (m_queueTimer) m_queueTimer->stop();
+    });
     sampleNow();
-    if (!m_timer) {
-        // A child of the monitor: it goes with it, so a pending timeout never reaches a dead one.
-        m_timer = new QTimer(this);
-        m_timer->setTimerType(Qt::CoarseTimer);
-        connect(m_timer, &QTimer::timeout, this, &SystemMonitor::sampleNow);
-    }
-    m_timer->start(int(std::llround(m_interval * 1000.0)));
-}
-
-int SystemMonitor::timerPeriodMs() const {
-    return m_timer && m_timer->isActive() ? m_timer->interval() : 0;
+    m_periodMs = int(std::llround(m_interval * 1000.0));
+    m_queue->async([this, ms = m_periodMs] {
+        if (!m_queueTimer) {
+            m_queueTimer = new QTimer;
+            m_queueTimer->setTimerType(Qt::CoarseTimer);
+            QObject::connect(m_queueTimer, &QTimer::timeout, [this] { tick(m_tick.fetch_add(1)); });
+        }
+        m_queueTimer->start(ms);
+    });
 }
 
 void SystemMonitor::sampleNow() {
-    const qint64 t = m_tick;
-    m_tick = t + 1;
+    // The tick body needs no check that the monitor lives: the destructor waits for a running one
+    // and drops those not yet begun.
+    m_queue->async([this, t = m_tick.fetch_add(1)] { tick(t); });
+}
+
+void SystemMonitor::tick(qint64 t) {
     m_processes->nudge();
-    // The publishing step checks that the monitor still exists; the tick body needs no check, as
-    // the destructor waits for a running one and drops those not yet begun.
-    QPointer<SystemMonitor> self(this);
-    m_queue->async([this, self, t] {
-        Readings r = readTick(t);
-        SerialQueue::onMain([self, r = std::move(r)] {
-            if (self) self->publish(r);
-        });
+    Readings r = readTick(t);
+    SerialQueue::onMain([self = m_self, r = std::move(r)] {
+        if (self) self->publish(r);
     });
 }
 

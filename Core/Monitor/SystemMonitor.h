@@ -17,7 +17,9 @@
 #include "Core/Network/NetInterfaces.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QVariantList>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -149,8 +151,8 @@ public:
     void publish(const Readings& r);
 
     // Samples requested so far (the next tick number) and the running timer's period.
-    qint64 requestedTicks() const { return m_tick; }
-    int timerPeriodMs() const;
+    qint64 requestedTicks() const { return m_tick.load(); }
+    int timerPeriodMs() const { return m_periodMs; }
 
     // For QML.
     QVariantList volumesList() const;
@@ -229,9 +231,17 @@ private:
     SensorReader m_sensorReader;
     std::unique_ptr<VolumeRead> m_volumeRead; // touched only on the monitor's queue
 
+    // One tick on the monitor's queue: the nudge to the process sampler, the reading, and its
+    // publication posted to the main thread.
+    void tick(qint64 t);
+
     Consumers m_consumers;
-    QTimer* m_timer = nullptr;
-    qint64 m_tick = 0; // main thread only
+    // Ticks are timed on the monitor's queue, whose thread owns the timer: the main thread wakes
+    // once a tick, for the publication, and not also to ask for the reading.
+    QTimer* m_queueTimer = nullptr; // touched only on the monitor's queue
+    int m_periodMs = 0;             // the running timer's period, main thread
+    std::atomic<qint64> m_tick{0};
+    QPointer<SystemMonitor> m_self{this}; // copied by the ticks, which publish only while it is set
     double m_interval = kDefaultInterval;
     std::unique_ptr<SerialQueue> m_queue;
     std::unique_ptr<ProcessMonitor> m_processes;

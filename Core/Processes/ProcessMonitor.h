@@ -72,7 +72,7 @@ public:
     // One sample while nothing holds the sampler (the alert engine's request).
     void backgroundSample();
     // The system monitor's tick: a run under way takes its samples in step with it, so that a
-    // window showing both redraws once per tick.
+    // window showing both redraws once per tick. Any thread: the ticks come from the monitor's queue.
     void nudge();
     void setConsumers(Consumers c) { m_consumers = std::move(c); }
 

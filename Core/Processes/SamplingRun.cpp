@@ -26,7 +26,7 @@ void SamplingRun::hold(std::function<void(int token)> loop) {
 }
 
 void SamplingRun::release() {
-    m_observers = std::max(0, m_observers - 1);
+    m_observers.store(std::max(0, m_observers.load() - 1));
     if (m_observers == 0) advance();
 }
 

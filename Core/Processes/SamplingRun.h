@@ -39,12 +39,13 @@ public:
     // Any thread: wakes a run waiting for a nudge.
     void nudge();
 
-    int observers() const { return m_observers; }
+    // Any thread (the system monitor's ticks nudge from their own).
+    int observers() const { return m_observers.load(); }
     int generation() const { return m_generation.load(); }
     SerialQueue& queue() { return *m_queue; }
 
 private:
-    int m_observers = 0;
+    std::atomic<int> m_observers{0}; // changed on the main thread only
     std::atomic<int> m_generation{0};
     std::function<void(double)> m_sleep;
     std::mutex m_mutex;

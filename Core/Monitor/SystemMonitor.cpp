@@ -5,6 +5,7 @@
 #include "Core/Processes/AppNetworkMonitor.h"
 #include "Core/Processes/ProcessMonitor.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
 #include <algorithm>
@@ -63,7 +64,16 @@ SystemMonitor::SystemMonitor(Options options, QObject* parent)
           options.volumes ? std::move(options.volumes) : [] { return VolumeReader::volumes(); },
           options.volumeWaitMs)),
       m_queue(std::make_unique<SerialQueue>(QStringLiteral("rurodida.monitor"))),
-      m_processes(std::make_unique<ProcessMonitor>()), m_appNetwork(std::make_unique<AppNetworkMonitor>()) {}
+      m_processes(std::make_unique<ProcessMonitor>()), m_appNetwork(std::make_unique<AppNetworkMonitor>()) {
+    // The ticks end with the event loop, as a timer of the main thread's would: none starts while
+    // the application takes itself apart. Not waited for: a reading under way may be slow.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, [this] {
+            m_queue->async([this] {
+                if (m_queueTimer) m_queueTimer->stop();
+            });
+        });
+}
 
 SystemMonitor::~SystemMonitor() {
     // The timer goes on the thread that owns it; then the running tick finishes before the readers

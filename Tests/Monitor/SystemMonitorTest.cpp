@@ -282,6 +282,21 @@ TEST(SystemMonitor, IntervalIsClampedAndRestartsOnlyOnChange) {
     EXPECT_EQ(m.cpuHistory().values.size(), 3);
 }
 
+TEST(SystemMonitor, TimedTicksKeepComingWhileTheMainThreadIsBusy) {
+    // The ticks are timed on the monitor's queue: a main thread held up for a second still finds
+    // the readings of that second waiting, in order.
+    ScopedRoots roots(monitorFixture("desktop4"));
+    SystemMonitor m;
+    QList<qint64> ticks;
+    QObject::connect(&m, &SystemMonitor::published, [&] { ticks << m.requestedTicks(); });
+    m.setInterval(0.5);
+    ASSERT_TRUE(waitFor([&] { return ticks.size() >= 1; }));
+    QThread::msleep(1200);
+    EXPECT_GE(m.requestedTicks(), 3) << "ticks were asked for while the main thread slept";
+    ASSERT_TRUE(waitFor([&] { return ticks.size() >= 4; }));
+    EXPECT_EQ(m.timerPeriodMs(), 500);
+}
+
 TEST(SystemMonitor, TicksRunOnTheMonitorQueueAndPublishOnTheMainThread) {
     ScopedRoots roots(monitorFixture("desktop4"));
     SystemMonitor m;

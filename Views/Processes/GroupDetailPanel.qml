@@ -96,7 +96,14 @@ Rectangle {
                         required property var modelData
                         Layout.fillWidth: true
                         spacing: 8
-                        PlainText { text: process.modelData.name; font.pixelSize: 12; elide: Text.ElideRight; Layout.fillWidth: true }
+                        PlainText {
+                            text: process.modelData.name
+                            font.pixelSize: 12
+                            elide: Text.ElideRight
+                            Layout.fillWidth: true
+                            // A member's name longer than the panel is wide (a test program's) ends in "…".
+                            property bool mayElide: true
+                        }
                         PlainText { text: process.modelData.cpu; font.pixelSize: 12; horizontalAlignment: Text.AlignRight; Layout.preferredWidth: 55 }
                         PlainText { text: process.modelData.memory; font.pixelSize: 12; color: Theme.secondaryLabel; horizontalAlignment: Text.AlignRight; Layout.preferredWidth: 70 }
                     }

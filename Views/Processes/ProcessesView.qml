@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -125,11 +123,48 @@ Rectangle {
             Item {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                AppsList { anchors.fill: parent; page: screen; visible: view.shown === "Apps" }
-                ProcessList { anchors.fill: parent; page: screen; visible: view.shown === "All processes" }
-                ProcessTree { anchors.fill: parent; page: screen; visible: view.shown === "Tree" }
-                GPUTab { anchors.fill: parent; page: screen; visible: view.shown === "GPU" }
-                EndedList { anchors.fill: parent; page: screen; visible: view.shown === "Recently ended" }
+                // Each tab is built the first time it shows and kept from then on: one that was never
+                // opened costs neither the window's start nor the samples' ticks.
+                Loader {
+                    anchors.fill: parent
+                    visible: view.shown === "Apps"
+                    active: false
+                    onVisibleChanged: if (visible) active = true
+                    Component.onCompleted: active = visible
+                    sourceComponent: AppsList { page: screen }
+                }
+                Loader {
+                    anchors.fill: parent
+                    visible: view.shown === "All processes"
+                    active: false
+                    onVisibleChanged: if (visible) active = true
+                    Component.onCompleted: active = visible
+                    sourceComponent: ProcessList { page: screen }
+                }
+                Loader {
+                    anchors.fill: parent
+                    visible: view.shown === "Tree"
+                    active: false
+                    onVisibleChanged: if (visible) active = true
+                    Component.onCompleted: active = visible
+                    sourceComponent: ProcessTree { page: screen }
+                }
+                Loader {
+                    anchors.fill: parent
+                    visible: view.shown === "GPU"
+                    active: false
+                    onVisibleChanged: if (visible) active = true
+                    Component.onCompleted: active = visible
+                    sourceComponent: GPUTab { page: screen }
+                }
+                Loader {
+                    anchors.fill: parent
+                    visible: view.shown === "Recently ended"
+                    active: false
+                    onVisibleChanged: if (visible) active = true
+                    Component.onCompleted: active = visible
+                    sourceComponent: EndedList { page: screen }
+                }
             }
             Rectangle {
                 visible: view.inspectorShown
@@ -137,18 +172,24 @@ Rectangle {
                 Layout.preferredWidth: 1
                 color: Theme.alpha(Theme.primary, 0.1)
             }
-            ProcessDetailPanel {
-                objectName: "processPanel"
+            // The inspectors too, the first time one opens.
+            Loader {
                 visible: screen.processPanel.name !== undefined
-                page: screen
+                active: false
+                onVisibleChanged: if (visible) active = true
+                Component.onCompleted: active = visible
                 Layout.fillHeight: true
                 Layout.preferredWidth: view.inspectorWidth
+                sourceComponent: ProcessDetailPanel { objectName: "processPanel"; page: screen }
             }
-            GroupDetailPanel {
+            Loader {
                 visible: screen.processPanel.name === undefined && screen.groupPanel.name !== undefined
-                page: screen
+                active: false
+                onVisibleChanged: if (visible) active = true
+                Component.onCompleted: active = visible
                 Layout.fillHeight: true
                 Layout.preferredWidth: view.inspectorWidth
+                sourceComponent: GroupDetailPanel { page: screen }
             }
         }
     }

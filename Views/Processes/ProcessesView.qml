@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -22,7 +24,27 @@ Rectangle {
     readonly property string shown: screen.shownTab
     // Narrower in a small window, so the list beside it keeps room for its names.
     readonly property real inspectorWidth: Math.max(300, Math.min(360, width * 0.38))
-    readonly property bool inspectorShown: screen.processPanel.name !== undefined || screen.groupPanel.name !== undefined
+    readonly property bool processPanelShown: screen.processPanel.name !== undefined
+    readonly property bool groupPanelShown: !processPanelShown && screen.groupPanel.name !== undefined
+    readonly property bool inspectorShown: processPanelShown || groupPanelShown
+
+    // The tabs and inspectors shown so far: each is built the first time it shows and kept from
+    // then on, so one never opened costs neither the window's start nor the samples' ticks.
+    property var opened: []
+    function open(part: string) {
+        if (opened.indexOf(part) < 0)
+            opened = opened.concat([part])
+    }
+    Component.onCompleted: {
+        open(shown)
+        if (processPanelShown)
+            open("processPanel")
+        if (groupPanelShown)
+            open("groupPanel")
+    }
+    onShownChanged: open(shown)
+    onProcessPanelShownChanged: if (processPanelShown) open("processPanel")
+    onGroupPanelShownChanged: if (groupPanelShown) open("groupPanel")
 
     ColumnLayout {
         anchors.fill: parent
@@ -123,47 +145,25 @@ Rectangle {
             Item {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                // Each tab is built the first time it shows and kept from then on: one that was never
-                // opened costs neither the window's start nor the samples' ticks.
-                Loader {
-                    anchors.fill: parent
-                    visible: view.shown === "Apps"
-                    active: false
-                    onVisibleChanged: if (visible) active = true
-                    Component.onCompleted: active = visible
-                    sourceComponent: AppsList { page: screen }
+                Repeater {
+                    model: view.opened.indexOf("Apps") >= 0 ? 1 : 0
+                    delegate: AppsList { anchors.fill: parent; page: screen; visible: view.shown === "Apps" }
                 }
-                Loader {
-                    anchors.fill: parent
-                    visible: view.shown === "All processes"
-                    active: false
-                    onVisibleChanged: if (visible) active = true
-                    Component.onCompleted: active = visible
-                    sourceComponent: ProcessList { page: screen }
+                Repeater {
+                    model: view.opened.indexOf("All processes") >= 0 ? 1 : 0
+                    delegate: ProcessList { anchors.fill: parent; page: screen; visible: view.shown === "All processes" }
                 }
-                Loader {
-                    anchors.fill: parent
-                    visible: view.shown === "Tree"
-                    active: false
-                    onVisibleChanged: if (visible) active = true
-                    Component.onCompleted: active = visible
-                    sourceComponent: ProcessTree { page: screen }
+                Repeater {
+                    model: view.opened.indexOf("Tree") >= 0 ? 1 : 0
+                    delegate: ProcessTree { anchors.fill: parent; page: screen; visible: view.shown === "Tree" }
                 }
-                Loader {
-                    anchors.fill: parent
-                    visible: view.shown === "GPU"
-                    active: false
-                    onVisibleChanged: if (visible) active = true
-                    Component.onCompleted: active = visible
-                    sourceComponent: GPUTab { page: screen }
+                Repeater {
+                    model: view.opened.indexOf("GPU") >= 0 ? 1 : 0
+                    delegate: GPUTab { anchors.fill: parent; page: screen; visible: view.shown === "GPU" }
                 }
-                Loader {
-                    anchors.fill: parent
-                    visible: view.shown === "Recently ended"
-                    active: false
-                    onVisibleChanged: if (visible) active = true
-                    Component.onCompleted: active = visible
-                    sourceComponent: EndedList { page: screen }
+                Repeater {
+                    model: view.opened.indexOf("Recently ended") >= 0 ? 1 : 0
+                    delegate: EndedList { anchors.fill: parent; page: screen; visible: view.shown === "Recently ended" }
                 }
             }
             Rectangle {
@@ -172,24 +172,24 @@ Rectangle {
                 Layout.preferredWidth: 1
                 color: Theme.alpha(Theme.primary, 0.1)
             }
-            // The inspectors too, the first time one opens.
-            Loader {
-                visible: screen.processPanel.name !== undefined
-                active: false
-                onVisibleChanged: if (visible) active = true
-                Component.onCompleted: active = visible
-                Layout.fillHeight: true
-                Layout.preferredWidth: view.inspectorWidth
-                sourceComponent: ProcessDetailPanel { objectName: "processPanel"; page: screen }
+            Repeater {
+                model: view.opened.indexOf("processPanel") >= 0 ? 1 : 0
+                delegate: ProcessDetailPanel {
+                    objectName: "processPanel"
+                    visible: view.processPanelShown
+                    page: screen
+                    Layout.fillHeight: true
+                    Layout.preferredWidth: view.inspectorWidth
+                }
             }
-            Loader {
-                visible: screen.processPanel.name === undefined && screen.groupPanel.name !== undefined
-                active: false
-                onVisibleChanged: if (visible) active = true
-                Component.onCompleted: active = visible
-                Layout.fillHeight: true
-                Layout.preferredWidth: view.inspectorWidth
-                sourceComponent: GroupDetailPanel { page: screen }
+            Repeater {
+                model: view.opened.indexOf("groupPanel") >= 0 ? 1 : 0
+                delegate: GroupDetailPanel {
+                    visible: view.groupPanelShown
+                    page: screen
+                    Layout.fillHeight: true
+                    Layout.preferredWidth: view.inspectorWidth
+                }
             }
         }
     }

@@ -326,12 +326,14 @@ void ProcessesPage::refresh() {
         lists.tree->update(tree);
         m_treeCount = QString::number(tree.size()) + " processes";
     }
-    // The search field sits above every tab, so it narrows this one too, by name as elsewhere.
-    const SearchText endedText(m_search);
-    QList<EndedProcess> ended;
-    for (auto it = procs->recentlyEnded().crbegin(); it != procs->recentlyEnded().crend(); ++it)
-        if (endedText.foundIn(it->name)) ended << *it;
-    lists.ended->update(ended);
+    if (t == tabs()[4]) {
+        // The search field sits above every tab, so it narrows this one too, by name as elsewhere.
+        const SearchText endedText(m_search);
+        QList<EndedProcess> ended;
+        for (auto it = procs->recentlyEnded().crbegin(); it != procs->recentlyEnded().crend(); ++it)
+            if (endedText.foundIn(it->name)) ended << *it;
+        lists.ended->update(ended);
+    }
     emit listsUpdated();
     // The header texts and captions are announced only when one of them reads differently: a
     // sample usually changes none of them.

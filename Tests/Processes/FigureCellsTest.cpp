@@ -80,6 +80,25 @@ TEST(FigureCells, TextsStayInTheirCells) {
     EXPECT_LE(inked(pair).second, 130);
 }
 
+// Rows share the texts they have laid out: one row's shortened text is not another's, whose
+// cell is wide enough for all of it, nor one in another font.
+TEST(FigureCells, RowsShareTextsOnlyOfTheSameWidthAndFont) {
+    const QString text = "a-user-name-too-long-for-the-narrow-column";
+    QFont font;
+    font.setPixelSize(12);
+    FigureCells narrow, wide, large;
+    for (FigureCells* c : {&narrow, &wide})
+        c->setFont(font);
+    font.setPixelSize(18);
+    large.setFont(font);
+    const auto [nFrom, nTo] = inked(painted(narrow, {cell(text, 60, {{"left", true}})}));
+    EXPECT_LE(nTo, 60);
+    const auto [wFrom, wTo] = inked(painted(wide, {cell(text, 400, {{"left", true}})}));
+    EXPECT_GT(wTo, 150) << "the whole text, not the narrow row's shortened one";
+    const auto [lFrom, lTo] = inked(painted(large, {cell(text, 400, {{"left", true}})}));
+    EXPECT_GT(lTo, wTo + 40) << "drawn in its own, larger font";
+}
+
 TEST(FigureCells, TheSameFiguresAgainChangeNothing) {
     FigureCells cells;
     QSignalSpy spy(&cells, &FigureCells::cellsChanged);

@@ -424,6 +424,26 @@ TEST(ProcessesPage, MenusTextsAndPanelsAreHandedOnOnlyWhenTheyChange) {
     EXPECT_NE(page.columnMenu(), before);
 }
 
+// The Recently ended list holds what ended while it was watched, whichever tab was open then.
+TEST(ProcessesPage, RecentlyEndedHoldsWhatEndedUnderAnyTab) {
+    for (const char* openWhileEnding : {"Recently ended", "Apps", "All processes"}) {
+        Rig rig;
+        ProcessesPage& page = *rig.page;
+        rig.show();
+        page.setTab(openWhileEnding);
+        rig.sample();
+        rig.listing = {entry(1, "init")}; // the editor and the worker end
+        rig.sample();
+        page.setTab("Recently ended");
+        auto* ended = static_cast<KeyedListModel*>(page.endedModel());
+        QStringList names;
+        for (int i = 0; i < ended->rowCount(); ++i)
+            names << ended->data(ended->index(i), KeyedListModel::ItemRole).toMap().value("name").toString();
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, QStringList({"editor", "worker"})) << openWhileEnding;
+    }
+}
+
 // The search field above the tabs narrows the Recently ended list by name as it does the others.
 TEST(ProcessesPage, TheSearchNarrowsRecentlyEnded) {
     Rig rig;

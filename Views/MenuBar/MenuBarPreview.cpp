@@ -67,17 +67,22 @@ void MenuBarPreview::setTint(const QColor& c) {
 }
 
 void MenuBarPreview::rebuild() {
+    // The readings change every tick, the labels they make far less often (the first-run sheet's
+    // never): the same labels are not drawn again.
+    QList<LabelModel> all = labels();
+    if (m_built && all == m_labels) return;
+    m_built = true;
+    m_labels = std::move(all);
     double w = 0, h = 22;
-    const QList<LabelModel> all = labels();
-    for (int i = 0; i < all.size(); ++i)
-        w += LabelPainter::size(all[i]).width() + (i ? kGap : 0);
+    for (int i = 0; i < m_labels.size(); ++i)
+        w += LabelPainter::size(m_labels[i]).width() + (i ? kGap : 0);
     setImplicitSize(std::max(w, 1.0), h);
     update();
 }
 
 void MenuBarPreview::paint(QPainter* p) {
     double x = 0;
-    for (const LabelModel& m : labels()) {
+    for (const LabelModel& m : std::as_const(m_labels)) {
         LabelPainter::paint(*p, m, QPointF(x, (height() - m.height) / 2));
         x += LabelPainter::size(m).width() + kGap;
     }

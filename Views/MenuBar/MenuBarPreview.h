@@ -1,12 +1,12 @@
 #pragma once
 // The settings tab's live preview: the combined label, or one label per shown metric, drawn by
 // the tray's own painter in the window's text colour.
+#include "Core/MenuBar/LabelModel.h"
+
 #include <QColor>
 #include <QList>
 #include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
-
-struct LabelModel;
 
 class MenuBarPreview : public QQuickPaintedItem {
     Q_OBJECT
@@ -31,4 +31,6 @@ private:
     QList<LabelModel> labels() const;
     QColor m_tint = Qt::black;
     bool m_sample = false;
+    QList<LabelModel> m_labels; // as last drawn
+    bool m_built = false;
 };

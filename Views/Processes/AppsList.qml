@@ -63,6 +63,9 @@ Item {
                 // none are kept laid out beyond the view, where each tick would move them unseen.
                 reuseItems: true
                 cacheBuffer: 0
+                // The list's own highlight, an empty item, would glide after its current row at every
+                // move of the sort, on the animation timer; the rows show their selection themselves.
+                highlightFollowsCurrentItem: false
                 // The rows take their new places as the sample arrives, not while the frame is being
                 // laid out, where moving them would ask for a second frame.
                 Connections {

@@ -1,5 +1,6 @@
 #include "Views/Processes/FigureCells.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -10,9 +11,9 @@ FigureCells::FigureCells(QQuickItem* parent) : QQuickPaintedItem(parent) {
 void FigureCells::changed() {
     QVariantList starts;
     double x = 0;
-    for (const QVariant& c : m_cells) {
+    for (const Cell& c : m_parsed) {
         starts << x;
-        x += c.toMap().value("width").toDouble() + m_spacing;
+        x += c.width + m_spacing;
     }
     setImplicitWidth(m_cells.isEmpty() ? 0 : x - m_spacing);
     if (starts != m_starts) {
@@ -26,6 +27,25 @@ void FigureCells::changed() {
 void FigureCells::setCells(const QVariantList& cells) {
     if (cells == m_cells) return; // a tick with the same figures draws nothing
     m_cells = cells;
+    m_parsed.clear();
+    m_parsed.reserve(size_t(cells.size()));
+    for (const QVariant& v : cells) {
+        const QVariantMap c = v.toMap();
+        Cell& cell = m_parsed.emplace_back();
+        cell.text = c.value("text").toString();
+        cell.width = c.value("width").toDouble();
+        cell.color = c.value("color");
+        cell.left = c.value("left").toBool();
+        if (const auto bar = c.constFind("bar"); bar != c.constEnd()) {
+            cell.hasBar = true;
+            cell.bar = bar->toDouble();
+        }
+        if (const auto second = c.constFind("second"); second != c.constEnd()) {
+            cell.hasSecond = true;
+            cell.second = second->toString();
+            cell.secondColor = c.value("secondColor");
+        }
+    }
     changed();
 }
 
@@ -96,6 +116,26 @@ QColor FigureCells::colorOf(const QVariant& v) const {
     return v.value<QColor>();
 }
 
+namespace {
+// Texts laid out by any row, kept for every row: most figures ("0.0", "—", "2 MB") stand in
+// many rows at once, and a row handed a figure that another has shown need not shape it again.
+struct LaidKey {
+    QString text;
+    double maxWidth;
+    QFont font;
+    QTransform transform;
+    bool operator==(const LaidKey&) const = default;
+};
+size_t qHash(const LaidKey& k, size_t seed = 0) {
+    return qHashMulti(seed, k.text, k.maxWidth);
+}
+constexpr qsizetype kKeptTexts = 512;
+QHash<LaidKey, QStaticText>& keptTexts() {
+    static QHash<LaidKey, QStaticText> kept;
+    return kept;
+}
+} // namespace
+
 const QStaticText& FigureCells::laid(int slot, const QString& text, double maxWidth,
                                      const QTransform& transform) {
     if (size_t(slot) >= m_laid.size()) m_laid.resize(size_t(slot) + 1);
@@ -103,13 +143,24 @@ const QStaticText& FigureCells::laid(int slot, const QString& text, double maxWi
     if (l.text == text && l.maxWidth == maxWidth && !l.shown.text().isEmpty()) return l.shown;
     l.text = text;
     l.maxWidth = maxWidth;
-    l.shown.setTextFormat(Qt::PlainText);
-    l.shown.setText(text);
-    l.shown.prepare(transform, m_font);
-    if (l.shown.size().width() > maxWidth) {
-        l.shown.setText(QFontMetricsF(m_font).elidedText(text, Qt::ElideRight, maxWidth));
-        l.shown.prepare(transform, m_font);
+    LaidKey key{text, maxWidth, m_font, transform};
+    QHash<LaidKey, QStaticText>& kept = keptTexts();
+    if (const auto it = kept.constFind(key); it != kept.constEnd()) {
+        l.shown = *it;
+        return l.shown;
     }
+    QStaticText shown;
+    shown.setTextFormat(Qt::PlainText);
+    shown.setText(text);
+    shown.prepare(transform, m_font);
+    if (shown.size().width() > maxWidth) {
+        shown.setText(QFontMetricsF(m_font).elidedText(text, Qt::ElideRight, maxWidth));
+        shown.prepare(transform, m_font);
+    }
+    // Figures come and go with the samples: the texts kept start afresh once there are many.
+    if (kept.size() >= kKeptTexts) kept.clear();
+    kept.insert(std::move(key), shown);
+    l.shown = std::move(shown);
     return l.shown;
 }
 
@@ -125,28 +176,27 @@ void FigureCells::paint(QPainter* p) {
         return size.width();
     };
     double x = 0;
-    for (int i = 0; i < m_cells.size(); ++i) {
-        const QVariantMap c = m_cells[i].toMap();
-        const double w = c.value("width").toDouble();
-        const QString text = c.value("text").toString();
-        p->setPen(colorOf(c.value("color")));
-        if (c.contains("bar")) {
+    for (int i = 0; i < int(m_parsed.size()); ++i) {
+        const Cell& c = m_parsed[size_t(i)];
+        const double w = c.width;
+        p->setPen(colorOf(c.color));
+        if (c.hasBar) {
             const double barX = x + w - barWidth;
-            draw(2 * i, text, barX - barGap - barTextWidth, barTextWidth, false);
-            const double fill = std::clamp(c.value("bar").toDouble(), 0.0, barWidth);
+            draw(2 * i, c.text, barX - barGap - barTextWidth, barTextWidth, false);
+            const double fill = std::clamp(c.bar, 0.0, barWidth);
             if (fill > 0) {
                 QPainterPath bar;
                 bar.addRoundedRect(QRectF(barX, (h - 4) / 2, fill, 4), 2, 2);
                 p->fillPath(bar, m_barColor);
             }
-        } else if (c.contains("second")) {
+        } else if (c.hasSecond) {
             p->save();
-            p->setPen(colorOf(c.value("secondColor")));
-            const double secondWidth = draw(2 * i + 1, c.value("second").toString(), x, w, false);
+            p->setPen(colorOf(c.secondColor));
+            const double secondWidth = draw(2 * i + 1, c.second, x, w, false);
             p->restore();
-            draw(2 * i, text, x, std::max(0.0, w - secondWidth - pairGap), false);
+            draw(2 * i, c.text, x, std::max(0.0, w - secondWidth - pairGap), false);
         } else {
-            draw(2 * i, text, x, w, c.value("left").toBool());
+            draw(2 * i, c.text, x, w, c.left);
         }
         x += w + m_spacing;
     }

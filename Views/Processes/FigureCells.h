@@ -70,6 +70,14 @@ private:
     };
     const QStaticText& laid(int slot, const QString& text, double maxWidth, const QTransform& transform);
     std::vector<Laid> m_laid; // two slots a cell: its text and its second figure
+    // The cells as painted, read out of their maps once when they are handed over.
+    struct Cell {
+        QString text, second;
+        QVariant color, secondColor;
+        double width = 0, bar = 0;
+        bool left = false, hasBar = false, hasSecond = false;
+    };
+    std::vector<Cell> m_parsed;
     QVariantList m_cells;
     QVariantList m_palette;
     QVariantList m_starts; // announced only when the cells' widths move them

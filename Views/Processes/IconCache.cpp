@@ -176,12 +176,16 @@ IconCache::Found IconCache::lookUp(const QString& path, qreal ratio, Platform::I
     return f;
 }
 
-QImage IconCache::finish(const Found& found) const {
+QImage IconCache::finish(const Found& found) {
     if (!found.image.isNull()) return found.image;
     if (found.fallback == Found::generic) return m_generic;
-    return sized(QFileIconProvider().icon(found.fallback == Found::folder ? QFileIconProvider::Folder
-                                                                          : QFileIconProvider::File),
-                 screenRatio());
+    // Drawn once each: every file without an icon of its own shares one of the two.
+    QImage& picture = found.fallback == Found::folder ? m_folder : m_file;
+    if (picture.isNull())
+        picture = sized(QFileIconProvider().icon(found.fallback == Found::folder ? QFileIconProvider::Folder
+                                                                                 : QFileIconProvider::File),
+                        screenRatio());
+    return picture;
 }
 
 void IconCache::store(const QString& path, const QImage& image) {

@@ -47,12 +47,12 @@ signals:
 private:
     struct Found;
     static Found lookUp(const QString& path, qreal ratio, Platform::IconThemes& themes);
-    QImage finish(const Found& found) const;
+    QImage finish(const Found& found);
     void store(const QString& path, const QImage& image);
 
     QHash<QString, QImage> m_cache;
     QSet<QString> m_pending;
-    QImage m_generic;
+    QImage m_generic, m_file, m_folder;
     std::shared_ptr<Platform::IconThemes> m_themes; // the worker's alone
     std::unique_ptr<SerialQueue> m_queue;
 };

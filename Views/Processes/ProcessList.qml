@@ -58,6 +58,9 @@ Item {
                 model: tab.page.rows
                 reuseItems: true
                 cacheBuffer: 0
+                // The list's own highlight, an empty item, would glide after its current row at every
+                // move of the sort, on the animation timer; the rows show their selection themselves.
+                highlightFollowsCurrentItem: false
                 // The rows take their new places as the sample arrives, not while the frame is
                 // being laid out, where moving them would ask for a second frame.
                 Connections {

@@ -34,6 +34,9 @@ ColumnLayout {
         model: tab.page.tree
         reuseItems: true
         cacheBuffer: 0
+        // The list's own highlight, an empty item, would glide after its current row at every
+        // move of the sort, on the animation timer; the rows show their selection themselves.
+        highlightFollowsCurrentItem: false
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
         RowHover { list: list; rowHeight: 26 }
         delegate: Item {

@@ -24,7 +24,27 @@ Rectangle {
     readonly property string shown: screen.shownTab
     // Narrower in a small window, so the list beside it keeps room for its names.
     readonly property real inspectorWidth: Math.max(300, Math.min(360, width * 0.38))
-    readonly property bool inspectorShown: screen.processPanel.name !== undefined || screen.groupPanel.name !== undefined
+    readonly property bool processPanelShown: screen.processPanel.name !== undefined
+    readonly property bool groupPanelShown: !processPanelShown && screen.groupPanel.name !== undefined
+    readonly property bool inspectorShown: processPanelShown || groupPanelShown
+
+    // The tabs and inspectors shown so far: each is built the first time it shows and kept from
+    // then on, so one never opened costs neither the window's start nor the samples' ticks.
+    property var opened: []
+    function open(part: string) {
+        if (opened.indexOf(part) < 0)
+            opened = opened.concat([part])
+    }
+    Component.onCompleted: {
+        open(shown)
+        if (processPanelShown)
+            open("processPanel")
+        if (groupPanelShown)
+            open("groupPanel")
+    }
+    onShownChanged: open(shown)
+    onProcessPanelShownChanged: if (processPanelShown) open("processPanel")
+    onGroupPanelShownChanged: if (groupPanelShown) open("groupPanel")
 
     ColumnLayout {
         anchors.fill: parent
@@ -125,11 +145,26 @@ Rectangle {
             Item {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                AppsList { anchors.fill: parent; page: screen; visible: view.shown === "Apps" }
-                ProcessList { anchors.fill: parent; page: screen; visible: view.shown === "All processes" }
-                ProcessTree { anchors.fill: parent; page: screen; visible: view.shown === "Tree" }
-                GPUTab { anchors.fill: parent; page: screen; visible: view.shown === "GPU" }
-                EndedList { anchors.fill: parent; page: screen; visible: view.shown === "Recently ended" }
+                Repeater {
+                    model: view.opened.indexOf("Apps") >= 0 ? 1 : 0
+                    delegate: AppsList { anchors.fill: parent; page: screen; visible: view.shown === "Apps" }
+                }
+                Repeater {
+                    model: view.opened.indexOf("All processes") >= 0 ? 1 : 0
+                    delegate: ProcessList { anchors.fill: parent; page: screen; visible: view.shown === "All processes" }
+                }
+                Repeater {
+                    model: view.opened.indexOf("Tree") >= 0 ? 1 : 0
+                    delegate: ProcessTree { anchors.fill: parent; page: screen; visible: view.shown === "Tree" }
+                }
+                Repeater {
+                    model: view.opened.indexOf("GPU") >= 0 ? 1 : 0
+                    delegate: GPUTab { anchors.fill: parent; page: screen; visible: view.shown === "GPU" }
+                }
+                Repeater {
+                    model: view.opened.indexOf("Recently ended") >= 0 ? 1 : 0
+                    delegate: EndedList { anchors.fill: parent; page: screen; visible: view.shown === "Recently ended" }
+                }
             }
             Rectangle {
                 visible: view.inspectorShown
@@ -137,18 +172,24 @@ Rectangle {
                 Layout.preferredWidth: 1
                 color: Theme.alpha(Theme.primary, 0.1)
             }
-            ProcessDetailPanel {
-                objectName: "processPanel"
-                visible: screen.processPanel.name !== undefined
-                page: screen
-                Layout.fillHeight: true
-                Layout.preferredWidth: view.inspectorWidth
+            Repeater {
+                model: view.opened.indexOf("processPanel") >= 0 ? 1 : 0
+                delegate: ProcessDetailPanel {
+                    objectName: "processPanel"
+                    visible: view.processPanelShown
+                    page: screen
+                    Layout.fillHeight: true
+                    Layout.preferredWidth: view.inspectorWidth
+                }
             }
-            GroupDetailPanel {
-                visible: screen.processPanel.name === undefined && screen.groupPanel.name !== undefined
-                page: screen
-                Layout.fillHeight: true
-                Layout.preferredWidth: view.inspectorWidth
+            Repeater {
+                model: view.opened.indexOf("groupPanel") >= 0 ? 1 : 0
+                delegate: GroupDetailPanel {
+                    visible: view.groupPanelShown
+                    page: screen
+                    Layout.fillHeight: true
+                    Layout.preferredWidth: view.inspectorWidth
+                }
             }
         }
     }

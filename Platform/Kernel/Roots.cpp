@@ -131,17 +131,28 @@ QByteArray Platform::readTickFile(const QString& path, qint64 maxBytes) {
     return {};
 }
 
-QStringList Platform::namesIn(const QString& dir, const QString& prefix, const QString& suffix) {
+namespace {
+// The names a folder read from where it stands holds, without "." and "..", unsorted.
+QStringList namesFrom(DIR* d) {
     QStringList out;
-    DIR* d = ::opendir(QFile::encodeName(dir).constData());
-    if (!d) return out;
     while (const dirent* e = ::readdir(d)) {
-        const QString name = QFile::decodeName(e->d_name);
-        if (name == u'.' || name == QLatin1String("..")) continue;
-        if (name.size() >= prefix.size() + suffix.size() && name.startsWith(prefix) && name.endsWith(suffix))
-            out << name;
+        const char* n = e->d_name;
+        if (n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0'))) continue;
+        out << QFile::decodeName(n);
     }
+    return out;
+}
+} // namespace
+
+QStringList Platform::namesIn(const QString& dir, const QString& prefix, const QString& suffix) {
+    DIR* d = ::opendir(QFile::encodeName(dir).constData());
+    if (!d) return {};
+    QStringList out = namesFrom(d);
     ::closedir(d);
+    out.removeIf([&](const QString& name) {
+        return name.size() < prefix.size() + suffix.size() || !name.startsWith(prefix) ||
+               !name.endsWith(suffix);
+    });
     out.sort();
     return out;
 }
@@ -181,12 +192,7 @@ QStringList Platform::classFolderNames(const QString& dir, bool* found) {
         if (::fstatfs(::dirfd(d), &fs) == 0 && long(fs.f_type) == kSysfsMagic)
             it = held.folders.insert(dir, {d, -1});
     }
-    QStringList out;
-    while (const dirent* e = ::readdir(d)) {
-        const char* n = e->d_name;
-        if (n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0'))) continue;
-        out << QFile::decodeName(n);
-    }
+    QStringList out = namesFrom(d);
     if (it == held.folders.end())
         ::closedir(d);
     else

@@ -24,7 +24,8 @@ void writeMonth() {
         p.pressure = 1 + i % 2;
         text += HistoryStore::csvLine(p);
     }
-    writeFile(dir->path() + "/history.csv", text);
+    if (!writeWholeFile(dir->path() + "/history.csv", text))
+        qFatal("the month of history could not be written");
 }
 
 HistoryStore::Options options() {

@@ -9,7 +9,7 @@
 struct ToolResult {
     QString path;
     QString error;
-    QStringList refused;
+    QStringList refused{};
 };
 
 namespace OutputName {

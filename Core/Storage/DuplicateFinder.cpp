@@ -217,7 +217,7 @@ private:
             for (const auto& same :
                  bucketsBy(ok, [this](int i) -> const Digest& { return m_candidates[size_t(i)].full; })) {
                 if (same.size() < 2) continue;
-                DuplicateGroup d{QUuid::createUuid(), g.size, {}};
+                DuplicateGroup d{QUuid::createUuid(), g.size, {}, {}};
                 for (int i : same) {
                     const Candidate& c = m_candidates[size_t(i)];
                     d.paths << c.path;

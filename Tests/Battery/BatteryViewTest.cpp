@@ -1,6 +1,7 @@
 // The battery page over the laptop fixture machine and a stand-in process sampler: it builds
 // without a QML warning, holds the sampler exactly while the energy card is shown, writes the
 // reminder's settings, and shows only its header on a machine without a battery.
+#include "Tests/Support/Fixtures.h"
 #include "Tests/Support/MonitorFixtures.h"
 #include "Tests/Support/QmlHarness.h"
 #include "Views/Style/ModuleFiles.h"
@@ -88,7 +89,7 @@ TEST(BatteryView, LaptopPageHoldsTheSamplerWhileShown) {
     EXPECT_EQ(model->powerRange(), "6 hours");
     // Kept for a person to look at the energy list, which the application fills only once the
     // process sampler is part of it.
-    h.grab().save(qEnvironmentVariable("RURODIDA_BUILD", QDir::currentPath()) + "/battery-page.png");
+    h.grab().save(picturesDir() + "/battery-page.png");
 
     // A threshold set elsewhere below the slider's range still reads as stored.
     EXPECT_EQ(findItem(loader, "thresholdText")->property("text").toString(), "55%");

@@ -10,6 +10,7 @@
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QFileInfo>
+#include <QPointer>
 #include <QProcess>
 #include <QQmlContext>
 #include <csignal>
@@ -229,7 +230,14 @@ TEST(BluetoothViews, PairPressedThePanelStays) {
                                   {900, 700});
         ASSERT_NE(root, nullptr) << h.warnings().join('\n').toStdString();
         page.openAddPanel();
-        QQuickItem* pair = nullptr;
+        // The row's button goes with the row when the list is read again.
+        QPointer<QQuickItem> pair;
+        const auto offered = [&] {
+            int n = 0;
+            for (QQuickItem* b : itemsNamed(h.window()->contentItem(), "pairButton"))
+                n += b->isVisible();
+            return n;
+        };
         ASSERT_TRUE(Wait::until(
             [&] {
                 for (QQuickItem* b : itemsNamed(h.window()->contentItem(), "pairButton"))
@@ -244,6 +252,7 @@ TEST(BluetoothViews, PairPressedThePanelStays) {
         ASSERT_NE(card, nullptr);
         clickItem(h, card, QPointF(card->width() - 6, card->height() / 2));
         EXPECT_TRUE(page.showAddPanel());
+        const int offeredBefore = offered();
         clickItem(h, pair);
         EXPECT_TRUE(page.showAddPanel()) << "Pair closed the panel";
         EXPECT_FALSE(page.discovery()->pairingAddress().isEmpty() &&
@@ -252,7 +261,8 @@ TEST(BluetoothViews, PairPressedThePanelStays) {
         ASSERT_TRUE(Wait::until([&] { return !page.discovery()->finishedName().isEmpty(); }, 5000))
             << page.discovery()->status().toStdString();
         // The row follows once the device list is read again after the pairing.
-        EXPECT_TRUE(Wait::until([&] { return !pair->isVisible(); }, 5000))
+        EXPECT_TRUE(Wait::until(
+            [&] { return (!pair || !pair->isVisible()) && offered() == offeredBefore - 1; }, 5000))
             << "a paired device still offers Pair";
         EXPECT_TRUE(page.showAddPanel());
         EXPECT_EQ(root->property("taps").toInt(), 0);

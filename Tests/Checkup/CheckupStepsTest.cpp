@@ -22,12 +22,6 @@ QString readFixture(const QString& rel) {
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
-const CheckItem* find(const CheckGroup& g, const QString& title) {
-    for (const CheckItem& i : g.items)
-        if (i.title == title) return &i;
-    return nullptr;
-}
-
 void expectNotChecked(const CheckItem* i) {
     ASSERT_NE(i, nullptr);
     EXPECT_EQ(i->value, "Not checked");
@@ -247,9 +241,10 @@ TEST(CheckupStorage, SmartTrimAndFreeSpace) {
         const CheckItem i = storage(facts).items[1];
         EXPECT_EQ(i.value, e.value);
         EXPECT_EQ(i.status, e.status);
-        if (e.status == Status::fail)
+        if (e.status == Status::fail) {
             EXPECT_EQ(i.detail,
                       "The drive reports errors. Back up immediately and avoid buying this computer.");
+        }
     }
     d.unsafeShutdowns = 300;
     facts.ssds = {d};

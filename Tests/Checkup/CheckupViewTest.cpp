@@ -1,5 +1,6 @@
 // The checkup screen over an engine of its own: the three hero states, the verdict and summary
 // words, the masked serial, the chevrons, the hands-on verdicts, and the export into Downloads.
+#include "Tests/Support/Fixtures.h"
 #include "Tests/Support/QmlHarness.h"
 #include "Views/Style/ModuleFiles.h"
 
@@ -9,8 +10,8 @@
 #include "Core/Monitor/SystemMonitor.h"
 #include "Core/Navigation/AppNavigation.h"
 #include "Tests/Support/Wait.h"
-#include "Views/Checkup/CheckupPageModel.h"
 #include "Views/Checkup/CheckupExport.h"
+#include "Views/Checkup/CheckupPageModel.h"
 #include "Views/Components/Sheets.h"
 #include "Views/Style/Theme.h"
 
@@ -197,7 +198,7 @@ TEST_F(CheckupScreen, ReportShowsVerdictRowsAndHandsOnTests) {
         tests << t->property("text").toString();
     EXPECT_EQ(tests, (QStringList{"Camera", "Display", "Ports"}));
     EXPECT_EQ(itemsNamed(view, "testResult")[0]->property("text").toString(), "Failed");
-    h.grab().save(qEnvironmentVariable("RURODIDA_BUILD", QDir::currentPath()) + "/checkup-page.png");
+    h.grab().save(picturesDir() + "/checkup-page.png");
     EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
 }
 
@@ -227,7 +228,7 @@ TEST_F(CheckupScreen, ARunHidesTheReportUntilItsOwnArrives) {
     EXPECT_FALSE(findItem(view, "reportCards"));
     EXPECT_EQ(findItem(view, "stepText")->property("text").toString(),
               "Measuring disk speed (about 10 seconds)…");
-    h.grab().save(qEnvironmentVariable("RURODIDA_BUILD", QDir::currentPath()) + "/checkup-running.png");
+    h.grab().save(picturesDir() + "/checkup-running.png");
     pending(std::nullopt);
     ASSERT_TRUE(Wait::until([&] { return !engine->running(); }, 10000));
     h.settle(100);

@@ -1,5 +1,6 @@
 // Renders the page of every shared component with fixed data and a pinned hover, in the light
 // and the dark appearance, and keeps the pictures for a person to look at.
+#include "Tests/Support/Fixtures.h"
 #include "Tests/Support/QmlHarness.h"
 #include "Views/Style/ModuleFiles.h"
 
@@ -22,13 +23,6 @@ int distinctColours(const QImage& img) {
     return int(seen.size());
 }
 
-QString outputDir() {
-    // The build folder when the test runner names it, else the folder the test runs in (ctest
-    // runs it in the build folder).
-    QString dir = qEnvironmentVariable("RURODIDA_BUILD", QDir::currentPath());
-    QDir().mkpath(dir);
-    return dir;
-}
 } // namespace
 
 class Gallery : public ::testing::TestWithParam<bool> {};
@@ -45,7 +39,7 @@ TEST_P(Gallery, RendersEveryComponentWithoutWarnings) {
         h.settle(900); // the gauges' sweep and the header's unfolding
         QImage img = h.grab();
         ASSERT_FALSE(img.isNull());
-        const QString file = outputDir() + (dark ? "/gallery-dark.png" : "/gallery-light.png");
+        const QString file = picturesDir() + (dark ? "/gallery-dark.png" : "/gallery-light.png");
         ASSERT_TRUE(img.save(file)) << file.toStdString();
         EXPECT_GT(distinctColours(img), 200) << "the page looks blank: " << file.toStdString();
         EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();

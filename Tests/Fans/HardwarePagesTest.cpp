@@ -107,7 +107,7 @@ TEST(HardwarePages, GpuTemperatures) {
     GPUInfo silent{"Intel Iris Xe", 0, std::nullopt, false};
     EXPECT_EQ(gpuLoadLabel(silent), QString::fromUtf8("—"));
     EXPECT_EQ(gpuSentence(0, false), "Its driver doesn't report how busy it is.");
-    EXPECT_EQ(gpuLoadLabel(GPUInfo{"Radeon", 0.37}), "37%");
+    EXPECT_EQ(gpuLoadLabel(GPUInfo{"Radeon", 0.37, {}}), "37%");
     EXPECT_EQ(gpuSubtitle({intel, amd}), "Intel Iris Plus + Radeon Pro 5500M");
     EXPECT_EQ(gpuSubtitle({}), "No GPU statistics available");
 }

@@ -5,6 +5,7 @@
 #include "Core/Base/Settings.h"
 #include "Core/MenuBar/MenuBarLabel.h"
 #include "Core/Monitor/SystemMonitor.h"
+#include "Tests/Support/Fixtures.h"
 #include "Tests/Support/MenuBarFixtures.h"
 #include "Tests/Support/QmlHarness.h"
 #include "Views/MenuBar/LabelPainter.h"
@@ -15,10 +16,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-QString outputDir() {
-    return qEnvironmentVariable("RURODIDA_BUILD", QDir::currentPath());
-}
-
 int opaquePixels(const QImage& img) {
     int n = 0;
     for (int y = 0; y < img.height(); ++y)
@@ -111,7 +108,7 @@ TEST(LabelImages, SquareSlotsAreFilledOnDarkAndLightPanels) {
                 const double share = contrastingShare(img, panel.colour);
                 EXPECT_GE(share, 1.0 / 8) << what;
                 if (side == 22) {
-                    img.save(outputDir() + "/label-square-" + panel.name + "-" + st.value +
+                    img.save(picturesDir() + "/label-square-" + panel.name + "-" + st.value +
                              (st.metric ? "-item" : "") + ".png");
                     // The wide label as a tray scales it into the slot, for comparison.
                     const QImage squeezed = LabelPainter::render(wide, 1).scaled(
@@ -119,8 +116,9 @@ TEST(LabelImages, SquareSlotsAreFilledOnDarkAndLightPanels) {
                     QImage slot(side, side, QImage::Format_ARGB32_Premultiplied);
                     slot.fill(Qt::transparent);
                     QPainter(&slot).drawImage(QPoint(0, (side - squeezed.height()) / 2), squeezed);
-                    if (wide.elements.size() > 1 || squeezed.height() < side / 2)
+                    if (wide.elements.size() > 1 || squeezed.height() < side / 2) {
                         EXPECT_GT(share, contrastingShare(slot, panel.colour)) << what;
+                    }
                 }
             }
     // Strained, the square shows the warning the wide label leads with.
@@ -147,7 +145,7 @@ TEST(LabelImages, EveryStyleDrawsAtTheScreenScaleAndKeepsItsWidth) {
         EXPECT_EQ(img.height(), 44) << style;
         EXPECT_GT(img.width(), 20) << style;
         EXPECT_GT(opaquePixels(img), img.width() * 2) << style;
-        img.save(outputDir() + "/label-" + style + ".png");
+        img.save(picturesDir() + "/label-" + style + ".png");
     }
     for (const char* style : {"iconValue", "value", "icon", "graph", "stacked"}) {
         d.set("menubar.itemStyle", style);
@@ -157,7 +155,7 @@ TEST(LabelImages, EveryStyleDrawsAtTheScreenScaleAndKeepsItsWidth) {
             LabelPainter::render(MetricMenuLabel::from(MenuMetric::cpu, *reading, d, Rgb{}).model(), 1.5);
         EXPECT_EQ(img.height(), 33) << style;
         EXPECT_GT(opaquePixels(img), 20) << style;
-        img.save(outputDir() + "/label-item-" + style + ".png");
+        img.save(picturesDir() + "/label-item-" + style + ".png");
     }
     // Digits in equal cells: 11% and 88% draw equally wide.
     MetricMenuLabel a{MenuMetric::cpu, {}, "value", Rgb{}, false}, b = a;
@@ -185,7 +183,7 @@ TEST(PopoverViews, MainPopoverFromLiveReadings) {
     EXPECT_TRUE(sampling->isVisible()); // no sampler in this build yet
     EXPECT_GT(root->implicitHeight(), 200);
     const QImage img = h.grab();
-    img.save(outputDir() + "/popover-main.png");
+    img.save(picturesDir() + "/popover-main.png");
     EXPECT_GT(distinctColours(img), 40);
     EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
 }
@@ -208,7 +206,7 @@ TEST(PopoverViews, EveryMetricPopoverFromLiveReadings) {
             EXPECT_FALSE(value->property("text").toString().isEmpty()) << name.toStdString();
         }
         const QImage img = h.grab();
-        img.save(outputDir() + "/popover-" + name + ".png");
+        img.save(picturesDir() + "/popover-" + name + ".png");
         EXPECT_GT(distinctColours(img), 10) << name.toStdString();
         EXPECT_TRUE(h.warnings().isEmpty()) << name.toStdString() << h.warnings().join('\n').toStdString();
     }

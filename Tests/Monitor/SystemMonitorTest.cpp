@@ -1,5 +1,6 @@
 #include "Core/Monitor/SystemMonitor.h"
 #include "Tests/Support/MonitorFixtures.h"
+#include "Tests/Support/Wait.h"
 
 #include <gtest/gtest.h>
 
@@ -283,16 +284,21 @@ TEST(SystemMonitor, IntervalIsClampedAndRestartsOnlyOnChange) {
 }
 
 TEST(SystemMonitor, TimedTicksKeepComingWhileTheMainThreadIsBusy) {
-    // The ticks are timed on the monitor's queue: a main thread held up for a second still finds
-    // the readings of that second waiting, in order.
+    // The ticks are timed on the monitor's queue: a main thread held up still finds the readings
+    // of that while waiting, in order.
     ScopedRoots roots(monitorFixture("desktop4"));
     SystemMonitor m;
     QList<qint64> ticks;
     QObject::connect(&m, &SystemMonitor::published, [&] { ticks << m.requestedTicks(); });
     m.setInterval(0.5);
     ASSERT_TRUE(waitFor([&] { return ticks.size() >= 1; }));
-    QThread::msleep(1200);
-    EXPECT_GE(m.requestedTicks(), 3) << "ticks were asked for while the main thread slept";
+    // The main thread runs no event until two more ticks were asked for (or the time is up).
+    QElapsedTimer held;
+    held.start();
+    while (m.requestedTicks() < 3 && held.elapsed() < Wait::kDefaultMs)
+        QThread::msleep(10);
+    EXPECT_GE(m.requestedTicks(), 3) << "no tick was asked for while the main thread was held";
+    EXPECT_EQ(ticks.size(), 1);
     ASSERT_TRUE(waitFor([&] { return ticks.size() >= 4; }));
     EXPECT_EQ(m.timerPeriodMs(), 500);
 }

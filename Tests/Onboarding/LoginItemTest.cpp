@@ -12,7 +12,7 @@
 TEST(LoginItem, OnWritesAnEntryNamingThisProgramAndOffRemovesIt) {
     QTemporaryDir dir;
     const QString path = dir.filePath("autostart/rurodida.desktop");
-    for (const QString exe :
+    for (const QString& exe :
          {QStringLiteral("/opt/My Apps/Rurodida"), QStringLiteral("/home/u/100% \"odd\"/$bin/Rurodida")}) {
         EXPECT_FALSE(LoginItem::isEnabled(exe, path));
         ASSERT_TRUE(LoginItem::setEnabled(exe, true, path)) << exe.toStdString();

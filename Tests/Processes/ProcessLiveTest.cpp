@@ -27,9 +27,11 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <memory>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/vfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -70,6 +72,25 @@ const ProcessRow* rowOf(const ProcessMonitor& m, qint32 pid) {
 
 // This process's descriptors open on a process's stat, statm, io, schedstat or comm, by the pid
 // they belong to.
+// Room to hold every process of a busy machine: the table takes what the soft limit allows, and an
+// ordinary user's session often starts with a soft limit of 1024.
+struct RoomForEveryProcess {
+    rlimit saved{};
+    bool made = false;
+    RoomForEveryProcess() {
+        if (getrlimit(RLIMIT_NOFILE, &saved) != 0) return;
+        if (saved.rlim_max != RLIM_INFINITY && saved.rlim_max < 16384) return;
+        rlimit roomy = saved;
+        roomy.rlim_cur = 16384;
+        made = setrlimit(RLIMIT_NOFILE, &roomy) == 0;
+    }
+    ~RoomForEveryProcess() {
+        if (made) setrlimit(RLIMIT_NOFILE, &saved);
+    }
+    RoomForEveryProcess(const RoomForEveryProcess&) = delete;
+    RoomForEveryProcess& operator=(const RoomForEveryProcess&) = delete;
+};
+
 QMap<qint32, int> heldProcessFiles() {
     QMap<qint32, int> out;
     static const QRegularExpression file("^/proc/(\\d+)/(statm?|io|schedstat|comm)$");
@@ -123,17 +144,8 @@ TEST(ProcessLiveTest, MeasuresChildrenLikePsAndTheKernel) {
 // The listing keeps three descriptors per process between listings (stat, statm and io, the last
 // for its own user's processes) and lets them go with the process and with the table.
 TEST(ProcessLiveTest, HoldsDescriptorsOnlyForLiveProcesses) {
-    // Room to hold every process of a busy machine: the table takes what the soft limit allows.
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
-    if (saved.rlim_max != RLIM_INFINITY && saved.rlim_max < 16384) GTEST_SKIP() << "descriptor limit too low";
-    rlimit roomy = saved;
-    roomy.rlim_cur = 16384;
-    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &roomy), 0);
-    struct Restore {
-        rlimit limit;
-        ~Restore() { setrlimit(RLIMIT_NOFILE, &limit); }
-    } restore{saved};
+    const RoomForEveryProcess room;
+    if (!room.made) GTEST_SKIP() << "descriptor limit too low";
     {
         Platform::ProcessTable table;
         Child child("/usr/bin/sleep", {"600"});
@@ -246,6 +258,8 @@ TEST(ProcessLiveTest, RereadsASleepingProcessThatRanOrLostItsParent) {
 // stat's, in finer steps, and never goes back from one listing to the next; its name is the one
 // the kernel gives it now.
 TEST(ProcessLiveTest, ReadsKernelThreadsThroughTheirRunTime) {
+    const RoomForEveryProcess room;
+    if (!room.made) GTEST_SKIP() << "descriptor limit too low to hold every process";
     Platform::ProcessTable table;
     QElapsedTimer sinceListing;
     sinceListing.start();
@@ -363,6 +377,18 @@ pid_t startWriter(const QByteArray& file, long rate) {
     }
 }
 
+// A folder on a disk for the writer, since a memory filesystem counts no storage I/O: in the
+// test's home when that is on one, else in the system's folder for temporary files kept on disk.
+std::unique_ptr<QTemporaryDir> onDiskFolder() {
+    for (const QString& parent : {QDir::homePath(), QStringLiteral("/var/tmp")}) {
+        struct statfs fs {};
+        if (::statfs(QFile::encodeName(parent).constData(), &fs) != 0 || fs.f_type == TMPFS_MAGIC) continue;
+        auto dir = std::make_unique<QTemporaryDir>(parent + "/writer-XXXXXX");
+        if (dir->isValid()) return dir;
+    }
+    return nullptr;
+}
+
 std::optional<quint64> ioBytes(qint32 pid) {
     QFile f(Platform::procPath(QString::number(pid) + "/io"));
     if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
@@ -377,9 +403,9 @@ std::optional<quint64> ioBytes(qint32 pid) {
 // A steady writer that waits on the disk uses next to no processor time; its Disk figure follows
 // what the kernel counts for it at every sample all the same.
 TEST(ProcessLiveTest, FollowsTheDiskRateOfAWriterThatBarelyRuns) {
-    QTemporaryDir dir(QDir::currentPath() + "/writer-XXXXXX"); // on disk: tmpfs counts no storage I/O
-    ASSERT_TRUE(dir.isValid());
-    const pid_t writer = startWriter(QFile::encodeName(dir.filePath("out")), 4'000'000);
+    const auto dir = onDiskFolder();
+    if (!dir) GTEST_SKIP() << "no folder on a disk to write in: a memory filesystem counts no storage I/O";
+    const pid_t writer = startWriter(QFile::encodeName(dir->filePath("out")), 4'000'000);
     ASSERT_GT(writer, 0);
     struct Stop {
         pid_t pid;

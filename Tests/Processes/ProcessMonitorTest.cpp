@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -462,34 +463,41 @@ TEST(ProcessMonitorTest, QuitsThroughTheSignaller) {
 }
 
 // A run keeps step with the nudges that come at least half an interval on, waits a little longer
-// than an interval for one that is late, and stops at once when it ends.
+// than an interval for one that is late, and stops at once when it ends. What the pause ended on
+// is told apart by when the nudges were sent, never by how fast the machine is: the pause's own
+// limit is always far beyond the nudge that should end it.
 TEST(SamplingRunTest, KeepsStepWithNudges) {
     SamplingRun run(QStringLiteral("test"));
     const int token = run.advance();
     QElapsedTimer t;
     t.start();
+    std::atomic<qint64> early{-1}, late{-1};
     std::thread nudger([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        early = t.elapsed();
         run.nudge(); // too soon after the last sample: no step
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        run.nudge();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+        late = t.elapsed();
+        run.nudge(); // half an interval on: the step
     });
-    EXPECT_TRUE(run.pauseForNudge(1.0, token));
+    EXPECT_TRUE(run.pauseForNudge(4.0, token));
     const qint64 stepped = t.elapsed();
     nudger.join();
-    EXPECT_GE(stepped, 550);
-    EXPECT_LT(stepped, 950);
+    if (early < 2000) {
+        EXPECT_GE(stepped, late) << "a nudge too soon ended the pause";
+    }
+    EXPECT_LT(stepped, 4000) << "the pause ran out instead of following the nudge at " << late << " ms";
 
     t.restart();
     EXPECT_TRUE(run.pauseForNudge(1.0, token)); // nudged lately: waits for a late one
-    EXPECT_GE(t.elapsed(), 1200);
+    EXPECT_GE(t.elapsed(), 1250);
 
     std::thread ender([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         run.advance();
     });
     t.restart();
-    EXPECT_FALSE(run.pauseForNudge(1.0, token));
-    EXPECT_LT(t.elapsed(), 900);
+    EXPECT_FALSE(run.pauseForNudge(60.0, token));
+    EXPECT_LT(t.elapsed(), 30000) << "the pause ran out instead of ending with the run";
     ender.join();
 }

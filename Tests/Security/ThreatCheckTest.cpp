@@ -16,8 +16,7 @@ using Sev = ThreatFinding::Severity;
 
 class ThreatCheckTest : public ::testing::Test {
 protected:
-    // Not under /tmp: the fixture's own folders must not look like a temporary-folder trick.
-    QTemporaryDir dir{qEnvironmentVariable("RURODIDA_BUILD") + "/threat-XXXXXX"};
+    QTemporaryDir dir{QDir::homePath() + "/threat-XXXXXX"};
     QString crontab;
 
     QString root(const QString& rel) const { return dir.path() + "/" + rel; }

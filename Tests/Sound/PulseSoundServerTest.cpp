@@ -25,7 +25,7 @@ QJsonObject named(const QJsonArray& list, const QString& name) {
 QVector<double> levels(const QJsonObject& item) {
     QVector<double> out;
     const QJsonObject volume = item["volume"].toObject();
-    for (const QString& channel : {"mono", "front-left", "front-right"})
+    for (const QString& channel : QStringList{"mono", "front-left", "front-right"})
         if (volume.contains(channel)) out << volume[channel]["value"].toDouble() / kNorm;
     return out;
 }

@@ -223,7 +223,7 @@ TEST(AnalysisLists, TimelineWindow) {
 
 namespace {
 DuplicateGroup group(qint64 size, QStringList paths) {
-    return {QUuid::createUuid(), size, std::move(paths)};
+    return {QUuid::createUuid(), size, std::move(paths), {}};
 }
 } // namespace
 

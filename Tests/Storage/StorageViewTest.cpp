@@ -6,11 +6,12 @@
 #include "Core/Storage/StorageBrowser.h"
 #include "Core/Storage/StorageScanner.h"
 #include "StorageFixture.h"
+#include "Tests/Support/Fixtures.h"
 #include "Tests/Support/QmlHarness.h"
 #include "Tests/Support/Wait.h"
 #include "Views/Processes/IconCache.h"
-#include "Views/Storage/StorageRoutesBridge.h"
 #include "Views/Storage/StorageQmlTypes.h"
+#include "Views/Storage/StorageRoutesBridge.h"
 #include "Views/Storage/SystemDataMeasure.h"
 
 #include <QSemaphore>
@@ -331,7 +332,7 @@ TEST_F(StorageViewTest, SheetPictureOfThisMachine) {
     h->settle(300);
     const QImage image = h->grab();
     EXPECT_FALSE(image.isNull());
-    image.save(QString::fromLocal8Bit(qgetenv("RURODIDA_BUILD")) + "/storage-system-data.png");
+    image.save(picturesDir() + "/storage-system-data.png");
 }
 
 // A file trashed from one view leaves every view at once: its row, its folder's bar, the header's

@@ -12,6 +12,15 @@ inline QString fixture(const QString& rel) {
     return qEnvironmentVariable("RURODIDA_FIXTURES") + "/" + rel;
 }
 
+// Where a test leaves a picture of what it drew for a developer to look at: the folder
+// RURODIDA_PICTURES names, else the test's own home, gone with it. A test writes nowhere else, so
+// the suite runs for a user who does not own the build.
+inline QString picturesDir() {
+    const QString dir = qEnvironmentVariable("RURODIDA_PICTURES", QDir::homePath() + "/pictures");
+    QDir().mkpath(dir);
+    return dir;
+}
+
 // Writes the whole file, creating its folder; false when any of it failed. For the fixture
 // programs that run outside a test; a test calls writeFixture.
 inline bool writeWholeFile(const QString& path, const QByteArray& bytes) {

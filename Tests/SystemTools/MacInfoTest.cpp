@@ -154,7 +154,7 @@ TEST(MacInfoPage, MaskAndCopiedSummary) {
     s.gpus = {"GPU A"};
     s.serial = "SERIAL";
     MacInfoPage::Facts f;
-    f.rootVolume = MacInfoPage::Facts::Volume{"/", 500e9, 100e9};
+    f.rootVolume = MacInfoPage::Facts::Volume{"/", 500e9, 100e9, {}};
     f.battery = MacInfoPage::Facts::Battery{4000, 5000, 321};
     const QString text = MacInfoPage::copyText(s, "Debian 12 (6.1)", f);
     EXPECT_EQ(text.split('\n').size(), 7);

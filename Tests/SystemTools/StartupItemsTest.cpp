@@ -270,7 +270,8 @@ TEST(StartupItems, SwitchingUnitsPassesTheNameAsOneArgument) {
 
     const int before = int(m.calls.size());
     EXPECT_FALSE(StartupItems::validUnitName("a/b.service"));
-    for (const QString& bad : {"a b.service", "a;b.service", "$x.service", "-x.service", "x.socket"}) {
+    for (const QString& bad :
+         QStringList{"a b.service", "a;b.service", "$x.service", "-x.service", "x.socket"}) {
         StartupItem item = daemon;
         item.plistPath = m.etc + "/systemd/system/" + bad;
         EXPECT_FALSE(StartupItems::validUnitName(bad)) << bad.toStdString();

@@ -257,9 +257,13 @@ TEST(KeepAwakeChecks, ProcessLookupByName) {
 TEST(KeepAwakeChecks, ASlowLoginManagerHoldsNothing) {
     auto answer = std::make_shared<QSemaphore>();
     auto readEnds = std::make_shared<std::vector<int>>();
+    auto askedOn = std::make_shared<std::atomic<QThread*>>(nullptr);
     KeepAwake::Options o;
-    o.takeInhibitor = [answer, readEnds] {
-        answer->acquire();
+    o.takeInhibitor = [answer, readEnds, askedOn] {
+        askedOn->store(QThread::currentThread());
+        // Asked on the main thread, the start would wait here for an answer the test gives only
+        // once it returned: the wait ends, and the test fails below.
+        if (!answer->tryAcquire(1, Wait::kDefaultMs)) return KeepAwake::Lock{};
         int p[2];
         if (::pipe2(p, O_CLOEXEC) != 0) return KeepAwake::Lock{};
         readEnds->push_back(p[0]);
@@ -267,14 +271,12 @@ TEST(KeepAwakeChecks, ASlowLoginManagerHoldsNothing) {
     };
     o.battery = [] { return BatteryInfo{}; };
     KeepAwake k(o);
-    QElapsedTimer t;
-    t.start();
     k.start(KeepAwake::Condition::untilStopped());
     k.startFor(600); // asked again meanwhile: one lock, the last condition
-    EXPECT_LT(t.elapsed(), 100);
     EXPECT_FALSE(k.active());
     answer->release();
     ASSERT_TRUE(Wait::until([&] { return k.active(); }));
+    EXPECT_NE(askedOn->load(), QCoreApplication::instance()->thread());
     EXPECT_EQ(k.condition().kind, KeepAwake::Condition::Kind::until);
     EXPECT_EQ(readEnds->size(), 1u);
     k.stop();
@@ -283,10 +285,9 @@ TEST(KeepAwakeChecks, ASlowLoginManagerHoldsNothing) {
     k.stop();
     answer->release();
     ASSERT_TRUE(Wait::until([&] { return readEnds->size() == 2; }));
-    QTest::qWait(50);
+    EXPECT_TRUE(Wait::until([&] { return hungUp(readEnds->back()); })) << "a lock nobody wanted was kept";
     EXPECT_FALSE(k.active());
     EXPECT_FALSE(k.holdsInhibitor());
-    EXPECT_TRUE(hungUp(readEnds->back())) << "a lock nobody wanted was kept";
     for (int fd : *readEnds)
         ::close(fd);
 }

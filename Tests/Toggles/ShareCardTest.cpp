@@ -32,7 +32,7 @@ ShareCardPage::Options options(std::optional<MacInfoPage::Facts::Battery> batter
     o.info.osLine = [] { return QStringLiteral("Debian GNU/Linux 12 (bookworm)"); };
     o.info.facts = [battery] {
         MacInfoPage::Facts f;
-        f.rootVolume = MacInfoPage::Facts::Volume{"/", 512e9, 128e9};
+        f.rootVolume = MacInfoPage::Facts::Volume{"/", 512e9, 128e9, {}};
         f.battery = battery;
         return f;
     };

@@ -6,9 +6,11 @@
 #include "Tests/Support/QmlHarness.h"
 #include "Tests/Support/Wait.h"
 
-#include <QElapsedTimer>
+#include <QCoreApplication>
 #include <QQmlContext>
 #include <QSemaphore>
+#include <QThread>
+#include <atomic>
 #include <gtest/gtest.h>
 
 namespace {
@@ -99,20 +101,22 @@ TEST(QuickTogglesView, AChangeTheStoreDidNotKeepSaysSo) {
 TEST(QuickTogglesView, ASilentDiskServiceHoldsNothing) {
     qputenv("GSETTINGS_BACKEND", "memory");
     auto answer = std::make_shared<QSemaphore>();
+    auto askedOn = std::make_shared<std::atomic<QThread*>>(nullptr);
     QuickTogglesPage::Options o = onlyInterface();
-    o.removableDisks = [answer]() -> std::optional<QList<RemovableDisk>> {
-        answer->acquire();
+    o.removableDisks = [answer, askedOn]() -> std::optional<QList<RemovableDisk>> {
+        askedOn->store(QThread::currentThread());
+        // Asked on the main thread, the refresh would wait here for an answer the test gives
+        // only once it returned: the wait ends with no answer, and the test fails below.
+        if (!answer->tryAcquire(1, Wait::kDefaultMs)) return std::nullopt;
         return QList<RemovableDisk>{RemovableDisk{}};
     };
     QuickTogglesPage page(o, nullptr);
-    QElapsedTimer t;
-    t.start();
     page.refresh();
-    EXPECT_LT(t.elapsed(), 100);
     EXPECT_FALSE(page.ejectAvailable());
     answer->release();
     EXPECT_TRUE(Wait::until([&] { return page.ejectAvailable(); }));
     EXPECT_EQ(page.removableCount(), 1);
+    EXPECT_NE(askedOn->load(), QCoreApplication::instance()->thread());
 }
 
 TEST(TroubleshooterView, OffersWhatThisDesktopHasAndShowsTheOutcome) {

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 class StandInResolver : public QDBusVirtualObject {
@@ -144,6 +145,10 @@ TEST(Troubleshooter, PanelRestartFollowsThePanelThatRuns) {
         QFile c(d + "/comm");
         ASSERT_TRUE(c.open(QIODevice::WriteOnly));
         c.write(comm + "\n");
+        // The user's own, whoever runs the test.
+        const QByteArray uid = QByteArray::number(::getuid());
+        ASSERT_TRUE(writeFixture(d + "/status", "Name:\t" + comm + "\nUid:\t" + uid + "\t" + uid + "\t" +
+                                                    uid + "\t" + uid + "\n"));
     };
     const auto display = [&](int pid, const QByteArray& value) {
         QFile e(proc + "/" + QString::number(pid) + "/environ");

@@ -162,14 +162,7 @@ void expectNothingCutOrOver(QQuickWindow* w, const QString& what, bool resize = 
             Theme::shared().setDark(dark);
             if (resize) w->resize(size);
             settle(w, 150);
-            QStringList faults = faultsIn(w);
-            if (!faults.isEmpty()) {
-                // A live list (this machine's processes) may change between its layout and the
-                // look; a fault of the layout is still there a few frames later.
-                settle(w, 300);
-                const QStringList again = faultsIn(w);
-                faults.removeIf([&](const QString& f) { return !again.contains(f); });
-            }
+            const QStringList faults = faultsIn(w);
             EXPECT_TRUE(faults.isEmpty())
                 << what.toStdString() << " at " << w->width() << "x" << w->height()
                 << (dark ? " dark" : " light") << ":\n  " << faults.join("\n  ").toStdString();
@@ -188,14 +181,34 @@ void clickOn(QQuickWindow* w, QQuickItem* item, QPointF at) {
     settle(w, 300);
 }
 
+// A laptop's kernel files, for a battery, temperatures and fans with figures in them, and the
+// processes of a fixture machine with the desktop entries of its apps: what the screens show
+// stays as it was between their layout and the look.
+class FixtureMachine {
+public:
+    FixtureMachine() : m_laptop(monitorFixture("laptop")), m_dataDirs(qgetenv("XDG_DATA_DIRS")) {
+        qputenv("RURODIDA_PROCFS", fixture("processes/proc").toUtf8());
+        qputenv("XDG_DATA_DIRS", fixture("processes").toUtf8());
+    }
+    ~FixtureMachine() {
+        if (m_dataDirs.isNull())
+            qunsetenv("XDG_DATA_DIRS");
+        else
+            qputenv("XDG_DATA_DIRS", m_dataDirs);
+    }
+    FixtureMachine(const FixtureMachine&) = delete;
+    FixtureMachine& operator=(const FixtureMachine&) = delete;
+
+private:
+    ScopedRoots m_laptop; // puts RURODIDA_PROCFS back too
+    QByteArray m_dataDirs;
+};
+
 class ScreenLayout : public ::testing::TestWithParam<Section> {};
 } // namespace
 
 TEST_P(ScreenLayout, NothingCutShortOrDrawnOver) {
-    // A laptop's kernel files, for a battery, temperatures and fans with figures in them; the
-    // process list keeps this machine's processes, which are many.
-    std::optional<ScopedRoots> laptop;
-    if (GetParam() != Section::processes) laptop.emplace(monitorFixture("laptop"));
+    const FixtureMachine machine;
     AppDelegate& d = shell();
     d.showMain(GetParam());
     QQuickWindow* w = d.windows().window();
@@ -211,6 +224,7 @@ INSTANTIATE_TEST_SUITE_P(EverySection, ScreenLayout, ::testing::ValuesIn(Section
                          });
 
 TEST(ScreenLayout, ProcessesWithTheInspectorOpen) {
+    const FixtureMachine machine;
     AppDelegate& d = shell();
     d.showMain(Section::processes);
     QQuickWindow* w = d.windows().window();

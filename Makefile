@@ -2,6 +2,13 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
+# CI runs `make test STRICT=1 TEST_USER=name`. STRICT=1: a compiler warning in the project's own
+# code fails the build, and every benchmark and comparison driver is built with the rest (built,
+# not run). TEST_USER=name: run by root, the suite runs once more as that ordinary user, over the
+# same build (scripts/test-as-user makes the user when there is none).
+STRICT ?=
+TEST_USER ?=
+
 SANITIZE_BUILD ?= build-sanitize
 # What a sanitizer reports ends the program, with where it happened.
 SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=0:abort_on_error=0:halt_on_error=1 \
@@ -13,16 +20,19 @@ deps:
 	@scripts/install-deps
 
 configure: deps
-	@[ -f $(BUILD)/build.ninja ] || cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	@if [ ! -f $(BUILD)/build.ninja ]; then \
+		cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRURODIDA_WERROR=$(if $(STRICT),ON,OFF); \
+	elif [ -n "$(STRICT)" ]; then cmake $(BUILD) -DRURODIDA_WERROR=ON >/dev/null; fi
 
 build: configure
-	@cmake --build $(BUILD) -j $(JOBS)
+	@cmake --build $(BUILD) -j $(JOBS) $(if $(STRICT),--target all benchmarks)
 
 run: build
 	@scripts/run-app $(BUILD)/Rurodida
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
+	@$(if $(TEST_USER),scripts/test-as-user $(BUILD) $(TEST_USER) $(JOBS))
 
 bench: build
 	@cmake --build $(BUILD) --target benchmarks -j $(JOBS)

@@ -116,6 +116,5 @@ TEST(IconThemes, WhatTheUserFoldersHoldNeverHoldsTheLookup) {
     EXPECT_EQ(t.rel(t.themes("Loop").find("app", 48)), "system/hicolor/48x48/apps/app.png");
     EXPECT_EQ(t.themes("Loop").find("nothing", 48), "");
     EXPECT_EQ(t.themes("../system/Loop").find("inloop", 48), "");
-    // The FIFOs are let go after 3 s: anything that waited on one shows as this slow.
-    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_LT(clock.elapsed(), kWaitedOnAFifoMs) << "waited on a FIFO";
 }

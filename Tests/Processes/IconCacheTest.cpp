@@ -96,9 +96,9 @@ TEST(IconCacheTest, WhatAPathNamesNeverHoldsTheMainThread) {
         ASSERT_TRUE(image) << h.warnings().join('\n').toStdString();
         // 1: Ready; the row shows a stand-in icon.
         EXPECT_TRUE(spinUntil([&] { return image->property("status").toInt() == 1; }, 5000)) << c.what;
-        EXPECT_LT(t.elapsed(), 1500) << c.what;
+        EXPECT_LT(t.elapsed(), kWaitedOnAFifoMs) << c.what << ": waited on a FIFO";
         longestGap = std::max(longestGap, sinceTick.elapsed());
-        EXPECT_LT(longestGap, 1000) << c.what << ": the main thread stood still";
+        EXPECT_LT(longestGap, kWaitedOnAFifoMs) << c.what << ": the main thread waited on a FIFO";
         EXPECT_GT(image->property("implicitWidth").toInt(), 0) << c.what;
     }
 }

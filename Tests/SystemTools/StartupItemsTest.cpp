@@ -334,7 +334,7 @@ TEST(StartupItems, AFifoOrDeviceWhereAnEntryShouldBeIsNoItemAndHoldsNothing) {
     QElapsedTimer t;
     t.start();
     const QList<StartupItem> items = StartupItems::load(m.options());
-    EXPECT_LT(t.elapsed(), 1000);
+    EXPECT_LT(t.elapsed(), kWaitedOnAFifoMs) << "waited on a FIFO";
     ASSERT_EQ(items.size(), 1);
     EXPECT_EQ(items[0].label, "real");
 
@@ -342,5 +342,5 @@ TEST(StartupItems, AFifoOrDeviceWhereAnEntryShouldBeIsNoItemAndHoldsNothing) {
     t.restart();
     EXPECT_FALSE(StartupFiles::read(ua + "x.desktop"));
     EXPECT_FALSE(StartupFiles::read(ua + "zero.desktop"));
-    EXPECT_LT(t.elapsed(), 1000);
+    EXPECT_LT(t.elapsed(), kWaitedOnAFifoMs) << "waited on a FIFO";
 }

@@ -39,6 +39,25 @@ AppResolver::Options fixtureApps(const QString& root) {
     };
     return o;
 }
+
+// A sampler of the fixture tree at `root` (read again at each sample), the user 1000's, its
+// monotonic clock the test's.
+ProcessMonitor::Options monitorOn(const QString& root, double& mono) {
+    ProcessMonitor::Options o;
+    o.list = [&root] { return Platform::ProcessTable(root).list(); };
+    o.apps = fixtureApps(root);
+    o.monotonic = [&mono] { return mono; };
+    o.ownUid = 1000;
+    return o;
+}
+
+// Two samples two seconds apart: the second one publishes.
+void sampleTwice(ProcessMonitor& m, double& mono) {
+    m.sample();
+    mono += 2;
+    m.sample();
+    QCoreApplication::processEvents();
+}
 } // namespace
 
 TEST(ProcessTableTest, ReadsEveryProcessOfTheTree) {
@@ -187,23 +206,16 @@ TEST(ProcessTableTest, EntriesAreReadAgainOnlyWhenTheirFoldersChange) {
 
 TEST(ProcessTableTest, SamplesTheTreeIntoRowsAndApps) {
     QString root = fixture("processes/proc");
-    ProcessMonitor::Options o;
-    o.list = [&root] { return Platform::ProcessTable(root).list(); };
-    o.apps = fixtureApps(fixture("processes/proc"));
     double mono = 0;
-    o.monotonic = [&] { return mono; };
+    ProcessMonitor::Options o = monitorOn(root, mono);
     o.clock = [] { return QDateTime::fromSecsSinceEpoch(1'700'100'000); };
     o.resources = [&root](const Platform::ProcessEntry& e) -> std::optional<ProcessMonitor::Resources> {
         const auto d = Platform::diskBytes(root, e.pid);
         if (!d) return std::nullopt;
         return ProcessMonitor::Resources{0, *d, 0};
     };
-    o.ownUid = 1000;
     ProcessMonitor m(o);
-    m.sample();
-    mono = 2;
-    m.sample();
-    QCoreApplication::processEvents();
+    sampleTwice(m, mono);
     ASSERT_EQ(m.rows().size(), 19);
     const QString dir = fixture("processes/applications") + "/";
     for (const ProcessRow& r : m.rows()) {
@@ -300,17 +312,9 @@ TEST(ProcessTableTest, TerminalLoginAndStartsFromOneBootTime) {
             EXPECT_EQ(e.startedAt, byPid(*list, e.pid).startedAt) << e.pid;
         }
 
-    ProcessMonitor::Options o;
-    o.list = [&root] { return Platform::ProcessTable(root).list(); };
-    o.apps = fixtureApps(root);
     double mono = 0;
-    o.monotonic = [&] { return mono; };
-    o.ownUid = 1000;
-    ProcessMonitor m(o);
-    m.sample();
-    mono = 2;
-    m.sample();
-    QCoreApplication::processEvents();
+    ProcessMonitor m(monitorOn(root, mono));
+    sampleTwice(m, mono);
     QHash<qint32, ProcessKind> kinds;
     for (const ProcessRow& r : m.rows())
         kinds.insert(r.pid, r.kind);

@@ -360,7 +360,7 @@ LabelModel MenuBarLabel::model(const Settings& d) const {
 }
 
 LabelModel MenuBarLabel::squareModel(const Settings& d, double side) const {
-    const QString style = d.string(QStringLiteral("menubar.style"));
+    const QString style = d.string(SettingKey::menubarStyle);
     // What the stacked label would show, in its order: one reading per column.
     QList<E> columns;
     if (style != QLatin1String("icon"))

@@ -9,6 +9,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QQmlContext>
@@ -208,6 +209,8 @@ TEST(BluetoothViews, TheBannerSitsBelowTheHeader) {
     QQuickItem* header = findItem(root, "pageHeader");
     QQuickItem* refresh = findItem(root, "refreshButton");
     ASSERT_TRUE(header && refresh);
+    // Kept for a person to look at the banner in its place.
+    h.grab().save(qEnvironmentVariable("RURODIDA_BUILD", QDir::currentPath()) + "/bluetooth-banner.png");
     EXPECT_GE(box(banner).top(), box(header).bottom());
     EXPECT_FALSE(box(banner).intersects(box(refresh)));
     EXPECT_GT(anchor->mapToScene({0, 0}).y(), before);

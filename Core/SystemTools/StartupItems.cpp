@@ -156,10 +156,12 @@ QString resolvedProgram(const QString& program) {
     return canonical.isEmpty() ? path : canonical;
 }
 
-// The audit session a process belongs to; empty when it cannot be read.
+// The login session a process belongs to (the kernel's audit session); empty when it cannot be
+// read or the process has none, as a service manager's children often do.
 QByteArray sessionOf(const QString& procDir) {
     QFile f(procDir + "/sessionid");
-    return f.open(QIODevice::ReadOnly) ? f.read(32).trimmed() : QByteArray();
+    const QByteArray id = f.open(QIODevice::ReadOnly) ? f.read(32).trimmed() : QByteArray();
+    return id == "4294967295" ? QByteArray() : id;
 }
 
 struct UserProcess {
@@ -180,7 +182,9 @@ QList<UserProcess> sessionProcesses(const QString& procRoot, uint uid) {
         if (!ok || pid <= 0) continue;
         const QString dir = proc.filePath(name);
         if (QFileInfo(dir).ownerId() != uid) continue;
-        if (!mine.isEmpty() && sessionOf(dir) != mine) continue;
+        // Only a session known on both sides tells two apart.
+        if (const QByteArray theirs = sessionOf(dir); !mine.isEmpty() && !theirs.isEmpty() && theirs != mine)
+            continue;
         QFile f(dir + "/cmdline");
         if (!f.open(QIODevice::ReadOnly)) continue;
         QByteArray bytes = f.read(256 * 1024);

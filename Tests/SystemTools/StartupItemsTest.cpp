@@ -215,6 +215,7 @@ TEST(StartupItems, AutostartEntryRunsWhenAProcessHasItsCommandLine) {
         {"other arguments", {{4244, "@ --other", "3"}}, std::nullopt},
         {"no arguments", {{4245, "@", "3"}}, std::nullopt},
         {"another session", {{4246, "@ --start", "9"}}, std::nullopt},
+        {"started by the service manager, without a session", {{4247, "@ --start", "4294967295"}}, 4247},
         {"the first of two", {{4250, "@ --start", "3"}, {4248, "@ --start", "3"}}, 4248},
     };
     for (const Case& c : cases) {

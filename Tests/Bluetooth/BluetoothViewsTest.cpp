@@ -2,6 +2,7 @@
 // confirm button held back while an action runs, and closing the panel ending the scan.
 #include "Core/Base/Palette.h"
 #include "Core/Bluetooth/BluetoothPage.h"
+#include "Tests/Support/Fixtures.h"
 #include "Tests/Support/QmlHarness.h"
 #include "Tests/Support/Wait.h"
 
@@ -211,7 +212,7 @@ TEST(BluetoothViews, TheBannerSitsBelowTheHeader) {
     QQuickItem* refresh = findItem(root, "refreshButton");
     ASSERT_TRUE(header && refresh);
     // Kept for a person to look at the banner in its place.
-    h.grab().save(qEnvironmentVariable("RURODIDA_BUILD", QDir::currentPath()) + "/bluetooth-banner.png");
+    h.grab().save(picturesDir() + "/bluetooth-banner.png");
     EXPECT_GE(box(banner).top(), box(header).bottom());
     EXPECT_FALSE(box(banner).intersects(box(refresh)));
     EXPECT_GT(anchor->mapToScene({0, 0}).y(), before);

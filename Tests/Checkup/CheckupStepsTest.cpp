@@ -241,10 +241,9 @@ TEST(CheckupStorage, SmartTrimAndFreeSpace) {
         const CheckItem i = storage(facts).items[1];
         EXPECT_EQ(i.value, e.value);
         EXPECT_EQ(i.status, e.status);
-        if (e.status == Status::fail) {
+        if (e.status == Status::fail)
             EXPECT_EQ(i.detail,
                       "The drive reports errors. Back up immediately and avoid buying this computer.");
-        }
     }
     d.unsafeShutdowns = 300;
     facts.ssds = {d};

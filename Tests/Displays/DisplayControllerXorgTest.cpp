@@ -241,13 +241,9 @@ TEST_F(DummyDisplays, OnlyAWarmShapedRampReadsAsNightShift) {
     };
     for (const Case& c : cases) {
         for (const Platform::RandROutput& o : *outs)
-            if (o.crtc) {
-                ASSERT_TRUE(Platform::setCrtcGamma(x->display, o.crtc, c.ramp)) << c.what;
-            }
+            if (o.crtc) ASSERT_TRUE(Platform::setCrtcGamma(x->display, o.crtc, c.ramp)) << c.what;
         EXPECT_EQ(dc.nightShiftEnabled(), std::optional<bool>(c.warm)) << c.what;
-        if (!c.warm) {
-            EXPECT_NEAR(*dc.nightShiftStrength(), 0.5, 0.001) << c.what;
-        }
+        if (!c.warm) EXPECT_NEAR(*dc.nightShiftStrength(), 0.5, 0.001) << c.what;
     }
     dc.setNightShift(false);
 }

@@ -118,9 +118,8 @@ TEST(LabelImages, SquareSlotsAreFilledOnDarkAndLightPanels) {
                     QImage slot(side, side, QImage::Format_ARGB32_Premultiplied);
                     slot.fill(Qt::transparent);
                     QPainter(&slot).drawImage(QPoint(0, (side - squeezed.height()) / 2), squeezed);
-                    if (wide.elements.size() > 1 || squeezed.height() < side / 2) {
+                    if (wide.elements.size() > 1 || squeezed.height() < side / 2)
                         EXPECT_GT(share, contrastingShare(slot, panel.colour)) << what;
-                    }
                 }
             }
     d.remove("menubar.style");
@@ -203,7 +202,7 @@ TEST(LabelImages, PerMetricStylesAreToldApartInASquare) {
         }
     }
     sp.end();
-    sheet.save(outputDir() + "/label-square-styles.png");
+    sheet.save(picturesDir() + "/label-square-styles.png");
 
     // What marks each style is in its model, too.
     const auto reading = MetricReading::of(MenuMetric::cpu, m);
@@ -269,7 +268,7 @@ TEST(LabelImages, CombinedSquareShowsEveryReadingAndTheWarningBeside) {
             ++row;
         }
     sp.end();
-    sheet.save(outputDir() + "/label-square-combined.png");
+    sheet.save(picturesDir() + "/label-square-combined.png");
     // One reading: its tag over its value, the warning beside it.
     for (const QString& k : Prefs::menuItems())
         d.set(k, k == "menubar.cpu");

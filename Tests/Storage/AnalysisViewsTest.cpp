@@ -484,7 +484,6 @@ TEST(AnalysisViews, SpaceHogsAppCachesAreTheCleanupsFigure) {
     // On this session the Space Hogs place is the folder the cleanup reads.
     const CleanupScanner session;
     for (const SpaceHog& h : SpaceHogs::candidates(QDir::homePath()))
-        if (h.title == "App caches") {
+        if (h.title == "App caches")
             EXPECT_EQ(QDir::cleanPath(h.path), QDir::cleanPath(session.options().cacheDir));
-        }
 }

@@ -118,9 +118,7 @@ TEST(StressTimingTest, ClockAndPhrase) {
                             {3599.4, "59:59", "60 minutes"}, {3599.5, "1:00:00", "60 minutes"}};
     for (const Timing& t : cases) {
         EXPECT_EQ(StressTiming::clock(t.seconds), t.clock) << t.seconds;
-        if (t.seconds >= 0) {
-            EXPECT_EQ(StressTestTiming::phrase(t.seconds), t.phrase) << t.seconds;
-        }
+        if (t.seconds >= 0) EXPECT_EQ(StressTestTiming::phrase(t.seconds), t.phrase) << t.seconds;
     }
 }
 
@@ -373,9 +371,7 @@ TEST_F(StressEngineRun, StopRulesTakeHeatThenBatteryThenTime) {
         e->start(StressWorkload::cpu, StressCPULoad::single, 60);
         tickAt(*e, c.at);
         EXPECT_EQ(e->stopReason(), c.reason) << c.temp;
-        if (c.reason) {
-            EXPECT_EQ(e->statusText(), c.status);
-        }
+        if (c.reason) EXPECT_EQ(e->statusText(), c.status);
         e->stop(StressStopReason::stoppedByUser);
     }
 }

@@ -154,11 +154,10 @@ TEST(Ports, ListsWhatSsListsForTheUserAndForRoot) {
     const uint me = root ? 4241 : uint(::getuid());
     const auto owner = [&](int pid, bool mine) {
         const QByteArray fd = QFile::encodeName(p.root + '/' + QString::number(pid) + "/fd");
-        if (root) {
+        if (root)
             ASSERT_EQ(::chown(fd.constData(), mine ? 4241 : 4242, 0), 0);
-        } else if (!mine) {
+        else if (!mine)
             ASSERT_EQ(::chmod(fd.constData(), 0), 0);
-        }
     };
     owner(501, true);
     owner(600, false);

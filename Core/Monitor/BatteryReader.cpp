@@ -3,6 +3,7 @@
 #include "CSMC/CSMC.h"
 #include "Platform/Kernel/LinuxPower.h"
 #include "Platform/SMC/SMCDrivers.h"
+#include "Platform/SMC/SMCKeys.h"
 
 #include <QDate>
 #include <cmath>
@@ -182,9 +183,9 @@ BatteryInfo readFrom(const std::optional<QList<QVariantMap>>& sources,
         chargerFallback = b.systemPowerIn;
     }
     double v = 0;
-    b.chargerWatts = smc && smc("PDTR", v) && usablePower(v) ? v : chargerFallback;
+    b.chargerWatts = smc && smc(Platform::SMCKeys::kAdapterPower, v) && usablePower(v) ? v : chargerFallback;
     v = 0;
-    if (smc && smc("PSTR", v) && usablePower(v)) b.systemWatts = v;
+    if (smc && smc(Platform::SMCKeys::kSystemPower, v) && usablePower(v)) b.systemWatts = v;
 
     g_recentGaugeWatts.append(b.voltage * b.amperage);
     if (g_recentGaugeWatts.size() > 5) g_recentGaugeWatts.removeFirst();

@@ -2,6 +2,7 @@
 #include "CSMC/CSMC.h"
 #include "Core/Base/Variants.h"
 #include "Platform/SMC/SMCDrivers.h"
+#include "Platform/SMC/SMCKeys.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,7 +35,7 @@ const QList<Sensor::Group>& Sensor::allGroups() {
 }
 std::optional<double> SensorSnapshot::systemWatts() const {
     for (const PowerReading& p : power)
-        if (p.key == "PSTR") return p.value;
+        if (p.key == QLatin1String(Platform::SMCKeys::kSystemPower)) return p.value;
     return std::nullopt;
 }
 static QVariant optionalValue(const std::optional<double>& v) {
@@ -75,14 +76,14 @@ struct PowerRow {
     const char* unit;
 };
 const PowerRow powerTable[] = {
-    {"PSTR", "Whole system", "W"},
+    {Platform::SMCKeys::kSystemPower, "Whole system", "W"},
     {"PCPT", "CPU (total)", "W"},
     {"PCPC", "CPU cores", "W"},
     {"PCPG", "Integrated graphics", "W"},
-    {"PG0R", "Graphics card", "W"},
+    {Platform::SMCKeys::kGraphicsPower, "Graphics card", "W"},
     {"PM0C", "Memory", "W"},
     {"PPBR", "Battery", "W"},
-    {"PDTR", "Power adapter input", "W"},
+    {Platform::SMCKeys::kAdapterPower, "Power adapter input", "W"},
     {"PKBC", "Keyboard backlight", "W"},
     {"VD0R", "Adapter voltage", "V"},
     {"VP0R", "Power rail voltage", "V"},
@@ -145,7 +146,9 @@ void SensorReader::discover() {
     double fans;
     // Fan keys carry one digit, so ten fans at most; the clamp also keeps a garbage count from
     // overflowing the conversion to an integer.
-    if (readKey("FNum", &fans)) m_fanCount = std::isfinite(fans) && fans > 0 ? int(std::min(fans, 10.0)) : 0;
+    if (readKey(Platform::SMCKeys::kFanCount, &fans))
+        m_fanCount =
+            std::isfinite(fans) && fans > 0 ? int(std::min(fans, double(Platform::SMCKeys::kMaxFans))) : 0;
 }
 
 SensorSnapshot SensorReader::read() {
@@ -161,14 +164,17 @@ SensorSnapshot SensorReader::read() {
         if (readKey(key, &v) && inBand(v)) snap.sensors.append(Sensor{key, label(key), group(key), v});
     }
     for (int i = 0; i < m_fanCount; ++i) {
-        const QString f = "F" + QString::number(i);
+        namespace F = Platform::SMCKeys::Fan;
+        auto fanKey = [i](const char* field) {
+            return QString::fromLatin1(Platform::SMCKeys::fanKey(i, field));
+        };
         double rpm;
-        if (!readKey(f + "Ac", &rpm)) continue;
+        if (!readKey(fanKey(F::kActual), &rpm)) continue;
         double mn, mx;
-        readKey(f + "Mn", &mn);
-        readKey(f + "Mx", &mx);
+        readKey(fanKey(F::kMin), &mn);
+        readKey(fanKey(F::kMax), &mx);
         double gpu;
-        const bool onGraphicsCard = readKey(f + "Gp", &gpu) && gpu == 1;
+        const bool onGraphicsCard = readKey(fanKey(F::kOnGraphicsCard), &gpu) && gpu == 1;
         auto finite = [](double v) { return std::isfinite(v) ? v : 0.0; };
         snap.fans.append(
             Fan{i, std::isfinite(rpm) && rpm > 0 ? rpm : 0.0, finite(mn), finite(mx), onGraphicsCard});

@@ -86,7 +86,7 @@ public:
     std::optional<double> cpuTemp;
     std::optional<double> gpuTemp;
 
-    // The "PSTR" reading, when there is one.
+    // The whole system's power reading (SMCKeys::kSystemPower), when there is one.
     std::optional<double> systemWatts() const;
 
     QVariantList powerList() const;

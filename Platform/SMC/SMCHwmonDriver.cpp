@@ -1,6 +1,7 @@
 #include "Platform/SMC/SMCHwmonDriver.h"
 #include "Platform/Kernel/Roots.h"
 #include "Platform/SMC/SMCKeyTableDriver.h"
+#include "Platform/SMC/SMCKeys.h"
 
 #include <QDir>
 #include <QMap>
@@ -87,8 +88,8 @@ QString knownTempKey(const QString& chip, const QString& label, int channel, int
 }
 
 QString knownPowerKey(const QString& chip) {
-    if (isGraphicsChip(chip)) return "PG0R";
-    if (chip == "power_meter") return "PSTR";
+    if (isGraphicsChip(chip)) return Platform::SMCKeys::kGraphicsPower;
+    if (chip == "power_meter") return Platform::SMCKeys::kSystemPower;
     return {};
 }
 
@@ -125,7 +126,7 @@ public:
     void addTemperatures(const Chip& chip);
     void addFans(const Chip& chip);
     void addPower(const Chip& chip);
-    // "#KEY" and "FNum", then fans, power and temperatures; nothing when no sensor was found.
+    // The key count and the fan count, then fans, power and temperatures; nothing when no sensor was found.
     QList<Key> keys() const;
 
 private:
@@ -155,28 +156,28 @@ void Layout::addFans(const Chip& chip) {
     static const QRegularExpression fanRe("^fan(\\d+)_input$");
     for (int n : numbered(chip.files, fanRe)) {
         // Fan keys have one digit for the fan number.
-        if (m_fanCount > 9) return;
-        const QString f = "F" + QString::number(m_fanCount);
+        if (m_fanCount >= Platform::SMCKeys::kMaxFans) return;
         const QString channel = QString::number(n);
         const QString base = chip.dir + "/fan" + channel;
-        auto fanKey = [&](const QString& suffix, Source src, const QString& path, uint32_t type,
-                          uint32_t size) {
-            Key k = key(f + suffix, type, size, src, path);
+        auto fanKey = [&](const char* field, Source src, const QString& path, uint32_t type, uint32_t size) {
+            Key k =
+                key(QString::fromLatin1(Platform::SMCKeys::fanKey(m_fanCount, field)), type, size, src, path);
             k.fan = m_fanCount;
             k.hwmonDir = chip.dir;
             k.channel = n;
             m_fans.append(k);
         };
-        fanKey("Ac", Source::plain, base + "_input", smcFourCC("flt "), 4);
+        namespace F = Platform::SMCKeys::Fan;
+        fanKey(F::kActual, Source::plain, base + "_input", smcFourCC("flt "), 4);
         if (chip.files.contains("fan" + channel + "_min"))
-            fanKey("Mn", Source::plain, base + "_min", smcFourCC("flt "), 4);
+            fanKey(F::kMin, Source::plain, base + "_min", smcFourCC("flt "), 4);
         if (chip.files.contains("fan" + channel + "_max"))
-            fanKey("Mx", Source::plain, base + "_max", smcFourCC("flt "), 4);
-        fanKey("Md", Source::fanMode, chip.dir + "/pwm" + channel + "_enable", smcFourCC("ui8 "), 1);
-        fanKey("Tg", Source::fanTarget, base + "_target", smcFourCC("flt "), 4);
+            fanKey(F::kMax, Source::plain, base + "_max", smcFourCC("flt "), 4);
+        fanKey(F::kMode, Source::fanMode, chip.dir + "/pwm" + channel + "_enable", smcFourCC("ui8 "), 1);
+        fanKey(F::kTarget, Source::fanTarget, base + "_target", smcFourCC("flt "), 4);
         // A graphics card's own fan: the machine's fan names (left, right) are not for it.
         if (isGraphicsChip(chip.name)) {
-            fanKey("Gp", Source::constant, {}, smcFourCC("ui8 "), 1);
+            fanKey(F::kOnGraphicsCard, Source::constant, {}, smcFourCC("ui8 "), 1);
             m_fans.last().constant = 1;
         }
         ++m_fanCount;
@@ -199,9 +200,9 @@ void Layout::addPower(const Chip& chip) {
 QList<Key> Layout::keys() const {
     QList<Key> keys;
     if (m_temps.isEmpty() && m_fans.isEmpty() && m_power.isEmpty()) return keys;
-    keys.append(key("#KEY", smcFourCC("ui32"), 4, Source::constant));
+    keys.append(key(kSMCKeyCountKey, smcFourCC("ui32"), 4, Source::constant));
     if (m_fanCount > 0) {
-        keys.append(key("FNum", smcFourCC("ui8 "), 1, Source::constant));
+        keys.append(key(Platform::SMCKeys::kFanCount, smcFourCC("ui8 "), 1, Source::constant));
         keys.last().constant = m_fanCount;
     }
     keys += m_fans;

@@ -1,5 +1,6 @@
 #include "Core/Monitor/BatteryReader.h"
 #include "Platform/Kernel/PowerSupplyKeys.h"
+#include "Platform/SMC/SMCKeys.h"
 #include "Tests/Support/MonitorFixtures.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,9 @@
 #include <map>
 
 namespace {
+
+namespace Keys = Platform::SMCKeys;
+
 using namespace Platform::PowerSupplyKeys;
 
 QVariantMap internal(QVariantMap extra = {}) {
@@ -36,7 +40,7 @@ protected:
 TEST_F(BatteryReaderTest, NoBatteryGivesTheDefaultRecord) {
     BatteryInfo b = BatteryReader::readFrom(
         QList<QVariantMap>{{{Source::kType, QString(Source::kUPS)}, {Source::kCurrentCapacity, 50}}},
-        std::nullopt, smcTable({{"PDTR", 60}}));
+        std::nullopt, smcTable({{Keys::kAdapterPower, 60}}));
     EXPECT_EQ(b, BatteryInfo{});
     EXPECT_FALSE(b.present);
     EXPECT_EQ(b.timeRemaining, -1);
@@ -99,17 +103,17 @@ TEST_F(BatteryReaderTest, RawCapacitiesAndTimeToFull) {
 TEST_F(BatteryReaderTest, SMCPowerKeysAndTelemetry) {
     const QVariantMap telemetry{
         {Battery::kPowerTelemetryData, QVariantMap{{Telemetry::kSystemPowerIn, 45500}}}};
-    BatteryInfo b =
-        BatteryReader::readFrom(std::nullopt, telemetry, smcTable({{"PDTR", 300}, {"PSTR", 18.5}}));
+    BatteryInfo b = BatteryReader::readFrom(
+        std::nullopt, telemetry, smcTable({{Keys::kAdapterPower, 300}, {Keys::kSystemPower, 18.5}}));
     EXPECT_DOUBLE_EQ(b.systemPowerIn, 45.5);
     EXPECT_DOUBLE_EQ(b.chargerWatts, 45.5); // 300 W is no reading
     EXPECT_DOUBLE_EQ(b.systemWatts, 18.5);
     b = BatteryReader::readFrom(std::nullopt, QVariantMap{{Battery::kVoltage, 1}},
-                                smcTable({{"PDTR", 0}, {"PSTR", NAN}}));
+                                smcTable({{Keys::kAdapterPower, 0}, {Keys::kSystemPower, NAN}}));
     EXPECT_EQ(b.chargerWatts, 0);
     EXPECT_EQ(b.systemWatts, 0);
     b = BatteryReader::readFrom(std::nullopt, QVariantMap{{Battery::kVoltage, 1}},
-                                smcTable({{"PDTR", 61.25}}));
+                                smcTable({{Keys::kAdapterPower, 61.25}}));
     EXPECT_DOUBLE_EQ(b.chargerWatts, 61.25);
 }
 

@@ -4,6 +4,7 @@
 #include "CSMC/SMCConnection.h"
 #include "Platform/SMC/SMCDrivers.h"
 #include "Platform/SMC/SMCKeyTableDriver.h"
+#include "Platform/SMC/SMCKeys.h"
 #include "Tests/Support/Fixtures.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,12 @@
 #include <cmath>
 
 namespace {
+
+namespace Keys = Platform::SMCKeys;
+namespace FanField = Platform::SMCKeys::Fan;
+QString smcFanKey(int fan, const char* field) {
+    return QString::fromLatin1(Keys::fanKey(fan, field));
+}
 
 class SensorReaderTest : public ::testing::Test {
 protected:
@@ -131,13 +138,14 @@ TEST_F(SensorReaderTest, LabelsAndGroupsFollowTheTableThenThePrefix) {
 }
 
 TEST_F(SensorReaderTest, FansAppearWhenTheirSpeedAnswers) {
-    table({{"FNum", QJsonObject{{"type", "ui8 "}, {"value", 3}}},
-           {"F0Ac", 2100}, // no F0Mn: min stays 0
-           {"F0Mx", 5000},
-           {"F1Ac", QJsonObject{{"type", "flt "}, {"value", 100}, {"readResult", 132}}}, // left out
-           {"F2Ac", -5},
-           {"F2Mn", 1000},
-           {"F2Mx", 4000}});
+    table({{Keys::kFanCount, QJsonObject{{"type", "ui8 "}, {"value", 3}}},
+           {smcFanKey(0, FanField::kActual), 2100}, // no F0Mn: min stays 0
+           {smcFanKey(0, FanField::kMax), 5000},
+           {smcFanKey(1, FanField::kActual),
+            QJsonObject{{"type", "flt "}, {"value", 100}, {"readResult", 132}}}, // left out
+           {smcFanKey(2, FanField::kActual), -5},
+           {smcFanKey(2, FanField::kMin), 1000},
+           {smcFanKey(2, FanField::kMax), 4000}});
     SensorReader r = reader();
     const SensorSnapshot s = r.read();
     EXPECT_EQ(r.fanCount(), 3);
@@ -145,27 +153,29 @@ TEST_F(SensorReaderTest, FansAppearWhenTheirSpeedAnswers) {
     EXPECT_EQ(s.fans[0], (Fan{0, 2100, 0, 5000}));
     EXPECT_EQ(s.fans[1], (Fan{2, 0, 1000, 4000})) << "a negative speed reads as standing still";
 
-    table({{"F0Ac", 2100}, {"F0Mn", 1000}, {"F0Mx", 5000}});
+    table({{smcFanKey(0, FanField::kActual), 2100},
+           {smcFanKey(0, FanField::kMin), 1000},
+           {smcFanKey(0, FanField::kMax), 5000}});
     EXPECT_TRUE(reader().read().fans.isEmpty()) << "without FNum there are no fans";
 }
 
 TEST_F(SensorReaderTest, PowerKeepsFiniteReadingsAndNoNegativeWatts) {
-    table({{"PSTR", -3},
+    table({{Keys::kSystemPower, -3},
            {"IBAC", -1.2},
            {"PCPT", 650},
            {"PCPC", 499},
            {"VD0R", -600},
-           {"PG0R", QJsonObject{{"type", "flt "}, {"bytes", "0000c07f"}}}, // NaN
-           {"PDTR", 20.5}});
+           {Keys::kGraphicsPower, QJsonObject{{"type", "flt "}, {"bytes", "0000c07f"}}}, // NaN
+           {Keys::kAdapterPower, 20.5}});
     const SensorSnapshot s = reader().read();
     QStringList keys;
     for (const PowerReading& p : s.power)
         keys.append(p.key);
-    EXPECT_EQ(keys, (QStringList{"PCPC", "PDTR", "IBAC"})) << "power-table order";
+    EXPECT_EQ(keys, (QStringList{"PCPC", Keys::kAdapterPower, "IBAC"})) << "power-table order";
     EXPECT_FALSE(s.systemWatts().has_value());
     EXPECT_EQ(s.power[2], (PowerReading{"IBAC", "Battery current", -1.2f, "A"}));
 
-    table({{"PSTR", 18.5}});
+    table({{Keys::kSystemPower, 18.5}});
     EXPECT_EQ(reader().read().systemWatts(), 18.5);
 }
 
@@ -240,7 +250,7 @@ TEST_F(SensorReaderTest, TheHwmonTree) {
     EXPECT_EQ(s.fans[0], (Fan{0, 2400, 1000, 4900}));
     EXPECT_EQ(s.fans[1], (Fan{1, 2650, 1000, 5100}));
     ASSERT_EQ(s.power.size(), 1);
-    EXPECT_EQ(s.power[0], (PowerReading{"PG0R", "Graphics card", 12.5, "W"}));
+    EXPECT_EQ(s.power[0], (PowerReading{Keys::kGraphicsPower, "Graphics card", 12.5, "W"}));
 }
 
 TEST_F(SensorReaderTest, ALaptopFanWithoutLimitsAndAGraphicsCardsFan) {

@@ -105,7 +105,8 @@ MacSpecs MacInfoReader::read(const Options& o) {
         else if (auto c2 = text(h, Hw::kCpuType))
             specs.chip = *c2;
         else {
-            const QString brand = o.brand ? o.brand() : SystemInfo::sysctlString("machdep.cpu.brand_string");
+            const QString brand =
+                o.brand ? o.brand() : SystemInfo::sysctlString(Platform::SysctlNames::kCpuBrand);
             specs.chip = brand.isEmpty() ? QStringLiteral("Unknown processor") : brand;
         }
         const QJsonValue n = h.value(Hw::kNumberProcessors);

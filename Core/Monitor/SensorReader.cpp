@@ -33,9 +33,12 @@ const QList<Sensor::Group>& Sensor::allGroups() {
                                   Group::battery, Group::board, Group::ambient, Group::other};
     return all;
 }
+bool PowerReading::wholeSystem() const {
+    return key == QLatin1String(Platform::SMCKeys::kSystemPower);
+}
 std::optional<double> SensorSnapshot::systemWatts() const {
     for (const PowerReading& p : power)
-        if (p.key == QLatin1String(Platform::SMCKeys::kSystemPower)) return p.value;
+        if (p.wholeSystem()) return p.value;
     return std::nullopt;
 }
 static QVariant optionalValue(const std::optional<double>& v) {

@@ -5,14 +5,30 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
 namespace W = Platform::FanHelperWire;
 namespace F = Platform::SMCKeys::Fan;
 
-const char* const kCpuKeys[] = {"TC0P", "TC0D", "TC0E", "TC0F", "TCXC", "TCAD",
-                                "TC1C", "TC2C", "Tp09", "Tp0T", "Tp01", "Tp05"};
+// The processor's temperatures, whichever of them the machine has; the hottest counts.
+const std::vector<std::string>& cpuKeys() {
+    namespace T = Platform::SMCKeys::Temperature;
+    static const std::vector<std::string> keys = {T::kCpuProximity,
+                                                  T::kCpuDie,
+                                                  "TC0E",
+                                                  "TC0F",
+                                                  "TCXC",
+                                                  "TCAD",
+                                                  T::cpuCore(1).toStdString(),
+                                                  T::cpuCore(2).toStdString(),
+                                                  T::performanceCore(9).toStdString(),
+                                                  "Tp0T",
+                                                  "Tp01",
+                                                  "Tp05"};
+    return keys;
+}
 
 std::string fanKey(int fan, const char* field) {
     return Platform::SMCKeys::fanKey(fan, field).toStdString();
@@ -239,7 +255,7 @@ std::map<int, Wanted> Fans::wantedFans() {
 
 double Fans::hottestCPU() {
     double hottest = 0;
-    for (const char* key : kCpuKeys) {
+    for (const std::string& key : cpuKeys()) {
         double t = 0;
         if (m_smc.read(key, &t) && t > 0 && t < 130) hottest = std::max(hottest, t);
     }

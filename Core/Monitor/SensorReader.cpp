@@ -93,8 +93,9 @@ const PowerRow powerTable[] = {
     {"IBAC", "Battery current", "A"},
     {"ID0R", "Adapter current", "A"},
 };
-const char* const cpuKeys[] = {"TC0F", "TC0E", "TCXC", "TC0D", "TC0P"};
-const char* const gpuKeys[] = {"TGDD", "TG0D", "TG0P"};
+namespace T = Platform::SMCKeys::Temperature;
+const char* const cpuKeys[] = {"TC0F", "TC0E", "TCXC", T::kCpuDie, T::kCpuProximity};
+const char* const gpuKeys[] = {T::kGpuDieAMD, T::kGpuDie, T::kGpuProximity};
 
 bool inBand(double v) {
     return v > 5 && v < 125; // false for NaN as well
@@ -168,9 +169,7 @@ SensorSnapshot SensorReader::read() {
     }
     for (int i = 0; i < m_fanCount; ++i) {
         namespace F = Platform::SMCKeys::Fan;
-        auto fanKey = [i](const char* field) {
-            return QString::fromLatin1(Platform::SMCKeys::fanKey(i, field));
-        };
+        auto fanKey = [i](const char* field) { return Platform::SMCKeys::fanKey(i, field); };
         double rpm;
         if (!readKey(fanKey(F::kActual), &rpm)) continue;
         double mn, mx;
@@ -194,54 +193,55 @@ SensorSnapshot SensorReader::read() {
 }
 
 const QMap<QString, QString>& SensorReader::labels() {
+    // The keys the hwmon driver gives by name, the rest as other machines' controllers have them.
     static const QMap<QString, QString> table{
-        {"TC0P", "CPU proximity"},
+        {T::kCpuProximity, "CPU proximity"},
         {"TC0E", "CPU die (virtual)"},
         {"TC0F", "CPU die (filtered)"},
-        {"TC0D", "CPU die"},
+        {T::kCpuDie, "CPU die"},
         {"TCXC", "CPU PECI"},
         {"TCSA", "CPU system agent"},
         {"TCGC", "Integrated GPU (PECI)"},
         {"TCMX", "CPU max core"},
-        {"TC1C", "CPU core 1"},
-        {"TC2C", "CPU core 2"},
-        {"TC3C", "CPU core 3"},
-        {"TC4C", "CPU core 4"},
-        {"TC5C", "CPU core 5"},
-        {"TC6C", "CPU core 6"},
-        {"TC7C", "CPU core 7"},
-        {"TC8C", "CPU core 8"},
-        {"TG0P", "GPU proximity"},
+        {T::cpuCore(1), "CPU core 1"},
+        {T::cpuCore(2), "CPU core 2"},
+        {T::cpuCore(3), "CPU core 3"},
+        {T::cpuCore(4), "CPU core 4"},
+        {T::cpuCore(5), "CPU core 5"},
+        {T::cpuCore(6), "CPU core 6"},
+        {T::cpuCore(7), "CPU core 7"},
+        {T::cpuCore(8), "CPU core 8"},
+        {T::kGpuProximity, "GPU proximity"},
         {"TG1P", "GPU proximity 2"},
-        {"TG0D", "GPU die"},
-        {"TGDD", "GPU die (AMD)"},
-        {"TGDE", "GPU edge"},
+        {T::kGpuDie, "GPU die"},
+        {T::kGpuDieAMD, "GPU die (AMD)"},
+        {T::kGpuEdge, "GPU edge"},
         {"TGDF", "GPU die (filtered)"},
         {"TGVP", "GPU VRAM proximity"},
         {"Th1H", "Heatpipe 1"},
         {"Th2H", "Heatpipe 2"},
         {"TF0S", "Fan area"},
-        {"TGVF", "GPU VRAM"},
-        {"TM0P", "Memory proximity"},
+        {T::kGpuMemory, "GPU VRAM"},
+        {T::kMemoryProximity, "Memory proximity"},
         {"Tm0P", "Memory bank"},
-        {"TH0F", "SSD"},
+        {T::kSsd, "SSD"},
         {"TH0X", "SSD max"},
-        {"TH0a", "SSD A"},
-        {"TH0b", "SSD B"},
-        {"TH1a", "SSD 2A"},
-        {"TH1b", "SSD 2B"},
-        {"TB0T", "Battery"},
-        {"TB1T", "Battery cell 1"},
-        {"TB2T", "Battery cell 2"},
-        {"TA0V", "Ambient"},
+        {T::kSsdA, "SSD A"},
+        {T::kSsdB, "SSD B"},
+        {T::kSsd2A, "SSD 2A"},
+        {T::kSsd2B, "SSD 2B"},
+        {T::kBattery, "Battery"},
+        {T::batteryCell(1), "Battery cell 1"},
+        {T::batteryCell(2), "Battery cell 2"},
+        {T::kAmbient, "Ambient"},
         {"TA0P", "Ambient"},
         {"Ts0P", "Palm rest"},
         {"Ts1P", "Palm rest 2"},
         {"Ts0S", "Bottom case"},
         {"Ts1S", "Bottom case 2"},
         {"Ts2S", "Bottom case 3"},
-        {"TW0P", "Wi-Fi module"},
-        {"TPCD", "Platform controller hub"},
+        {T::kWireless, "Wi-Fi module"},
+        {T::kPlatformControllerHub, "Platform controller hub"},
         {"TaLC", "Left airflow"},
         {"TaRC", "Right airflow"},
         {"TTLD", "Thunderbolt left"},

@@ -34,56 +34,57 @@ bool isGraphicsChip(const QString& chip) {
 
 // The key a temperature takes when what its chip reports matches a known sensor.
 QString knownTempKey(const QString& chip, const QString& label, int channel, int chipOrdinal) {
+    namespace T = Platform::SMCKeys::Temperature;
     const QString l = label.trimmed();
     const QString ll = l.toLower();
     if (chip == "coretemp") {
-        if (ll == "package id 0") return "TC0D";
+        if (ll == "package id 0") return T::kCpuDie;
         static const QRegularExpression core("^core (\\d+)$");
         const auto m = core.match(ll);
         if (m.hasMatch()) {
             const int k = m.captured(1).toInt();
-            if (k < 8) return QString("TC%1C").arg(k + 1);
-            if (k < 99) return QString("Tp%1").arg(k + 1, 2, 10, QChar('0'));
+            if (k < 8) return T::cpuCore(k + 1);
+            if (k < 99) return T::performanceCore(k + 1);
         }
         return {};
     }
     if (chip == "k10temp" || chip == "zenpower") {
-        if (ll == "tctl") return "TC0P";
-        if (ll == "tdie") return "TC0D";
+        if (ll == "tctl") return T::kCpuProximity;
+        if (ll == "tdie") return T::kCpuDie;
         static const QRegularExpression ccd("^tccd(\\d+)$");
         const auto m = ccd.match(ll);
         if (m.hasMatch() && m.captured(1).toInt() >= 1 && m.captured(1).toInt() <= 8)
-            return QString("TC%1C").arg(m.captured(1).toInt());
+            return T::cpuCore(m.captured(1).toInt());
         return {};
     }
     if (isGraphicsChip(chip)) {
-        if (ll == "edge") return "TGDE";
-        if (ll == "junction") return "TGDD";
-        if (ll == "mem") return "TGVF";
-        if (channel == 1 && l.isEmpty()) return "TG0D";
+        if (ll == "edge") return T::kGpuEdge;
+        if (ll == "junction") return T::kGpuDieAMD;
+        if (ll == "mem") return T::kGpuMemory;
+        if (channel == 1 && l.isEmpty()) return T::kGpuDie;
         return {};
     }
     if (chip == "nvme") {
         const bool composite = ll == "composite" || (l.isEmpty() && channel == 1);
         if (chipOrdinal == 0) {
-            if (composite) return "TH0F";
-            if (ll == "sensor 1") return "TH0a";
-            if (ll == "sensor 2") return "TH0b";
+            if (composite) return T::kSsd;
+            if (ll == "sensor 1") return T::kSsdA;
+            if (ll == "sensor 2") return T::kSsdB;
         } else if (chipOrdinal == 1) {
-            if (composite) return "TH1a";
-            if (ll == "sensor 1") return "TH1b";
+            if (composite) return T::kSsd2A;
+            if (ll == "sensor 1") return T::kSsd2B;
         }
         return {};
     }
-    if (chip.startsWith("pch_")) return "TPCD";
-    if (chip.startsWith("iwlwifi")) return "TW0P";
+    if (chip.startsWith("pch_")) return T::kPlatformControllerHub;
+    if (chip.startsWith("iwlwifi")) return T::kWireless;
     if (chip.startsWith("BAT") || chip == "battery")
-        return channel == 1 ? "TB0T" : QString("TB%1T").arg(channel - 1);
+        return channel == 1 ? QString(T::kBattery) : T::batteryCell(channel - 1);
     // Chips that label their channels plainly (laptop embedded controllers).
-    if (ll == "cpu") return "TC0P";
-    if (ll == "gpu") return "TG0P";
-    if (ll == "ambient") return "TA0V";
-    if (ll == "sodimm" || ll == "memory") return "TM0P";
+    if (ll == "cpu") return T::kCpuProximity;
+    if (ll == "gpu") return T::kGpuProximity;
+    if (ll == "ambient") return T::kAmbient;
+    if (ll == "sodimm" || ll == "memory") return T::kMemoryProximity;
     return {};
 }
 
@@ -143,7 +144,8 @@ void Layout::addTemperatures(const Chip& chip) {
         QString name = knownTempKey(chip.name, Platform::readLine(base + "_label"), n, chip.ordinal);
         if (name.isEmpty() || m_used.contains(name)) {
             do
-                name = QString("Tz%1").arg(++m_fallback, 2, 10, QChar('0'));
+                name = QLatin1String(Platform::SMCKeys::Temperature::kUnknownPrefix) +
+                       QString("%1").arg(++m_fallback, 2, 10, QChar('0'));
             while (m_used.contains(name));
             if (m_fallback > 99) continue;
         }
@@ -160,8 +162,7 @@ void Layout::addFans(const Chip& chip) {
         const QString channel = QString::number(n);
         const QString base = chip.dir + "/fan" + channel;
         auto fanKey = [&](const char* field, Source src, const QString& path, uint32_t type, uint32_t size) {
-            Key k =
-                key(QString::fromLatin1(Platform::SMCKeys::fanKey(m_fanCount, field)), type, size, src, path);
+            Key k = key(Platform::SMCKeys::fanKey(m_fanCount, field), type, size, src, path);
             k.fan = m_fanCount;
             k.hwmonDir = chip.dir;
             k.channel = n;

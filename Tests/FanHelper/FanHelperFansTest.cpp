@@ -15,6 +15,7 @@ namespace {
 
 namespace Keys = Platform::SMCKeys;
 namespace FanField = Platform::SMCKeys::Fan;
+namespace T = Platform::SMCKeys::Temperature;
 std::string smcFanKey(int fan, const char* field) {
     return Keys::fanKey(fan, field).toStdString();
 }
@@ -58,7 +59,7 @@ protected:
                       {smcFanKey(0, FanField::kActual), 2000},
                       {smcFanKey(0, FanField::kTarget), 2000},
                       {smcFanKey(0, FanField::kMode), 0},
-                      {"TC0P", 50}};
+                      {T::kCpuProximity, 50}};
     }
     Fans make(bool dryRun = false) {
         Fans::Options o;
@@ -170,18 +171,18 @@ TEST_F(FanHelperFans, HeatDrivesHeldFansToTheirMaximumAndBack) {
     Fans fans = make();
     fans.handle(stateOf({entry("fixed", 1500)}));
     smc.take();
-    smc.values["TC0P"] = 92;
+    smc.values[T::kCpuProximity] = 92;
     fans.tick();
     EXPECT_EQ(smc.take(), (std::vector<Write>{{smcFanKey(0, FanField::kMode), 1},
                                               {smcFanKey(0, FanField::kTarget), 5800}}));
-    smc.values["TC0P"] = 89.9;
+    smc.values[T::kCpuProximity] = 89.9;
     fans.tick();
     EXPECT_EQ(smc.take(), (std::vector<Write>{{smcFanKey(0, FanField::kMode), 1},
                                               {smcFanKey(0, FanField::kTarget), 1500}}));
 }
 
 TEST_F(FanHelperFans, HeatLeavesFansThatAreNotHeldAlone) {
-    smc.values["TC0P"] = 92;
+    smc.values[T::kCpuProximity] = 92;
     Fans fans = make();
     fans.handle(stateOf({entry("auto", 0)}));
     fans.tick();
@@ -192,11 +193,11 @@ TEST_F(FanHelperFans, HeatKeepsATakenFanWhoseEntryTurnedAutomaticUntilItCools) {
     Fans fans = make();
     fans.handle(stateOf({entry("fixed", 1500)}));
     smc.take();
-    smc.values["TC0P"] = 92;
+    smc.values[T::kCpuProximity] = 92;
     fans.handle(stateOf({entry("auto", 0)}));
     EXPECT_EQ(smc.take(), (std::vector<Write>{{smcFanKey(0, FanField::kMode), 1},
                                               {smcFanKey(0, FanField::kTarget), 5800}}));
-    smc.values["TC0P"] = 80;
+    smc.values[T::kCpuProximity] = 80;
     fans.tick();
     EXPECT_EQ(smc.take(), (std::vector<Write>{{smcFanKey(0, FanField::kMode), 0}}));
     EXPECT_TRUE(fans.managedFans().empty());
@@ -212,7 +213,7 @@ TEST_F(FanHelperFans, HeatReachesAHeldFanLeftOutOfTheRequest) {
     fans.handle(stateOf({entry("fixed", 1500)})); // fan 1 has no entry now: it stays as it is
     EXPECT_TRUE(smc.take().empty());
     EXPECT_EQ(fans.managedFans(), (std::set<int>{0, 1}));
-    smc.values["TC0P"] = 95;
+    smc.values[T::kCpuProximity] = 95;
     fans.tick();
     EXPECT_EQ(smc.take(), (std::vector<Write>{{smcFanKey(0, FanField::kMode), 1},
                                               {smcFanKey(0, FanField::kTarget), 5800},
@@ -227,7 +228,7 @@ TEST_F(FanHelperFans, HeatReachesAHeldFanWhenTheFanCountFailsToRead) {
     smc.values.erase(Keys::kFanCount);
     fans.tick();
     EXPECT_TRUE(smc.take().empty()); // no heat: it keeps its speed
-    smc.values["TC0P"] = 92;
+    smc.values[T::kCpuProximity] = 92;
     fans.tick();
     EXPECT_EQ(smc.take(), (std::vector<Write>{{smcFanKey(0, FanField::kMode), 1},
                                               {smcFanKey(0, FanField::kTarget), 5800}}));
@@ -243,7 +244,7 @@ TEST_F(FanHelperFans, HeatWithUnusableLimitsHandsATakenFanBack) {
         setLimits(smc, l);
         fans.tick(); // no heat: the fan keeps the target it has
         EXPECT_TRUE(smc.take().empty()) << describe(l);
-        smc.values["TC0P"] = 92;
+        smc.values[T::kCpuProximity] = 92;
         fans.tick();
         EXPECT_EQ(smc.take(), (std::vector<Write>{{smcFanKey(0, FanField::kMode), 0}})) << describe(l);
         EXPECT_TRUE(fans.managedFans().empty());
@@ -255,13 +256,15 @@ TEST_F(FanHelperFans, HottestReadingIgnoresImpossibleValuesAndFailedReads) {
         std::map<std::string, double> temps;
         double cpu;
     } cases[] = {
-        {{{"TC0P", 0}, {"Tp05", 61}}, 61},        {{{"TC0P", 130}, {"TC0D", 140}, {"TCAD", 70.5}}, 70.5},
-        {{{"TC0P", -5}, {"TC1C", NAN}}, 0},       {{}, 0},
-        {{{"TC0P", 129.9}, {"TC2C", 45}}, 129.9},
+        {{{T::kCpuProximity, 0}, {"Tp05", 61}}, 61},
+        {{{T::kCpuProximity, 130}, {T::kCpuDie, 140}, {"TCAD", 70.5}}, 70.5},
+        {{{T::kCpuProximity, -5}, {T::cpuCore(1).toStdString(), NAN}}, 0},
+        {{}, 0},
+        {{{T::kCpuProximity, 129.9}, {T::cpuCore(2).toStdString(), 45}}, 129.9},
     };
     for (const Case& c : cases) {
         SetUp();
-        smc.values.erase("TC0P");
+        smc.values.erase(T::kCpuProximity);
         for (auto& [k, v] : c.temps)
             smc.values[k] = v;
         Fans fans = make();

@@ -25,7 +25,7 @@ namespace {
 namespace Keys = Platform::SMCKeys;
 namespace FanField = Platform::SMCKeys::Fan;
 QString smcFanKey(int fan, const char* field) {
-    return QString::fromLatin1(Keys::fanKey(fan, field));
+    return Keys::fanKey(fan, field);
 }
 
 // Stands in for the helper's socket: records every request and answers when told to.

@@ -20,8 +20,9 @@ namespace {
 
 namespace Keys = Platform::SMCKeys;
 namespace FanField = Platform::SMCKeys::Fan;
+namespace T = Platform::SMCKeys::Temperature;
 QString smcFanKey(int fan, const char* field) {
-    return QString::fromLatin1(Keys::fanKey(fan, field));
+    return Keys::fanKey(fan, field);
 }
 
 class SensorReaderTest : public ::testing::Test {
@@ -82,13 +83,17 @@ TEST_F(SensorReaderTest, HeadlinesPreferTheListedKeysThenTheGroupMean) {
     const Case cases[] = {
         {"only performance cores", {{"Tp01", 60}, {"Tp05", 70}}, {}, 65.0, std::nullopt},
         {"TC0D beats TC0P whatever the order",
-         {{"TC0P", 50}, {"TC0D", 70}},
-         {"TC0P", "TC0D"},
+         {{T::kCpuProximity, 50}, {T::kCpuDie, 70}},
+         {T::kCpuProximity, T::kCpuDie},
          70.0,
          std::nullopt},
-        {"TCGC is a GPU sensor", {{"TC1C", 40}, {"TCGC", 60}, {"TG1P", 50}}, {}, 40.0, 55.0},
-        {"GPU preferred keys in order", {{"TG0P", 45}, {"TG0D", 48}, {"TGDD", 51}}, {}, std::nullopt, 51.0},
-        {"nothing", {{"TB0T", 30}}, {}, std::nullopt, std::nullopt},
+        {"TCGC is a GPU sensor", {{T::cpuCore(1), 40}, {"TCGC", 60}, {"TG1P", 50}}, {}, 40.0, 55.0},
+        {"GPU preferred keys in order",
+         {{T::kGpuProximity, 45}, {T::kGpuDie, 48}, {T::kGpuDieAMD, 51}},
+         {},
+         std::nullopt,
+         51.0},
+        {"nothing", {{T::kBattery, 30}}, {}, std::nullopt, std::nullopt},
     };
     for (const Case& c : cases) {
         table(c.keys, c.order);
@@ -105,32 +110,32 @@ TEST_F(SensorReaderTest, HeadlinesPreferTheListedKeysThenTheGroupMean) {
 
 TEST_F(SensorReaderTest, LabelsAndGroupsFollowTheTableThenThePrefix) {
     struct Case {
-        const char* key;
+        QString key;
         const char* label;
         Sensor::Group group;
     };
     const Case cases[] = {
-        {"TC0P", "CPU proximity", Sensor::Group::cpu},
+        {T::kCpuProximity, "CPU proximity", Sensor::Group::cpu},
         {"TCGC", "Integrated GPU (PECI)", Sensor::Group::gpu},
-        {"TH0a", "SSD A", Sensor::Group::storage},
+        {T::kSsdA, "SSD A", Sensor::Group::storage},
         {"TH0A", "Sensor TH0A", Sensor::Group::storage}, // keys match with their case
         {"Te03", "Efficiency core 03", Sensor::Group::cpu},
         {"Tg0A", "GPU cluster 0A", Sensor::Group::gpu},
         {"Tm0P", "Memory bank", Sensor::Group::memory},
-        {"TB1T", "Battery cell 1", Sensor::Group::battery},
+        {T::batteryCell(1), "Battery cell 1", Sensor::Group::battery},
         {"Ts0S", "Bottom case", Sensor::Group::ambient},
         {"TaLC", "Left airflow", Sensor::Group::ambient},
         {"TF0S", "Fan area", Sensor::Group::ambient},
-        {"TPCD", "Platform controller hub", Sensor::Group::board},
+        {T::kPlatformControllerHub, "Platform controller hub", Sensor::Group::board},
         {"Th1H", "Heatpipe 1", Sensor::Group::board},
         {"TTLD", "Thunderbolt left", Sensor::Group::board},
-        {"TW0P", "Wi-Fi module", Sensor::Group::board},
+        {T::kWireless, "Wi-Fi module", Sensor::Group::board},
         {"TZ1C", "Sensor TZ1C", Sensor::Group::other},
         {"Tz01", "Sensor Tz01", Sensor::Group::other},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(SensorReader::label(c.key), c.label) << c.key;
-        EXPECT_EQ(SensorReader::group(c.key), c.group) << c.key;
+        EXPECT_EQ(SensorReader::label(c.key), c.label) << c.key.toStdString();
+        EXPECT_EQ(SensorReader::group(c.key), c.group) << c.key.toStdString();
     }
     EXPECT_EQ(SensorReader::labels().size(), 51);
     EXPECT_EQ(Sensor::rawValue(Sensor::Group::ambient), "Case & ambient");
@@ -201,7 +206,7 @@ TEST_F(SensorReaderTest, LooksForAMissingSMCOnlyEvery30thRead) {
     EXPECT_EQ(opens, 3);
     const SensorSnapshot s = r.read();
     EXPECT_EQ(opens, 4);
-    EXPECT_EQ(keysOf(s), QStringList{"TC0P"});
+    EXPECT_EQ(keysOf(s), QStringList{T::kCpuProximity});
     EXPECT_EQ(s.fans.size(), 1);
     EXPECT_EQ(s.cpuTemp, 50.0);
     r.read();
@@ -242,8 +247,9 @@ TEST_F(SensorReaderTest, TheHwmonTree) {
     o.hwmon.root = fixture("hwmon/laptop/class/hwmon");
     connect(o);
     const SensorSnapshot s = reader().read();
-    EXPECT_EQ(keysOf(s), (QStringList{"Tz01", "TC0D", "TC1C", "TC2C", "TC3C", "TC4C", "TC0P", "TA0V", "TM0P",
-                                      "Tz02", "TH0F", "TH0a", "TGDE", "TGDD", "TB0T"}));
+    EXPECT_EQ(keysOf(s), (QStringList{"Tz01", T::kCpuDie, T::cpuCore(1), T::cpuCore(2), T::cpuCore(3),
+                                      T::cpuCore(4), T::kCpuProximity, T::kAmbient, T::kMemoryProximity,
+                                      "Tz02", T::kSsd, T::kSsdA, T::kGpuEdge, T::kGpuDieAMD, T::kBattery}));
     EXPECT_EQ(s.cpuTemp, 58.0);
     EXPECT_EQ(s.gpuTemp, 49.0);
     ASSERT_EQ(s.fans.size(), 2);

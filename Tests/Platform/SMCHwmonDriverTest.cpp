@@ -17,7 +17,8 @@ namespace {
 
 namespace Keys = Platform::SMCKeys;
 namespace FanField = Platform::SMCKeys::Fan;
-QByteArray smcFanKey(int fan, const char* field) {
+namespace T = Platform::SMCKeys::Temperature;
+QString smcFanKey(int fan, const char* field) {
     return Keys::fanKey(fan, field);
 }
 
@@ -30,11 +31,11 @@ SMCHwmonDriver::Options laptop(HwmonFanWriter writer = {}) {
 
 // The result byte of one write call, as the fan helper's smc_write sends it; -1 when the call
 // never reached the driver.
-int write(SMCConnection& c, const QByteArray& key, const SMCParam& proto) {
+int write(SMCConnection& c, const QString& key, const SMCParam& proto) {
     std::lock_guard g(c.mutex());
     SMCKeyInfo info;
     uint32_t code = 0;
-    if (!c.describeLocked(key.constData(), &code, &info)) return -1;
+    if (!c.describeLocked(key.toLatin1().constData(), &code, &info)) return -1;
     SMCParam in = proto, out;
     in.key = code;
     in.command = kSMCWriteKey;
@@ -46,7 +47,7 @@ int write(SMCConnection& c, const QByteArray& key, const SMCParam& proto) {
 TEST(SMCHwmonDriverTest, ExposesTemperaturesFansAndPower) {
     SMCConnection c([] { return SMCHwmonDriver::open(laptop()); });
     struct Case {
-        QByteArray key;
+        QString key;
         bool ok;
         double value;
     };
@@ -60,18 +61,18 @@ TEST(SMCHwmonDriverTest, ExposesTemperaturesFansAndPower) {
         {smcFanKey(0, FanField::kTarget), true, 2400}, // fan1_target
         {smcFanKey(1, FanField::kTarget), true, 2650}, // no fan2_target: the current speed
         {smcFanKey(2, FanField::kActual), false, 0},
-        {"TC0D", true, 58},
-        {"TC1C", true, 55},
-        {"TH0F", true, 40.85},
+        {T::kCpuDie, true, 58},
+        {T::cpuCore(1), true, 55},
+        {T::kSsd, true, 40.85},
         {Keys::kGraphicsPower, true, 12.5},
-        {"TB0T", true, 30.5},
-        {"TW0P", false, 0}, // the switched-off wireless card
+        {T::kBattery, true, 30.5},
+        {T::kWireless, false, 0}, // the switched-off wireless card
     };
     for (const Case& k : cases) {
         double v = -1;
-        EXPECT_EQ(smc_read(&c, k.key.constData(), &v), k.ok ? 1 : 0) << k.key.constData();
+        EXPECT_EQ(smc_read(&c, k.key.toLatin1().constData(), &v), k.ok ? 1 : 0) << k.key.toStdString();
         if (k.ok) {
-            EXPECT_NEAR(v, k.value, 1e-4) << k.key.constData();
+            EXPECT_NEAR(v, k.value, 1e-4) << k.key.toStdString();
         }
     }
     EXPECT_EQ(smc_key_count(&c), int(SMCHwmonDriver::layout(laptop().root).size()));
@@ -98,7 +99,7 @@ TEST(SMCHwmonDriverTest, WritesGoToTheFanWriterItWasOpenedWith) {
     EXPECT_EQ(write(c, smcFanKey(1, FanField::kTarget), target), 0);
     accept = false;
     EXPECT_NE(write(c, smcFanKey(1, FanField::kTarget), target), 0);
-    EXPECT_NE(write(c, "TC0D", target), 0) << "temperatures are not writable";
+    EXPECT_NE(write(c, T::kCpuDie, target), 0) << "temperatures are not writable";
 
     ASSERT_EQ(seen.size(), 3);
     EXPECT_EQ(seen[0].fan, 0);
@@ -130,7 +131,7 @@ TEST(SMCDriverChoiceTest, ATableWhenOneIsNamedAndNeverHwmonInstead) {
     o.hwmon = laptop();
     auto d = Platform::smcDriver(o);
     ASSERT_TRUE(d);
-    EXPECT_EQ(read(d, "TC0P"), 54.5);
+    EXPECT_EQ(read(d, T::kCpuProximity), 54.5);
     EXPECT_EQ(read(d, Keys::kFanCount), 2);
 
     o.table = "/nonexistent/table.json";
@@ -139,7 +140,7 @@ TEST(SMCDriverChoiceTest, ATableWhenOneIsNamedAndNeverHwmonInstead) {
     o.table.clear();
     d = Platform::smcDriver(o);
     ASSERT_TRUE(d) << "without a table the hwmon sensors answer";
-    EXPECT_EQ(read(d, "TC0D"), 58);
+    EXPECT_EQ(read(d, T::kCpuDie), 58);
 
     o.hwmon.root = fixture("none");
     EXPECT_EQ(Platform::smcDriver(o), nullptr) << "no table and no hwmon: no controller";

@@ -1,7 +1,7 @@
 #pragma once
 // The SMC keys the hwmon driver makes of the kernel's fans, temperatures and power readings, in the
-// controller's own naming, and that the sensor reader, fan control and the fan helper ask for: both sides
-// take them from here, so a renamed key cannot leave a reading behind.
+// controller's own naming, and that the sensor reader, the battery reader, fan control and the fan
+// helper ask for: both sides take them from here, so a renamed key cannot leave a reading behind.
 #include <QString>
 
 namespace Platform::SMCKeys {
@@ -38,7 +38,7 @@ constexpr const char* kGpuDieAMD = "TGDD";
 constexpr const char* kGpuEdge = "TGDE";
 constexpr const char* kGpuMemory = "TGVF";
 constexpr const char* kMemoryProximity = "TM0P";
-// The first and second SSD: the drive itself and its sensors.
+// The first SSD (the drive, its sensors 1 and 2) and the second (the drive, its sensor 1).
 constexpr const char* kSsd = "TH0F";
 constexpr const char* kSsdA = "TH0a";
 constexpr const char* kSsdB = "TH0b";

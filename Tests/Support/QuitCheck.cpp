@@ -10,7 +10,7 @@
 //   QuitCheck APP fifo-icon|fifo-autostart|zero-link|fifo-theme|fifo-theme-icons|fifo-theme-browser|
 //                 silent-networkmanager|silent-bluez|silent-wifi|crowded-wifi|
 //                 fifo-cursor|zero-cursor-hicolor|damaged-mime-cache|cut-mime-cache|fifo-mime-cache|
-//                 fifo-mime-cache-browser
+//                 fifo-mime-cache-browser|silent-sound
 #include "Tests/Support/AppEnvironment.h"
 #include "Tests/Support/PrivateBus.h"
 #include "Tests/Support/PrivateX.h"
@@ -28,7 +28,10 @@
 #include <QThread>
 #include <QtEndian>
 #include <cstdio>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 int fail(const QString& why) {
@@ -264,6 +267,7 @@ int main(int argc, char** argv) {
     const bool desktop = cursors || mimes;
     const bool themed = mode.startsWith("fifo-theme") || desktop;
     std::unique_ptr<Desktop> session;
+    int silentSound = -1;
     if (themed) {
         if (!QFileInfo("/usr/bin/xwininfo").isExecutable()) {
             std::printf("no xwininfo on this machine: skipped\n");
@@ -361,6 +365,20 @@ int main(int argc, char** argv) {
             section = "storage";
             extra << "-browserFolder" << hostile + "/files";
         }
+    } else if (mode == "silent-sound") {
+        // A sound server that takes the connection and never answers: the kernel accepts for a
+        // listening socket nobody serves.
+        const QByteArray path = QFile::encodeName(home.path() + "/silent-native");
+        silentSound = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        if (silentSound < 0 || size_t(path.size()) >= sizeof addr.sun_path) return fail("no socket");
+        std::memcpy(addr.sun_path, path.constData(), size_t(path.size()));
+        if (::bind(silentSound, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+            ::listen(silentSound, 16) != 0)
+            return fail("the silent sound server could not listen");
+        env.insert("PULSE_SERVER", "unix:" + QString::fromLocal8Bit(path));
+        section = "sound";
     } else if (mode == "silent-networkmanager" || mode == "silent-bluez") {
         const bool wifi = mode == "silent-networkmanager";
         bus = std::make_unique<PrivateBus>();

@@ -1,46 +1,13 @@
 #include "Platform/Desktop/CursorPath.h"
+#include "Platform/Kernel/SafeFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <cstdio>
-#include <dirent.h>
-#include <sys/stat.h>
 
 namespace {
 QByteArray bytesOf(const QString& path) {
     return QFile::encodeName(path);
-}
-
-// What stat says, links followed; false when there is nothing (a dangling link included).
-bool statOf(const QString& path, struct stat& st) {
-    return ::stat(bytesOf(path).constData(), &st) == 0;
-}
-
-bool isFolder(const QString& path) {
-    struct stat st {};
-    return statOf(path, st) && S_ISDIR(st.st_mode);
-}
-
-// The entries of a folder, as names; a folder that cannot be read has none.
-QStringList entries(const QString& folder) {
-    QStringList out;
-    DIR* d = ::opendir(bytesOf(folder).constData());
-    if (!d) return out;
-    while (const dirent* e = ::readdir(d)) {
-        const char* n = e->d_name;
-        if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) continue;
-        out << QFile::decodeName(n);
-    }
-    ::closedir(d);
-    return out;
-}
-
-// A file the library opens with fopen and reads: nothing there, a folder (the read fails at
-// once) or a regular file are harmless; anything else (a FIFO, a device, a socket) is not.
-bool harmless(const QString& path, qint64 maxBytes = -1) {
-    struct stat st {};
-    if (!statOf(path, st) || S_ISDIR(st.st_mode)) return true;
-    return S_ISREG(st.st_mode) && (maxBytes < 0 || st.st_size <= maxBytes);
 }
 } // namespace
 
@@ -59,15 +26,17 @@ QString unsafeFile(const QString& folder) {
     if (!isFolder(folder)) return {};
     // Every theme of the folder, not only the ones named now: the desktop's settings may name
     // another one while the program runs, and the library then reads that one.
-    for (const QString& name : entries(folder)) {
+    for (const QString& name : entryNames(folder)) {
         const QString theme = folder + QLatin1Char('/') + name;
         if (!isFolder(theme)) continue;
-        if (const QString index = theme + QStringLiteral("/index.theme"); !harmless(index, kMaxIndexBytes))
+        if (const QString index = theme + QStringLiteral("/index.theme");
+            !opensWithoutWaiting(index, kMaxIndexBytes))
             return index;
         const QString cursors = theme + QStringLiteral("/cursors");
         if (!isFolder(cursors)) continue;
-        for (const QString& cursor : entries(cursors))
-            if (const QString file = cursors + QLatin1Char('/') + cursor; !harmless(file)) return file;
+        for (const QString& cursor : entryNames(cursors))
+            if (const QString file = cursors + QLatin1Char('/') + cursor; !opensWithoutWaiting(file))
+                return file;
     }
     return {};
 }

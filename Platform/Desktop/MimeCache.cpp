@@ -8,8 +8,6 @@
 #include <QFile>
 #include <QtEndian>
 #include <cstdio>
-#include <dirent.h>
-#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -89,31 +87,6 @@ QString tree(const Reader& r, quint32 count, quint32 first, quint32 nodeSize, No
 
 QByteArray bytesOf(const QString& path) {
     return QFile::encodeName(path);
-}
-
-// Nothing there, a folder, or a regular file: what the lookups may open.
-bool harmless(const QString& path) {
-    struct stat st {};
-    if (::stat(bytesOf(path).constData(), &st) != 0) return true;
-    return S_ISREG(st.st_mode) || S_ISDIR(st.st_mode);
-}
-
-bool isFolder(const QString& path) {
-    struct stat st {};
-    return ::stat(bytesOf(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-QStringList entries(const QString& folder) {
-    QStringList out;
-    DIR* d = ::opendir(bytesOf(folder).constData());
-    if (!d) return out;
-    while (const dirent* e = ::readdir(d)) {
-        const char* n = e->d_name;
-        if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) continue;
-        out << QFile::decodeName(n);
-    }
-    ::closedir(d);
-    return out;
 }
 
 QString dataHome() {
@@ -230,13 +203,13 @@ QString folderFault(const QString& folder) {
     // Without a cache the lookups read the plain lists; with one, each type's description.
     for (const char* list : {"globs2", "globs", "magic", "aliases", "subclasses", "icons", "generic-icons",
                              "XMLnamespaces", "types"})
-        if (const QString file = folder + QLatin1Char('/') + QLatin1String(list); !harmless(file))
+        if (const QString file = folder + QLatin1Char('/') + QLatin1String(list); !opensWithoutWaiting(file))
             return QStringLiteral("%1 is no file it may read").arg(file);
-    for (const QString& media : entries(folder)) {
+    for (const QString& media : entryNames(folder)) {
         const QString types = folder + QLatin1Char('/') + media;
         if (media == QLatin1String("packages") || !isFolder(types)) continue;
-        for (const QString& type : entries(types))
-            if (const QString file = types + QLatin1Char('/') + type; !harmless(file))
+        for (const QString& type : entryNames(types))
+            if (const QString file = types + QLatin1Char('/') + type; !opensWithoutWaiting(file))
                 return QStringLiteral("%1 is no file it may read").arg(file);
     }
     return {};

@@ -188,6 +188,9 @@ QString fault(const QByteArray& bytes) {
 QString folderFault(const QString& folder) {
     if (!isFolder(folder)) return {};
     const QString cache = folder + QStringLiteral("/mime.cache");
+    // Told by its status first: a FIFO or a device is never opened, not even without waiting.
+    if (!isRegularFile(cache) && !opensWithoutWaiting(cache))
+        return QStringLiteral("%1 is no file it may read").arg(cache);
     const FileRead read = readNamedFile(cache, kMaxCacheBytes);
     switch (read.status) {
     case FileRead::missing:

@@ -1,5 +1,6 @@
 #include "Core/Base/JsonStore.h"
 
+#include "Platform/Kernel/PrivateFolder.h"
 #include "Platform/Kernel/SafeFile.h"
 
 #include <QDir>
@@ -70,7 +71,8 @@ QString setAside(const QString& path) {
 
 bool writeBytes(const QString& path, const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    return Platform::replaceFile(path, bytes);
+    // The stores are the user's alone, whatever the umask.
+    return Platform::replaceFile(path, bytes, nullptr, mode_t(Platform::kPrivateFileMode));
 }
 
 bool write(const QString& path, const QJsonDocument& doc, bool pretty) {

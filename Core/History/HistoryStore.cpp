@@ -6,6 +6,7 @@
 #include "Core/History/HistoryPointsModel.h"
 #include "Core/History/HistoryStoreFiles.h"
 #include "Core/Monitor/SystemMonitor.h"
+#include "Platform/Kernel/PrivateFolder.h"
 #include "Platform/Kernel/SafeFile.h"
 
 #include <QDir>
@@ -200,7 +201,7 @@ void HistoryStore::appendLine(const Point& p) {
     struct stat st {};
     if (::lstat(native.constData(), &st) != 0) {
         // Only a file that is really not there is created; any other failure keeps the file.
-        if (errno == ENOENT) Platform::replaceFile(path, line);
+        if (errno == ENOENT) Platform::replaceFile(path, line, nullptr, mode_t(Platform::kPrivateFileMode));
         return;
     }
     if (S_ISREG(st.st_mode)) appendTo(native, line);

@@ -7,6 +7,7 @@
 #include <QRandomGenerator>
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -111,6 +112,30 @@ bool openNamedFile(QFile& file, const QString& path, qint64 maxBytes) {
         return false;
     }
     return true;
+}
+
+bool isFolder(const QString& path) {
+    struct stat st {};
+    return ::stat(Platform::PathBytes::toBytes(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool opensWithoutWaiting(const QString& path, qint64 maxBytes) {
+    struct stat st {};
+    if (::stat(Platform::PathBytes::toBytes(path).constData(), &st) != 0 || S_ISDIR(st.st_mode)) return true;
+    return S_ISREG(st.st_mode) && (maxBytes < 0 || st.st_size <= maxBytes);
+}
+
+QStringList entryNames(const QString& folder) {
+    QStringList out;
+    DIR* d = ::opendir(Platform::PathBytes::toBytes(folder).constData());
+    if (!d) return out;
+    while (const dirent* e = ::readdir(d)) {
+        const char* n = e->d_name;
+        if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) continue;
+        out << Platform::PathBytes::fromBytes(QByteArray(n));
+    }
+    ::closedir(d);
+    return out;
 }
 
 bool isRegularFile(const QString& path) {

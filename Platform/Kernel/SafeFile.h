@@ -4,6 +4,7 @@
 // link that would carry a write somewhere else, and a disk that fills up half way through.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <sys/types.h>
 
@@ -38,6 +39,14 @@ FileRead readNamedFile(const QString& path, qint64 maxBytes);
 bool openNamedFile(QFile& file, const QString& path, qint64 maxBytes);
 // Whether the path names a regular file (links followed), told without opening it.
 bool isRegularFile(const QString& path);
+// Whether the path names a folder (links followed), told without opening it.
+bool isFolder(const QString& path);
+// Whether a library that opens the path with a plain blocking open (links followed) gets an
+// answer at once: nothing there, a folder or a regular file (of at most `maxBytes` when given)
+// do; a FIFO, a device or a socket may hold it. Told without opening it.
+bool opensWithoutWaiting(const QString& path, qint64 maxBytes = -1);
+// The names in a folder, "." and ".." left out; none when it cannot be read.
+QStringList entryNames(const QString& folder);
 
 // Replaces the file at `path` with `bytes`: a new file created exclusively beside it, written,
 // flushed to disk and renamed over the name. A link at the path is replaced itself, never

@@ -31,6 +31,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <archive.h>
 #include <archive_entry.h>
 #include <ftw.h>
@@ -281,6 +282,13 @@ TEST_F(HostileTree, CopyPathHandsOutTheExactBytesAsURIsAndText) {
     EXPECT_EQ(lines[4], "$'" + top + "/bad\\xFFname.jpg'");
     EXPECT_EQ(lines[7], top + "/-rf.jpg");
     EXPECT_EQ(lines[8], "$'" + top + "/   '");
+    EXPECT_EQ(lines[9], "$'" + top + "/nel\\u0085.jpg'");
+    EXPECT_EQ(lines[10], "$'" + top + "/ls\\u2028.jpg'");
+    EXPECT_EQ(lines[13], "$'" + top + "/space.jpg '");
+    // Nor does a reader that also breaks lines at U+0085, U+2028 or U+2029.
+    static const QRegularExpression anyBreak(QString::fromUtf8("\r\n|[\n\r\x0b\x0c\x1c-\x1e\u0085\u2028\u2029]"));
+    EXPECT_EQ(QString::fromUtf8(d->data("text/plain")).split(anyBreak).size(), paths.size());
+    EXPECT_FALSE(d->data("text/plain").contains("\xe2\x80\xae")) << "no reordering mark raw";
 }
 
 // A stand-in file manager on a private session bus, logging what it is asked to show.

@@ -27,6 +27,11 @@ inline QList<HostileName> hostileNames() {
         {"4,000-byte path", deep + "deep.jpg"},
         {"leading dash", "-rf.jpg"},
         {"spaces only", "   "},
+        {"next line", "nel\xc2\x85.jpg"},
+        {"line separator", "ls\xe2\x80\xa8.jpg"},
+        {"composed", "caf\xc3\xa9.jpg"},
+        {"decomposed", "cafe\xcc\x81.jpg"},
+        {"ends in a space", "space.jpg "},
     };
 }
 

@@ -286,7 +286,8 @@ TEST_F(HostileTree, CopyPathHandsOutTheExactBytesAsURIsAndText) {
     EXPECT_EQ(lines[10], "$'" + top + "/ls\\u2028.jpg'");
     EXPECT_EQ(lines[13], "$'" + top + "/space.jpg '");
     // Nor does a reader that also breaks lines at U+0085, U+2028 or U+2029.
-    static const QRegularExpression anyBreak(QString::fromUtf8("\r\n|[\n\r\x0b\x0c\x1c-\x1e\u0085\u2028\u2029]"));
+    static const QRegularExpression anyBreak(
+        QString::fromUtf8("\r\n|[\n\r\x0b\x0c\x1c-\x1e\u0085\u2028\u2029]"));
     EXPECT_EQ(QString::fromUtf8(d->data("text/plain")).split(anyBreak).size(), paths.size());
     EXPECT_FALSE(d->data("text/plain").contains("\xe2\x80\xae")) << "no reordering mark raw";
 }

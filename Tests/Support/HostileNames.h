@@ -1,9 +1,13 @@
 #pragma once
 // The names a careless screen loses or spoofs, as bytes: each a case every screen and hand-off
 // is run through, so one table says what "every name" means.
+#include "Platform/Kernel/PathBytes.h"
+
 #include <QByteArray>
+#include <QFile>
 #include <QList>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,6 +37,30 @@ inline QList<HostileName> hostileNames() {
         {"decomposed", "cafe\xcc\x81.jpg"},
         {"ends in a space", "space.jpg "},
     };
+}
+
+// Where Qt's own path handling would put a file meant for `path` (bytes): each byte that is not
+// UTF-8 read as U+FFFD, and whatever QFile::encodeName makes of the text. A writer that goes by
+// the bytes never touches these; one that goes by a QString path writes over them.
+inline QList<QByteArray> qtTwinsOf(const QByteArray& path) {
+    QList<QByteArray> out;
+    const QByteArray replaced = QString::fromUtf8(path).toUtf8();
+    if (replaced != path) out << replaced;
+    const QByteArray encoded = QFile::encodeName(Platform::PathBytes::fromBytes(path));
+    if (encoded != path && !out.contains(encoded)) out << encoded;
+    return out;
+}
+
+// The whole file at `path` (bytes), or nothing when it cannot be read.
+inline std::optional<QByteArray> bytesAt(const QByteArray& path) {
+    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW);
+    if (fd < 0) return std::nullopt;
+    QByteArray out;
+    char buf[65536];
+    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;)
+        out.append(buf, n);
+    ::close(fd);
+    return out;
 }
 
 // Writes `content` at `top`/`rel`, making the folders on the way; false when it cannot.

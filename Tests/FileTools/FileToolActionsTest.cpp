@@ -50,14 +50,6 @@ bool exists(const QByteArray& path) {
     return ::lstat(path.constData(), &st) == 0;
 }
 
-// Puts the user's file at every place a lossy writer would write `promised`.
-QList<QByteArray> plantTwins(const QByteArray& promised) {
-    const QList<QByteArray> twins = qtTwinsOf(promised);
-    for (const QByteArray& t : twins)
-        EXPECT_TRUE(writeHostile(t.left(t.lastIndexOf('/')), nameOf(t), kUsers));
-    return twins;
-}
-
 struct Tool {
     const char* label;
     QByteArray input;    // what the tool is given, under the name's folder
@@ -102,7 +94,7 @@ TEST_F(FileToolWriters, EachToolWritesThePromisedNameAndLeavesTheTwinsAlone) {
             const QByteArray top = folder(t.label);
             ASSERT_TRUE(writeHostile(top, t.input,
                                      t.label == std::string("document to PDF") ? "plain text\n" : jpeg));
-            const QList<QByteArray> twins = plantTwins(top + '/' + t.promised);
+            const QList<QByteArray> twins = plantTwins(top + '/' + t.promised, kUsers);
             FileToolActions actions;
             t.run(actions, FileName::fromBytes(top + '/' + t.input));
             ASSERT_FALSE(actions.failed()) << actions.message().toStdString();
@@ -126,10 +118,9 @@ TEST_F(FileToolWriters, EachToolWritesThePromisedNameAndLeavesTheTwinsAlone) {
 // have filled; a QR code saved into a chosen folder whose name is not UTF-8.
 TEST_F(FileToolWriters, ExtractAndQrCodesLandInTheFolderTheyName) {
     int run = 0;
-    for (const QByteArray& name : {QByteArray("bad\xff"
-                                              "name"),
-                                   QByteArray("two\nlines"), QByteArray("cafe\xcc\x81")}) {
-        SCOPED_TRACE(name.toHex().toStdString());
+    for (const HostileName& f : hostileFolders()) {
+        SCOPED_TRACE(f.label);
+        const QByteArray& name = f.rel;
         const QByteArray top = folder(QByteArray("extract" + QByteArray::number(++run)).constData());
         const QByteArray zip = top + '/' + name + ".zip";
         archive* a = archive_write_new();
@@ -145,18 +136,14 @@ TEST_F(FileToolWriters, ExtractAndQrCodesLandInTheFolderTheyName) {
         archive_entry_free(e);
         archive_write_close(a);
         archive_write_free(a);
-        for (const QByteArray& twin : qtTwinsOf(top + '/' + name)) {
-            ::mkdir(twin.constData(), 0755);
-            ASSERT_TRUE(writeHostile(twin, "inside.txt", kUsers));
-        }
-
+        const QList<QByteArray> twins = plantTwins(top + '/' + name + "/inside.txt", kUsers);
         FileToolActions actions;
         actions.extract(FileName::fromBytes(zip));
         ASSERT_FALSE(actions.failed()) << actions.message().toStdString();
         EXPECT_EQ(FileName::toBytes(actions.output()), top + '/' + name);
         EXPECT_EQ(bytesAt(top + '/' + name + "/inside.txt"), QByteArray("ok"));
-        for (const QByteArray& twin : qtTwinsOf(top + '/' + name))
-            EXPECT_EQ(bytesAt(twin + "/inside.txt"), kUsers);
+        for (const QByteArray& twin : twins)
+            EXPECT_EQ(bytesAt(twin), kUsers);
 
         const QByteArray chosen = top + "/qr " + name;
         ::mkdir(chosen.constData(), 0755);

@@ -194,7 +194,7 @@ TEST_F(HostileTree, QuickLookTitlesAndPlacesThroughTheHelperAndKeepsEveryPreview
         h.settle(50);
         QQuickItem* where = findItem(win->contentItem(), "quickLookFact_path");
         ASSERT_TRUE(where);
-        EXPECT_EQ(where->property("text").toString(), "Where: " + FileName::display(paths[i]));
+        EXPECT_EQ(where->property("text").toString(), "Where: " + FileName::displayPath(paths[i]));
         EXPECT_FALSE(misleads(where->property("text").toString()));
     }
     QuickLook::shared().close();

@@ -39,6 +39,19 @@ inline QList<HostileName> hostileNames() {
     };
 }
 
+// Folders a writer is asked to save into, by the same rules.
+inline QList<HostileName> hostileFolders() {
+    return {
+        {"not UTF-8", "bad\xff"
+                      "name"},
+        {"newline", "evil\nname"},
+        {"right-to-left override", "rtl\xe2\x80\xae"
+                                   "dir"},
+        {"decomposed", "cafe\xcc\x81"},
+        {"ends in a space", "space "},
+    };
+}
+
 // Where Qt's own path handling would put a file meant for `path` (bytes): each byte that is not
 // UTF-8 read as U+FFFD, and whatever QFile::encodeName makes of the text. A writer that goes by
 // the bytes never touches these; one that goes by a QString path writes over them.
@@ -63,6 +76,10 @@ inline std::optional<QByteArray> bytesAt(const QByteArray& path) {
     return out;
 }
 
+// Puts `content` (the user's own file) at every place a lossy writer would write `path`, making
+// the twin folders on the way; the twins' paths.
+inline QList<QByteArray> plantTwins(const QByteArray& path, const QByteArray& content);
+
 // Writes `content` at `top`/`rel`, making the folders on the way; false when it cannot.
 inline bool writeHostile(const QByteArray& top, const QByteArray& rel, const QByteArray& content) {
     const QByteArray path = top + '/' + rel;
@@ -73,4 +90,14 @@ inline bool writeHostile(const QByteArray& top, const QByteArray& rel, const QBy
     const bool ok = ::write(fd, content.constData(), size_t(content.size())) == content.size();
     ::close(fd);
     return ok;
+}
+
+inline QList<QByteArray> plantTwins(const QByteArray& path, const QByteArray& content) {
+    const QList<QByteArray> twins = qtTwinsOf(path);
+    for (const QByteArray& t : twins) {
+        const QByteArray folder = t.left(t.lastIndexOf('/'));
+        ::mkdir(folder.constData(), 0755);
+        writeHostile(folder, t.mid(folder.size() + 1), content);
+    }
+    return twins;
 }

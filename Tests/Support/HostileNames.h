@@ -94,10 +94,7 @@ inline bool writeHostile(const QByteArray& top, const QByteArray& rel, const QBy
 
 inline QList<QByteArray> plantTwins(const QByteArray& path, const QByteArray& content) {
     const QList<QByteArray> twins = qtTwinsOf(path);
-    for (const QByteArray& t : twins) {
-        const QByteArray folder = t.left(t.lastIndexOf('/'));
-        ::mkdir(folder.constData(), 0755);
-        writeHostile(folder, t.mid(folder.size() + 1), content);
-    }
+    for (const QByteArray& t : twins)
+        writeHostile(QByteArray(), t.mid(1), content);
     return twins;
 }

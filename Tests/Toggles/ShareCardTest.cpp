@@ -138,6 +138,8 @@ TEST(ShareCard, RevealWithoutAFileManagerSaysWhereThePictureIs) {
     EXPECT_EQ(title, "No file manager could show “card.png”.");
     EXPECT_EQ(message, "Nothing on this desktop answers for showing files or opening folders. It is in " +
                            dir.path() + ".");
+    // The sheet sizes itself to its text without going round in circles.
+    EXPECT_FALSE(h.warnings().join('\n').contains("Binding loop")) << h.warnings().join('\n').toStdString();
 }
 
 // Saving the picture into a folder a lossy writer would garble: it lands where the user chose,

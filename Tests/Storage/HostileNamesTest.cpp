@@ -17,6 +17,7 @@
 #include "Views/FileTools/FileToolActions.h"
 #include "Views/FileTools/SimilarPhotoFinder.h"
 #include "Views/Processes/IconCache.h"
+#include "Views/Components/Sheets.h"
 #include "Views/Storage/BrowserDesk.h"
 #include "Views/Storage/NodeActions.h"
 #include "Views/Storage/QuickLook.h"
@@ -32,6 +33,7 @@
 #include <QMimeData>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QTest>
 #include <archive.h>
 #include <archive_entry.h>
 #include <ftw.h>
@@ -330,6 +332,49 @@ TEST_F(HostileTree, RevealHandsTheFileManagerURIsOfTheBytes) {
     EXPECT_EQ(standIn.shown, expected);
     EXPECT_TRUE(standIn.shown[4].endsWith("/bad%FFname.jpg"));
     QDBusConnection::disconnectFromBus("hostile-file-manager");
+}
+
+// On a desktop with nothing to open a file and no file manager: Open says which file nothing
+// opened and where it is, and Reveal names every file it was asked to show, all through the helper.
+TEST_F(HostileTree, OpenAndRevealWithNothingToHandToSayWhatWasAsked) {
+    PrivateBus bus;
+    if (bus.address.isEmpty()) GTEST_SKIP() << "no dbus-daemon";
+    qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address.toUtf8()); // no file manager answers on it
+    QmlHarness h;
+    ASSERT_TRUE(h.load("import QtQuick\nItem {}", {900, 700}));
+    Sheets::setHost(h.window());
+    // The alert shown next: its title and message, then it is answered with Escape.
+    const auto alert = [&h]() -> std::pair<QString, QString> {
+        QQuickItem* sheet = nullptr;
+        if (!spinUntil([&] { return (sheet = findItem(h.window()->contentItem(), "alertSheet")) != nullptr; }, 8000))
+            return {};
+        h.settle(50);
+        const std::pair<QString, QString> out{findItem(sheet, "sheetTitle")->property("text").toString(),
+                                              findItem(sheet, "sheetMessage")->property("text").toString()};
+        QTest::keyClick(h.window(), Qt::Key_Escape);
+        spinUntil([&] { return findItem(h.window()->contentItem(), "alertSheet") == nullptr; }, 8000);
+        return out;
+    };
+    BrowserDesk desk;
+    const QList<HostileName> names = hostileNames();
+    for (int i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(names[i].label);
+        desk.open({paths[i]});
+        const auto [title, message] = alert();
+        EXPECT_EQ(title, "No application here opens “" + FileName::displayLast(paths[i]) + "”.");
+        EXPECT_EQ(message, "Nothing on this desktop is set to open this kind of file. It is at " +
+                               FileName::displayPath(paths[i]) + ".");
+        EXPECT_FALSE(misleads(title) || misleads(message)) << title.toStdString() << message.toStdString();
+    }
+    // Two files of one folder: one alert, naming both.
+    StorageBrowser browser;
+    browser.reveal({paths[1], paths[3]});
+    const auto [title, message] = alert();
+    EXPECT_EQ(title, "No file manager could show “" + FileName::displayLast(paths[1]) + "” and “" +
+                         FileName::displayLast(paths[3]) + "”.");
+    EXPECT_EQ(message, "Nothing on this desktop answers for showing files or opening folders. They are in " +
+                           FileName::displayPath(FileName::fromBytes(top)) + ".");
+    Sheets::setHost(nullptr);
 }
 
 // Listing, measuring and drawing icons for a tree leaves every access time as it was. The

@@ -150,6 +150,7 @@ Item {
                         }
                         TapHandler { onTapped: view.show(group.modelData, copy.modelData) }
                         PlainText {
+                            objectName: "duplicatePath"
                             x: 6
                             width: parent.width - buttons.width - 18
                             anchors.verticalCenter: parent.verticalCenter

@@ -4,14 +4,12 @@
 #include "Views/FileTools/FileToolActions.h"
 
 #include "Core/Base/FileName.h"
+#include "Tests/FileTools/ArchiveFixtures.h"
 #include "Tests/FileTools/PhotoFixtures.h"
 #include "Tests/Support/HostileNames.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QTemporaryDir>
-#include <archive.h>
-#include <archive_entry.h>
 #include <ftw.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -19,21 +17,9 @@
 namespace {
 const QByteArray kUsers = "the user's own file";
 
-QByteArray jpegBytes() {
-    QByteArray out;
-    QBuffer b(&out);
-    b.open(QIODevice::WriteOnly);
-    drawnPhoto(3, {120, 90}).save(&b, "jpeg", 90);
-    return out;
-}
-
-QByteArray nameOf(const QByteArray& rel) {
-    return rel.mid(rel.lastIndexOf('/') + 1);
-}
-
 // The name without its last suffix, as the tools name what they make.
 QByteArray baseOf(const QByteArray& path) {
-    const QByteArray name = nameOf(path);
+    const QByteArray name = lastName(path);
     const qsizetype dot = name.lastIndexOf('.');
     return path.left(path.size() - name.size()) + (dot > 0 ? name.left(dot) : name);
 }
@@ -41,7 +27,7 @@ QByteArray baseOf(const QByteArray& path) {
 // `base` + `tail`, the base cut to leave the name 255 bytes at most (the names here that are that
 // long are ASCII).
 QByteArray fit(const QByteArray& base, const QByteArray& tail) {
-    const QByteArray name = nameOf(base);
+    const QByteArray name = lastName(base);
     return base.left(base.size() - name.size()) + name.left(255 - tail.size()) + tail;
 }
 
@@ -77,7 +63,7 @@ protected:
 } // namespace
 
 TEST_F(FileToolWriters, EachToolWritesThePromisedNameAndLeavesTheTwinsAlone) {
-    const QByteArray jpeg = jpegBytes();
+    const QByteArray jpeg = jpegBytes(3, {120, 90});
     for (const HostileName& n : hostileNames()) {
         const std::vector<Tool> tools{
             {"convert", n.rel, fit(baseOf(n.rel), ".png"),
@@ -123,19 +109,7 @@ TEST_F(FileToolWriters, ExtractAndQrCodesLandInTheFolderTheyName) {
         const QByteArray& name = f.rel;
         const QByteArray top = folder(QByteArray("extract" + QByteArray::number(++run)).constData());
         const QByteArray zip = top + '/' + name + ".zip";
-        archive* a = archive_write_new();
-        archive_write_set_format_zip(a);
-        ASSERT_EQ(archive_write_open_filename(a, zip.constData()), ARCHIVE_OK);
-        archive_entry* e = archive_entry_new();
-        archive_entry_set_pathname(e, "inside.txt");
-        archive_entry_set_filetype(e, AE_IFREG);
-        archive_entry_set_perm(e, 0644);
-        archive_entry_set_size(e, 2);
-        archive_write_header(a, e);
-        archive_write_data(a, "ok", 2);
-        archive_entry_free(e);
-        archive_write_close(a);
-        archive_write_free(a);
+        ASSERT_TRUE(writeArchive(zip, true, {"inside.txt"}));
         const QList<QByteArray> twins = plantTwins(top + '/' + name + "/inside.txt", kUsers);
         FileToolActions actions;
         actions.extract(FileName::fromBytes(zip));

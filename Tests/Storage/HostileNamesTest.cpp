@@ -10,14 +10,15 @@
 #include "Core/Storage/TrashPaths.h"
 #include "Platform/Kernel/FolderReader.h"
 #include "StorageFixture.h"
+#include "Tests/FileTools/ArchiveFixtures.h"
 #include "Tests/FileTools/PhotoFixtures.h"
 #include "Tests/Support/PrivateBus.h"
 #include "Tests/Support/QmlHarness.h"
 #include "Tests/Support/Wait.h"
+#include "Views/Components/Sheets.h"
 #include "Views/FileTools/FileToolActions.h"
 #include "Views/FileTools/SimilarPhotoFinder.h"
 #include "Views/Processes/IconCache.h"
-#include "Views/Components/Sheets.h"
 #include "Views/Storage/BrowserDesk.h"
 #include "Views/Storage/NodeActions.h"
 #include "Views/Storage/QuickLook.h"
@@ -41,18 +42,6 @@
 #include <sys/stat.h>
 
 namespace {
-QByteArray jpegBytes() {
-    QByteArray out;
-    QBuffer b(&out);
-    b.open(QIODevice::WriteOnly);
-    drawnPhoto(7, {320, 240}).save(&b, "jpeg", 90);
-    return out;
-}
-
-QByteArray nameOf(const QByteArray& rel) {
-    return rel.mid(rel.lastIndexOf('/') + 1);
-}
-
 // What a person could be misled by in a line of text: line breaks, controls, reordering marks.
 bool misleads(const QString& shown) {
     for (const char32_t u : shown.toUcs4()) {
@@ -80,7 +69,7 @@ protected:
     void SetUp() override {
         top = FileName::toBytes(f.path("tree"));
         ::mkdir(top.constData(), 0755);
-        const QByteArray jpeg = jpegBytes();
+        const QByteArray jpeg = jpegBytes(7, {320, 240});
         for (const HostileName& n : hostileNames()) {
             ASSERT_TRUE(writeHostile(top, n.rel, jpeg)) << n.label;
             paths << FileName::fromBytes(top + '/' + n.rel);
@@ -183,7 +172,7 @@ TEST_F(HostileTree, QuickLookTitlesAndPlacesThroughTheHelperAndKeepsEveryPreview
         ASSERT_TRUE(Wait::until([&] { return QuickLook::shared().mode() == "image"; }, 5000))
             << "the picture keeps its preview";
         h.settle(50);
-        EXPECT_EQ(win->title(), FileName::display(FileName::fromBytes(nameOf(names[i].rel))));
+        EXPECT_EQ(win->title(), FileName::display(FileName::fromBytes(lastName(names[i].rel))));
         EXPECT_FALSE(misleads(win->title()));
         // The picture is asked for by its bytes and found.
         const QString source = FileNameBridge().imageSource(paths[i]);
@@ -232,21 +221,8 @@ TEST_F(HostileTree, CompressKeepsEveryMemberByItsBytesAndExtractReportsHonestly)
     // An archive of hostile entries, one of them refused: the report shows each name honestly.
     const QString tar = FileName::fromBytes(top + "/odd\xe2\x80\xae"
                                                   "rat.tar");
-    archive* w = archive_write_new();
-    archive_write_set_format_pax_restricted(w);
-    ASSERT_EQ(archive_write_open_filename(w, FileName::toBytes(tar).constData()), ARCHIVE_OK);
-    for (const char* name : {"../evil\xe2\x80\xaetxt.exe", "../two\nlines", "../bad\xff", "fine.txt"}) {
-        archive_entry* x = archive_entry_new();
-        archive_entry_copy_pathname(x, name);
-        archive_entry_set_filetype(x, AE_IFREG);
-        archive_entry_set_perm(x, 0644);
-        archive_entry_set_size(x, 2);
-        archive_write_header(w, x);
-        archive_write_data(w, "ok", 2);
-        archive_entry_free(x);
-    }
-    archive_write_close(w);
-    archive_write_free(w);
+    ASSERT_TRUE(writeArchive(FileName::toBytes(tar), false,
+                             {"../evil\xe2\x80\xaetxt.exe", "../two\nlines", "../bad\xff", "fine.txt"}));
     actions.extract(tar);
     EXPECT_FALSE(actions.failed()) << actions.message().toStdString();
     const QString message = actions.message();
@@ -346,7 +322,8 @@ TEST_F(HostileTree, OpenAndRevealWithNothingToHandToSayWhatWasAsked) {
     // The alert shown next: its title and message, then it is answered with Escape.
     const auto alert = [&h]() -> std::pair<QString, QString> {
         QQuickItem* sheet = nullptr;
-        if (!spinUntil([&] { return (sheet = findItem(h.window()->contentItem(), "alertSheet")) != nullptr; }, 8000))
+        if (!spinUntil([&] { return (sheet = findItem(h.window()->contentItem(), "alertSheet")) != nullptr; },
+                       8000))
             return {};
         h.settle(50);
         const std::pair<QString, QString> out{findItem(sheet, "sheetTitle")->property("text").toString(),
@@ -383,7 +360,7 @@ TEST_F(HostileTree, OpenAndRevealWithNothingToHandToSayWhatWasAsked) {
 TEST(AccessTimes, ListingsAndIconsReadNoFile) {
     StorageFixture f;
     const QByteArray top = FileName::toBytes(f.path());
-    const QByteArray jpeg = jpegBytes();
+    const QByteArray jpeg = jpegBytes(7, {320, 240});
     const QByteArray text = "plain words\n";
     QList<QByteArray> files;
     for (const HostileName& n : hostileNames()) {

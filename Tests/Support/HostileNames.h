@@ -39,6 +39,11 @@ inline QList<HostileName> hostileNames() {
     };
 }
 
+// The last component of a path or relative name, as bytes.
+inline QByteArray lastName(const QByteArray& rel) {
+    return rel.mid(rel.lastIndexOf('/') + 1);
+}
+
 // Folders a writer is asked to save into, by the same rules.
 inline QList<HostileName> hostileFolders() {
     return {

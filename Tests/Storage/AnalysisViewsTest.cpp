@@ -2,12 +2,12 @@
 // test builds: bars, rows and cards route their filters, the file list opens its results, the
 // duplicates go through their states and trash one copy at a time, the space hogs measure on
 // the pool and a closed view's pass stops.
+#include "Core/Base/FileName.h"
 #include "Core/Base/Fmt.h"
 #include "Core/Cleanup/CleanupScanner.h"
 #include "Core/Storage/AnalysisLists.h"
 #include "StorageFixture.h"
 #include "Tests/Support/Fixtures.h"
-#include "Core/Base/FileName.h"
 #include "Tests/Support/HostileNames.h"
 #include "Tests/Support/QmlHarness.h"
 #include "Tests/Support/Wait.h"
@@ -362,7 +362,8 @@ TEST(AnalysisViews, DuplicatePathLinesShowEachFolderAsTheListDoes) {
     EXPECT_EQ(drawn, wanted);
     EXPECT_EQ(wanted.size(), hostileFolders().size());
     for (const QString& line : drawn)
-        EXPECT_FALSE(line.contains(QLatin1String(" /")) || line.contains('\n') || line.contains(QChar(0x202E)))
+        EXPECT_FALSE(line.contains(QLatin1String(" /")) || line.contains('\n') ||
+                     line.contains(QChar(0x202E)))
             << line.toStdString();
     StorageQml::scannerOverride() = nullptr;
     ::nftw(

@@ -1,7 +1,7 @@
 // The share card's lines from fixture readings, and its picture saved at twice its size: the battery line
 // only with a battery, the score only once the monitor has sampled, and never a serial number.
-#include "Core/Toggles/ShareCardPage.h"
 #include "Core/Base/FileName.h"
+#include "Core/Toggles/ShareCardPage.h"
 #include "Tests/Support/HostileNames.h"
 #include "Tests/Support/PrivateBus.h"
 #include "Tests/Support/QmlHarness.h"
@@ -148,7 +148,8 @@ TEST(ShareCard, SavesIntoEveryHostileFolderByItsBytes) {
     ShareCardPage page(options(std::nullopt, {true, 72, "One thing is worth a look"}), nullptr);
     QmlHarness h;
     h.engine().rootContext()->setContextProperty("testPage", &page);
-    QQuickItem* root = h.load("import QtQuick\nimport Rurodida\nShareCardView { page: testPage }", {800, 800});
+    QQuickItem* root =
+        h.load("import QtQuick\nimport Rurodida\nShareCardView { page: testPage }", {800, 800});
     ASSERT_NE(root, nullptr) << h.warnings().join(QChar(10)).toStdString();
     h.settle();
     QTemporaryDir dir;
@@ -161,7 +162,8 @@ TEST(ShareCard, SavesIntoEveryHostileFolderByItsBytes) {
         root->setProperty("message", QString());
         QMetaObject::invokeMethod(root, "saveTo", Q_ARG(QVariant, FileName::fromBytes(path)));
         ASSERT_TRUE(spinUntil([&] { return !root->property("message").toString().isEmpty(); }));
-        EXPECT_EQ(root->property("message").toString(), "Saved to " + FileName::displayPath(FileName::fromBytes(path)));
+        EXPECT_EQ(root->property("message").toString(),
+                  "Saved to " + FileName::displayPath(FileName::fromBytes(path)));
         EXPECT_EQ(FileName::toBytes(root->property("savedPath").toString()), path);
         const std::optional<QByteArray> png = bytesAt(path);
         ASSERT_TRUE(png);

@@ -6,6 +6,7 @@
 #include "Core/History/HistoryPointsModel.h"
 #include "Core/History/HistoryStoreFiles.h"
 #include "Core/Monitor/SystemMonitor.h"
+#include "Platform/Kernel/PathBytes.h"
 #include "Platform/Kernel/PrivateFolder.h"
 #include "Platform/Kernel/SafeFile.h"
 
@@ -77,7 +78,7 @@ HistoryStore::HistoryStore(Options options, QObject* parent)
     : QObject(parent), m_options(std::move(options)), m_model(std::make_unique<HistoryPointsModel>(*this)) {
     m_minuteStart = nowSeconds();
     m_dir = m_options.dir.isEmpty() ? AppPaths::dataDir() : m_options.dir;
-    QDir().mkpath(m_dir); // a failure shows only as failed writes later
+    Platform::makeFolders(m_dir); // a failure shows only as failed writes later
     m_files = std::make_unique<Files>(m_dir);
     load();
 }
@@ -196,7 +197,7 @@ QByteArray HistoryStore::csvLine(const Point& p) {
 
 void HistoryStore::appendLine(const Point& p) {
     const QString path = filePath(kHistoryFile);
-    const QByteArray native = QFile::encodeName(path);
+    const QByteArray native = Platform::PathBytes::toBytes(path);
     const QByteArray line = csvLine(p);
     struct stat st {};
     if (::lstat(native.constData(), &st) != 0) {

@@ -53,10 +53,11 @@ qint64 laterOf(const FileFacts& f) {
 } // namespace
 
 QString BrowserEntry::extensionOf(const QString& name) {
-    const QByteArray bytes = name.toUtf8();
+    // By the bytes: an extension that is not UTF-8 is its own, not "?".
+    const QByteArray bytes = FileName::toBytes(name);
     const std::string_view ext =
         FileCategories::extensionIn(std::string_view(bytes.constData(), size_t(bytes.size())));
-    return QString::fromUtf8(ext.data(), qsizetype(ext.size())).toLower();
+    return FileName::fromBytes(ext).toLower();
 }
 
 QString BrowserEntry::kindTextFrom(const QString& ext, const std::optional<QString>& description) {

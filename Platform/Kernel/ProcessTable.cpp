@@ -21,6 +21,7 @@
 // an unmoved clock says as much; otherwise its stat file says which process the pid names, and
 // statm, io and a kernel thread's schedstat are read only when the clock moved since.
 #include "Platform/Kernel/LinuxProcesses.h"
+#include "Platform/Kernel/PathBytes.h"
 
 #include "Platform/Kernel/ProcFiles.h"
 #include "Platform/Kernel/Roots.h"
@@ -497,7 +498,7 @@ std::optional<Platform::ProcessEntry> Platform::ProcessTable::State::read(const 
     }
     if (exec) {
         k->commBytes = commBytes;
-        k->comm = QString::fromUtf8(commBytes);
+        k->comm = PathBytes::fromBytes(commBytes);
         k->startCode = startCode;
         k->endCode = endCode;
     }
@@ -570,8 +571,7 @@ std::optional<Platform::ProcessEntry> Platform::ProcessTable::State::read(const 
                 // process.
                 const std::string_view args =
                     view(buffer, ProcFiles::readAt(pass.dir, file("cmdline"), buffer, buf.size()));
-                const QString first =
-                    QString::fromUtf8(args.data(), qsizetype(std::min(args.find('\0'), args.size())));
+                const QString first = PathBytes::fromBytes(args.substr(0, args.find('\0')));
                 if (first.startsWith('/') && !e.comm.isEmpty() && baseName(first).startsWith(e.comm))
                     k->path = first;
             }
@@ -693,7 +693,7 @@ std::optional<Platform::ProcessEntry> Platform::ProcessTable::State::heldKernelT
     const std::string_view name = view(buffer, c);
     if (name != std::string_view(it->commBytes.constData(), size_t(it->commBytes.size()))) {
         it->commBytes = QByteArray(name.data(), qsizetype(name.size()));
-        it->comm = QString::fromUtf8(it->commBytes);
+        it->comm = PathBytes::fromBytes(it->commBytes);
         h.kernel->comm = it->comm;
         h.kernel->path = it->comm;
     }

@@ -55,5 +55,21 @@ QStringList entryNames(const QString& folder);
 // `mode` (the process's umask applies), unless `forcedMode` is given.
 bool replaceFile(const QString& path, const QByteArray& bytes, QString* error = nullptr,
                  std::optional<mode_t> forcedMode = std::nullopt);
+// Writes a new file at `path` the same way, but only if nothing (a dangling link included) holds
+// the name by the time it is renamed into place: a name checked free and taken since is never
+// replaced. `error` then reads "a file of that name is already there".
+bool createFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
+// Makes the folder and every missing one above it, by the names' bytes; true when it is a folder.
+bool makeFolders(const QString& path);
+// Renames by the names' bytes, replacing what is at `to` (a folder excepted); false on failure.
+bool renamePath(const QString& from, const QString& to);
+// Removes a file or link (never what it points at) by its bytes; true when nothing is left there.
+bool removeFile(const QString& path);
+// Deletes everything inside the open folder `fd`, links as links, never entering another device
+// than `device`; the folder itself stays. False when anything could not be deleted.
+bool clearFolder(int fd, dev_t device);
+// Deletes the folder at `path` with everything in it, as `clearFolder` does, then the folder.
+bool removeTree(const QString& path);
 
 } // namespace Platform

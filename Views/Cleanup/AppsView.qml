@@ -280,7 +280,7 @@ Item {
                                     Layout.preferredWidth: 120
                                 }
                                 PlainText {
-                                    text: FileNames.display(leftover.modelData.shortPath)
+                                    text: FileNames.displayPath(leftover.modelData.shortPath)
                                     font.pixelSize: 12
                                     color: Theme.secondaryLabel
                                     elide: Text.ElideMiddle

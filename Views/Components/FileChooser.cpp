@@ -169,10 +169,7 @@ QString FileChooser::join(const QString& folder, const QString& name) const {
 }
 
 QString FileChooser::displayPath(const QString& path) const {
-    QStringList parts;
-    for (const QString& part : path.split('/', Qt::SkipEmptyParts))
-        parts << FileName::display(part);
-    return '/' + parts.join('/');
+    return FileName::displayPath(path);
 }
 
 bool FileChooser::isFolder(const QString& path) const {

@@ -2,8 +2,8 @@ import QtQuick
 import Rurodida
 
 // The clicks of a tree chart: a single click acts once the double-click interval has passed, so a
-// double click zooms without first opening the browser; a secondary click opens the node menu of
-// the hovered node.
+// double click zooms without first opening the browser; a secondary click (or the Menu key on
+// the segment the keyboard marks) opens the node menu of the hovered node.
 Item {
     id: taps
     required property TreeChartItem chart
@@ -39,6 +39,18 @@ Item {
             taps.menuNode = node
             menu.popup()
         }
+    }
+    // The keyboard's node menu opens over the marked segment's chart, not at the pointer.
+    Connections {
+        target: taps.chart
+        function onMenuRequested(node) {
+            taps.menuNode = node
+            menu.popup(taps.chart, taps.chart.width / 2, taps.chart.height / 2)
+        }
+    }
+    FocusRing {
+        control: taps.chart
+        controlRadius: 8
     }
     NodeContextMenu {
         id: menu

@@ -1,0 +1,332 @@
+// The lists of the real window driven by keys alone, no pointer event: Tab reaches a list as one
+// stop, the arrows walk its rows, Space ticks, Return opens, the Menu key opens a row's menu and
+// Delete moves to the Trash, and each screen's main job is done that way.
+#include "App/AppDelegate.h"
+#include "App/MainWindowController.h"
+#include "Core/Base/Settings.h"
+#include "Core/Navigation/Section.h"
+#include "Core/Storage/StorageActions.h"
+#include "Core/Storage/StorageBrowser.h"
+#include "Core/Storage/StorageScanner.h"
+#include "Tests/Storage/StorageFixture.h"
+#include "Tests/Support/Wait.h"
+#include "Views/Storage/QuickLook.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtQuickTest/quicktest.h>
+#include <functional>
+#include <string>
+
+namespace {
+AppDelegate& shell() {
+    static AppDelegate* d = [] {
+        Settings::shared().set("onboarded", true);
+        auto* d = new AppDelegate;
+        d->applicationDidFinishLaunching();
+        return d;
+    }();
+    return *d;
+}
+
+QQuickWindow* window() {
+    return shell().windows().window();
+}
+
+void settle(int ms = 60) {
+    QTest::qWait(ms);
+    QQuickTest::qWaitForPolish(window(), 5000);
+}
+
+void key(int k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QTest::keyClick(window(), Qt::Key(k), mods);
+    settle();
+}
+
+QQuickItem* focusItem() {
+    return window()->activeFocusItem();
+}
+
+// Tab (at most `limit` times) until the focus is on an item the test wants.
+bool tabUntil(const std::function<bool(QQuickItem*)>& wanted, int limit = 80) {
+    for (int i = 0; i < limit; ++i) {
+        if (focusItem() && wanted(focusItem())) return true;
+        if (qEnvironmentVariableIsSet("ROWKEYS_DEBUG"))
+            qWarning() << "tab" << i << focusItem() << (focusItem() ? focusItem()->objectName() : QString());
+        key(Qt::Key_Tab);
+    }
+    return focusItem() && wanted(focusItem());
+}
+// A ListView hands its focus on to its current delegate: the list has it all the same.
+bool tabTo(const char* objectName) {
+    return tabUntil([&](QQuickItem* i) {
+        for (QQuickItem* up = i; up; up = up->parentItem())
+            if (up->objectName() == QLatin1String(objectName)) return true;
+        return false;
+    });
+}
+bool tabToText(const QString& text) {
+    return tabUntil([&](QQuickItem* i) {
+        return (i->property("text").toString() == text || i->property("title").toString() == text) &&
+               i->isVisible();
+    });
+}
+
+QQuickItem* inTree(QQuickItem* item, const QString& name) {
+    if (item->objectName() == name) return item;
+    for (QQuickItem* c : item->childItems())
+        if (QQuickItem* found = inTree(c, name)) return found;
+    return nullptr;
+}
+QQuickItem* named(const QString& name) {
+    return inTree(window()->contentItem(), name);
+}
+
+// The row the keyboard is on, and whether its ring is drawn.
+QQuickItem* keyRow(QQuickItem* list) {
+    QObject* keys = nullptr;
+    for (QObject* c : list->children())
+        if (c->inherits("RowKeys")) keys = c;
+    return keys ? keys->property("focusedRow").value<QQuickItem*>() : nullptr;
+}
+bool ringShown(QQuickItem* row) {
+    if (!row) return false;
+    for (QQuickItem* c : row->childItems())
+        if (c->objectName() == QLatin1String("rowFocus")) return c->isVisible();
+    return false;
+}
+// Down until the keyboard's row is the named one.
+bool downTo(QQuickItem* list, const QString& rowName, int limit = 30) {
+    key(Qt::Key_Home);
+    for (int i = 0; i < limit; ++i) {
+        if (QQuickItem* r = keyRow(list); r && r->objectName() == rowName) return true;
+        key(Qt::Key_Down);
+    }
+    QQuickItem* r = keyRow(list);
+    return r && r->objectName() == rowName;
+}
+
+// A menu popped up over the window, by one of its items' texts.
+bool menuOpenWith(const QString& text) {
+    std::function<bool(QQuickItem*)> walk = [&](QQuickItem* i) {
+        if (i->isVisible() && i->inherits("QQuickMenuItem") && i->property("text").toString() == text)
+            return true;
+        for (QQuickItem* c : i->childItems())
+            if (walk(c)) return true;
+        return false;
+    };
+    return walk(window()->contentItem()->parentItem() ? window()->contentItem()->parentItem()
+                                                      : window()->contentItem());
+}
+
+class RowKeysTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        StorageActions::shared().setConfirmer({});
+        QuickLook::shared().close();
+    }
+    void scanFixture() {
+        StorageScanner& s = StorageScanner::shared();
+        s.scan(f.path());
+        ASSERT_TRUE(Wait::until([&] { return s.state() == StorageScanner::done; }, 20000));
+    }
+    void openStorage(const QString& mode) {
+        Settings::shared().set("storageMode", mode);
+        // The screen reads its mode when it is built: leave it first.
+        shell().showMain(Section::overview);
+        settle();
+        shell().showMain(Section::storage);
+        settle(150);
+        window()->contentItem()->forceActiveFocus();
+    }
+    StorageFixture f;
+};
+} // namespace
+
+// My disk is full: tick the large file, then move it to the Trash, by keys only.
+TEST_F(RowKeysTest, BrowserTicksALargeFileAndTrashesIt) {
+    f.file("big.bin", 6'000'000);
+    f.file("small.txt", 300);
+    f.folder("sub");
+    scanFixture();
+    openStorage("Explorer");
+    ASSERT_TRUE(Wait::until([&] { return named("browserRow:big.bin") != nullptr; }, 10000));
+    QQuickItem* list = named("browserRows");
+    ASSERT_TRUE(list);
+    auto* browser = qvariant_cast<StorageBrowser*>(named("storageBrowserView")->property("browser"));
+    ASSERT_TRUE(browser);
+
+    ASSERT_TRUE(tabTo("browserRows")) << "the rows are a Tab stop";
+    ASSERT_TRUE(downTo(list, "browserRow:big.bin"));
+    EXPECT_TRUE(ringShown(keyRow(list)));
+    key(Qt::Key_Space);
+    EXPECT_EQ(browser->selectionList(), QStringList{f.path("big.bin")});
+
+    // The Menu key and Shift+F10 open the row's menu; Escape closes it again.
+    key(Qt::Key_Menu);
+    EXPECT_TRUE(menuOpenWith("Copy Path"));
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(menuOpenWith("Copy Path"));
+    key(Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_TRUE(menuOpenWith("Copy Path"));
+    key(Qt::Key_Escape);
+
+    // A focused button takes Space itself: the prompt opens, not the preview.
+    ASSERT_TRUE(tabToText("Move to Trash…"));
+    key(Qt::Key_Space);
+    EXPECT_TRUE(browser->trashPromptOpen());
+    EXPECT_FALSE(QuickLook::shared().isOpen());
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(browser->trashPromptOpen());
+    EXPECT_TRUE(QFile::exists(f.path("big.bin")));
+
+    // Back on the list Space previews the selection, and Delete asks to trash it.
+    ASSERT_TRUE(tabTo("browserRows"));
+    key(Qt::Key_Space);
+    EXPECT_TRUE(QuickLook::shared().isOpen());
+    QuickLook::shared().close();
+    settle();
+    window()->requestActivate();
+    ASSERT_TRUE(tabTo("browserRows"));
+    key(Qt::Key_Delete);
+    ASSERT_TRUE(browser->trashPromptOpen());
+    key(Qt::Key_Return);
+    EXPECT_TRUE(Wait::until([&] { return !QFile::exists(f.path("big.bin")); }, 5000));
+    EXPECT_TRUE(QFile::exists(f.path("small.txt")));
+
+    // Return on a folder opens it.
+    ASSERT_TRUE(tabTo("browserRows"));
+    ASSERT_TRUE(downTo(list, "browserRow:sub"));
+    key(Qt::Key_Return);
+    EXPECT_TRUE(Wait::until([&] { return browser->location().root.path().endsWith("/sub"); }, 5000));
+}
+
+TEST_F(RowKeysTest, LargestFilesOpenAndTrashByKeys) {
+    f.file("a/big.bin", 5'000'000);
+    f.file("a/keep.bin", 2'000'000);
+    scanFixture();
+    StorageActions::shared().setConfirmer(
+        StorageActions::answering([](const StorageActions::Alert&) { return 0; }));
+    openStorage("Largest Files");
+    ASSERT_TRUE(Wait::until([&] { return named("fileRow:big.bin") != nullptr; }, 10000));
+    QQuickItem* list = named("fileList");
+    ASSERT_TRUE(tabTo("fileList"));
+    ASSERT_TRUE(downTo(list, "fileRow:big.bin"));
+    key(Qt::Key_Menu);
+    EXPECT_TRUE(menuOpenWith("Reveal in the file manager"));
+    key(Qt::Key_Escape);
+    key(Qt::Key_Delete);
+    EXPECT_TRUE(Wait::until([&] { return !QFile::exists(f.path("a/big.bin")); }, 5000));
+
+    // Return opens the list in the browser with the file marked.
+    ASSERT_TRUE(tabTo("fileList"));
+    ASSERT_TRUE(downTo(list, "fileRow:keep.bin"));
+    key(Qt::Key_Return);
+    EXPECT_TRUE(Wait::until([&] { return named("storageBrowserView") != nullptr; }, 5000));
+}
+
+// Search, Down to the list, Return selects as a click does, and Quit is within reach.
+TEST_F(RowKeysTest, ProcessesSearchDownReturnAndQuit) {
+    QTemporaryDir dir;
+    const QString sleeper = dir.filePath("rowkeyssleeper");
+    ASSERT_TRUE(QFile::copy(QStandardPaths::findExecutable("sleep"), sleeper));
+    QProcess child;
+    child.start(sleeper, {"600"});
+    ASSERT_TRUE(child.waitForStarted());
+    const qint64 pid = child.processId();
+
+    Settings::shared().set("processes.tab", "All processes");
+    shell().showMain(Section::processes);
+    settle(150);
+    window()->contentItem()->forceActiveFocus();
+    ASSERT_TRUE(tabTo("searchField"));
+    for (const char c : std::string("rowkeyssleeper"))
+        QTest::keyClick(window(), c);
+    settle();
+    QQuickItem* list = named("processList");
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(Wait::until([&] { return list->property("count").toInt() == 1; }, 15000));
+    key(Qt::Key_Down);
+    EXPECT_TRUE(list->hasActiveFocus()) << "Down goes from the search to its list";
+    key(Qt::Key_Return);
+    QObject* page = nullptr;
+    for (QQuickItem* up = list; up && !page; up = up->parentItem())
+        page = up->property("page").value<QObject*>();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->property("selection").toLongLong(), pid);
+    ASSERT_TRUE(tabTo("quitButton")) << "Quit is reachable once the row is selected";
+    child.kill();
+    child.waitForFinished(5000);
+}
+
+// A row selected by Return shows its panel, whose buttons the next Tabs reach.
+TEST_F(RowKeysTest, AppsRowSelectedByKeys) {
+    const QString apps =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/applications";
+    QDir().mkpath(apps);
+    QFile entry(apps + "/rowkeys-demo.desktop");
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    entry.write("[Desktop Entry]\nType=Application\nName=Rowkeys Demo\nExec=/bin/true\n");
+    entry.close();
+    shell().showMain(Section::apps);
+    settle(150);
+    QQuickItem* list = named("appsList");
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(Wait::until([&] { return list->property("count").toInt() > 0; }, 30000));
+    window()->contentItem()->forceActiveFocus();
+    ASSERT_TRUE(tabTo("appsList"));
+    key(Qt::Key_Down);
+    key(Qt::Key_Up);
+    key(Qt::Key_Return);
+    EXPECT_TRUE(tabTo("revealButton")) << "the selected app's buttons follow the list";
+}
+
+// Every other list: a Tab stop whose arrows walk its rows and mark them.
+TEST_F(RowKeysTest, OtherListsAreWalkedByKeys) {
+    struct Case {
+        Section section;
+        const char* list;
+        QString storageMode;
+    };
+    f.file("d/one.bin", 40'000);
+    f.file("d/copy.bin", 40'000);
+    f.file("e/other.bin", 9'000);
+    scanFixture();
+    const Case cases[] = {
+        {Section::storage, "folderBarsList", "Folder Bars"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        if (!c.storageMode.isEmpty())
+            openStorage(c.storageMode);
+        else {
+            shell().showMain(c.section);
+            settle(150);
+            window()->contentItem()->forceActiveFocus();
+        }
+        ASSERT_TRUE(Wait::until([&] { return named(c.list) != nullptr; }, 20000));
+        QQuickItem* list = named(c.list);
+        ASSERT_TRUE(tabTo(c.list));
+        QQuickItem* first = keyRow(list);
+        ASSERT_TRUE(first);
+        EXPECT_TRUE(ringShown(first));
+        key(Qt::Key_Down);
+        QQuickItem* second = keyRow(list);
+        ASSERT_TRUE(second);
+        EXPECT_NE(first, second);
+        EXPECT_TRUE(ringShown(second));
+        EXPECT_FALSE(ringShown(first));
+        key(Qt::Key_Up);
+        EXPECT_EQ(keyRow(list), first);
+        key(Qt::Key_Tab);
+        EXPECT_FALSE(ringShown(first)) << "the ring goes with the focus";
+    }
+}

@@ -5,7 +5,6 @@
 #include "App/MainWindowController.h"
 #include "Core/Base/Settings.h"
 #include "Core/Navigation/Section.h"
-#include "Core/Storage/StorageActions.h"
 #include "Core/Storage/StorageBrowser.h"
 #include "Core/Storage/StorageScanner.h"
 #include "Tests/Storage/StorageFixture.h"
@@ -129,10 +128,7 @@ bool menuOpenWith(const QString& text) {
 
 class RowKeysTest : public ::testing::Test {
 protected:
-    void TearDown() override {
-        StorageActions::shared().setConfirmer({});
-        QuickLook::shared().close();
-    }
+    void TearDown() override { QuickLook::shared().close(); }
     void scanFixture() {
         StorageScanner& s = StorageScanner::shared();
         s.scan(f.path());
@@ -213,8 +209,6 @@ TEST_F(RowKeysTest, LargestFilesOpenAndTrashByKeys) {
     f.file("a/big.bin", 5'000'000);
     f.file("a/keep.bin", 2'000'000);
     scanFixture();
-    StorageActions::shared().setConfirmer(
-        StorageActions::answering([](const StorageActions::Alert&) { return 0; }));
     openStorage("Largest Files");
     ASSERT_TRUE(Wait::until([&] { return named("fileRow:big.bin") != nullptr; }, 10000));
     QQuickItem* list = named("fileList");
@@ -223,7 +217,11 @@ TEST_F(RowKeysTest, LargestFilesOpenAndTrashByKeys) {
     key(Qt::Key_Menu);
     EXPECT_TRUE(menuOpenWith("Reveal in the file manager"));
     key(Qt::Key_Escape);
+    EXPECT_TRUE(list->hasActiveFocus()) << "the closed menu gives the keyboard back to the list";
+    // Delete asks first, in the window's own sheet, whose default Return takes.
     key(Qt::Key_Delete);
+    EXPECT_TRUE(QFile::exists(f.path("a/big.bin")));
+    key(Qt::Key_Return);
     EXPECT_TRUE(Wait::until([&] { return !QFile::exists(f.path("a/big.bin")); }, 5000));
 
     // Return opens the list in the browser with the file marked.
@@ -263,8 +261,13 @@ TEST_F(RowKeysTest, ProcessesSearchDownReturnAndQuit) {
     ASSERT_TRUE(page);
     EXPECT_EQ(page->property("selection").toLongLong(), pid);
     ASSERT_TRUE(tabTo("quitButton")) << "Quit is reachable once the row is selected";
-    child.kill();
-    child.waitForFinished(5000);
+    key(Qt::Key_Space);
+    key(Qt::Key_Return);
+    EXPECT_TRUE(Wait::until([&] { return child.state() == QProcess::NotRunning; }, 10000));
+    if (child.state() != QProcess::NotRunning) {
+        child.kill();
+        child.waitForFinished(5000);
+    }
 }
 
 // A row selected by Return shows its panel, whose buttons the next Tabs reach.

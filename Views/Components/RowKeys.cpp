@@ -1,4 +1,5 @@
 #include "RowKeys.h"
+#include "Sheets.h"
 
 #include <QKeyEvent>
 #include <QQuickWindow>
@@ -144,8 +145,8 @@ bool inPopup(const QQuickItem* item) {
 }
 } // namespace
 
-// A row's menu takes the keyboard while it is open; closed without sending it elsewhere (Escape,
-// an item that acts in place), it gives it back to the list rather than to nobody.
+// A row's menu takes the keyboard while it is open; once it closes the keyboard comes back to
+// the list, unless the item chosen opened a sheet, which then holds it.
 void RowKeys::takeBackAfterMenu() {
     QQuickWindow* w = m_list ? m_list->window() : nullptr;
     if (!w) return;
@@ -154,8 +155,7 @@ void RowKeys::takeBackAfterMenu() {
         QQuickItem* f = w->activeFocusItem();
         if (f && inPopup(f)) return;
         disconnect(m_menuWatch);
-        if (m_list && (!f || f == w->contentItem() || f == w->contentItem()->parentItem()))
-            m_list->forceActiveFocus(Qt::PopupFocusReason);
+        if (m_list && !Sheets::holdsKeys(w)) m_list->forceActiveFocus(Qt::PopupFocusReason);
     });
 }
 

@@ -19,6 +19,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QStandardPaths>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
@@ -293,18 +294,48 @@ TEST_F(RowKeysTest, AppsRowSelectedByKeys) {
 }
 
 // Every other list: a Tab stop whose arrows walk its rows and mark them.
+int rowsIn(QQuickItem* item) {
+    int n = 0;
+    for (QQuickItem* c : item->childItems())
+        n += c->objectName() == QLatin1String("rowFocus") ? 1 : rowsIn(c);
+    return n;
+}
+
 TEST_F(RowKeysTest, OtherListsAreWalkedByKeys) {
+    // Startup items of the user's own, two listening servers of this process's, files the
+    // cleanup finds, copies of one file and folders of a scan.
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    QDir().mkpath(config + "/autostart");
+    for (const char* name : {"one", "two"}) {
+        QFile e(config + "/autostart/rowkeys-" + name + ".desktop");
+        ASSERT_TRUE(e.open(QIODevice::WriteOnly));
+        e.write(QByteArray("[Desktop Entry]\nType=Application\nName=Rowkeys ") + name + "\nExec=/bin/true\n");
+    }
+    QTcpServer one, two;
+    ASSERT_TRUE(one.listen(QHostAddress::LocalHost) && two.listen(QHostAddress::LocalHost));
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    QDir().mkpath(cache + "/rowkeys");
+    QFile blob(cache + "/rowkeys/blob.bin");
+    ASSERT_TRUE(blob.open(QIODevice::WriteOnly));
+    blob.write(QByteArray(300'000, 'x'));
+    blob.close();
+    f.file("d/one.bin", 1'200'000);
+    f.file("d/copy.bin", 1'200'000);
+    f.file("e/other.bin", 9'000);
+    scanFixture();
+
     struct Case {
         Section section;
         const char* list;
         QString storageMode;
+        const char* start; // a button the keys press first, if the list needs it
     };
-    f.file("d/one.bin", 40'000);
-    f.file("d/copy.bin", 40'000);
-    f.file("e/other.bin", 9'000);
-    scanFixture();
     const Case cases[] = {
-        {Section::storage, "folderBarsList", "Folder Bars"},
+        {Section::storage, "folderBarsList", "Folder Bars", nullptr},
+        {Section::storage, "duplicatesList", "Duplicates", "findButton"},
+        {Section::startup, "startupList", {}, nullptr},
+        {Section::ports, "listeningCard", {}, nullptr},
+        {Section::cleanup, "cleanupList", {}, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.list);
@@ -315,20 +346,27 @@ TEST_F(RowKeysTest, OtherListsAreWalkedByKeys) {
             settle(150);
             window()->contentItem()->forceActiveFocus();
         }
-        ASSERT_TRUE(Wait::until([&] { return named(c.list) != nullptr; }, 20000));
+        if (c.start) {
+            ASSERT_TRUE(tabTo(c.start));
+            key(Qt::Key_Space);
+        }
+        ASSERT_TRUE(Wait::until([&] { return named(c.list) && rowsIn(named(c.list)) >= 1; }, 30000));
         QQuickItem* list = named(c.list);
+        window()->contentItem()->forceActiveFocus();
         ASSERT_TRUE(tabTo(c.list));
         QQuickItem* first = keyRow(list);
         ASSERT_TRUE(first);
         EXPECT_TRUE(ringShown(first));
-        key(Qt::Key_Down);
-        QQuickItem* second = keyRow(list);
-        ASSERT_TRUE(second);
-        EXPECT_NE(first, second);
-        EXPECT_TRUE(ringShown(second));
-        EXPECT_FALSE(ringShown(first));
-        key(Qt::Key_Up);
-        EXPECT_EQ(keyRow(list), first);
+        if (rowsIn(list) >= 2) {
+            key(Qt::Key_Down);
+            QQuickItem* second = keyRow(list);
+            ASSERT_TRUE(second);
+            EXPECT_NE(first, second);
+            EXPECT_TRUE(ringShown(second));
+            EXPECT_FALSE(ringShown(first));
+            key(Qt::Key_Up);
+            EXPECT_EQ(keyRow(list), first);
+        }
         key(Qt::Key_Tab);
         EXPECT_FALSE(ringShown(first)) << "the ring goes with the focus";
     }

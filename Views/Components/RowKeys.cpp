@@ -37,13 +37,19 @@ void RowKeys::setEnabled(bool on) {
         m_list->installEventFilter(this);
         // Not a focus event: a ListView passes its focus on to a delegate, which gets that.
         m_focusWatch = connect(m_list, &QQuickItem::activeFocusChanged, this, [this](bool in) {
+            disconnect(m_itemWatch);
             if (!in) return emit currentChanged();
+            // Tab on to a button inside a row keeps the focus within the list, not on it.
+            if (QQuickWindow* w = m_list->window())
+                m_itemWatch =
+                    connect(w, &QQuickWindow::activeFocusItemChanged, this, &RowKeys::currentChanged);
             syncCurrent();
             moveTo(m_current < 0 ? 0 : m_current);
         });
     } else {
         m_list->removeEventFilter(this);
         disconnect(m_focusWatch);
+        disconnect(m_itemWatch);
     }
     emit enabledChanged();
     emit currentChanged();
@@ -62,8 +68,16 @@ void RowKeys::setCurrentIndex(int index) {
     emit currentChanged();
 }
 
+// The list itself, or the delegate a ListView hands its focus on to: not a control in a row.
+bool RowKeys::ownsFocus() const {
+    QQuickItem* focus = m_list && m_list->window() ? m_list->window()->activeFocusItem() : nullptr;
+    if (!focus) return false;
+    return focus == m_list || (m_list->inherits("QQuickListView") &&
+                               focus == m_list->property("currentItem").value<QQuickItem*>());
+}
+
 int RowKeys::focusedIndex() const {
-    return m_enabled && m_list && m_list->hasActiveFocus() ? m_current : -1;
+    return m_enabled && ownsFocus() ? m_current : -1;
 }
 
 QQuickItem* RowKeys::focusedRow() const {
@@ -197,13 +211,8 @@ void RowKeys::showRow(QQuickItem* row) const {
 bool RowKeys::eventFilter(QObject* watched, QEvent* event) {
     if (watched != m_list || !m_enabled) return false;
     if (event->type() != QEvent::KeyPress) return false;
-    // Keys that a control inside a row left unanswered pass by; only the list's own are read
-    // (a ListView hands its focus on to its current delegate, which is still the list).
-    QQuickItem* focus = m_list->window() ? m_list->window()->activeFocusItem() : nullptr;
-    if (!focus) return false;
-    if (focus != m_list && !(m_list->inherits("QQuickListView") &&
-                             focus == m_list->property("currentItem").value<QQuickItem*>()))
-        return false;
+    // Keys that a control inside a row left unanswered pass by; only the list's own are read.
+    if (!ownsFocus()) return false;
     auto* key = static_cast<QKeyEvent*>(event);
     const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
     const bool plain = mods == Qt::NoModifier;

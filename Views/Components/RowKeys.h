@@ -48,6 +48,7 @@ protected:
 
 private:
     bool indexed() const;
+    bool ownsFocus() const;
     QList<QQuickItem*> scanRows() const;
     void syncCurrent();
     void reachRows(int index);
@@ -63,4 +64,5 @@ private:
     int m_current = -1;
     QMetaObject::Connection m_menuWatch;
     QMetaObject::Connection m_focusWatch;
+    QMetaObject::Connection m_itemWatch;
 };

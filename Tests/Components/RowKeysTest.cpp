@@ -371,3 +371,33 @@ TEST_F(RowKeysTest, OtherListsAreWalkedByKeys) {
         EXPECT_FALSE(ringShown(first)) << "the ring goes with the focus";
     }
 }
+
+// The tree charts take the keyboard: Tab enters, the arrows walk the segments, the Menu key
+// opens the node menu and Return opens the marked segment in the browser.
+TEST_F(RowKeysTest, TreeChartsWalkedByKeys) {
+    f.file("a/one.bin", 300'000);
+    f.file("b/two.bin", 200'000);
+    f.file("c/three.bin", 100'000);
+    scanFixture();
+    for (const QString mode : {"Sunburst", "Treemap", "Icicle"}) {
+        SCOPED_TRACE(mode.toStdString());
+        openStorage(mode);
+        ASSERT_TRUE(Wait::until([&] { return named("treeChart") != nullptr; }, 10000));
+        QQuickItem* chart = named("treeChart");
+        ASSERT_TRUE(tabTo("treeChart"));
+        auto marked = [&] { return chart->property("hovered").value<FileNode>(); };
+        ASSERT_TRUE(marked().isValid()) << "entering marks the first segment";
+        const FileNode first = marked();
+        key(Qt::Key_Right);
+        EXPECT_TRUE(marked().isValid());
+        EXPECT_FALSE(marked() == first);
+        key(Qt::Key_Left);
+        EXPECT_TRUE(marked() == first);
+        key(Qt::Key_Menu);
+        EXPECT_TRUE(menuOpenWith("Browse in Rurodida") || menuOpenWith("Show in Rurodida browser"));
+        key(Qt::Key_Escape);
+        EXPECT_TRUE(chart->hasActiveFocus()) << "the menu gives the keys back";
+        key(Qt::Key_Return);
+        EXPECT_TRUE(Wait::until([&] { return named("storageBrowserView") != nullptr; }, 5000));
+    }
+}

@@ -9,6 +9,8 @@ Item {
     required property TreeChartItem chart
     property fileNode menuNode
     property point pending
+    // The menu was opened by the keyboard, which it gives back to the chart when it closes.
+    property bool keyMenu: false
     anchors.fill: parent
 
     Timer {
@@ -45,6 +47,7 @@ Item {
         target: taps.chart
         function onMenuRequested(node) {
             taps.menuNode = node
+            taps.keyMenu = true
             menu.popup(taps.chart, taps.chart.width / 2, taps.chart.height / 2)
         }
     }
@@ -59,5 +62,10 @@ Item {
         browser: taps.chart.browser
         node: taps.menuNode
         onBrowseRequested: (n) => StorageRoutes.open(n, taps.chart.browser, StorageScanner.displayRoot)
+        onClosed: {
+            if (taps.keyMenu && taps.chart.visible)
+                taps.chart.forceActiveFocus(Qt.PopupFocusReason)
+            taps.keyMenu = false
+        }
     }
 }

@@ -7,6 +7,7 @@
 #include "Core/Navigation/Section.h"
 #include "Core/Storage/StorageBrowser.h"
 #include "Core/Storage/StorageScanner.h"
+#include "Tests/FileTools/PhotoFixtures.h"
 #include "Tests/Storage/StorageFixture.h"
 #include "Tests/Support/Wait.h"
 #include "Views/Storage/QuickLook.h"
@@ -319,6 +320,12 @@ TEST_F(RowKeysTest, OtherListsAreWalkedByKeys) {
     ASSERT_TRUE(blob.open(QIODevice::WriteOnly));
     blob.write(QByteArray(300'000, 'x'));
     blob.close();
+    // Three copies of one photo.
+    QTemporaryDir photos;
+    const QImage photo = drawnPhoto(3, {400, 300});
+    ASSERT_TRUE(photo.save(photos.filePath("a.png")) && photo.save(photos.filePath("b.png")) &&
+                photo.save(photos.filePath("c.jpg"), "jpeg", 90));
+    Settings::shared().set("photosFolder", photos.path());
     f.file("d/one.bin", 1'200'000);
     f.file("d/copy.bin", 1'200'000);
     f.file("e/other.bin", 9'000);
@@ -329,13 +336,24 @@ TEST_F(RowKeysTest, OtherListsAreWalkedByKeys) {
         const char* list;
         QString storageMode;
         const char* start; // a button the keys press first, if the list needs it
+        // What Space on the first row changes, where the list ticks; null where it does not.
+        std::function<QVariant()> ticks;
     };
     const Case cases[] = {
         {Section::storage, "folderBarsList", "Folder Bars", nullptr},
         {Section::storage, "duplicatesList", "Duplicates", "findButton"},
         {Section::startup, "startupList", {}, nullptr},
         {Section::ports, "listeningCard", {}, nullptr},
-        {Section::cleanup, "cleanupList", {}, nullptr},
+        {Section::cleanup,
+         "cleanupList",
+         {},
+         nullptr,
+         [] { return named("selectedText")->property("text"); }},
+        {Section::photos,
+         "photoList",
+         {},
+         "scanButton",
+         [] { return QVariant(named("trashButton")->isEnabled()); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.list);
@@ -366,6 +384,11 @@ TEST_F(RowKeysTest, OtherListsAreWalkedByKeys) {
             EXPECT_FALSE(ringShown(first));
             key(Qt::Key_Up);
             EXPECT_EQ(keyRow(list), first);
+        }
+        if (c.ticks) {
+            const QVariant before = c.ticks();
+            key(Qt::Key_Space);
+            EXPECT_NE(c.ticks(), before);
         }
         key(Qt::Key_Tab);
         EXPECT_FALSE(ringShown(first)) << "the ring goes with the focus";

@@ -167,6 +167,14 @@ TEST_F(RowKeysTest, BrowserTicksALargeFileAndTrashesIt) {
     EXPECT_TRUE(ringShown(keyRow(list)));
     key(Qt::Key_Space);
     EXPECT_EQ(browser->selectionList(), QStringList{f.path("big.bin")});
+    // Ctrl+Space ticks more while Space itself previews what is ticked.
+    ASSERT_TRUE(downTo(list, "browserRow:small.txt"));
+    key(Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_EQ(browser->selectionCount(), 2);
+    key(Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_EQ(browser->selectionList(), QStringList{f.path("big.bin")});
+    EXPECT_FALSE(QuickLook::shared().isOpen());
+    ASSERT_TRUE(downTo(list, "browserRow:big.bin"));
 
     // The Menu key and Shift+F10 open the row's menu; Escape closes it again.
     key(Qt::Key_Menu);
@@ -423,4 +431,12 @@ TEST_F(RowKeysTest, TreeChartsWalkedByKeys) {
         key(Qt::Key_Return);
         EXPECT_TRUE(Wait::until([&] { return named("storageBrowserView") != nullptr; }, 5000));
     }
+    // Space zooms the chart into the marked folder, as a double click does.
+    openStorage("Sunburst");
+    ASSERT_TRUE(tabTo("treeChart"));
+    const FileNode folder = named("treeChart")->property("hovered").value<FileNode>();
+    ASSERT_TRUE(folder.isDirectory());
+    key(Qt::Key_Space);
+    EXPECT_TRUE(StorageScanner::shared().focus() == folder);
+    StorageScanner::shared().setFocus(FileNode());
 }

@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QProcess>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -310,6 +311,13 @@ int rowsIn(QQuickItem* item) {
     return n;
 }
 
+int ringsIn(QQuickItem* item) {
+    int n = 0;
+    for (QQuickItem* c : item->childItems())
+        n += c->objectName() == QLatin1String("rowFocus") ? int(c->isVisible()) : ringsIn(c);
+    return n;
+}
+
 TEST_F(RowKeysTest, OtherListsAreWalkedByKeys) {
     // Startup items of the user's own, two listening servers of this process's, files the
     // cleanup finds, copies of one file and folders of a scan.
@@ -380,12 +388,13 @@ TEST_F(RowKeysTest, OtherListsAreWalkedByKeys) {
         QQuickItem* list = named(c.list);
         window()->contentItem()->forceActiveFocus();
         ASSERT_TRUE(tabTo(c.list));
-        QQuickItem* first = keyRow(list);
+        // A tick may build the rows afresh: the test holds them weakly.
+        QPointer<QQuickItem> first = keyRow(list);
         ASSERT_TRUE(first);
         EXPECT_TRUE(ringShown(first));
         if (rowsIn(list) >= 2) {
             key(Qt::Key_Down);
-            QQuickItem* second = keyRow(list);
+            QPointer<QQuickItem> second = keyRow(list);
             ASSERT_TRUE(second);
             EXPECT_NE(first, second);
             EXPECT_TRUE(ringShown(second));
@@ -398,8 +407,9 @@ TEST_F(RowKeysTest, OtherListsAreWalkedByKeys) {
             key(Qt::Key_Space);
             EXPECT_NE(c.ticks(), before);
         }
+        EXPECT_EQ(ringsIn(list), 1);
         key(Qt::Key_Tab);
-        EXPECT_FALSE(ringShown(first)) << "the ring goes with the focus";
+        EXPECT_EQ(ringsIn(list), 0) << "the ring goes with the focus";
     }
 }
 

@@ -64,7 +64,7 @@ void RowKeys::setNested(bool on) {
 void RowKeys::setCurrentIndex(int index) {
     if (index == m_current) return;
     m_current = index;
-    m_currentRow = rowAt(index);
+    setRow(rowAt(index));
     emit currentChanged();
 }
 
@@ -110,6 +110,24 @@ QQuickItem* RowKeys::rowAt(int index) const {
     return row;
 }
 
+// A tick or a reload can build a list's rows afresh: once the events that did it have run, the
+// keyboard takes its place on the row now there.
+void RowKeys::setRow(QQuickItem* row) {
+    if (row == m_currentRow) return;
+    disconnect(m_rowWatch);
+    m_currentRow = row;
+    if (!row) return;
+    m_rowWatch = connect(
+        row, &QObject::destroyed, this,
+        [this] {
+            if (indexed() || !m_list) return;
+            syncCurrent();
+            setRow(rowAt(m_current));
+            emit currentChanged();
+        },
+        Qt::QueuedConnection);
+}
+
 // Rows come and go while the list is walked (a scan finishes, a file goes to the Trash): the
 // keyboard stays on its row while it is there, else on the row that took its place.
 void RowKeys::syncCurrent() {
@@ -146,7 +164,7 @@ void RowKeys::moveTo(int index) {
     m_current = count == 0 ? -1 : std::clamp(index, 0, count - 1);
     if (m_current >= 0 && indexed())
         QMetaObject::invokeMethod(m_list, "positionViewAtIndex", Q_ARG(int, m_current), Q_ARG(int, kContain));
-    m_currentRow = rowAt(m_current);
+    setRow(rowAt(m_current));
     showRow(m_currentRow);
     emit currentChanged();
 }
@@ -180,7 +198,7 @@ bool RowKeys::act(const char* function) {
         QMetaObject::invokeMethod(m_list, "positionViewAtIndex", Q_ARG(int, m_current), Q_ARG(int, kContain));
     QQuickItem* row = rowAt(m_current);
     if (!row || row->metaObject()->indexOfMethod(QByteArray(function) + "()") < 0) return false;
-    m_currentRow = row;
+    setRow(row);
     QMetaObject::invokeMethod(row, function);
     return true;
 }

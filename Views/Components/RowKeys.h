@@ -51,6 +51,7 @@ private:
     bool ownsFocus() const;
     QList<QQuickItem*> scanRows() const;
     void syncCurrent();
+    void setRow(QQuickItem* row);
     void reachRows(int index);
     void moveTo(int index);
     bool act(const char* function);
@@ -65,4 +66,5 @@ private:
     QMetaObject::Connection m_menuWatch;
     QMetaObject::Connection m_focusWatch;
     QMetaObject::Connection m_itemWatch;
+    QMetaObject::Connection m_rowWatch;
 };

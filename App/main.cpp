@@ -76,7 +76,7 @@ int run(int argc, char** argv) {
     QuickRenderer::applyAtStart();
     IconCache::keepThemesOffTheMainThread();
     Settings::shared().setArguments(app.arguments());
-    FanControl::setBuildDigest(QString::fromLatin1(kFanHelperDigest));
+    FanHelperLink::setBuildDigest(QString::fromLatin1(kFanHelperDigest));
 
     // A screenshot run is its own headless instance; any other start defers to a running one.
     const bool snapshot = Settings::shared().argument(SettingKey::snapshot).isValid();

@@ -254,12 +254,14 @@ void DisplayController::revert() {
 }
 
 void DisplayController::setMirroring(bool on) {
-    if (m_displays.size() < 2) return;
-    const auto main = std::find_if(m_displays.cbegin(), m_displays.cend(), [](auto& d) { return d.isMain; });
-    if (main == m_displays.cend()) return;
+    // A copy of its own, as in makeMain: no iterator may outlive a detach of the member.
+    const QList<DisplayInfo> displays = m_displays;
+    if (displays.size() < 2) return;
+    const auto main = std::find_if(displays.cbegin(), displays.cend(), [](auto& d) { return d.isMain; });
+    if (main == displays.cend()) return;
     QStringList args;
     QString previous = connectorOf(main->id);
-    for (const DisplayInfo& d : m_displays) {
+    for (const DisplayInfo& d : displays) {
         if (d.id == main->id) continue;
         const QString connector = connectorOf(d.id);
         if (connector.isEmpty()) continue;
@@ -273,13 +275,17 @@ void DisplayController::setMirroring(bool on) {
 }
 
 void DisplayController::makeMain(quint32 display) {
-    const auto chosen =
-        std::find_if(m_displays.cbegin(), m_displays.cend(), [display](auto& d) { return d.id == display; });
-    if (chosen == m_displays.cend() || chosen->isMain) return;
+    // The screen holds copies of this list, so a non-const access would detach it: everything
+    // below reads a copy of its own by index, never through an iterator into the member.
+    const QList<DisplayInfo> displays = m_displays;
+    qsizetype chosen = -1;
+    for (qsizetype i = 0; i < displays.size() && chosen < 0; ++i)
+        if (displays[i].id == display) chosen = i;
+    if (chosen < 0 || displays[chosen].isMain) return;
     QList<QRectF> bounds;
-    for (const DisplayInfo& d : m_displays)
+    for (const DisplayInfo& d : displays)
         bounds.append(d.bounds);
-    QList<QPoint> origins = DisplayRules::makeMainOrigins(bounds, int(chosen - m_displays.cbegin()));
+    QList<QPoint> origins = DisplayRules::makeMainOrigins(bounds, int(chosen));
     // X places every CRTC at non-negative coordinates; the primary flag, not the origin, marks the
     // main display there, so the arrangement is shifted whole into the positive quarter.
     int minX = 0, minY = 0;
@@ -288,12 +294,12 @@ void DisplayController::makeMain(quint32 display) {
         minY = std::min(minY, p.y());
     }
     QStringList args;
-    for (int i = 0; i < m_displays.size(); ++i) {
-        const QString connector = connectorOf(m_displays[i].id);
+    for (qsizetype i = 0; i < displays.size() && i < origins.size(); ++i) {
+        const QString connector = connectorOf(displays[i].id);
         if (connector.isEmpty()) continue;
         const double ratio = ratioOf(connector);
         args << "--output" << connector;
-        if (m_displays[i].id == display) args << "--primary";
+        if (displays[i].id == display) args << "--primary";
         args << "--pos"
              << QStringLiteral("%1x%2")
                     .arg(std::lround((origins[i].x() - minX) * ratio))

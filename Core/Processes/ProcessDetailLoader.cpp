@@ -71,8 +71,8 @@ void ProcessDetailLoader::load(const ProcessRow& row) {
     first.name = row.name;
     first.parentPid = row.ppid;
     first.threads = row.threads;
-    first.startedAt = m_options.startTime(row.pid);
-    if (!first.startedAt) first.startedAt = row.startedAt;
+    // The start the list shows, read once from the kernel's start clock: the panel says the same.
+    first.startedAt = row.startedAt ? row.startedAt : m_options.startTime(row.pid);
     setLoading(true);
     setInfo(first);
     QPointer<ProcessDetailLoader> self(this);

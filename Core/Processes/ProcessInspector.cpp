@@ -5,6 +5,7 @@
 #include "Core/Processes/ProcessDetailLoader.h"
 #include "Core/Processes/ProcessExplainer.h"
 
+#include <QHash>
 #include <QVariantList>
 
 namespace {
@@ -72,8 +73,17 @@ QVariantMap ProcessInspector::process(const ProcessRow& row, const ProcessDetail
     QVariantMap m;
     m["pidText"] = "PID " + QString::number(row.pid);
     const auto entry = ProcessExplainer::explain(row.name, row.kernelThread);
-    m["whatTitle"] = entry ? entry->title : QStringLiteral("Not a built-in system process.");
-    m["whatDetail"] = entry ? entry->detail : unknownDetail(info);
+    // A process the list calls System says so here too, known to the table or not: the badge, the
+    // warning under the buttons and this text never disagree.
+    const bool system = row.kind == ProcessKind::system;
+    m["whatTitle"] = entry    ? entry->title
+                     : system ? QStringLiteral("Part of the system.")
+                              : QStringLiteral("Not a built-in system process.");
+    m["whatDetail"] = entry    ? entry->detail
+                      : system ? QStringLiteral("It runs under a system account or from the system's own "
+                                                "folders, so it came with the system — it just isn't in "
+                                                "Rurodida's list yet.")
+                               : unknownDetail(info);
     m["notRecommended"] = entry && !entry->safeToQuit;
 
     QVariantList facts{pair("User", row.user), pair("Parent", parentText(info))};
@@ -150,10 +160,16 @@ QString ProcessInspector::copyText(const ProcessRow& row, const ProcessDetailInf
 
 QVariantMap ProcessInspector::group(const AppGroup& g) {
     const qsizetype n = g.processes.size();
+    // Members of one name (a panel's several helpers, one display server per display) would be
+    // rows alike: each of them carries its process id beside its name.
+    QHash<QString, int> named;
+    for (const ProcessRow& p : g.processes)
+        ++named[p.name];
     QVariantList rows;
     for (const ProcessRow& p : g.processes)
         rows << QVariantMap{{"pid", p.pid},
                             {"name", p.name},
+                            {"tell", named.value(p.name) > 1 ? "PID " + QString::number(p.pid) : QString()},
                             {"cpu", QString::asprintf("%.1f%%", p.cpu)},
                             {"memory", ProcessCells::memoryText(p)}};
     return {{"count", Fmt::count(n, "process", "processes")},

@@ -70,20 +70,22 @@ ProcessLists::ProcessLists(std::function<bool()> energyInWatts) {
         QStringList{"name", "icon", "processes", "powerLevel", "cells"});
     rows = std::make_unique<KeyedList<ProcessRow, qint32>>(
         [](const ProcessRow& r) { return r.pid; },
-        [watts](const ProcessRow& r) {
-            QVariantMap m{{"pid", r.pid},
-                          {"name", r.name},
-                          {"icon", iconSource(r.appBundlePath)},
-                          {"explained", ProcessExplainer::explain(r.name, r.kernelThread).has_value()},
-                          {"memory", ProcessCells::memoryText(r)},
-                          {"threads", ProcessCells::threadsText(r.threads)},
-                          {"disk", ProcessCells::rateText(r.disk)},
-                          {"diskShown", r.disk > 0},
-                          {"netShown", ProcessCells::networkShown(r)},
-                          {"down", ProcessCells::downText(r.netDown)},
-                          {"up", ProcessCells::upText(r.netUp)},
-                          {"started", ProcessCells::startedText(r.startedAt, QDateTime::currentDateTime())},
-                          {"user", r.user}};
+        [this, watts](const ProcessRow& r) {
+            QVariantMap m{
+                {"pid", r.pid},
+                {"name", r.name},
+                {"icon", iconSource(r.appBundlePath)},
+                {"explained", ProcessExplainer::explain(r.name, r.kernelThread).has_value()},
+                {"memory", ProcessCells::memoryText(r)},
+                {"threads", ProcessCells::threadsText(r.threads)},
+                {"disk", ProcessCells::rateText(r.disk)},
+                {"diskShown", r.disk > 0},
+                {"netShown", ProcessCells::networkShown(r)},
+                {"down", ProcessCells::downText(r.netDown)},
+                {"up", ProcessCells::upText(r.netUp)},
+                {"started", ProcessCells::startedText(
+                                r.startedAt, m_rowsNow.isValid() ? m_rowsNow : QDateTime::currentDateTime())},
+                {"user", r.user}};
             merge(m, ProcessRowFields::kind(r.kind));
             merge(m, cpuFields(r.cpu));
             merge(m, powerFields(r.power, watts()));
@@ -137,6 +139,15 @@ ProcessLists::ProcessLists(std::function<bool()> energyInWatts) {
 }
 
 ProcessLists::~ProcessLists() = default;
+
+void ProcessLists::stampRows(const QDateTime& now) {
+    const QDateTime was = m_rowsNow;
+    m_rowsNow = now;
+    if (!was.isValid()) return;
+    rows->refreshWhere([&](const ProcessRow& r) {
+        return ProcessCells::startedText(r.startedAt, was) != ProcessCells::startedText(r.startedAt, now);
+    });
+}
 
 void ProcessLists::followCells(const ProcessColumns::Set& columns, bool watts) {
     if (columns == m_cellColumns && watts == m_cellWatts) return;

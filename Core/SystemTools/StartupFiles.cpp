@@ -38,6 +38,12 @@ std::optional<StartupFiles::Job> desktopJob(const Ini& ini) {
     job.arguments = ExecLine::splitDesktopExec(e.value("Exec"));
     job.runAtLoad = true;
     job.disabled = isTrue(e.value("Hidden")) || isFalse(e.value("X-GNOME-Autostart-enabled"));
+    QStringList keys = e.keys();
+    keys.sort(); // a fixed order, whatever the hash's
+    for (const QString& key : keys)
+        if (key == "Name" || key.startsWith("Name[") || key == "GenericName" ||
+            key.startsWith("GenericName[") || key == "TryExec" || key == "Icon")
+            job.says << e.value(key);
     return job;
 }
 

@@ -67,6 +67,7 @@ struct Rig {
     HeldPause procPause, netPause;
     QList<Platform::ProcessEntry> listing{entry(1, "init"), entry(200, "editor"), entry(300, "worker")};
     double mono = 100;
+    QDateTime now = QDateTime::fromSecsSinceEpoch(1'700'000'000);
     QTemporaryDir dir;
     Settings settings{dir.filePath("settings.json")};
     QString selectText;
@@ -103,6 +104,7 @@ struct Rig {
         o.loginName = [] { return QStringLiteral("me"); };
         o.selectProcess = [this] { return selectText; };
         o.later = [this](int ms, std::function<void()> fn) { delayed.append({ms, std::move(fn)}); };
+        o.now = [this] { return now; };
         page = std::make_unique<ProcessesPage>(o);
     }
     ~Rig() {
@@ -470,4 +472,39 @@ TEST(ProcessesPage, TheSearchNarrowsRecentlyEnded) {
         page.setSearch(c.search);
         EXPECT_EQ(names(), c.shown) << c.search;
     }
+}
+
+// A parent that sleeps and its busy workers, started in the same second, read the same start age
+// at every sample: a row whose record stands still is redrawn when its age reads differently.
+TEST(ProcessesPage, StartAgesReadTheSameForEveryRow) {
+    Rig rig;
+    for (auto& e : rig.listing)
+        e.startedAt = double(rig.now.toSecsSinceEpoch()) - 50;
+    ProcessesPage& page = *rig.page;
+    rig.show();
+    page.setTab("All processes");
+    rig.sample();
+    KeyedListModel* rows = static_cast<KeyedListModel*>(page.rowsModel());
+    auto ages = [&] {
+        QStringList out;
+        for (int i = 0; i < rows->rowCount(); ++i)
+            out << rows->data(rows->index(i), KeyedListModel::ItemRole).toMap().value("started").toString();
+        return out;
+    };
+    EXPECT_EQ(ages(), QStringList({"just now", "just now", "just now"}));
+    QSet<int> announced;
+    QObject::connect(rows, &QAbstractItemModel::dataChanged, [&](const QModelIndex& a, const QModelIndex& b) {
+        for (int i = a.row(); i <= b.row(); ++i)
+            announced.insert(rows->data(rows->index(i), KeyedListModel::KeyRole).toInt());
+    });
+    rig.now = rig.now.addSecs(20);  // 70 seconds after they started
+    rig.listing[2].cpuSeconds += 1; // only the worker works
+    rig.sample();
+    EXPECT_EQ(ages(), QStringList({"1 min ago", "1 min ago", "1 min ago"}));
+    EXPECT_EQ(announced, QSet<int>({1, 200, 300})) << "the sleeping rows are redrawn too";
+    announced.clear();
+    rig.now = rig.now.addSecs(2);
+    rig.listing[2].cpuSeconds += 1;
+    rig.sample();
+    EXPECT_EQ(announced, QSet<int>({300})) << "an age that reads the same redraws nothing";
 }

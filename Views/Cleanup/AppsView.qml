@@ -38,13 +38,12 @@ Item {
                 subtitle: screen.subtitle
                 Layout.fillWidth: true
             }
-            TextField {
+            TextBox {
                 objectName: "searchField"
                 Layout.preferredWidth: 160
                 placeholderText: "Search"
                 text: screen.search
                 font.pixelSize: 12
-                selectByMouse: true
                 onTextEdited: screen.search = text
             }
             Segmented {

@@ -53,7 +53,8 @@ ColumnLayout {
                 visible: tab.page.selection === row.item.pid
                 color: Theme.alpha(Theme.accent, 0.14)
             }
-            TapHandler { onTapped: tab.page.selectProcess(row.item.pid) }
+            // The row under the pointer when it is pressed, whatever a sample moves before the release.
+            TapHandler { onPressedChanged: if (pressed) tab.page.selectProcess(row.item.pid) }
             RowFocus { list: row.ListView.view; index: row.index }
             RowLayout {
                 anchors.fill: parent

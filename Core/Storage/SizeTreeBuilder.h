@@ -38,6 +38,9 @@ public:
         int64_t fileCount = 0;
         int64_t folderCount = 0;
         int64_t errors = 0;
+        // Names of hard-linked files first met by this thread: counted by the progress only.
+        int64_t linkedFiles = 0;
+        int64_t linkedBytes = 0;
         std::array<ScanStats::Sum, FileCategories::kCount> categories{};
         std::unordered_map<std::string, ScanStats::Sum> extensions;
         std::array<ScanStats::Sum, ScanStats::kBuckets> age{}, access{}, sizes{};
@@ -73,6 +76,8 @@ public:
 private:
     int64_t monthIndex(int64_t t) const;
     bool firstLink(const Platform::EntryStatus& st);
+    void tallyFile(Tally& tally, std::string_view name, int64_t size, int64_t mtime, int64_t lastUse,
+                   int64_t btime) const;
 
     Options m_options;
     std::unique_ptr<Folder> m_root;

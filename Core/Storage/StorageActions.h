@@ -82,6 +82,9 @@ signals:
     // Sent by the shared instance for every path any screen moved to the Trash, from the thread
     // that moved it, so the scanned tree and the Trash's size follow whoever did the moving.
     void trashed(const QStringList& paths);
+    // Sent for every path put back from the Trash where it was, so what followed the move to
+    // the Trash takes the item back.
+    void restored(const QStringList& paths);
 
 private:
     Confirmer m_confirmer;

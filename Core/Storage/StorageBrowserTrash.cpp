@@ -3,6 +3,7 @@
 #include "Core/Base/FileName.h"
 #include "Core/Base/Fmt.h"
 #include "Core/Base/SerialQueue.h"
+#include "Core/Storage/SpaceHogs.h"
 #include "Core/Storage/StorageActions.h"
 #include "Core/Storage/StorageBrowser.h"
 #include "Core/Storage/TrashPaths.h"
@@ -55,10 +56,13 @@ void StorageBrowser::moveToTrash(const QStringList& paths, bool confirm,
                                        QStringLiteral("” to the Trash?")
                                  : QStringLiteral("Move ") + QString::number(paths.size()) +
                                        QStringLiteral(" items to the Trash?");
-    // Folder entries are listed with size 0, so a folder adds nothing to the estimate.
+    // Folder entries are listed with size 0, so a folder adds nothing to the estimate; a file
+    // adds its blocks only when its last name goes.
     const QSet<QString> wanted(paths.begin(), paths.end());
+    QStringList files;
     for (const BrowserEntry& e : m_entries)
-        if (wanted.contains(e.path) && !e.isDirectory) p->total += e.size;
+        if (wanted.contains(e.path) && !e.isDirectory) files << e.path;
+    p->total = SpaceHogs::freedBy(files);
     m_prompt = std::move(p);
     m_pendingDone = std::move(done);
     emit trashPromptChanged();

@@ -457,9 +457,9 @@ TEST(AnalysisViews, SpaceHogsMeasureAndAClosedViewStops) {
     SpaceHogsMeasure::setMeasure({});
 }
 
-// Space Hogs' app caches and the cleanup's are one measure of the same folders: the cache
-// folder's children the other rows do not report, at least 1 MB each, and the Flatpak apps'.
-TEST(AnalysisViews, SpaceHogsAppCachesAreTheCleanupsFigure) {
+// Space Hogs' app caches row is the whole caches folder, as the disk holds it: every child, small
+// ones and the ones other rows name too, and nothing from outside it.
+TEST(AnalysisViews, SpaceHogsAppCachesAreTheWholeCachesFolder) {
     QTemporaryDir home;
     const auto fill = [&](const QString& rel, int bytes) {
         writeFixture(home.path() + "/" + rel, QByteArray(bytes, 'x'));
@@ -469,17 +469,10 @@ TEST(AnalysisViews, SpaceHogsAppCachesAreTheCleanupsFigure) {
     fill(".cache/pip/wheels/w", 3'000'000); // the developer category's
     fill(".cache/loose-file", 200'000);     // a file straight in the folder
     fill(".var/app/org.flat.App/cache/c", 1'500'000);
-    const CleanupScanner cleanup(CleanupScanner::Options::inHome(home.path()));
-    const QList<CleanupCategory> categories = cleanup.scan();
-    ASSERT_FALSE(categories.isEmpty());
-    EXPECT_EQ(categories[0].title, "App caches");
-    const qint64 figure = SpaceHogsMeasure::placeSize(home.path() + "/.cache", cleanup);
-    EXPECT_EQ(figure, categories[0].total());
-    EXPECT_GT(figure, 3'400'000);
-    EXPECT_LT(figure, 4'000'000);
-    // Another place is measured whole.
-    EXPECT_EQ(SpaceHogsMeasure::placeSize(home.path() + "/.cache/pip", cleanup),
-              SpaceHogs::size(home.path() + "/.cache/pip"));
+    const qint64 figure = SpaceHogsMeasure::placeSize(home.path() + "/.cache");
+    EXPECT_EQ(figure, SpaceHogs::size(home.path() + "/.cache"));
+    EXPECT_GT(figure, 5'300'000);
+    EXPECT_LT(figure, 6'000'000);
 
     // On this session the Space Hogs place is the folder the cleanup reads.
     const CleanupScanner session;

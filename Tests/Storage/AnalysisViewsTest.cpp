@@ -408,6 +408,55 @@ TEST(AnalysisViews, DuplicatesThroughTheirStates) {
     StorageQml::scannerOverride() = nullptr;
 }
 
+// A row's buttons act alone: Trash moves its copy and leaves the browser where it was, as it
+// does not show the set. The browser's list of a set then drops the copy as the header does.
+TEST(AnalysisViews, DuplicateButtonsActAloneAndTheResultsFollowATrash) {
+    StorageFixture f;
+    for (const char* name : {"a/same.bin", "b/same.bin", "c/same.bin"})
+        f.file(name, 1'200'000);
+    ScannerRun s;
+    s.run(f.path());
+    StorageQml::scannerOverride() = &s.scanner;
+    // Answered once the click is over, as the sheet is.
+    StorageActions::Answer pending;
+    StorageActions::shared().setConfirmer([&](const StorageActions::Alert&, StorageActions::Answer answered) {
+        pending = std::move(answered);
+    });
+
+    Loaded v("DuplicatesView");
+    ASSERT_TRUE(v.view);
+    auto* finder = v.view->findChild<DuplicateFinder*>("finder");
+    clickItem(v.h, v.item("findButton"));
+    ASSERT_TRUE(Wait::until([&] { return !finder->running(); }, 10000));
+    v.h.settle();
+    ASSERT_EQ(finder->groups().size(), 1);
+    const QStringList copies = finder->groups()[0].paths;
+    ASSERT_EQ(copies.size(), 3);
+
+    const auto button = [&](const char* name, int row) {
+        const QList<QQuickItem*> all = itemsNamed(v.view, name);
+        return row < all.size() ? all[row] : nullptr;
+    };
+    clickItem(v.h, button("showCopy", 0));
+    EXPECT_EQ(v.browser->location().title, "Duplicates of same.bin");
+    EXPECT_EQ(v.browser->location().highlight, copies[0]);
+    ASSERT_TRUE(Wait::until([&] { return v.browser->entryCount() == 3; }));
+
+    clickItem(v.h, button("trashCopy", 2));
+    ASSERT_TRUE(pending);
+    std::exchange(pending, {})(0);
+    ASSERT_TRUE(Wait::until([&] { return !there(copies[2]); }));
+    v.h.settle();
+    EXPECT_EQ(v.browser->location().highlight, copies[0]) << "the Trash button is no tap on its row";
+    EXPECT_EQ(finder->groups()[0].paths.size(), 2);
+    ASSERT_TRUE(Wait::until([&] { return v.browser->entryCount() == 2; }));
+    for (const BrowserEntry& e : v.browser->entries())
+        EXPECT_NE(e.path, copies[2]);
+
+    StorageActions::shared().setConfirmer({});
+    StorageQml::scannerOverride() = nullptr;
+}
+
 TEST(AnalysisViews, SpaceHogsMeasureAndAClosedViewStops) {
     std::atomic<int> measured{0}, entered{0};
     std::atomic<bool> release{false};

@@ -295,7 +295,7 @@ TEST(AnalysisViews, TheFiftySeventhRowOpensTheWholeList) {
     s.run(f.path());
     StorageQml::scannerOverride() = &s.scanner;
     Loaded list("FileListView",
-                "title: \"Largest files\"; subtitle: \"s\"; files: StorageScreen.largest(StorageScanner)");
+                "title: \"Largest files\"; subtitle: \"s\"; largest: true");
     ASSERT_TRUE(list.view);
     const QList<FileNode>& largest = s.scanner.stats().largest;
     ASSERT_EQ(largest.size(), 60);
@@ -310,7 +310,7 @@ TEST(AnalysisViews, TheFiftySeventhRowOpensTheWholeList) {
 TEST(AnalysisViews, LargestFilesOpenTheirResults) {
     Scene scene;
     Loaded list("FileListView",
-                "title: \"Largest files\"; subtitle: \"s\"; files: StorageScreen.largest(StorageScanner)");
+                "title: \"Largest files\"; subtitle: \"s\"; largest: true");
     ASSERT_TRUE(list.view);
     EXPECT_EQ(list.item("fileListSummary")->property("text").toString(),
               "5 files · " + Fmt::bytes(double(scene.s.scanner.stats().totalSize), 1));
@@ -329,6 +329,56 @@ TEST(AnalysisViews, LargestFilesOpenTheirResults) {
               "This scan has no files bigger than 512 KB.");
     EXPECT_FALSE(empty.item("fileList")->isVisible());
     Settings::shared().set("storage.minFileKB", QVariant());
+}
+
+// Largest Files lists one name of a hard-linked file. Moving it to the Trash through the row's
+// menu frees nothing while the other name holds the data, and the prompt says so; the size then
+// moves to the name that stays, in the tree, the folder bars' folder and the list.
+TEST(AnalysisViews, TrashingOneNameOfAHardLinkedFileFromLargestFiles) {
+    StorageFixture f;
+    f.file("x/big.bin", 3'000'000);
+    f.folder("y");
+    ASSERT_EQ(::link(f.bytes("x/big.bin").c_str(), f.bytes("y/twin.dat").c_str()), 0);
+    f.file("z/other.bin", 1'000'000);
+    ScannerRun s;
+    s.run(f.path());
+    StorageQml::scannerOverride() = &s.scanner;
+    QStringList prompts;
+    StorageActions::shared().setConfirmer(StorageActions::answering([&](const StorageActions::Alert& a) {
+        prompts << a.text;
+        return 0;
+    }));
+    const qint64 size = f.allocated("x/big.bin");
+    ASSERT_EQ(s.scanner.stats().largest.size(), 2);
+    const FileNode counted = s.scanner.stats().largest[0];
+    ASSERT_EQ(counted.size(), size);
+    const QString stays = counted.name() == "big.bin" ? f.path("y/twin.dat") : f.path("x/big.bin");
+
+    Loaded list("FileListView", "title: \"Largest files\"; subtitle: \"s\"; largest: true");
+    ASSERT_TRUE(list.view);
+    QQuickItem* row = list.item(("fileRow:" + counted.name()).toUtf8().constData());
+    ASSERT_TRUE(row);
+    QTest::mouseClick(list.h.window(), Qt::RightButton, {}, row->mapToScene({20, row->height() / 2}).toPoint());
+    list.h.settle();
+    QQuickItem* trash = findItem(list.h.window()->contentItem(), "fileRowTrash");
+    ASSERT_TRUE(trash && trash->isVisible());
+    clickItem(list.h, trash);
+    ASSERT_EQ(prompts.size(), 1);
+    EXPECT_TRUE(prompts[0].startsWith("This frees about 0 B once you empty the Trash.")) << prompts[0].toStdString();
+    ASSERT_TRUE(Wait::until([&] { return !there(counted.path()); }));
+    ASSERT_TRUE(Wait::until([&] { return s.scanner.stats().largest.size() == 2; }));
+    list.h.settle();
+
+    // The name that stays carries the size now, everywhere the scan shows it.
+    EXPECT_EQ(s.scanner.stats().largest[0].path(), stays);
+    EXPECT_EQ(s.scanner.stats().totalSize, s.scanner.root().size());
+    EXPECT_EQ(s.scanner.root().size(), size + f.allocated("z/other.bin"));
+    const FileNode folder = childNamed(s.scanner.root(), stays.section('/', -2, -2));
+    EXPECT_EQ(folder.size(), size);
+    EXPECT_EQ(folder.fileCount(), 1);
+    EXPECT_TRUE(list.item(("fileRow:" + stays.section('/', -1)).toUtf8().constData()));
+    StorageActions::shared().setConfirmer({});
+    StorageQml::scannerOverride() = nullptr;
 }
 
 TEST(AnalysisViews, DuplicatesThroughTheirStates) {

@@ -294,8 +294,7 @@ TEST(AnalysisViews, TheFiftySeventhRowOpensTheWholeList) {
     ScannerRun s;
     s.run(f.path());
     StorageQml::scannerOverride() = &s.scanner;
-    Loaded list("FileListView",
-                "title: \"Largest files\"; subtitle: \"s\"; largest: true");
+    Loaded list("FileListView", "title: \"Largest files\"; subtitle: \"s\"; largest: true");
     ASSERT_TRUE(list.view);
     const QList<FileNode>& largest = s.scanner.stats().largest;
     ASSERT_EQ(largest.size(), 60);
@@ -309,8 +308,7 @@ TEST(AnalysisViews, TheFiftySeventhRowOpensTheWholeList) {
 
 TEST(AnalysisViews, LargestFilesOpenTheirResults) {
     Scene scene;
-    Loaded list("FileListView",
-                "title: \"Largest files\"; subtitle: \"s\"; largest: true");
+    Loaded list("FileListView", "title: \"Largest files\"; subtitle: \"s\"; largest: true");
     ASSERT_TRUE(list.view);
     EXPECT_EQ(list.item("fileListSummary")->property("text").toString(),
               "5 files · " + Fmt::bytes(double(scene.s.scanner.stats().totalSize), 1));
@@ -358,13 +356,15 @@ TEST(AnalysisViews, TrashingOneNameOfAHardLinkedFileFromLargestFiles) {
     ASSERT_TRUE(list.view);
     QQuickItem* row = list.item(("fileRow:" + counted.name()).toUtf8().constData());
     ASSERT_TRUE(row);
-    QTest::mouseClick(list.h.window(), Qt::RightButton, {}, row->mapToScene({20, row->height() / 2}).toPoint());
+    QTest::mouseClick(list.h.window(), Qt::RightButton, {},
+                      row->mapToScene({20, row->height() / 2}).toPoint());
     list.h.settle();
     QQuickItem* trash = findItem(list.h.window()->contentItem(), "fileRowTrash");
     ASSERT_TRUE(trash && trash->isVisible());
     clickItem(list.h, trash);
     ASSERT_EQ(prompts.size(), 1);
-    EXPECT_TRUE(prompts[0].startsWith("This frees about 0 B once you empty the Trash.")) << prompts[0].toStdString();
+    EXPECT_TRUE(prompts[0].startsWith("This frees about 0 B once you empty the Trash."))
+        << prompts[0].toStdString();
     ASSERT_TRUE(Wait::until([&] { return !there(counted.path()); }));
     ASSERT_TRUE(Wait::until([&] { return s.scanner.stats().largest.size() == 2; }));
     list.h.settle();

@@ -182,7 +182,7 @@ AppDelegate::~AppDelegate() = default;
 void AppDelegate::applicationDidFinishLaunching() {
     // Defaults first: everything after reads through them.
     Prefs::registerDefaults();
-    const bool snapshot = Settings::shared().contains("snapshot");
+    const bool snapshot = Settings::shared().contains(SettingKey::snapshot);
     m_windows->setSnapshotMode(snapshot);
 
     // Notification clicks come back with their rule.

@@ -79,7 +79,7 @@ int run(int argc, char** argv) {
     FanControl::setBuildDigest(QString::fromLatin1(kFanHelperDigest));
 
     // A screenshot run is its own headless instance; any other start defers to a running one.
-    const bool snapshot = Settings::shared().argument("snapshot").isValid();
+    const bool snapshot = Settings::shared().argument(SettingKey::snapshot).isValid();
     if (!snapshot && SingleInstance::handOff(app.arguments())) return 0;
 
     quitOnSignals(app);

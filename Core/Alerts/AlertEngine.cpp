@@ -22,10 +22,10 @@ constexpr double kDay = 86400;
 constexpr double kHour = 3600;
 
 QString onKey(const QString& rule) {
-    return "alert." + rule + ".on";
+    return SettingKey::alertOn(rule);
 }
 QString thresholdKey(const QString& rule) {
-    return "alert." + rule + ".threshold";
+    return SettingKey::alertThreshold(rule);
 }
 
 double secondsBetween(const QDateTime& from, const QDateTime& to) {
@@ -97,14 +97,12 @@ double AlertEngine::threshold(const QString& rule) const {
 
 void AlertEngine::setOn(const QString& rule, bool on) {
     m_options.settings->set(onKey(rule), on);
-    ++m_revision;
     emit changed();
     if (on) requestPermission();
 }
 
 void AlertEngine::setThreshold(const QString& rule, double value) {
     m_options.settings->set(thresholdKey(rule), value);
-    ++m_revision;
     emit changed();
 }
 

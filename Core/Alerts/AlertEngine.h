@@ -41,8 +41,6 @@ class AlertEngine : public QObject {
     Q_PROPERTY(QVariantList events READ eventsList NOTIFY eventsChanged)
     // Empty while nothing is strained.
     Q_PROPERTY(QString strained READ strainedText NOTIFY strainedChanged)
-    // Advanced whenever a switch or threshold is stored, so views read them again.
-    Q_PROPERTY(int revision READ revision NOTIFY changed)
     Q_PROPERTY(double generalBluetoothLevel READ generalBluetoothLevel NOTIFY changed)
 public:
     using Event = AlertEvent;
@@ -111,7 +109,6 @@ public:
     const std::optional<QString>& strained() const { return m_strained; }
     QString strainedText() const { return m_strained.value_or(QString()); }
     QVariantList eventsList() const;
-    int revision() const { return m_revision; }
     QString logFile() const { return m_log.path(); }
 
     static Readings readingsOf(const SystemMonitor& monitor);
@@ -135,6 +132,5 @@ private:
     QHash<QString, int> m_appHighCount;
     QHash<QString, QList<std::pair<QDateTime, double>>> m_appMemory;
     QDateTime m_lastProcessTick;
-    int m_revision = 0;
     std::unique_ptr<AlertSlowChecks> m_slow;
 };

@@ -90,7 +90,7 @@ void AlertSlowChecks::bluetoothRead(const QList<AlertBTDevice>& devices) {
     for (const AlertBTDevice& d : devices) {
         const QString key = d.address.isEmpty() ? "name:" + d.name : d.address.toLower();
         const int limit = DevicesPageRules::threshold(
-            int(m_engine.m_options.settings->integer(SettingKey::btLow + key)), general);
+            int(m_engine.m_options.settings->integer(SettingKey::btLow(key))), general);
         for (const AlertBTDevice::Battery& b : d.batteries) {
             if (b.level <= 0 || b.level > limit) continue;
             m_engine.fire("btLow", "bt-" + key + "-" + b.label,

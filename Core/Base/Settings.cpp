@@ -13,7 +13,11 @@
 #include <cstdlib>
 
 Settings& Settings::shared() {
-    static Settings* instance = new Settings(AppPaths::configDir() + "/settings.json");
+    static Settings* instance = [] {
+        auto* s = new Settings(AppPaths::configDir() + "/settings.json");
+        s->m_shared = true;
+        return s;
+    }();
     return *instance;
 }
 
@@ -107,9 +111,8 @@ void Settings::setArguments(const QStringList& argv) {
 }
 
 bool Settings::isLaunchOnly(const QString& key) {
-    static const QStringList exact = {"snapshot",      "scan",    "runCheckup", "openPopover",
-                                      "selectProcess", "autoRun", "trayOnly"};
-    return exact.contains(key) || key.startsWith("browser");
+    const SettingKinds::Other* row = SettingKinds::other(key);
+    return row && row->use == SettingKinds::Other::launch;
 }
 
 QVariant Settings::argument(const QString& key) const {
@@ -286,7 +289,16 @@ QVariantMap Settings::dictionary(const QString& key) const {
     return v.typeId() == QMetaType::QVariantMap ? v.toMap() : QVariantMap();
 }
 
+void Settings::checkDeclared(const QString& key) const {
+    if (!m_shared || SettingKinds::declares(key)) return;
+    if (undeclaredWrite)
+        undeclaredWrite(key);
+    else
+        qWarning("Settings: \"%s\" is written but not declared in the settings table", qPrintable(key));
+}
+
 void Settings::set(const QString& key, const QVariant& value) {
+    checkDeclared(key);
     if (!value.isValid()) {
         remove(key);
         return;
@@ -332,6 +344,7 @@ bool Settings::apply(const QVariantMap& values, const QStringList& removed) {
         for (const QString& key : removed)
             if (m_stored.remove(key)) moved << key;
         for (auto it = values.begin(); it != values.end(); ++it) {
+            checkDeclared(it.key());
             QVariant v = it.value();
             if (!v.isValid()) continue;
             if (v.typeId() == QMetaType::QStringList) v = QVariant(v.toList());
@@ -355,4 +368,14 @@ bool Settings::apply(const QVariantMap& values, const QStringList& removed) {
 QStringList Settings::storedKeys() const {
     QMutexLocker l(&m_lock);
     return m_stored.keys();
+}
+
+QStringList Settings::keysUnder(const QString& prefix) const {
+    QMutexLocker l(&m_lock);
+    QStringList out;
+    for (const QVariantMap* map : {&m_stored, &m_arguments})
+        for (auto it = map->lowerBound(prefix); it != map->constEnd() && it.key().startsWith(prefix); ++it)
+            out << it.key();
+    out.removeDuplicates();
+    return out;
 }

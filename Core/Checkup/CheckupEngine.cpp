@@ -14,8 +14,6 @@
 #include <QSemaphore>
 #include <QTimer>
 
-const QString CheckupEngine::kSettingsKey = QStringLiteral("inspection.results");
-
 // What a run reads on the main thread when it is accepted, so the queue never touches the
 // monitor's published state while the monitor updates it.
 struct CheckupEngine::Inputs {
@@ -42,7 +40,7 @@ CheckupEngine& CheckupEngine::shared() {
 CheckupEngine::CheckupEngine(Options options, QObject* parent)
     : QObject(parent), m_options(std::move(options)), m_store(std::make_unique<JsonStore::File>(file())),
       m_queue(std::make_unique<SerialQueue>(QStringLiteral("rurodida.checkup"))) {
-    const QVariant stored = settings().object(kSettingsKey);
+    const QVariant stored = settings().object(SettingKey::inspectionResults);
     if (stored.typeId() == QMetaType::QVariantMap) {
         QMap<QString, bool> verdicts;
         const QVariantMap map = stored.toMap();
@@ -254,7 +252,7 @@ void CheckupEngine::save() {
 }
 
 void CheckupEngine::writeVerdicts() {
-    settings().set(kSettingsKey, manualTestsValue());
+    settings().set(SettingKey::inspectionResults, manualTestsValue());
 }
 
 void CheckupEngine::setManualTest(const QString& name, std::optional<bool> passed) {
@@ -278,7 +276,7 @@ void CheckupEngine::setManualTestValue(const QString& name, const QVariant& pass
 void CheckupEngine::resetManualTests() {
     m_manualTests.clear();
     emit manualTestsChanged();
-    settings().remove(kSettingsKey);
+    settings().remove(SettingKey::inspectionResults);
     if (!m_report) return;
     m_report->manualTests.clear();
     emit reportChanged();

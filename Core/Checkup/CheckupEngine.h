@@ -100,7 +100,6 @@ public:
     Q_INVOKABLE void resetManualTests();
 
     static constexpr int kSteps = 9;
-    static const QString kSettingsKey; // "inspection.results"
 
 signals:
     void runningChanged();

@@ -135,7 +135,7 @@ QString FanControl::buildDigest() {
 }
 
 void FanControl::load() {
-    const QVariant stored = m_options.settings->object(kSettingsKey);
+    const QVariant stored = m_options.settings->object(SettingKey::fansSettings);
     if (stored.typeId() != QMetaType::QVariantList) return;
     QList<Setting> list;
     for (const QVariant& v : stored.toList()) {
@@ -155,7 +155,7 @@ void FanControl::save() {
     QVariantList list;
     for (const Setting& s : m_settings)
         list.append(QVariantMap{{"mode", s.mode}, {"rpm", s.rpm}, {"low", s.low}, {"high", s.high}});
-    m_options.settings->set(kSettingsKey, list);
+    m_options.settings->set(SettingKey::fansSettings, list);
 }
 
 FanControl::Setting FanControl::setting(int fan) const {

@@ -69,7 +69,6 @@ public:
         int answerWaitMs = 1000; // between the installation and the status probe
     };
 
-    static constexpr const char* kSettingsKey = "fans.settings";
     // The installed helper's socket; the application never follows an override of it.
     static constexpr const char* kSocketPath = Platform::FanHelperPaths::kSocket;
 

@@ -275,7 +275,7 @@ LabelModel MenuBarLabel::model(const Settings& d) const {
 }
 
 LabelModel MenuBarLabel::squareModel(const Settings& d, double side) const {
-    const QString style = d.string(QStringLiteral("menubar.style"));
+    const QString style = d.string(SettingKey::menubarStyle);
     // The wide label leads with the warning; a square has room for nothing beside it.
     if (style != QLatin1String("icon") && !warning)
         // The first column the stacked label would draw: the metrics in the same order.

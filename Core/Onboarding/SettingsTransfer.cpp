@@ -28,7 +28,7 @@ std::optional<SettingKind> SettingsTransfer::kindOf(const QString& key) {
     QString name;
     const SettingKinds::Family* family = SettingKinds::familyOf(key, &name);
     if (!family) return std::nullopt;
-    if (family->prefix != QLatin1String(SettingKey::alertOn)) return family->kind;
+    if (family->prefix != QLatin1String(SettingKey::alertOn.prefix)) return family->kind;
     // `alert.<rule>.on` and `alert.<rule>.threshold`, in the range the alerts page offers.
     const AlertRule* rule = AlertRules::find(name);
     if (!rule) return std::nullopt;

@@ -14,9 +14,6 @@
 #include <unistd.h>
 
 namespace {
-const QString kTabKey = QStringLiteral("processes.tab");
-const QString kFilterKey = QStringLiteral("processes.filter");
-const QString kColumnsKey = QStringLiteral("processes.columns");
 const QString kApps = QStringLiteral("Apps");
 const QString kAll = QStringLiteral("All processes");
 const QString kGPU = QStringLiteral("GPU");
@@ -28,7 +25,7 @@ ProcessesPage::Options withDefaults(ProcessesPage::Options o, QObject* page) {
     if (!o.settings) o.settings = &Settings::shared();
     if (!o.loginName) o.loginName = [] { return ProcessesPage::loginName(); };
     if (!o.selectProcess)
-        o.selectProcess = [] { return Settings::shared().string(QStringLiteral("selectProcess")); };
+        o.selectProcess = [] { return Settings::shared().string(QLatin1String(SettingKey::selectProcess)); };
     if (!o.later)
         o.later = [page](int ms, std::function<void()> fn) { QTimer::singleShot(ms, page, std::move(fn)); };
     return o;
@@ -69,12 +66,13 @@ ProcessesPage::ProcessesPage(Options options, QObject* parent)
         if (shownTab() == kGPU) refresh();
     });
     connect(&m_panel->loader(), &ProcessDetailLoader::infoChanged, this, &ProcessesPage::refreshPanels);
-    m_options.settings->watch({kTabKey, kFilterKey, kColumnsKey}, this, [this] {
-        emit stateChanged();
-        updateNetworkSampler();
-        updateGPUSampler();
-        refresh();
-    });
+    m_options.settings->watch(
+        {SettingKey::processesTab, SettingKey::processesFilter, SettingKey::processesColumns}, this, [this] {
+            emit stateChanged();
+            updateNetworkSampler();
+            updateGPUSampler();
+            refresh();
+        });
     m_options.settings->watch(SettingKey::units(), this, [this] {
         m_lists->rows->refreshAll();
         m_lists->apps->refreshAll();
@@ -89,13 +87,13 @@ ProcessesPage::~ProcessesPage() {
 // ---- state ------------------------------------------------------------------------------
 
 QString ProcessesPage::tab() const {
-    const QVariant v = m_options.settings->object(kTabKey);
+    const QVariant v = m_options.settings->object(SettingKey::processesTab);
     return v.isValid() ? Settings::toText(v) : kApps;
 }
 
 void ProcessesPage::setTab(const QString& tab) {
-    if (tab == this->tab() && m_options.settings->object(kTabKey).isValid()) return;
-    m_options.settings->set(kTabKey, tab);
+    if (tab == this->tab() && m_options.settings->object(SettingKey::processesTab).isValid()) return;
+    m_options.settings->set(SettingKey::processesTab, tab);
     onTabChanged();
 }
 
@@ -109,23 +107,23 @@ void ProcessesPage::onTabChanged() {
 }
 
 QString ProcessesPage::filter() const {
-    const QVariant v = m_options.settings->object(kFilterKey);
+    const QVariant v = m_options.settings->object(SettingKey::processesFilter);
     return v.isValid() ? Settings::toText(v) : QStringLiteral("All");
 }
 
 void ProcessesPage::setFilter(const QString& filter) {
     if (filter == this->filter()) return;
-    m_options.settings->set(kFilterKey, filter);
+    m_options.settings->set(SettingKey::processesFilter, filter);
 }
 
 QString ProcessesPage::columns() const {
-    const QVariant v = m_options.settings->object(kColumnsKey);
+    const QVariant v = m_options.settings->object(SettingKey::processesColumns);
     return v.isValid() ? Settings::toText(v) : ProcessColumns::write(ProcessColumns::standard());
 }
 
 void ProcessesPage::setColumns(const QString& text) {
-    if (text == columns() && m_options.settings->object(kColumnsKey).isValid()) return;
-    m_options.settings->set(kColumnsKey, text);
+    if (text == columns() && m_options.settings->object(SettingKey::processesColumns).isValid()) return;
+    m_options.settings->set(SettingKey::processesColumns, text);
 }
 
 void ProcessesPage::setSearch(const QString& search) {

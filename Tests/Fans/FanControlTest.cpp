@@ -176,9 +176,9 @@ TEST_F(FanControlTest, UpdatingAFarFanFillsTheGapWithDefaultsAndIsKept) {
     EXPECT_TRUE(again.isControlling());
 
     // One entry without its speed makes the stored list unreadable: every fan starts automatic.
-    QVariantList stored = settings.list(FanControl::kSettingsKey);
+    QVariantList stored = settings.list(SettingKey::fansSettings);
     stored.append(QVariantMap{{"mode", "fixed"}, {"low", 50}, {"high", 80}});
-    settings.set(FanControl::kSettingsKey, stored);
+    settings.set(SettingKey::fansSettings, stored);
     FanControl broken(options());
     EXPECT_TRUE(broken.settings().isEmpty());
     EXPECT_FALSE(broken.isControlling());

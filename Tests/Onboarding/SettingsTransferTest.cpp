@@ -107,7 +107,8 @@ TEST(SettingsTransfer, ImportTakesEachKeyOnlyInItsOwnTypeAndRange) {
         "alert.noSuchRule.on": true,
         "menubar.noSuchItem": true,
         "bt.low.aa:bb:cc:dd:ee:ff": 20,
-        "bt.low.aa:bb:cc:dd:ee:00": 255
+        "bt.low.aa:bb:cc:dd:ee:00": 255,
+        "keepawake.batteryFloor": 95
     })");
     const auto r = SettingsTransfer::importFrom(s, file);
     ASSERT_TRUE(r.ok) << r.message.toStdString();
@@ -115,8 +116,8 @@ TEST(SettingsTransfer, ImportTakesEachKeyOnlyInItsOwnTypeAndRange) {
               (QStringList{"alert.ssdHot.threshold", "appearance.compact", "bt.low.aa:bb:cc:dd:ee:ff",
                            "hotkey.keyLabel", "storage.minFileKB"}));
     EXPECT_EQ(r.count, 5);
-    EXPECT_EQ(r.skipped, 11);
-    EXPECT_EQ(r.message, "Imported 5 settings, skipped 11.");
+    EXPECT_EQ(r.skipped, 12);
+    EXPECT_EQ(r.message, "Imported 5 settings, skipped 12.");
 }
 
 TEST(SettingsTransfer, ADeeplyNestedImportNeverCostsTheUserTheirSettings) {
@@ -203,7 +204,7 @@ QVariantMap familySamples() {
     for (const AlertRule& r : AlertRules::all())
         if (r.hasThreshold()) ranged = &r;
     for (const SettingKinds::Family& f : SettingKinds::families()) {
-        const bool alert = f.prefix == QLatin1String(SettingKey::alertOn);
+        const bool alert = f.prefix == QLatin1String(SettingKey::alertOn.prefix);
         const QString key = f.prefix + (alert ? ranged->id : QStringLiteral("aa:bb:cc:dd:ee:ff")) + f.suffix;
         if (f.kind.type == SettingKind::boolean)
             out.insert(key, true);
@@ -226,6 +227,7 @@ TEST(SettingsTransfer, EveryTableSettingGoesOutComesBackAndIsReset) {
         all.insert(row.key, v);
     }
     ASSERT_TRUE(all.contains("speedtest.server"));
+    ASSERT_TRUE(all.contains("keepawake.batteryFloor"));
     ASSERT_TRUE(s.apply(all));
     ASSERT_TRUE(s.apply({{"settings.tab", "Advanced"}, {"onboarded", true}}));
 

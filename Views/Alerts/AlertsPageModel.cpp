@@ -40,8 +40,15 @@ QVariantList AlertsPageModel::rules() const {
                                {"lower", r.lower},
                                {"upper", r.upper},
                                {"step", r.step},
-                               {"hasThreshold", r.hasThreshold()}});
+                               {"hasThreshold", r.hasThreshold()},
+                               {"defaultOn", r.defaultOn},
+                               {"defaultThreshold", r.defaultThreshold}});
     return out;
+}
+
+QString AlertsPageModel::thresholdText(const QString& rule, double value) const {
+    const AlertRule* r = AlertRules::find(rule);
+    return r ? AlertRules::thresholdText(*r, value) : QString();
 }
 
 void AlertsPageModel::refreshPermission() {
@@ -83,7 +90,7 @@ OverviewPageModel::OverviewPageModel(QObject* parent)
     SystemMonitor& m = SystemMonitor::shared();
     connect(&m, &SystemMonitor::published, this, &OverviewPageModel::refresh);
     connect(m.processes(), &ProcessMonitor::groupsChanged, this, &OverviewPageModel::refreshApps);
-    Settings::shared().watch({QStringLiteral("overview.startCardDismissed")}, this,
+    Settings::shared().watch({QLatin1String(SettingKey::overviewStartCardDismissed)}, this,
                              [this] { emit startCardChanged(); });
     build();
 }
@@ -109,15 +116,15 @@ void OverviewPageModel::unwatch() {
 }
 
 bool OverviewPageModel::startCardDismissed() const {
-    return Settings::shared().boolean("overview.startCardDismissed");
+    return Settings::shared().boolean(SettingKey::overviewStartCardDismissed);
 }
 
 void OverviewPageModel::setStartCardDismissed(bool dismissed) {
-    Settings::shared().set("overview.startCardDismissed", dismissed);
+    Settings::shared().set(SettingKey::overviewStartCardDismissed, dismissed);
 }
 
 bool OverviewPageModel::showScore() const {
-    return Settings::shared().boolean("showScore");
+    return Settings::shared().boolean(SettingKey::showScore);
 }
 
 QVariant OverviewPageModel::assessment() const {

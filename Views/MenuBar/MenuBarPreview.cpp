@@ -55,7 +55,7 @@ void MenuBarPreview::setSample(bool on) {
 
 MenuBarPreview::MenuBarPreview(QQuickItem* parent) : QQuickPaintedItem(parent) {
     setAntialiasing(true);
-    connect(&MenuBarBridge::shared(), &MenuBarBridge::revisionChanged, this, &MenuBarPreview::rebuild);
+    connect(&MenuBarBridge::shared(), &MenuBarBridge::readingsChanged, this, &MenuBarPreview::rebuild);
     rebuild();
 }
 

@@ -163,7 +163,8 @@ void StorageScanner::restorePaths(const QStringList& paths) {
         const std::vector<uint32_t> inside = m_removedLists.take(i);
         for (uint32_t n : inside) {
             const FileNode back(m_tree, n);
-            if (back.isDirectory()) continue;
+            // A file whose size went to another name meanwhile is listed there.
+            if (back.isDirectory() || back.size() <= 0 || !m_tree->isLive(n)) continue;
             addToLists(back, m_stats.largest, 200);
             if (m_forgottenIds.contains(n)) addToLists(back, m_stats.forgotten, -1);
         }

@@ -171,6 +171,8 @@ TEST(NodeRemoval, AHardLinkedFileCountsAtANameThatStays) {
     const FileNode back = childNamed(root, removed.first().section('/', -1));
     ASSERT_TRUE(back.isValid());
     EXPECT_EQ(back.size(), 0);
+    for (const FileNode& n : s.scanner.stats().largest)
+        EXPECT_GT(n.size(), 0) << n.path().toStdString();
     EXPECT_EQ(root.size(), solo);
     EXPECT_EQ(s.scanner.stats().totalSize, solo);
     // The last one back: it carries it again.

@@ -1,5 +1,6 @@
 // The scan's rules on fixture trees walked for real, and on listings fed to the builder.
 #include "Core/Base/FileName.h"
+#include "Core/Storage/BrowserLoad.h"
 #include "StorageFixture.h"
 
 #include <functional>
@@ -261,8 +262,20 @@ TEST(SizeTree, RepeatedParallelWalksAgree) {
             out << n.path();
         return out.join('\n');
     };
-    const QString first = summary(f.walk());
-    EXPECT_EQ(rootOf(f.walk()).fileCount(), 30);
+    const Result once = f.walk();
+    const QString first = summary(once);
+    EXPECT_EQ(rootOf(once).fileCount(), 30);
+    // Each kind's row and the list it opens (the browser's search of the folder) agree.
+    for (FileCategory c : FileCategories::allCases()) {
+        const BrowserLoad::WalkResult listed = BrowserLoad::walk(
+            f.path(), StorageFilterSpec::ofCategory(c), 1000, QDateTime::currentSecsSinceEpoch(), {}, 1);
+        qint64 bytes = 0;
+        for (const BrowserEntry& e : listed.matches)
+            bytes += e.size;
+        EXPECT_EQ(listed.matches.size(), once.stats.categories.value(c).count)
+            << FileCategories::rawValue(c).toStdString();
+        EXPECT_EQ(bytes, once.stats.categories.value(c).size) << FileCategories::rawValue(c).toStdString();
+    }
     for (int run = 0; run < 6; ++run) {
         StorageWalkOptions o;
         o.path = f.bytes();

@@ -111,33 +111,34 @@ void FileTree::insertChild(uint32_t parent, uint32_t child) {
     m_nodes[child].parent = parent;
 }
 
-namespace {
-std::string_view parentOf(std::string_view path) {
-    const size_t slash = path.rfind('/');
-    if (slash == std::string_view::npos) return {};
-    return slash == 0 ? path.substr(0, 1) : path.substr(0, slash);
+FileTree::LinkName FileTree::linkName(std::string_view name) {
+    LinkName n;
+    n.nameOffset = uint32_t(m_names.size());
+    n.nameLength = uint16_t(std::min<size_t>(name.size(), UINT16_MAX));
+    m_names.append(name.substr(0, n.nameLength));
+    return n;
 }
 
-bool below(std::string_view path, std::string_view folder) {
-    if (folder.size() > 1 && folder.back() == '/') folder.remove_suffix(1);
-    if (path.size() <= folder.size() || path.substr(0, folder.size()) != folder) return false;
-    return folder == "/" || path[folder.size()] == '/';
+std::string_view FileTree::nameBytes(const LinkName& n) const {
+    return std::string_view(m_names).substr(n.nameOffset, n.nameLength);
 }
-} // namespace
+
+std::string FileTree::pathBytes(const LinkName& n) const {
+    std::string path = pathBytes(n.folder);
+    if (path.empty() || path.back() != '/') path += '/';
+    path += nameBytes(n);
+    return path;
+}
 
 FileTree::Handover FileTree::handOverLinks(uint32_t removedNode) {
     Handover h;
-    std::string_view top = m_root == kNone ? std::string_view() : nameBytes(m_root);
-    while (top.size() > 1 && top.back() == '/')
-        top.remove_suffix(1);
     for (LinkGroup& g : m_linkGroups) {
         if (g.counted == kNone || !isInside(g.counted, removedNode)) continue;
         // The first other name, in tree order, whose folder is still in the tree.
-        uint32_t name = uint32_t(g.names.size()), folder = kNone;
+        uint32_t name = 0, folder = kNone;
         for (uint32_t k = 0; k < g.names.size() && folder == kNone; ++k) {
-            if (k == g.countedName) continue;
-            const std::string_view up = parentOf(g.names[k]);
-            folder = up == top ? m_root : find(up);
+            if (k == g.countedName || !isLive(g.names[k].folder)) continue;
+            folder = g.names[k].folder;
             name = k;
         }
         if (folder == kNone) continue;
@@ -156,8 +157,7 @@ FileTree::Handover FileTree::handOverLinks(uint32_t removedNode) {
             addToAncestors(bucket, g.size, 1);
             g.counted = bucket;
         } else {
-            const std::string_view path = g.names[name];
-            const uint32_t id = addNode(path.substr(path.rfind('/') + 1), 0, g.size, 1, g.modified);
+            const uint32_t id = addNode(nameBytes(g.names[name]), 0, g.size, 1, g.modified);
             insertChild(folder, id);
             addToAncestors(folder, g.size, 1);
             g.counted = id;
@@ -190,28 +190,40 @@ uint32_t FileTree::findRemoved(std::string_view path) const {
 
 int64_t FileTree::keptByLinks(const std::vector<uint32_t>& nodes) const {
     if (m_linkGroups.empty() || nodes.empty()) return 0;
-    std::vector<std::string> paths;
-    for (uint32_t n : nodes)
-        paths.push_back(pathBytes(n));
+    // A name is inside a node when that node is its folder or holds it, or when the node is the
+    // named file itself.
+    const auto inside = [&](const LinkName& name) {
+        return std::any_of(nodes.begin(), nodes.end(), [&](uint32_t n) {
+            if (m_nodes[n].flags & directory) return isInside(name.folder, n);
+            return m_nodes[n].parent == name.folder && nameBytes(n) == nameBytes(name) &&
+                   !(m_nodes[n].flags & smallFiles);
+        });
+    };
     int64_t kept = 0;
     for (const LinkGroup& g : m_linkGroups) {
         if (g.counted == kNone) continue;
         if (std::none_of(nodes.begin(), nodes.end(), [&](uint32_t n) { return isInside(g.counted, n); }))
             continue;
-        size_t inside = 0;
-        for (const std::string& name : g.names)
-            if (std::any_of(paths.begin(), paths.end(),
-                            [&](const std::string& p) { return name == p || below(name, p); }))
-                ++inside;
-        if (inside < g.links) kept += g.size;
+        const auto names = std::count_if(g.names.begin(), g.names.end(), inside);
+        if (size_t(names) < g.links) kept += g.size;
     }
     return kept;
 }
 
 void FileTree::forgetName(std::string_view path) {
+    // Its folder first: a name is then told by a number and a few bytes.
+    const size_t slash = path.rfind('/');
+    if (slash == std::string_view::npos || m_root == kNone) return;
+    const std::string_view up = slash == 0 ? path.substr(0, 1) : path.substr(0, slash);
+    std::string_view top = nameBytes(m_root);
+    while (top.size() > 1 && top.back() == '/')
+        top.remove_suffix(1);
+    const uint32_t folder = up == top ? m_root : find(up);
+    if (folder == kNone) return;
+    const std::string_view name = path.substr(slash + 1);
     for (LinkGroup& g : m_linkGroups) {
         for (size_t k = 0; k < g.names.size(); ++k) {
-            if (g.names[k] != path || k == g.countedName) continue;
+            if (g.names[k].folder != folder || k == g.countedName || nameBytes(g.names[k]) != name) continue;
             g.names.erase(g.names.begin() + std::ptrdiff_t(k));
             if (g.countedName > k) --g.countedName;
             return;
@@ -220,7 +232,11 @@ void FileTree::forgetName(std::string_view path) {
 }
 
 size_t FileTree::memoryBytes() const {
-    return m_nodes.capacity() * sizeof(Node) + m_children.capacity() * sizeof(uint32_t) + m_names.capacity();
+    size_t links = m_linkGroups.capacity() * sizeof(LinkGroup);
+    for (const LinkGroup& g : m_linkGroups)
+        links += g.names.capacity() * sizeof(LinkName);
+    return m_nodes.capacity() * sizeof(Node) + m_children.capacity() * sizeof(uint32_t) + m_names.capacity() +
+           links;
 }
 
 uint32_t FileTree::addNode(std::string_view name, uint8_t flags, int64_t size, uint32_t fileCount,

@@ -27,6 +27,12 @@ public:
         uint8_t flags = 0;
     };
 
+    // One name of a hard-linked file: the folder holding it and its own name's bytes.
+    struct LinkName {
+        uint32_t folder = kNone;
+        uint32_t nameOffset = 0;
+        uint16_t nameLength = 0;
+    };
     // A file with several names in the scan, or with names outside it: its size counts once, at
     // the name `counted` carries.
     struct LinkGroup {
@@ -35,8 +41,8 @@ public:
         uint32_t counted = kNone; // the file node, or the small-files node, carrying its size
         uint32_t countedName = 0; // into `names`
         int64_t modified = 0;
-        bool small = false;             // below the scan's minimum size
-        std::vector<std::string> names; // full paths in the scan, in tree order
+        bool small = false;          // below the scan's minimum size
+        std::vector<LinkName> names; // its names in the scan, in tree order
     };
     // What a removal did to the sizes of hard-linked files it took with it.
     struct Handover {
@@ -85,6 +91,10 @@ public:
     LinkGroup& linkGroup(size_t i) { return m_linkGroups[i]; }
     const LinkGroup& linkGroup(size_t i) const { return m_linkGroups[i]; }
     void addLinkGroup(LinkGroup g) { m_linkGroups.push_back(std::move(g)); }
+    // A name kept in the tree's arena, its folder still to be set.
+    LinkName linkName(std::string_view name);
+    std::string_view nameBytes(const LinkName& n) const;
+    std::string pathBytes(const LinkName& n) const;
     // A name of a hard-linked file that is no node of its own went (to the Trash, say): it no
     // longer stays in the scan, though its link still holds the data.
     void forgetName(std::string_view path);

@@ -247,6 +247,7 @@ SizeTreeBuilder::Result SizeTreeBuilder::finish() {
         uint32_t count = 0;
         size_t nextLink = 0;
         std::vector<uint32_t> smallGroups; // hard-linked files counted in this folder's small files
+        std::vector<std::pair<uint32_t, uint32_t>> linkNames; // (group, name) of this folder's names
     };
     std::string path;
     std::vector<Frame> stack;
@@ -268,7 +269,7 @@ SizeTreeBuilder::Result SizeTreeBuilder::finish() {
         const size_t before = path.size();
         if (!path.empty() && path.back() != '/') path += '/';
         path += f->name;
-        stack.push_back(Frame{f, 0, before, {}, 0, 0, 0, {}});
+        stack.push_back(Frame{f, 0, before, {}, 0, 0, 0, {}, {}});
     };
     enter(m_root.get());
     if (!m_rootIsFolder) stack.back().folder->items.clear();
@@ -289,8 +290,11 @@ SizeTreeBuilder::Result SizeTreeBuilder::finish() {
                 const Folder::Link& link = f->links[fr.nextLink++];
                 const auto [at, fresh] =
                     groups.try_emplace({link.device, link.inode}, uint32_t(tree->linkGroupCount()));
+                // The folder's node is made when it closes; its names wait for it.
+                fr.linkNames.push_back(
+                    {at->second, fresh ? 0 : uint32_t(tree->linkGroup(at->second).names.size())});
                 if (!fresh) {
-                    tree->linkGroup(at->second).names.push_back(fullPath(name));
+                    tree->linkGroup(at->second).names.push_back(tree->linkName(name));
                     continue;
                 }
                 group = at->second;
@@ -300,7 +304,7 @@ SizeTreeBuilder::Result SizeTreeBuilder::finish() {
                                     0,
                                     it.mtime,
                                     it.size < m_options.minBytes,
-                                    {fullPath(name)}});
+                                    {tree->linkName(name)}});
                 tallyFile(m_tally, name, it.size, it.mtime, it.lastUse, link.btime);
                 if (it.size < m_options.minBytes) {
                     f->smallBytes += it.size;
@@ -341,6 +345,8 @@ SizeTreeBuilder::Result SizeTreeBuilder::finish() {
         std::stable_sort(fr.kids.begin(), fr.kids.end(), bySize);
         const uint32_t id = tree->addNode(f->name, FileTree::directory, fr.size, fr.count, f->modified);
         tree->setChildren(id, fr.kids);
+        for (const auto& [g, k] : fr.linkNames)
+            tree->linkGroup(g).names[k].folder = id;
         const int64_t size = fr.size;
         const uint32_t count = fr.count;
         path.resize(fr.pathLength);

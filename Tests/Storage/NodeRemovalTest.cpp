@@ -181,3 +181,27 @@ TEST(NodeRemoval, AHardLinkedFileCountsAtANameThatStays) {
     EXPECT_EQ(s.scanner.stats().totalSize, size + solo);
     EXPECT_EQ(s.scanner.stats().largest.first().size(), solo);
 }
+
+// The other name went to the Trash first: it no longer stays in the scan, so taking out the
+// name that counts hands the size to nobody.
+TEST(NodeRemoval, ANameAlreadyTrashedTakesNoSize) {
+    StorageFixture f;
+    f.file("n1/a.bin", 1200000);
+    f.folder("n2");
+    ASSERT_EQ(::link(f.bytes("n1/a.bin").c_str(), f.bytes("n2/b.bin").c_str()), 0);
+    f.file("keep.bin", 400000);
+    ScannerRun s;
+    s.run(f.path());
+    const FileNode root = s.scanner.root();
+    const FileNode a = at(root, {"n1", "a.bin"}), b = at(root, {"n2", "b.bin"});
+    ASSERT_NE(a.isValid(), b.isValid()) << "one name counts";
+    const FileNode counted = a.isValid() ? a : b;
+    const QString other = a.isValid() ? f.path("n2/b.bin") : f.path("n1/a.bin");
+    ASSERT_EQ(StorageActions::moveToTrash({{other, true}}).moved.size(), 1);
+    QCoreApplication::processEvents();
+    const qint64 before = root.size();
+    s.scanner.remove(counted);
+    EXPECT_EQ(root.size(), before - counted.size());
+    EXPECT_EQ(s.scanner.stats().totalSize, root.size());
+    EXPECT_EQ(childNamed(root, other.section('/', -2, -2)).size(), 0);
+}

@@ -232,7 +232,10 @@ TEST(SizeTree, AHardLinkCountsAtItsFirstNameInTreeOrder) {
     EXPECT_EQ(r.stats.largest[0].path(), "/data/a/clip.mp4");
     // Both names are known, so a removal can tell what it frees.
     ASSERT_EQ(r.tree->linkGroupCount(), 2u);
-    EXPECT_EQ(r.tree->linkGroup(0).names, (std::vector<std::string>{"/data/a/clip.mp4", "/data/z/clip.txt"}));
+    std::vector<std::string> names;
+    for (const FileTree::LinkName& n : r.tree->linkGroup(0).names)
+        names.push_back(r.tree->pathBytes(n));
+    EXPECT_EQ(names, (std::vector<std::string>{"/data/a/clip.mp4", "/data/z/clip.txt"}));
     EXPECT_EQ(r.tree->linkGroup(1).counted, childNamed(childNamed(top, "a"), "1 small files").index());
     expectInvariants(r);
 }

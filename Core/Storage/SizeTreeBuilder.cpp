@@ -163,11 +163,6 @@ SizeTreeBuilder::Folder* SizeTreeBuilder::addFolder(Folder& parent, std::string_
     return it.folder.get();
 }
 
-bool SizeTreeBuilder::firstLink(const Platform::EntryStatus& st) {
-    std::lock_guard<std::mutex> l(m_linksLock);
-    return m_links.emplace(st.device, st.inode).second;
-}
-
 void SizeTreeBuilder::tallyFile(Tally& tally, std::string_view name, int64_t size, int64_t mtime,
                                 int64_t lastUse, int64_t btime) const {
     const std::string ext = extensionOf(name);
@@ -196,11 +191,9 @@ void SizeTreeBuilder::addFile(Folder& parent, std::string_view name, const Platf
     if (st.links >= 2) {
         // Which name of a hard-linked file counts is settled in tree order when the walk is done,
         // so that it does not depend on which thread listed its folder first. Until then the
-        // progress counts whichever name came first.
-        if (firstLink(st)) {
-            tally.linkedFiles += 1;
-            tally.linkedBytes += size;
-        }
+        // progress counts each name as its share of the file, with no lock between threads.
+        tally.linkedFiles += 1.0 / double(st.links);
+        tally.linkedBytes += double(size) / double(st.links);
         Folder::Item& it = parent.add(name);
         it.size = size;
         it.mtime = st.mtime;

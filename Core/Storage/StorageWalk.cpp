@@ -141,8 +141,8 @@ private:
     void flush(Worker& w, const std::string& folderPath) {
         w.sinceFlush = 0;
         if (!m_o.progress) return;
-        const int64_t files = w.tally.fileCount + w.tally.linkedFiles;
-        const int64_t bytes = w.tally.totalSize + w.tally.linkedBytes;
+        const int64_t files = w.tally.fileCount + int64_t(w.tally.linkedFiles);
+        const int64_t bytes = w.tally.totalSize + int64_t(w.tally.linkedBytes);
         m_files.fetch_add(files - w.flushedFiles, std::memory_order_relaxed);
         m_bytes.fetch_add(bytes - w.flushedBytes, std::memory_order_relaxed);
         w.flushedFiles = files;

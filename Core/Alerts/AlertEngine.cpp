@@ -73,7 +73,11 @@ AlertEngine& AlertEngine::shared() {
 
 AlertEngine::AlertEngine(Options options, QObject* parent)
     : QObject(parent), m_options(withDefaults(std::move(options))), m_log(m_options.logFile),
-      m_slow(std::make_unique<AlertSlowChecks>(*this)) {}
+      m_slow(std::make_unique<AlertSlowChecks>(
+          static_cast<AlertSlowChecks::Host&>(*this), this,
+          AlertSlowChecks::Sources{m_options.settings, m_options.freeSpaceTrend, m_options.freeSpaceSentence,
+                                   m_options.bluetooth, m_options.publicAddressUrl,
+                                   m_options.publicAddressTimeoutMs, m_options.watchPath})) {}
 
 AlertEngine::~AlertEngine() = default;
 

@@ -6,6 +6,7 @@
 // back before they touch it.
 #include "Core/Alerts/AlertEventLog.h"
 #include "Core/Alerts/AlertRules.h"
+#include "Core/Alerts/AlertSlowChecks.h"
 #include "Core/Fans/SSDInfo.h"
 #include "Core/Monitor/BatteryReader.h"
 
@@ -20,23 +21,10 @@
 #include <optional>
 
 struct AppGroup;
-class AlertSlowChecks;
 class Settings;
 class SystemMonitor;
 
-// One Bluetooth device as the battery check sees it.
-struct AlertBTDevice {
-    struct Battery {
-        QString label; // "Battery" for a single or main battery
-        int level = 0; // percent; 0 when it was not read
-    };
-    QString name;
-    QString address;
-    bool connected = false;
-    QList<Battery> batteries;
-};
-
-class AlertEngine : public QObject {
+class AlertEngine : public QObject, private AlertSlowChecks::Host {
     Q_OBJECT
     Q_PROPERTY(QVariantList events READ eventsList NOTIFY eventsChanged)
     // Empty while nothing is strained.
@@ -83,8 +71,8 @@ public:
     static const QList<AlertRule>& rules() { return AlertRules::all(); }
     static Section section(const QString& ruleID) { return AlertRules::sectionFor(ruleID); }
 
-    Q_INVOKABLE bool isOn(const QString& rule) const;
-    Q_INVOKABLE double threshold(const QString& rule) const;
+    Q_INVOKABLE bool isOn(const QString& rule) const override;
+    Q_INVOKABLE double threshold(const QString& rule) const override;
     Q_INVOKABLE void setOn(const QString& rule, bool on);
     Q_INVOKABLE void setThreshold(const QString& rule, double value);
     Q_INVOKABLE QString thresholdText(const QString& rule) const;
@@ -96,7 +84,7 @@ public:
     bool inQuietHours() const;
 
     void fire(const QString& rule, const std::optional<QString>& key, const QString& title,
-              const QString& body, bool force);
+              const QString& body, bool force) override;
 
     void evaluate(SystemMonitor& monitor);
     // `backgroundSample` asks the process sampler for one sample while nothing holds it.
@@ -119,9 +107,7 @@ signals:
     void changed();
 
 private:
-    // The slow checks read the engine's hooks and its cool-down stamps, and fire through it.
-    friend class AlertSlowChecks;
-
+    bool hasFired(const QString& key) const override { return m_lastFired.contains(key); }
     QDateTime now() const;
 
     Options m_options;

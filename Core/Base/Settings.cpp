@@ -90,14 +90,46 @@ void Settings::registerDefaults(const QVariantMap& defaults) {
         m_registered.insert(it.key(), it.value());
 }
 
+namespace {
+// A value from the command line arrives as text; a key of the table takes the kind its row
+// gives, as the same value read from the settings file would have. Text that is no value of
+// that kind stays text, which the typed reads treat as they treat a stored text.
+QVariant typedArgument(const QString& key, const QString& text) {
+    const SettingKind* kind = SettingKinds::find(key);
+    if (!kind) return text;
+    const QString t = text.trimmed();
+    switch (kind->type) {
+    case SettingKind::boolean:
+        for (const char* yes : {"YES", "true", "1"})
+            if (t.compare(QLatin1String(yes), Qt::CaseInsensitive) == 0) return true;
+        for (const char* no : {"NO", "false", "0"})
+            if (t.compare(QLatin1String(no), Qt::CaseInsensitive) == 0) return false;
+        return text;
+    case SettingKind::number:
+    case SettingKind::integer: {
+        bool ok = false;
+        const double d = t.toDouble(&ok);
+        if (!ok || !std::isfinite(d)) return text;
+        if (kind->type == SettingKind::integer && d == std::floor(d) && std::abs(d) < 9e15) return qint64(d);
+        return d;
+    }
+    case SettingKind::text:
+    case SettingKind::texts:
+    case SettingKind::choice:
+        break;
+    }
+    return text;
+}
+} // namespace
+
 void Settings::setArguments(const QStringList& argv) {
     QVariantMap parsed;
     for (int i = 1; i + 1 < argv.size(); ++i) {
         const QString& a = argv[i];
         if (a.size() < 2 || a[0] != '-' || a[1] == '-') continue;
         QString value = argv[i + 1];
-        QVariant v = value;
-        // Lists and dictionaries may be given as JSON; everything else stays text.
+        QVariant v = typedArgument(a.mid(1), value);
+        // Lists and dictionaries may be given as JSON.
         if (value.startsWith('[') || value.startsWith('{')) {
             QJsonParseError err{};
             auto doc = QJsonDocument::fromJson(value.toUtf8(), &err);

@@ -28,6 +28,7 @@ ProcessesPage::Options withDefaults(ProcessesPage::Options o, QObject* page) {
         o.selectProcess = [] { return Settings::shared().string(QLatin1String(SettingKey::selectProcess)); };
     if (!o.later)
         o.later = [page](int ms, std::function<void()> fn) { QTimer::singleShot(ms, page, std::move(fn)); };
+    if (!o.now) o.now = [] { return QDateTime::currentDateTime(); };
     return o;
 }
 } // namespace
@@ -72,6 +73,7 @@ ProcessesPage::ProcessesPage(Options options, QObject* parent)
             updateNetworkSampler();
             updateGPUSampler();
             refresh();
+            dropHiddenSelection();
         });
     m_options.settings->watch(SettingKey::units(), this, [this] {
         m_lists->rows->refreshAll();
@@ -131,6 +133,20 @@ void ProcessesPage::setSearch(const QString& search) {
     m_search = search;
     emit stateChanged();
     refresh();
+    dropHiddenSelection();
+}
+
+void ProcessesPage::dropHiddenSelection() {
+    // A filter or search that hides the selected process or app closes its inspector: Quit must
+    // never stand beside a process the list no longer shows.
+    const QString t = shownTab();
+    if (m_selection && (t == kAll || t == tabs()[2])) {
+        const bool shown = t == kAll ? m_lists->rows->positions().contains(*m_selection)
+                                     : m_lists->tree->positions().contains(*m_selection);
+        if (!shown) setSelectionTo(std::nullopt, m_groupSelection);
+    }
+    if (m_groupSelection && t == kApps && !m_lists->apps->positions().contains(*m_groupSelection))
+        setSelectionTo(m_selection, std::nullopt);
 }
 
 void ProcessesPage::setShowIdleGPU(bool on) {
@@ -312,10 +328,12 @@ void ProcessesPage::refresh() {
     ProcessLists& lists = *m_lists;
     if (t == kApps)
         lists.apps->update(ProcessDerivation::groups(procs->groups(), q, lists.apps->positions()));
-    else if (t == kAll)
+    else if (t == kAll) {
+        // Every row, changed by the sample or not, reads its age at this one moment.
+        lists.stampRows(m_options.now());
         lists.rows->update(ProcessDerivation::filteredRows(procs->rows(), q, m_options.network->byPid(),
                                                            lists.rows->positions()));
-    else if (t == kGPU)
+    } else if (t == kGPU)
         lists.gpu->update(GPUAppRows::shown(
             GPUAppRows::build(m_options.gpu->clients(), procs->groups(), m_options.gpu->percent()), m_search,
             m_showIdleGPU, m_options.gpu->percent().isEmpty()));

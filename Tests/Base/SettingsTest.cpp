@@ -1,4 +1,5 @@
 #include "Core/Base/Settings.h"
+#include "Core/Alerts/AlertEngine.h"
 #include "Core/Base/JsonStore.h"
 #include "Core/Base/Prefs.h"
 #include "Core/Base/SettingKinds.h"
@@ -172,6 +173,35 @@ TEST(Settings, ArgumentsWinAndAreNeverWritten) {
     EXPECT_EQ(s.string("snapshot"), "/tmp/a.png");
     Settings reread(dir.filePath("settings.json"));
     EXPECT_EQ(reread.integer("refresh.interval"), 5);
+}
+
+// A value on the command line takes the kind of its setting's row, as the same value in the
+// settings file has it; what is no value of that kind stays text.
+TEST(Settings, ArgumentsTakeTheirSettingsKind) {
+    QTemporaryDir dir;
+    Settings s(dir.filePath("settings.json"));
+    s.setArguments({"Rurodida", "-alert.lowDisk.threshold", "500", "-refresh.interval", "2.5",
+                    "-appearance.compact", "YES", "-appearance.chartArea", "false", "-section", "42",
+                    "-alert.cpuHot.threshold", "lots", "-unknown.key", "7"});
+    struct Case {
+        const char* key;
+        QVariant value;
+    };
+    const QList<Case> cases = {
+        {"alert.lowDisk.threshold", 500.0}, {"refresh.interval", 2.5},  {"appearance.compact", true},
+        {"appearance.chartArea", false},    {"section", QString("42")}, {"alert.cpuHot.threshold", "lots"},
+        {"unknown.key", QString("7")},
+    };
+    for (const Case& c : cases) {
+        const QVariant v = s.object(c.key);
+        EXPECT_EQ(v.typeId() == QMetaType::QString, c.value.typeId() == QMetaType::QString) << c.key;
+        EXPECT_EQ(v.toString(), c.value.toString()) << c.key;
+    }
+    // The alert rule reads a number or falls back to its default, so only a typed value counts.
+    AlertEngine::Options o;
+    o.settings = &s;
+    AlertEngine alerts(o);
+    EXPECT_EQ(alerts.threshold("lowDisk"), 500);
 }
 
 // Every key a launch acts on, --help's and the others alike, comes from the command line alone.

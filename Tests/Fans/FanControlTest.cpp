@@ -335,10 +335,10 @@ TEST_F(FanControlTest, AFixedSpeedIsHeldByTheHelperAndReleasedAgain) {
     helperProcess.setProcessEnvironment(env);
     helperProcess.start(exe, {});
     ASSERT_TRUE(helperProcess.waitForStarted(5000));
-    ASSERT_TRUE(spinUntil([&] { return FanControl::send({{"cmd", "status"}}, socket).has_value(); }, 5000));
+    ASSERT_TRUE(spinUntil([&] { return FanHelperLink::send({{"cmd", "status"}}, socket).has_value(); }, 5000));
 
     FanControl::Options o = options();
-    o.send = [socket](const QJsonObject& r) { return FanControl::send(r, socket); };
+    o.send = [socket](const QJsonObject& r) { return FanHelperLink::send(r, socket); };
     snapshot.fans = {fan(0, 1200, 5200), fan(1, 1200, 5400)};
     FanControl fans(o);
     QByteArray out;

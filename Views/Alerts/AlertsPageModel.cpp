@@ -8,6 +8,7 @@
 #include "Core/Processes/KeyedListModel.h"
 #include "Core/Processes/ProcessMonitor.h"
 #include "Platform/Desktop/Notifier.h"
+#include "Platform/Kernel/LinuxSystemInfo.h"
 #include "Views/SharedForQml.h"
 #include "Views/Style/LiveTexts.h"
 #include "Views/Style/Theme.h"
@@ -31,10 +32,11 @@ QVariantMap toned(const Toned& t) {
 
 QVariantList AlertsPageModel::rules() const {
     QVariantList out;
+    const bool apple = Platform::isAppleHardware();
     for (const AlertRule& r : AlertRules::all())
         out.append(QVariantMap{{"id", r.id},
                                {"title", r.title},
-                               {"detail", r.detail},
+                               {"detail", AlertRules::detailFor(r, apple)},
                                {"symbol", r.symbol},
                                {"unit", r.unit},
                                {"lower", r.lower},

@@ -110,6 +110,7 @@ ScrollPage {
                         spacing: 2
                         PlainText { text: block.modelData.title; font.weight: Font.Medium }
                         PlainText {
+                            objectName: "ruleDetail"
                             Layout.fillWidth: true
                             text: block.modelData.detail
                             font.pixelSize: 12

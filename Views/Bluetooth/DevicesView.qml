@@ -17,6 +17,7 @@ Item {
     component DeviceGrid: GridLayout {
         id: grid
         property alias devices: cards.model
+        property Item list: null
         columns: Math.max(1, Math.floor((width + 16) / (350 + 16)))
         columnSpacing: 16
         rowSpacing: 16
@@ -27,6 +28,7 @@ Item {
                 required property var item
                 page: view.page
                 device: item
+                list: grid.list
                 // Every card asks for the column width the count above is made for, never its
                 // contents' width, so the columns share the row evenly and none spills over.
                 Layout.fillWidth: true
@@ -48,11 +50,13 @@ Item {
         RowLayout {
             Layout.fillWidth: true
             ScreenHeader {
+                objectName: "pageHeader"
                 title: "Bluetooth Devices"
                 subtitle: "Battery, connection and controls for your Bluetooth accessories"
                 Layout.fillWidth: true
             }
             TipButton {
+                objectName: "refreshButton"
                 Layout.alignment: Qt.AlignTop
                 symbol: "arrow.clockwise"
                 bordered: false
@@ -67,6 +71,16 @@ Item {
             closable: false
             symbol: "eye.trianglebadge.exclamationmark"
             message: state.previewText
+        }
+
+        // An action's outcome, in the column below the header: it hides neither the title nor
+        // the refresh control while it is shown.
+        ResultBanner {
+            objectName: "resultBanner"
+            visible: state.toast.message !== undefined
+            ok: state.toast.ok ?? true
+            message: state.toast.message ?? ""
+            onClosed: state.closeToast()
         }
 
         Card {
@@ -84,10 +98,15 @@ Item {
             BusyIndicatorRow {}
         }
 
+        // One Tab stop walks the cards of both groups.
         ColumnLayout {
+            id: deviceList
+            objectName: "deviceList"
             visible: !(state.loading && state.deviceCount === 0)
             spacing: 16
             Layout.fillWidth: true
+            RowKeys.enabled: true
+            RowKeys.nested: true
 
             GroupHeading {
                 visible: state.connectedCount > 0
@@ -96,6 +115,7 @@ Item {
             DeviceGrid {
                 visible: state.connectedCount > 0
                 devices: state.connectedDevices
+                list: deviceList
             }
             GroupHeading {
                 visible: state.deviceCount > state.connectedCount
@@ -104,6 +124,7 @@ Item {
             DeviceGrid {
                 visible: state.deviceCount > state.connectedCount
                 devices: state.pairedDevices
+                list: deviceList
             }
             Card {
                 objectName: "emptyCard"
@@ -132,27 +153,6 @@ Item {
                 ControllerCard { page: view.page }
             }
         }
-    }
-
-    // An action's outcome floats over the top of the page, so nothing moves when it comes or goes.
-    Rectangle {
-        visible: toastBanner.visible
-        anchors.fill: toastBanner
-        radius: toastBanner.radius
-        color: Theme.windowBackground
-        border.width: 1
-        border.color: Theme.alpha(Theme.primary, 0.12)
-    }
-    ResultBanner {
-        id: toastBanner
-        objectName: "resultBanner"
-        x: 24
-        y: 16
-        width: view.width - 48
-        visible: state.toast.message !== undefined
-        ok: state.toast.ok ?? true
-        message: state.toast.message ?? ""
-        onClosed: state.closeToast()
     }
 
     AddDevicePanel {

@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
+#include <optional>
 
 class QQmlEngine;
 class QJSEngine;
@@ -46,6 +47,15 @@ public:
     }
     QVariantList busiestApps() const;
     QStringList popoverRows() const;
+    // The side in points of the square slot this session's tray gives each item (an XEmbed
+    // tray); absent where the items show their wide labels (a StatusNotifier host, or no tray).
+    // The tray sets it; the settings preview draws what the tray draws.
+    std::optional<double> traySlot() const { return m_traySlot; }
+    void setTraySlot(std::optional<double> side) {
+        if (side == m_traySlot) return;
+        m_traySlot = side;
+        bump();
+    }
 
     // Every metric in the stored order: name, title, symbol, color, enableKey (and enableName, its
     // property on the face `Prefs`), section.
@@ -86,4 +96,5 @@ private:
     int m_holds = 0;
     QString m_strained;
     ProcessSource m_source;
+    std::optional<double> m_traySlot;
 };

@@ -30,9 +30,10 @@ AppDelegate& shell() {
 
 // The stock controls that Views/Components has a themed counterpart of.
 const QSet<QByteArray>& stockControls() {
-    static const QSet<QByteArray> names{
-        "QQuickButton", "QQuickToolButton",  "QQuickRoundButton", "QQuickDelayButton", "QQuickCheckBox",
-        "QQuickSwitch", "QQuickRadioButton", "QQuickComboBox",    "QQuickScrollView",  "QQuickTabBar"};
+    static const QSet<QByteArray> names{"QQuickButton",      "QQuickToolButton", "QQuickRoundButton",
+                                        "QQuickDelayButton", "QQuickCheckBox",   "QQuickSwitch",
+                                        "QQuickRadioButton", "QQuickComboBox",   "QQuickScrollView",
+                                        "QQuickTabBar",      "QQuickSlider",     "QQuickTextField"};
     return names;
 }
 

@@ -426,7 +426,9 @@ TEST(MainView, SidebarShowsTheKeyboardOnTheSelectedRow) {
     ASSERT_TRUE(list && overview);
     QQuickItem* fill = named(overview, "sidebarRowFill");
     ASSERT_NE(fill, nullptr);
-    auto ring = [&] { return fill->property("border").value<QObject*>()->property("width").toReal(); };
+    QQuickItem* focusRing = named(fill, "focusRing");
+    ASSERT_NE(focusRing, nullptr) << "the theme's ring, as every control has";
+    auto ring = [&] { return focusRing->isVisible() ? 1 : 0; };
     click(overview);
     ASSERT_TRUE(list->hasActiveFocus());
     EXPECT_GT(ring(), 0) << "the keyboard is on the selected row";

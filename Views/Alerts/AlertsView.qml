@@ -129,7 +129,7 @@ ScrollPage {
                     Layout.leftMargin: 30
                     Layout.bottomMargin: 4
                     spacing: 8
-                    Slider {
+                    ValueSlider {
                         Layout.fillWidth: true
                         from: block.modelData.lower
                         to: block.modelData.upper

@@ -38,7 +38,7 @@ Item {
                 subtitle: screen.subtitle
                 Layout.fillWidth: true
             }
-            TextField {
+            TextBox {
                 objectName: "searchField"
                 Layout.preferredWidth: 160
                 placeholderText: "Search"

@@ -79,7 +79,7 @@ Rectangle {
             RowLayout {
                 Layout.fillWidth: true
                 spacing: 10
-                TextField {
+                TextBox {
                     id: searchField
                     objectName: "searchField"
                     Layout.preferredWidth: 200

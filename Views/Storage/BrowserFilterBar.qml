@@ -50,7 +50,7 @@ Item {
                         size: 11
                         color: Theme.secondaryLabel
                     }
-                    TextField {
+                    TextBox {
                         id: search
                         objectName: "browserSearchField"
                         anchors.verticalCenter: parent.verticalCenter

@@ -117,6 +117,7 @@ ScrollPage {
                         }
                     }
                     Toggle {
+                        objectName: "ruleSwitch." + block.modelData.id
                         Layout.fillWidth: false
                         Layout.alignment: Qt.AlignTop
                         checked: block.on
@@ -130,6 +131,7 @@ ScrollPage {
                     Layout.bottomMargin: 4
                     spacing: 8
                     ValueSlider {
+                        objectName: "ruleThreshold." + block.modelData.id
                         Layout.fillWidth: true
                         from: block.modelData.lower
                         to: block.modelData.upper

@@ -4,6 +4,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <limits>
+#include <utility>
 
 namespace {
 bool inPopup(const QQuickItem* item) {
@@ -58,14 +59,24 @@ private:
     };
 
     void focusChanged() {
+        // Qt Quick leaves the focus on a control that is hidden (a row filtered out, a sheet
+        // closed), where the keys reach nothing in sight; so the control is watched.
+        for (const QMetaObject::Connection& c : std::exchange(m_watch, {}))
+            disconnect(c);
+        if (QQuickItem* focus = m_window->activeFocusItem()) {
+            m_watch << connect(focus, &QQuickItem::visibleChanged, this, &Keeper::check)
+                    << connect(focus, &QObject::destroyed, this, &Keeper::check, Qt::QueuedConnection);
+        }
+        check();
+    }
+
+    void check() {
         QQuickItem* focus = m_window->activeFocusItem();
-        if (holdsTheKeys(focus)) {
+        if (!fallen(focus)) {
             // While a sheet or a menu has the keys, the control beneath stays the one to go back to.
-            if (!inSheet(focus) && !inPopup(focus)) remember(focus);
+            if (holdsTheKeys(focus) && !inSheet(focus) && !inPopup(focus)) remember(focus);
             return;
         }
-        if (!m_last.isNull() && takesTab(m_last)) return; // moved on purpose, to something that is no stop
-        if (!lost(focus)) return;
         if (m_waiting) return;
         m_waiting = true;
         // Whatever takes the control's place is made and laid out by the next frame.
@@ -73,12 +84,14 @@ private:
         m_window->update();
     }
 
-    // The focus fell back to the scope around the control (or to nothing) because the control
-    // went; focus handed on purpose to an item that is no stop of Tab is left where it is.
-    bool lost(QQuickItem* focus) const {
-        if (!focus || focus == m_window->contentItem()) return true;
+    // The keys reach nothing in sight: the focused control is hidden, or the focus fell back to
+    // nothing or to the scope around the control that went. Focus handed on purpose to an item
+    // that is no stop of Tab (a key catcher) is left where it is.
+    bool fallen(QQuickItem* focus) const {
+        if (!focus || focus == m_window->contentItem() || !focus->isVisible()) return true;
+        if (holdsTheKeys(focus)) return false;
         for (const Place& p : m_places)
-            if (p.ancestor == focus) return true;
+            if (p.ancestor == focus) return !takesTab(m_last);
         return false;
     }
 
@@ -95,8 +108,7 @@ private:
 
     void restore() {
         m_waiting = false;
-        QQuickItem* focus = m_window->activeFocusItem();
-        if (holdsTheKeys(focus) || !lost(focus)) return;
+        if (!fallen(m_window->activeFocusItem())) return;
         if (takesTab(m_last)) return m_last->forceActiveFocus(Qt::OtherFocusReason);
         // The nearest part of the tree that is still shown holds the replacement. A screen
         // loaded in place of the one the control was on is a new start, not a replacement.
@@ -139,6 +151,7 @@ private:
     QPointer<QQuickItem> m_next;
     QPointer<QQuickItem> m_previous;
     bool m_waiting = false;
+    QList<QMetaObject::Connection> m_watch;
 };
 } // namespace
 

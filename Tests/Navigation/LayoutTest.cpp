@@ -1,4 +1,4 @@
-// Every screen at the window's smallest and its first size, light and dark: no text is cut short
+// Every screen at the window's smallest, its first and a large size, light and dark: no text is cut short
 // by its own eliding and none is drawn over another. A text meant to shorten (a file name in a
 // list, a path) says so with `property bool mayElide: true`.
 #include "App/AppDelegate.h"
@@ -44,7 +44,14 @@ struct Placed {
     QRectF ink; // where its glyphs are in sight, in the window
     QString text;
     bool cutAtSide; // glyphs hidden past a side of what clips it, where nothing scrolls them in
+    bool pastCard;  // glyphs in the padding of the card it sits in, or beyond its edge
 };
+
+// A card of the shared component: its content keeps inside its padding.
+bool isCard(QQuickItem* item) {
+    return item->property("padding").isValid() && item->property("clickable").isValid() &&
+           item->property("highlighted").isValid();
+}
 
 // A clipping item that scrolls sideways shows the rest of a text on a flick.
 bool scrollsSideways(QQuickItem* item) {
@@ -94,12 +101,19 @@ bool scrollsDown(QQuickItem* item) {
 
 // Texts in sight, or in sight once their page is scrolled: shown, not faded out, inside every clipping parent
 // and the window.
-void collect(QQuickItem* item, QRectF clip, QRectF sides, QList<Placed>& out) {
+void collect(QQuickItem* item, QRectF clip, QRectF sides, QRectF card, QList<Placed>& out) {
     if (!item->isVisible() || item->opacity() < 0.05 || pooledRow(item)) return;
+    if (isCard(item)) {
+        // Half the padding is room enough: a glyph's bearings reach a little past its box.
+        const double inset = item->property("padding").toDouble() / 2;
+        card = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()))
+                   .adjusted(inset, inset, -inset, -inset);
+    }
     if (item->clip()) {
         QRectF own = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-        // What a page scrolls to is looked at too: a page clips only at its sides.
-        if (scrollsDown(item)) own.setTop(-1e6), own.setBottom(1e6);
+        // What a page scrolls to is looked at too: a page clips only at its sides, and what it
+        // brings into sight is not hidden by the window's foot either.
+        if (scrollsDown(item)) own.setTop(-1e6), own.setBottom(1e6), clip.setTop(-1e6), clip.setBottom(1e6);
         clip &= own;
         if (scrollsSideways(item))
             sides.setLeft(-1e6), sides.setRight(1e6);
@@ -112,14 +126,15 @@ void collect(QQuickItem* item, QRectF clip, QRectF sides, QList<Placed>& out) {
         const QRectF whole = inkOf(item);
         const QRectF ink = whole & clip;
         const bool cut = whole.left() < sides.left() - 1 || whole.right() > sides.right() + 1;
-        if (!text.isEmpty() && !ink.isEmpty()) out.append({item, ink, text, cut});
+        const bool pastCard = card.isValid() && (whole.left() < card.left() || whole.right() > card.right());
+        if (!text.isEmpty() && !ink.isEmpty()) out.append({item, ink, text, cut, pastCard});
         // A text squeezed to no width at all shows nothing of itself, not even an ellipsis.
         else if (!text.isEmpty() && item->width() < 1 &&
                  (clip & item->mapRectToScene(QRectF(0, 0, 1, item->height()))).isValid())
-            out.append({item, item->mapRectToScene(QRectF(0, 0, 1, item->height())), text, true});
+            out.append({item, item->mapRectToScene(QRectF(0, 0, 1, item->height())), text, true, false});
     }
     for (QQuickItem* child : item->childItems())
-        collect(child, clip, sides, out);
+        collect(child, clip, sides, card, out);
 }
 
 QString describe(const Placed& p) {
@@ -136,12 +151,13 @@ QStringList faultsIn(QQuickWindow* w) {
     QList<Placed> texts;
     // The window's sides bound every text; below its foot only a page's scrolled-to part counts.
     const QRectF window(0, -1e6, w->width(), 2e6);
-    collect(w->contentItem(), window, window, texts);
+    collect(w->contentItem(), window, window, QRectF(), texts);
     QStringList faults;
     for (const Placed& p : texts) {
         if (p.item->property("mayElide").toBool()) continue;
         if (p.item->property("truncated").toBool()) faults << "cut short: " + describe(p);
         if (p.cutAtSide) faults << "runs past its edge: " + describe(p);
+        if (p.pastCard) faults << "runs into its card's edge: " + describe(p);
     }
     // Glyph boxes carry a little leading above and below; a touch of one pixel is not a fault.
     for (int i = 0; i < texts.size(); ++i)
@@ -154,10 +170,12 @@ QStringList faultsIn(QQuickWindow* w) {
 
 const QSize kSmallest(880, 560);
 const QSize kFirst(1120, 760);
+// A large laptop's screen, where cards grow wide and rows of figures spread out.
+const QSize kLarge(1600, 940);
 
 // Each size, light and dark, after `prepare` has put the screen in the state to look at.
 void expectNothingCutOrOver(QQuickWindow* w, const QString& what, bool resize = true) {
-    for (const QSize size : {kSmallest, kFirst})
+    for (const QSize size : {kSmallest, kFirst, kLarge})
         for (const bool dark : {false, true}) {
             Theme::shared().setDark(dark);
             if (resize) w->resize(size);

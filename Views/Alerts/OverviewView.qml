@@ -253,7 +253,13 @@ ScrollPage {
         }
         MetricCard {
             title: "SSD Health"; symbol: "externaldrive.badge.checkmark"; tint: Theme.ssd; section: "ssd"
-            PlainText { visible: !page.cards.ssd.present; text: "SMART data not available for this drive."; color: Theme.secondaryLabel }
+            PlainText {
+                visible: !page.cards.ssd.present
+                Layout.fillWidth: true
+                text: "SMART data not available for this drive."
+                color: Theme.secondaryLabel
+                wrapMode: Text.Wrap
+            }
             RowLayout {
                 visible: page.cards.ssd.present
                 Layout.fillWidth: true

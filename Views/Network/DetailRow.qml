@@ -41,8 +41,7 @@ ColumnLayout {
         text: row.note
         font.pixelSize: 10
         color: Theme.tertiaryLabel
-        elide: Text.ElideRight
-        maximumLineCount: 1
+        wrapMode: Text.Wrap
         Layout.fillWidth: true
     }
     Rectangle {

@@ -4,17 +4,23 @@
 #include "App/AppDelegate.h"
 #include "App/MainWindowController.h"
 #include "App/StatusItems.h"
+#include "Core/Base/AppPaths.h"
 #include "Core/Base/Settings.h"
 #include "Core/Navigation/AppNavigation.h"
 #include "Core/Navigation/Section.h"
+#include "Tests/Support/HistoryFixtures.h"
 #include "Tests/Support/MonitorFixtures.h"
 #include "Tests/Support/Wait.h"
 #include "Views/Style/Theme.h"
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -194,6 +200,13 @@ void expectNothingCutOrOver(QQuickWindow* w, const QString& what, bool resize = 
         }
 }
 
+void collectNamed(QQuickItem* item, const QString& name, QList<QQuickItem*>& out) {
+    if (!item->isVisible()) return;
+    if (item->objectName() == name) out.append(item);
+    for (QQuickItem* child : item->childItems())
+        collectNamed(child, name, out);
+}
+
 QQuickItem* shownItem(QQuickItem* root, const QString& name) {
     if (root->objectName() == name && root->isVisible()) return root;
     for (QQuickItem* child : root->childItems())
@@ -244,6 +257,20 @@ TEST(ScreenLayout, ProcessesWithTheInspectorOpen) {
     }
 }
 
+// Every tab of Processes, each with its own controls beside the search field.
+TEST(ScreenLayout, ProcessesEveryTab) {
+    AppDelegate& d = shell();
+    for (const char* tab : {"All processes", "Tree", "GPU"}) {
+        Settings::shared().set("processes.tab", tab);
+        d.showMain(Section::overview);
+        d.showMain(Section::processes);
+        QQuickWindow* w = d.windows().window();
+        settle(w, 600);
+        expectNothingCutOrOver(w, QString("processes, ") + tab);
+    }
+    Settings::shared().remove("processes.tab");
+}
+
 TEST(ScreenLayout, Popover) {
     AppDelegate& d = shell();
     d.statusItems().togglePopover();
@@ -278,6 +305,50 @@ TEST(ScreenLayout, StorageCategoriesOverAScan) {
     ASSERT_TRUE(Wait::until([&] { return shownItem(w->contentItem(), "donut") != nullptr; }));
     settle(w, 300);
     expectNothingCutOrOver(w, "storage categories");
+}
+
+// A month of the machine's minutes and a week of traffic over a cable, Wi-Fi and a bridge, written
+// before the application starts: the history cards' pickers and the data-used table in full.
+void writeAMonthOfHistory() {
+    QDir().mkpath(AppPaths::dataDir());
+    const double now = double(QDateTime::currentSecsSinceEpoch());
+    ASSERT_TRUE(writeFixtureHistory(AppPaths::dataDir(), now, 30));
+    QJsonObject days;
+    for (int d = 0; d < 7; ++d) {
+        const QString key = QDate::currentDate().addDays(-d).toString("yyyy-MM-dd");
+        const double scale = 1 + d % 3;
+        days.insert(key, QJsonObject{{"eth0", QJsonObject{{"down", 3.2e9 * scale}, {"up", 4.1e8 * scale}}},
+                                     {"wlan0", QJsonObject{{"down", 8.5e8 * scale}, {"up", 9.0e7}}},
+                                     {"docker0", QJsonObject{{"down", 1.2e7}, {"up", 2.0e6}}}});
+    }
+    const QJsonObject net{
+        {"days", days}, {"last", QJsonObject{}}, {"lastDay", QDate::currentDate().toString("yyyy-MM-dd")}};
+    ASSERT_TRUE(writeFixture(AppPaths::dataDir() + "/net-usage.json", QJsonDocument(net).toJson()));
+}
+
+TEST(ScreenLayout, HistoryAndTrafficScreensWithAMonthOfData) {
+    writeAMonthOfHistory();
+    AppDelegate& d = shell();
+    for (const Section section : {Section::performance, Section::network, Section::history}) {
+        d.showMain(section);
+        QQuickWindow* w = d.windows().window();
+        settle(w, 800);
+        expectNothingCutOrOver(w, section.caseName() + " with a month of data");
+        if (section != Section::network) continue;
+        // Each figure of the data used stands right under its column's header.
+        for (const QSize size : {kSmallest, kFirst, kLarge}) {
+            w->resize(size);
+            settle(w, 150);
+            QList<QQuickItem*> headers, figures;
+            collectNamed(w->contentItem(), "usageHeader", headers);
+            collectNamed(w->contentItem(), "usageFigure", figures);
+            ASSERT_EQ(headers.size(), 3);
+            ASSERT_GE(figures.size(), 6) << "a row per kind of link, and the total";
+            for (qsizetype i = 0; i < figures.size(); ++i)
+                EXPECT_NEAR(inkOf(figures[i]).right(), inkOf(headers[i % 3]).right(), 2)
+                    << figures[i]->property("text").toString().toStdString() << " at " << size.width();
+        }
+    }
 }
 
 // The stress test while it runs: its live tiles at both sizes.

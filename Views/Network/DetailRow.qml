@@ -42,7 +42,10 @@ ColumnLayout {
         font.pixelSize: 10
         color: Theme.tertiaryLabel
         wrapMode: Text.Wrap
+        // Its width comes from the column alone: a width asked for by the text itself would
+        // lay the two columns out again each time the wrapped text's height changes.
         Layout.fillWidth: true
+        Layout.preferredWidth: 1
     }
     Rectangle {
         color: Theme.alpha(Theme.primary, 0.25)

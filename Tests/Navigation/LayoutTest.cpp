@@ -134,6 +134,9 @@ void collect(QQuickItem* item, QRectF clip, QRectF sides, QRectF card, QList<Pla
         const bool cut = whole.left() < sides.left() - 1 || whole.right() > sides.right() + 1;
         const bool pastCard = card.isValid() && (whole.left() < card.left() || whole.right() > card.right());
         if (!text.isEmpty() && !ink.isEmpty()) out.append({item, ink, text, cut, pastCard});
+        // Wholly beyond a side of what clips it (a picker's last options off the window's edge).
+        else if (!text.isEmpty() && cut && whole.top() < clip.bottom() && whole.bottom() > clip.top())
+            out.append({item, whole, text, true, false});
         // A text squeezed to no width at all shows nothing of itself, not even an ellipsis.
         else if (!text.isEmpty() && item->width() < 1 &&
                  (clip & item->mapRectToScene(QRectF(0, 0, 1, item->height()))).isValid())
@@ -155,8 +158,9 @@ QString describe(const Placed& p) {
 // The faults in a window as it is drawn now, one line each.
 QStringList faultsIn(QQuickWindow* w) {
     QList<Placed> texts;
-    // The window's sides bound every text; below its foot only a page's scrolled-to part counts.
-    const QRectF window(0, -1e6, w->width(), 2e6);
+    // The window's sides, less a margin no text reaches into, bound every text; below its foot
+    // only a page's scrolled-to part counts.
+    const QRectF window(8, -1e6, w->width() - 16, 2e6);
     collect(w->contentItem(), window, window, QRectF(), texts);
     QStringList faults;
     for (const Placed& p : texts) {
@@ -349,6 +353,24 @@ TEST(ScreenLayout, HistoryAndTrafficScreensWithAMonthOfData) {
                     << figures[i]->property("text").toString().toStdString() << " at " << size.width();
         }
     }
+}
+
+// Apps installed for the user beside the system's: the apps list's columns and its filters.
+TEST(ScreenLayout, AppsWithInstalledApps) {
+    const QString dir =
+        qEnvironmentVariable("XDG_DATA_HOME", QDir::homePath() + "/.local/share") + "/applications";
+    QDir().mkpath(dir);
+    for (const char* name : {"Photo Editor Deluxe", "Notes", "A Music Player With A Long Name", "Terminal"}) {
+        const QByteArray entry =
+            QByteArray("[Desktop Entry]\nType=Application\nName=") + name + "\nExec=/bin/true\n";
+        ASSERT_TRUE(writeFixture(dir + "/" + QString(name).remove(' ') + ".desktop", entry));
+    }
+    AppDelegate& d = shell();
+    d.showMain(Section::apps);
+    QQuickWindow* w = d.windows().window();
+    ASSERT_TRUE(Wait::until([&] { return shownItem(w->contentItem(), "appsList") != nullptr; }));
+    settle(w, 800);
+    expectNothingCutOrOver(w, "apps with installed apps");
 }
 
 // The stress test while it runs: its live tiles at both sizes.

@@ -82,7 +82,9 @@ ScrollPage {
             Layout.fillWidth: true
             columnSpacing: 8
             rowSpacing: 8
-            columns: Math.max(1, Math.floor((width + columnSpacing) / (46 + columnSpacing)))
+            // From the card's width, not the grid's own: a grid as wide as its columns would
+            // keep them all when the window narrows.
+            columns: Math.max(1, Math.floor((coresCard.width - 2 * coresCard.padding + columnSpacing) / (46 + columnSpacing)))
             Repeater {
                 model: (root.cpu.perCore ?? []).length
                 delegate: ColumnLayout {

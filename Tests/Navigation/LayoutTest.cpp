@@ -178,6 +178,18 @@ QStringList faultsIn(QQuickWindow* w) {
     return faults;
 }
 
+// The faults that outlast a live change: a live list (this machine's processes) or a reading may
+// change between its layout and the look; a fault of the layout is still there a few frames later.
+QStringList lastingFaultsIn(QQuickWindow* w) {
+    QStringList faults = faultsIn(w);
+    if (!faults.isEmpty()) {
+        settle(w, 300);
+        const QStringList again = faultsIn(w);
+        faults.removeIf([&](const QString& f) { return !again.contains(f); });
+    }
+    return faults;
+}
+
 const QSize kSmallest(880, 560);
 const QSize kFirst(1120, 760);
 // A large laptop's screen, where cards grow wide and rows of figures spread out.
@@ -190,14 +202,7 @@ void expectNothingCutOrOver(QQuickWindow* w, const QString& what, bool resize = 
             Theme::shared().setDark(dark);
             if (resize) w->resize(size);
             settle(w, 150);
-            QStringList faults = faultsIn(w);
-            if (!faults.isEmpty()) {
-                // A live list (this machine's processes) may change between its layout and the
-                // look; a fault of the layout is still there a few frames later.
-                settle(w, 300);
-                const QStringList again = faultsIn(w);
-                faults.removeIf([&](const QString& f) { return !again.contains(f); });
-            }
+            const QStringList faults = lastingFaultsIn(w);
             EXPECT_TRUE(faults.isEmpty())
                 << what.toStdString() << " at " << w->width() << "x" << w->height()
                 << (dark ? " dark" : " light") << ":\n  " << faults.join("\n  ").toStdString();
@@ -237,6 +242,11 @@ TEST_P(ScreenLayout, NothingCutShortOrDrawnOver) {
     ASSERT_NE(w, nullptr);
     // Readings and lists that arrive a moment after the screen is built.
     settle(w, 600);
+    // As first shown, before any resize lays it out again: readings that arrive after the
+    // screen was built change its texts in place.
+    const QStringList first = lastingFaultsIn(w);
+    EXPECT_TRUE(first.isEmpty()) << GetParam().caseName().toStdString() << " as first shown at " << w->width()
+                                 << "x" << w->height() << ":\n  " << first.join("\n  ").toStdString();
     expectNothingCutOrOver(w, GetParam().caseName());
 }
 

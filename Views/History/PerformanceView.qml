@@ -135,19 +135,21 @@ ScrollPage {
         RowLayout {
             spacing: 8
             Layout.fillWidth: true
-            PlainText {
-                Layout.alignment: Qt.AlignBaseline
-                text: root.mem.used ?? ""
-                font.pixelSize: 28
-                font.bold: true
-                fontSizeMode: Text.HorizontalFit
-                minimumPixelSize: 17
-                maximumLineCount: 1
-            }
-            PlainText {
-                Layout.alignment: Qt.AlignBaseline
-                text: "used of " + (root.mem.total ?? "")
-                color: Theme.secondaryLabel
+            // Placed side by side by their own widths: the row's layout missed the width the
+            // figure takes once it first arrives, and drew the total over it.
+            Row {
+                spacing: 8
+                PlainText {
+                    id: usedFigure
+                    text: root.mem.used ?? ""
+                    font.pixelSize: 28
+                    font.bold: true
+                }
+                PlainText {
+                    anchors.baseline: usedFigure.baseline
+                    text: "used of " + (root.mem.total ?? "")
+                    color: Theme.secondaryLabel
+                }
             }
             Item { Layout.fillWidth: true }
             Pill {

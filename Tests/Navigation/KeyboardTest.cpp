@@ -3,14 +3,18 @@
 // theme's ring; after a control acts the keyboard is still on it.
 #include "App/AppDelegate.h"
 #include "App/MainWindowController.h"
+#include "Core/Base/AppPaths.h"
 #include "Core/Base/Settings.h"
 #include "Core/Navigation/AppNavigation.h"
 #include "Core/Navigation/Section.h"
+#include "Tests/Support/HistoryFixtures.h"
 #include "Tests/Support/QtPrint.h"
 #include "Tests/Support/Wait.h"
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+#include <QDir>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -168,7 +172,17 @@ TEST_F(Keys, WiFiShowsEachStopOnItsWayToTheSpeedTest) {
 }
 
 TEST_F(Keys, CPUAndMemoryRangePickerAndEveryStopInSight) {
+    // A month of minutes, for the history cards and their range pickers.
+    QDir().mkpath(AppPaths::dataDir());
+    ASSERT_TRUE(writeFixtureHistory(AppPaths::dataDir(), double(QDateTime::currentSecsSinceEpoch()), 30));
     open(Section::performance);
+    ASSERT_TRUE(tabTo("rangePicker"));
+    const QString range = focus()->property("current").toString();
+    press(focus()->property("options").toList().last().toMap().value("value").toString() == range
+              ? Qt::Key_Left
+              : Qt::Key_Right);
+    EXPECT_NE(focus()->property("current").toString(), range) << "the arrows choose another range";
+    EXPECT_EQ(focusName(), "rangePicker");
     // Round the whole screen and back to the sidebar, each stop in sight.
     ASSERT_TRUE(tabTo([&](QQuickItem* f) { return inSidebar(f); }));
 }

@@ -4,6 +4,7 @@
 #include "App/MainWindowController.h"
 #include "Core/Base/Settings.h"
 #include "Core/Navigation/Section.h"
+#include "Tests/Support/LaunchedShell.h"
 #include "Views/Style/ModuleFiles.h"
 
 #include <gtest/gtest.h>
@@ -19,13 +20,7 @@
 
 namespace {
 AppDelegate& shell() {
-    static AppDelegate* d = [] {
-        Settings::shared().set("onboarded", true);
-        auto* d = new AppDelegate;
-        d->applicationDidFinishLaunching();
-        return d;
-    }();
-    return *d;
+    return launchedShell();
 }
 
 // The stock controls that Views/Components has a themed counterpart of.

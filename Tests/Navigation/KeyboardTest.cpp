@@ -8,6 +8,7 @@
 #include "Core/Navigation/AppNavigation.h"
 #include "Core/Navigation/Section.h"
 #include "Tests/Support/HistoryFixtures.h"
+#include "Tests/Support/LaunchedShell.h"
 #include "Tests/Support/QtPrint.h"
 #include "Tests/Support/Wait.h"
 
@@ -23,13 +24,7 @@
 
 namespace {
 AppDelegate& shell() {
-    static AppDelegate* d = [] {
-        Settings::shared().set("onboarded", true);
-        auto* d = new AppDelegate;
-        d->applicationDidFinishLaunching();
-        return d;
-    }();
-    return *d;
+    return launchedShell();
 }
 
 void settle(QQuickWindow* w) {

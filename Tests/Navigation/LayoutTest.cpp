@@ -9,6 +9,7 @@
 #include "Core/Navigation/AppNavigation.h"
 #include "Core/Navigation/Section.h"
 #include "Tests/Support/HistoryFixtures.h"
+#include "Tests/Support/LaunchedShell.h"
 #include "Tests/Support/MonitorFixtures.h"
 #include "Tests/Support/Wait.h"
 #include "Views/Style/Theme.h"
@@ -31,13 +32,7 @@
 
 namespace {
 AppDelegate& shell() {
-    static AppDelegate* d = [] {
-        Settings::shared().set("onboarded", true);
-        auto* d = new AppDelegate;
-        d->applicationDidFinishLaunching();
-        return d;
-    }();
-    return *d;
+    return launchedShell();
 }
 
 void settle(QQuickWindow* w, int ms) {

@@ -7,6 +7,7 @@
 #include "Core/Monitor/SystemMonitor.h"
 #include "Core/Navigation/Section.h"
 #include "Platform/Desktop/Notifier.h"
+#include "Tests/Support/LaunchedShell.h"
 #include "Tests/Support/QmlHarness.h"
 #include "Views/Alerts/AlertsPageModel.h"
 #include "Views/Style/ModuleFiles.h"
@@ -31,15 +32,8 @@
 #include <functional>
 
 namespace {
-// One application shell for the whole process, launched as a plain start would.
 AppDelegate& shell() {
-    static AppDelegate* d = [] {
-        Settings::shared().set("onboarded", true); // the first-run sheet has its own test
-        auto* d = new AppDelegate;
-        d->applicationDidFinishLaunching();
-        return d;
-    }();
-    return *d;
+    return launchedShell();
 }
 
 void settle() {

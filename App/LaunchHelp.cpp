@@ -1,5 +1,6 @@
 #include "App/LaunchHelp.h"
 
+#include "Core/Base/SettingKinds.h"
 #include "Core/Navigation/Section.h"
 
 std::optional<QString> LaunchHelp::answer(const QStringList& arguments) {
@@ -21,25 +22,16 @@ QString LaunchHelp::helpText() {
         "\n"
         "A system monitor that lives in the tray and in one main window. Every setting can be given\n"
         "for this run as -key value; these keys act at launch:\n"
-        "\n"
-        "  -section NAME          open the main window on a section (name or sidebar title)\n"
-        "  -launch.section TITLE  the same, by the exact sidebar title\n"
-        "  -scan PATH             start a storage scan of a folder or volume (~ is the home folder)\n"
-        "  -runCheckup YES        start a checkup\n"
-        "  -openPopover YES       open the tray popover instead of the main window\n"
-        "  -trayOnly YES          start in the tray alone, without the main window\n"
-        "  -selectProcess TEXT    select the first process whose name holds TEXT on the Processes screen\n"
-        "  -autoRun YES           start the shown screen's scan or check at once\n"
-        "  -snapshot FILE.png     headless: show the window, write a PNG of it to FILE and quit\n"
-        "  -snapshotHeight N      with -snapshot: a window 1180 wide and N high (above 200)\n"
-        "  -snapshotDelay SECS    with -snapshot: the wait before the image is taken (default 3)\n"
-        "  -browserFolder PATH    open the storage browser on a folder (also -browserSearch,\n"
-        "                         -browserRoot, -browserSort, -browserChip, -browserSelect)\n"
-        "\n"
-        "  --help, -help          print this text and exit\n"
-        "  --version              print the version and exit\n"
-        "\n"
-        "Sections: ");
+        "\n");
+    for (const SettingKinds::LaunchLine& line : SettingKinds::launchLines()) {
+        const QString name = QStringLiteral("  -") + line.key + QLatin1Char(' ') + line.argument;
+        text += name.leftJustified(24) + QLatin1Char(' ') + line.help + QLatin1Char('\n');
+    }
+    text += QStringLiteral("\n"
+                           "  --help, -help          print this text and exit\n"
+                           "  --version              print the version and exit\n"
+                           "\n"
+                           "Sections: ");
     // Wrapped at the width of the lines above.
     int column = 10;
     for (int i = 0; i < sections.size(); ++i) {

@@ -12,8 +12,6 @@
 #include <QScreen>
 
 namespace {
-const char* frameKey = "window.frame.RurodidaMain";
-
 void centre(QQuickWindow& w, QScreen& screen) {
     w.setPosition(screen.availableGeometry().center() - QPoint(w.width() / 2, w.height() / 2));
 }
@@ -38,7 +36,7 @@ void MainWindowController::create() {
     m_window = w;
     // A screenshot shows the screen asked for; the first-run sheet only when the command line
     // asks for it with -onboarded false.
-    const QVariant asked = Settings::shared().argument("onboarded");
+    const QVariant asked = Settings::shared().argument(SettingKey::onboarded);
     w->setProperty("onboardingAllowed", !m_snapshotMode || (asked.isValid() && !Settings::toBool(asked)));
     // Alerts that wait for their answer are asked in this window.
     Sheets::setHost(w);
@@ -46,7 +44,7 @@ void MainWindowController::create() {
     w->resize(kContentWidth, kContentHeight);
     if (QScreen* screen = w->screen()) centre(*w, *screen);
     // A frame saved by an earlier run replaces the centred one; screenshots keep the standard size.
-    const QStringList frame = Settings::shared().string(frameKey).split(',');
+    const QStringList frame = Settings::shared().string(SettingKey::windowFrame).split(',');
     if (!m_snapshotMode && frame.size() == 4) {
         QRect r(frame[0].toInt(), frame[1].toInt(), frame[2].toInt(), frame[3].toInt());
         if (r.width() >= w->minimumWidth() && r.height() >= w->minimumHeight()) w->setGeometry(r);
@@ -64,7 +62,7 @@ void MainWindowController::create() {
 void MainWindowController::saveFrame() {
     if (!m_window || m_snapshotMode) return;
     const QRect r = m_window->geometry();
-    Settings::shared().set(frameKey,
+    Settings::shared().set(SettingKey::windowFrame,
                            QString("%1,%2,%3,%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()));
 }
 

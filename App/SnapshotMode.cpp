@@ -62,14 +62,14 @@ QByteArray pngOf(const QImage& image) {
 
 SnapshotMode::Timing SnapshotMode::timing(const Settings& settings) {
     Timing t;
-    const double height = settings.number("snapshotHeight");
+    const double height = settings.number(SettingKey::snapshotHeight);
     // A tall page is captured whole: the window grows past the screen, and gets longer to lay out.
     if (height > 200) {
         t.height = int(std::min(height, double(kTallestHeight)));
         t.waitSeconds = 4.5;
     }
-    if (settings.contains("snapshotDelay")) {
-        const double delay = settings.number("snapshotDelay");
+    if (settings.contains(SettingKey::snapshotDelay)) {
+        const double delay = settings.number(SettingKey::snapshotDelay);
         t.waitSeconds = std::isnan(delay) ? 0.5 : std::clamp(delay, 0.5, kLongestWaitSeconds);
     }
     return t;

@@ -229,6 +229,10 @@ void StatusItems::syncMetricItems() {
 }
 
 void StatusItems::updateStatusImage() {
+    // The settings preview draws what the tray draws: square slots under an XEmbed tray.
+    QSystemTrayIcon* docked =
+        m_combinedWanted || m_metricItems.isEmpty() ? m_combined.icon : m_metricItems.first().icon;
+    if (m_trayAllowed) MenuBarBridge::shared().setTraySlot(squareSide(docked));
     syncMetricItems();
     if (!m_combined.icon || !m_combinedWanted) return;
     // Without a tray the label is not even worked out (see setLabel).

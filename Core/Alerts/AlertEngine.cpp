@@ -22,10 +22,10 @@ constexpr double kDay = 86400;
 constexpr double kHour = 3600;
 
 QString onKey(const QString& rule) {
-    return "alert." + rule + ".on";
+    return SettingKey::alertOn(rule);
 }
 QString thresholdKey(const QString& rule) {
-    return "alert." + rule + ".threshold";
+    return SettingKey::alertThreshold(rule);
 }
 
 double secondsBetween(const QDateTime& from, const QDateTime& to) {
@@ -73,7 +73,11 @@ AlertEngine& AlertEngine::shared() {
 
 AlertEngine::AlertEngine(Options options, QObject* parent)
     : QObject(parent), m_options(withDefaults(std::move(options))), m_log(m_options.logFile),
-      m_slow(std::make_unique<AlertSlowChecks>(*this)) {}
+      m_slow(std::make_unique<AlertSlowChecks>(
+          static_cast<AlertSlowChecks::Host&>(*this), this,
+          AlertSlowChecks::Sources{m_options.settings, m_options.freeSpaceTrend, m_options.freeSpaceSentence,
+                                   m_options.bluetooth, m_options.publicAddressUrl,
+                                   m_options.publicAddressTimeoutMs, m_options.watchPath})) {}
 
 AlertEngine::~AlertEngine() = default;
 
@@ -97,14 +101,12 @@ double AlertEngine::threshold(const QString& rule) const {
 
 void AlertEngine::setOn(const QString& rule, bool on) {
     m_options.settings->set(onKey(rule), on);
-    ++m_revision;
     emit changed();
     if (on) requestPermission();
 }
 
 void AlertEngine::setThreshold(const QString& rule, double value) {
     m_options.settings->set(thresholdKey(rule), value);
-    ++m_revision;
     emit changed();
 }
 

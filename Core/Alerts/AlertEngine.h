@@ -6,6 +6,7 @@
 // back before they touch it.
 #include "Core/Alerts/AlertEventLog.h"
 #include "Core/Alerts/AlertRules.h"
+#include "Core/Alerts/AlertSlowChecks.h"
 #include "Core/Fans/SSDInfo.h"
 #include "Core/Monitor/BatteryReader.h"
 
@@ -20,29 +21,14 @@
 #include <optional>
 
 struct AppGroup;
-class AlertSlowChecks;
 class Settings;
 class SystemMonitor;
 
-// One Bluetooth device as the battery check sees it.
-struct AlertBTDevice {
-    struct Battery {
-        QString label; // "Battery" for a single or main battery
-        int level = 0; // percent; 0 when it was not read
-    };
-    QString name;
-    QString address;
-    bool connected = false;
-    QList<Battery> batteries;
-};
-
-class AlertEngine : public QObject {
+class AlertEngine : public QObject, private AlertSlowChecks::Host {
     Q_OBJECT
     Q_PROPERTY(QVariantList events READ eventsList NOTIFY eventsChanged)
     // Empty while nothing is strained.
     Q_PROPERTY(QString strained READ strainedText NOTIFY strainedChanged)
-    // Advanced whenever a switch or threshold is stored, so views read them again.
-    Q_PROPERTY(int revision READ revision NOTIFY changed)
     Q_PROPERTY(double generalBluetoothLevel READ generalBluetoothLevel NOTIFY changed)
 public:
     using Event = AlertEvent;
@@ -85,8 +71,8 @@ public:
     static const QList<AlertRule>& rules() { return AlertRules::all(); }
     static Section section(const QString& ruleID) { return AlertRules::sectionFor(ruleID); }
 
-    Q_INVOKABLE bool isOn(const QString& rule) const;
-    Q_INVOKABLE double threshold(const QString& rule) const;
+    Q_INVOKABLE bool isOn(const QString& rule) const override;
+    Q_INVOKABLE double threshold(const QString& rule) const override;
     Q_INVOKABLE void setOn(const QString& rule, bool on);
     Q_INVOKABLE void setThreshold(const QString& rule, double value);
     Q_INVOKABLE QString thresholdText(const QString& rule) const;
@@ -98,7 +84,7 @@ public:
     bool inQuietHours() const;
 
     void fire(const QString& rule, const std::optional<QString>& key, const QString& title,
-              const QString& body, bool force);
+              const QString& body, bool force) override;
 
     void evaluate(SystemMonitor& monitor);
     // `backgroundSample` asks the process sampler for one sample while nothing holds it.
@@ -111,7 +97,6 @@ public:
     const std::optional<QString>& strained() const { return m_strained; }
     QString strainedText() const { return m_strained.value_or(QString()); }
     QVariantList eventsList() const;
-    int revision() const { return m_revision; }
     QString logFile() const { return m_log.path(); }
 
     static Readings readingsOf(const SystemMonitor& monitor);
@@ -122,9 +107,7 @@ signals:
     void changed();
 
 private:
-    // The slow checks read the engine's hooks and its cool-down stamps, and fire through it.
-    friend class AlertSlowChecks;
-
+    bool hasFired(const QString& key) const override { return m_lastFired.contains(key); }
     QDateTime now() const;
 
     Options m_options;
@@ -135,6 +118,5 @@ private:
     QHash<QString, int> m_appHighCount;
     QHash<QString, QList<std::pair<QDateTime, double>>> m_appMemory;
     QDateTime m_lastProcessTick;
-    int m_revision = 0;
     std::unique_ptr<AlertSlowChecks> m_slow;
 };

@@ -51,6 +51,14 @@ const AlertRule* find(const QString& id) {
     return nullptr;
 }
 
+QString detailFor(const AlertRule& rule, bool appleHardware) {
+    if (rule.id == QLatin1String("btLow") && !appleHardware)
+        return QStringLiteral(
+            "Earbuds, mouse or keyboard drops below this level. A single device can have its own "
+            "level on the Bluetooth Devices screen.");
+    return rule.detail;
+}
+
 Section sectionFor(const QString& rule) {
     static const QHash<QString, Section::Case> map = {
         {"appCPU", Section::processes},

@@ -25,6 +25,9 @@ namespace AlertRules {
 const QList<AlertRule>& all();
 // The first rule with the id; null for ids that name no rule (`test`, `keepAwake`).
 const AlertRule* find(const QString& id);
+// The rule's description for this machine: one that names Apple's accessories does so only on
+// Apple hardware and names the kind of device elsewhere.
+QString detailFor(const AlertRule& rule, bool appleHardware);
 // The section that shows the subject of a rule; the alerts page for anything else.
 Section sectionFor(const QString& ruleID);
 // Quiet from `from` up to but not including `to`, wrapping past midnight; from = to is never.

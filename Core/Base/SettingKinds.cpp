@@ -20,18 +20,19 @@ constexpr SettingKind::Type WHOLE = SettingKind::integer;
 
 QList<SettingKinds::Setting> buildTable() {
     QList<SettingKinds::Setting> rows;
-    const auto row = [&rows](const char* key, SettingKind kind, QVariant fallback, bool reg) {
-        rows.append({QString::fromLatin1(key), kind, std::move(fallback), reg});
+    const auto row = [&rows](const char* name, const char* key, SettingKind kind, QVariant fallback,
+                             bool reg) {
+        rows.append({QString::fromLatin1(name), QString::fromLatin1(key), kind, std::move(fallback), reg});
     };
-#define FLAG(name, key, fallback, reg) row(key, kindOf(SettingKind::boolean), bool(fallback), reg);
+#define FLAG(name, key, fallback, reg) row(#name, key, kindOf(SettingKind::boolean), bool(fallback), reg);
 #define NUMBER(name, key, lower, upper, fallback, reg)                                                       \
-    row(key, kindOf(SettingKind::number, lower, upper), double(fallback), reg);
+    row(#name, key, kindOf(SettingKind::number, lower, upper), double(fallback), reg);
 #define WHOLE(name, key, lower, upper, fallback, reg)                                                        \
-    row(key, kindOf(SettingKind::integer, lower, upper), qint64(fallback), reg);
+    row(#name, key, kindOf(SettingKind::integer, lower, upper), qint64(fallback), reg);
 #define CHOICE(name, key, fallback, reg, choices)                                                            \
-    row(key, SettingKind{SettingKind::choice, 0, 0, choices}, QStringLiteral(fallback), reg);
-#define TEXT(name, key, fallback) row(key, kindOf(SettingKind::text), QStringLiteral(fallback), false);
-#define TEXTS(name, key) row(key, kindOf(SettingKind::texts), QStringList(), false);
+    row(#name, key, SettingKind{SettingKind::choice, 0, 0, choices}, QStringLiteral(fallback), reg);
+#define TEXT(name, key, fallback) row(#name, key, kindOf(SettingKind::text), QStringLiteral(fallback), false);
+#define TEXTS(name, key) row(#name, key, kindOf(SettingKind::texts), QStringList(), false);
 #include "Core/Base/Settings.def"
     return rows;
 }
@@ -40,6 +41,18 @@ QList<SettingKinds::Family> buildFamilies() {
     QList<SettingKinds::Family> rows;
 #define FAMILY(name, prefix, suffix, type, lower, upper)                                                     \
     rows.append({QStringLiteral(prefix), QStringLiteral(suffix), kindOf(type, lower, upper)});
+#include "Core/Base/Settings.def"
+    return rows;
+}
+
+QList<SettingKinds::Other> buildOthers() {
+    using O = SettingKinds::Other;
+    QList<O> rows;
+#define STATE(name, key) rows.append({QStringLiteral(key), O::state, {}, {}});
+#define RECORD(name, key) rows.append({QStringLiteral(key), O::record, {}, {}});
+#define LAUNCH(name, key, argument, help)                                                                    \
+    rows.append({QStringLiteral(key), O::launch, QStringLiteral(argument), QStringLiteral(help)});
+#define DEBUG(name, key) rows.append({QStringLiteral(key), O::debug, {}, {}});
 #include "Core/Base/Settings.def"
     return rows;
 }
@@ -106,6 +119,40 @@ const QList<SettingKinds::Setting>& SettingKinds::all() {
 const QList<SettingKinds::Family>& SettingKinds::families() {
     static const QList<Family> table = buildFamilies();
     return table;
+}
+
+const QList<SettingKinds::Other>& SettingKinds::others() {
+    static const QList<Other> table = buildOthers();
+    return table;
+}
+
+const SettingKinds::Other* SettingKinds::other(const QString& key) {
+    static const QHash<QString, qsizetype> byKey = [] {
+        QHash<QString, qsizetype> out;
+        for (qsizetype i = 0; i < others().size(); ++i)
+            out.insert(others()[i].key, i);
+        return out;
+    }();
+    const auto it = byKey.constFind(key);
+    return it == byKey.constEnd() ? nullptr : &others()[*it];
+}
+
+QList<SettingKinds::LaunchLine> SettingKinds::launchLines() {
+    QList<LaunchLine> lines;
+    const auto add = [&lines](const QString& key, const QString& argument, const QString& help) {
+        if (!help.isEmpty()) lines.append({key, argument, help});
+    };
+    // In the table's order, a setting's line where the table names it.
+#define LAUNCH(name, key, argument, help)                                                                    \
+    add(QStringLiteral(key), QStringLiteral(argument), QStringLiteral(help));
+#define ARGUMENT(name, argument, help)                                                                       \
+    add(QLatin1String(SettingKey::name), QStringLiteral(argument), QStringLiteral(help));
+#include "Core/Base/Settings.def"
+    return lines;
+}
+
+bool SettingKinds::declares(const QString& key) {
+    return setting(key) || familyOf(key) || other(key);
 }
 
 const SettingKinds::Setting* SettingKinds::setting(const QString& key) {

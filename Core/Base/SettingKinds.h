@@ -23,8 +23,17 @@ struct SettingKind {
     bool operator==(const SettingKind&) const = default;
 };
 
-// The names C++ gives the table's keys: `SettingKey::sidebarWidth` is "sidebar.width"; a family
-// is its prefix (`SettingKey::btLow` + address).
+// A family's keys: `SettingKey::btLow(address)` is "bt.low." + address.
+struct SettingFamilyKey {
+    const char* prefix;
+    const char* suffix;
+    QString operator()(const QString& name) const {
+        return QLatin1String(prefix) + name + QLatin1String(suffix);
+    }
+};
+
+// The names C++ gives the table's keys: `SettingKey::sidebarWidth` is "sidebar.width", and
+// `SettingKey::btLow` builds the keys of its family.
 namespace SettingKey {
 #define FLAG(name, key, fallback, reg) inline constexpr char name[] = key;
 #define NUMBER(name, key, lower, upper, fallback, reg) inline constexpr char name[] = key;
@@ -32,7 +41,12 @@ namespace SettingKey {
 #define CHOICE(name, key, fallback, reg, choices) inline constexpr char name[] = key;
 #define TEXT(name, key, fallback) inline constexpr char name[] = key;
 #define TEXTS(name, key) inline constexpr char name[] = key;
-#define FAMILY(name, prefix, suffix, type, lower, upper) inline constexpr char name[] = prefix;
+#define FAMILY(name, prefix, suffix, type, lower, upper)                                                     \
+    inline constexpr SettingFamilyKey name{prefix, suffix};
+#define STATE(name, key) inline constexpr char name[] = key;
+#define RECORD(name, key) inline constexpr char name[] = key;
+#define LAUNCH(name, key, argument, help) inline constexpr char name[] = key;
+#define DEBUG(name, key) inline constexpr char name[] = key;
 #include "Core/Base/Settings.def"
 // The unit settings every formatter follows.
 inline QStringList units() {
@@ -43,6 +57,7 @@ inline QStringList units() {
 namespace SettingKinds {
 // One row of the table.
 struct Setting {
+    QString name; // the C++ name, also the face's property
     QString key;
     SettingKind kind;
     QVariant fallback; // what the key reads as while nothing is stored
@@ -55,6 +70,25 @@ struct Family {
 };
 const QList<Setting>& all();
 const QList<Family>& families();
+
+// A key that is not the user's: what a screen keeps, what the program records, what acts at
+// launch, a developer's switch.
+struct Other {
+    enum Use { state, record, launch, debug };
+    QString key;
+    Use use = state;
+    QString argument, help; // launch keys: the value's name and the line of --help
+};
+const QList<Other>& others();
+const Other* other(const QString& key);
+// Each line of --help: the argument and what it does, by key.
+struct LaunchLine {
+    QString key, argument, help;
+};
+QList<LaunchLine> launchLines();
+// A key of the table, of one of its families or of the other keys: the only ones the program
+// stores or reads.
+bool declares(const QString& key);
 
 // The kind of a key of the table or of one of its families; null for any other.
 const SettingKind* find(const QString& key);

@@ -13,7 +13,11 @@
 #include <cstdlib>
 
 Settings& Settings::shared() {
-    static Settings* instance = new Settings(AppPaths::configDir() + "/settings.json");
+    static Settings* instance = [] {
+        auto* s = new Settings(AppPaths::configDir() + "/settings.json");
+        s->m_shared = true;
+        return s;
+    }();
     return *instance;
 }
 
@@ -86,14 +90,46 @@ void Settings::registerDefaults(const QVariantMap& defaults) {
         m_registered.insert(it.key(), it.value());
 }
 
+namespace {
+// A value from the command line arrives as text; a key of the table takes the kind its row
+// gives, as the same value read from the settings file would have. Text that is no value of
+// that kind stays text, which the typed reads treat as they treat a stored text.
+QVariant typedArgument(const QString& key, const QString& text) {
+    const SettingKind* kind = SettingKinds::find(key);
+    if (!kind) return text;
+    const QString t = text.trimmed();
+    switch (kind->type) {
+    case SettingKind::boolean:
+        for (const char* yes : {"YES", "true", "1"})
+            if (t.compare(QLatin1String(yes), Qt::CaseInsensitive) == 0) return true;
+        for (const char* no : {"NO", "false", "0"})
+            if (t.compare(QLatin1String(no), Qt::CaseInsensitive) == 0) return false;
+        return text;
+    case SettingKind::number:
+    case SettingKind::integer: {
+        bool ok = false;
+        const double d = t.toDouble(&ok);
+        if (!ok || !std::isfinite(d)) return text;
+        if (kind->type == SettingKind::integer && d == std::floor(d) && std::abs(d) < 9e15) return qint64(d);
+        return d;
+    }
+    case SettingKind::text:
+    case SettingKind::texts:
+    case SettingKind::choice:
+        break;
+    }
+    return text;
+}
+} // namespace
+
 void Settings::setArguments(const QStringList& argv) {
     QVariantMap parsed;
     for (int i = 1; i + 1 < argv.size(); ++i) {
         const QString& a = argv[i];
         if (a.size() < 2 || a[0] != '-' || a[1] == '-') continue;
         QString value = argv[i + 1];
-        QVariant v = value;
-        // Lists and dictionaries may be given as JSON; everything else stays text.
+        QVariant v = typedArgument(a.mid(1), value);
+        // Lists and dictionaries may be given as JSON.
         if (value.startsWith('[') || value.startsWith('{')) {
             QJsonParseError err{};
             auto doc = QJsonDocument::fromJson(value.toUtf8(), &err);
@@ -107,9 +143,8 @@ void Settings::setArguments(const QStringList& argv) {
 }
 
 bool Settings::isLaunchOnly(const QString& key) {
-    static const QStringList exact = {"snapshot",      "scan",    "runCheckup", "openPopover",
-                                      "selectProcess", "autoRun", "trayOnly"};
-    return exact.contains(key) || key.startsWith("browser");
+    const SettingKinds::Other* row = SettingKinds::other(key);
+    return row && row->use == SettingKinds::Other::launch;
 }
 
 QVariant Settings::argument(const QString& key) const {
@@ -286,7 +321,16 @@ QVariantMap Settings::dictionary(const QString& key) const {
     return v.typeId() == QMetaType::QVariantMap ? v.toMap() : QVariantMap();
 }
 
+void Settings::checkDeclared(const QString& key) const {
+    if (!m_shared || SettingKinds::declares(key)) return;
+    if (undeclaredWrite)
+        undeclaredWrite(key);
+    else
+        qWarning("Settings: \"%s\" is written but not declared in the settings table", qPrintable(key));
+}
+
 void Settings::set(const QString& key, const QVariant& value) {
+    checkDeclared(key);
     if (!value.isValid()) {
         remove(key);
         return;
@@ -332,6 +376,7 @@ bool Settings::apply(const QVariantMap& values, const QStringList& removed) {
         for (const QString& key : removed)
             if (m_stored.remove(key)) moved << key;
         for (auto it = values.begin(); it != values.end(); ++it) {
+            checkDeclared(it.key());
             QVariant v = it.value();
             if (!v.isValid()) continue;
             if (v.typeId() == QMetaType::QStringList) v = QVariant(v.toList());
@@ -355,4 +400,14 @@ bool Settings::apply(const QVariantMap& values, const QStringList& removed) {
 QStringList Settings::storedKeys() const {
     QMutexLocker l(&m_lock);
     return m_stored.keys();
+}
+
+QStringList Settings::keysUnder(const QString& prefix) const {
+    QMutexLocker l(&m_lock);
+    QStringList out;
+    for (const QVariantMap* map : {&m_stored, &m_arguments})
+        for (auto it = map->lowerBound(prefix); it != map->constEnd() && it.key().startsWith(prefix); ++it)
+            out << it.key();
+    out.removeDuplicates();
+    return out;
 }

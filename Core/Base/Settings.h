@@ -57,6 +57,8 @@ public:
     // for each key whose value moved. When the write fails nothing changes and it returns false.
     bool apply(const QVariantMap& values, const QStringList& removed = {});
     QStringList storedKeys() const;
+    // The keys stored or given on the command line that start with `prefix`.
+    QStringList keysUnder(const QString& prefix) const;
     // Returns once every write asked for so far is on disk (or was refused by it).
     void flush() const;
 
@@ -76,6 +78,9 @@ public:
     QString filePath() const { return m_file.path(); }
 
     static bool isLaunchOnly(const QString& key);
+    // Called for a write to the shared store of a key the table does not declare; it says so on
+    // the standard error, and the tests make it a failure.
+    static inline void (*undeclaredWrite)(const QString& key) = nullptr;
 
     // Conversions shared with anything that reads loosely typed values.
     static bool toBool(const QVariant& v);
@@ -95,7 +100,10 @@ private:
     // Writes the file and waits for it: an import or a reset says whether it was saved.
     Saved saveAndWait() const;
 
+    void checkDeclared(const QString& key) const;
+
     JsonStore::File m_file;
+    bool m_shared = false; // the program's own store, where every key is declared
     // The write the queue still has to make; an older one still waiting is skipped.
     std::shared_ptr<std::atomic<quint64>> m_latestWrite = std::make_shared<std::atomic<quint64>>(0);
     mutable QMutex m_lock;

@@ -129,7 +129,7 @@ const QList<int>& options() {
     return o;
 }
 QString key(const QString& device) {
-    return SettingKey::btLow + device;
+    return SettingKey::btLow(device);
 }
 int level(const QString& device) {
     return int(Settings::shared().integer(key(device)));

@@ -125,7 +125,7 @@ bool usageDescriptionPresent() {
 }
 
 bool assumeForScreenshots() {
-    static const bool assume = Settings::shared().boolean("btAssume");
+    static const bool assume = Settings::shared().boolean(SettingKey::btAssume);
     return assume;
 }
 

@@ -25,9 +25,9 @@ BluetoothPage::BluetoothPage(Options options, QObject* parent)
         // The panel and preview switches act at launch only: kept in the settings, a forget
         // confirmation would open on every launch.
         Settings& s = Settings::shared();
-        m_options.preview = Settings::toText(s.argument("btPreview"));
-        m_options.panel = Settings::toText(s.argument("btPanel"));
-        m_options.dump = s.boolean("btDebug");
+        m_options.preview = Settings::toText(s.argument(SettingKey::btPreview));
+        m_options.panel = Settings::toText(s.argument(SettingKey::btPanel));
+        m_options.dump = s.boolean(SettingKey::btDebug);
     }
     const auto idOf = [](const QVariantMap& row) { return row.value(QStringLiteral("id")).toString(); };
     const auto asIs = [](const QVariantMap& row) { return row; };
@@ -37,8 +37,9 @@ BluetoothPage::BluetoothPage(Options options, QObject* parent)
     m_timer->setInterval(m_options.reloadMs);
     connect(m_timer, &QTimer::timeout, this, &BluetoothPage::reload);
     connect(m_discovery, &BluetoothDiscovery::paired, this, &BluetoothPage::reload);
-    Settings::shared().watch({SettingKey::btLow, QStringLiteral("alert.btLow.")}, this,
-                             [this] { emit changed(); });
+    Settings::shared().watch(
+        {SettingKey::btLow.prefix, SettingKey::alertOn("btLow"), SettingKey::alertThreshold("btLow")}, this,
+        [this] { emit changed(); });
 }
 
 BluetoothPage::~BluetoothPage() {

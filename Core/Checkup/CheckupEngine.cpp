@@ -14,8 +14,6 @@
 #include <QSemaphore>
 #include <QTimer>
 
-const QString CheckupEngine::kSettingsKey = QStringLiteral("inspection.results");
-
 // What a run reads on the main thread when it is accepted, so the queue never touches the
 // monitor's published state while the monitor updates it.
 struct CheckupEngine::Inputs {
@@ -25,6 +23,7 @@ struct CheckupEngine::Inputs {
     MemorySample memory;
     QList<VolumeInfo> volumes;
     bool includeSpeedTest = true;
+    bool askBeforeDiskTest = false;
     Source<Checkup::MacSpecs> specs;
 };
 
@@ -42,7 +41,7 @@ CheckupEngine& CheckupEngine::shared() {
 CheckupEngine::CheckupEngine(Options options, QObject* parent)
     : QObject(parent), m_options(std::move(options)), m_store(std::make_unique<JsonStore::File>(file())),
       m_queue(std::make_unique<SerialQueue>(QStringLiteral("rurodida.checkup"))) {
-    const QVariant stored = settings().object(kSettingsKey);
+    const QVariant stored = settings().object(SettingKey::inspectionResults);
     if (stored.typeId() == QMetaType::QVariantMap) {
         QMap<QString, bool> verdicts;
         const QVariantMap map = stored.toMap();
@@ -101,7 +100,16 @@ void CheckupEngine::setProgress(double value) {
 }
 
 void CheckupEngine::run() {
+    start(false);
+}
+
+void CheckupEngine::runAskingBeforeDiskTest() {
+    start(true);
+}
+
+void CheckupEngine::start(bool askBeforeDiskTest) {
     if (m_running) return;
+    m_askBeforeDiskTest = askBeforeDiskTest;
     m_running = true;
     emit runningChanged();
     setProgress(0);
@@ -130,6 +138,7 @@ void CheckupEngine::begin(int wait) {
     in.memory = monitor.memory();
     in.volumes = monitor.volumes();
     in.includeSpeedTest = m_includeSpeedTest;
+    in.askBeforeDiskTest = m_askBeforeDiskTest;
     if (m_options.specs) in.specs = m_options.specs();
     m_queue->async([this, in] { work(in); });
 }
@@ -143,30 +152,51 @@ void CheckupEngine::advance(int n, const QString& text) {
     });
 }
 
-std::optional<Checkup::DiskSpeed> CheckupEngine::measureDisk(bool* measured) {
+std::optional<Checkup::DiskSpeed> CheckupEngine::measureDisk(bool ask, bool* measured) {
     struct Slot {
         QSemaphore done;
         std::optional<Checkup::DiskSpeed> result;
+        bool declined = false;
+        std::atomic<bool> over{false}; // the run went on without the item
     };
     auto slot = std::make_shared<Slot>();
     const Benchmark bench = m_options.benchmark;
-    *measured = bool(bench.run);
-    if (!bench.run) return std::nullopt;
+    *measured = bool(bench.run) && (!ask || bench.confirm);
+    if (!*measured) return std::nullopt;
     QPointer<CheckupEngine> self(this);
-    SerialQueue::onMain([self, slot, bench] {
-        if (self) self->setStep(QStringLiteral("Measuring disk speed (about 10 seconds)…"));
-        // A benchmark already under way, started elsewhere, would never answer this request.
-        if (!self || (bench.running && bench.running())) {
-            slot->done.release();
+    SerialQueue::onMain([self, slot, bench, ask] {
+        auto measure = [self, slot, bench] {
+            if (self) self->setStep(QStringLiteral("Measuring disk speed (about 10 seconds)…"));
+            // A benchmark already under way, started elsewhere, would never answer this request.
+            if (!self || slot->over || (bench.running && bench.running())) {
+                slot->done.release();
+                return;
+            }
+            bench.run(QStringLiteral("/"), 1024, [slot](std::optional<Checkup::DiskSpeed> r) {
+                slot->result = r;
+                slot->done.release();
+            });
+        };
+        if (!ask) {
+            measure();
             return;
         }
-        bench.run(QStringLiteral("/"), 1024, [slot](std::optional<Checkup::DiskSpeed> r) {
-            slot->result = r;
+        if (self) self->setStep(QStringLiteral("Waiting for your answer about the disk speed test…"));
+        bench.confirm([slot, measure](bool yes) {
+            if (yes) {
+                measure();
+                return;
+            }
+            slot->declined = true;
             slot->done.release();
         });
     });
     // Past the limit the run goes on without the item; a late answer lands in the slot unread.
-    if (!slot->done.tryAcquire(1, m_options.benchmarkWaitMs)) return std::nullopt;
+    if (!slot->done.tryAcquire(1, m_options.benchmarkWaitMs)) {
+        slot->over = true;
+        return std::nullopt;
+    }
+    if (slot->declined) *measured = false;
     return slot->result;
 }
 
@@ -196,7 +226,7 @@ void CheckupEngine::work(const Inputs& in) {
     CheckGroup store = storage(facts);
     if (in.includeSpeedTest) {
         bool measured = false;
-        if (const auto speed = measureDisk(&measured))
+        if (const auto speed = measureDisk(in.askBeforeDiskTest, &measured))
             store.items << diskSpeed(*speed, o.benchmark.verdictDetail ? o.benchmark.verdictDetail(*speed)
                                                                        : QString());
         else if (!measured)
@@ -254,7 +284,7 @@ void CheckupEngine::save() {
 }
 
 void CheckupEngine::writeVerdicts() {
-    settings().set(kSettingsKey, manualTestsValue());
+    settings().set(SettingKey::inspectionResults, manualTestsValue());
 }
 
 void CheckupEngine::setManualTest(const QString& name, std::optional<bool> passed) {
@@ -278,7 +308,7 @@ void CheckupEngine::setManualTestValue(const QString& name, const QVariant& pass
 void CheckupEngine::resetManualTests() {
     m_manualTests.clear();
     emit manualTestsChanged();
-    settings().remove(kSettingsKey);
+    settings().remove(SettingKey::inspectionResults);
     if (!m_report) return;
     m_report->manualTests.clear();
     emit reportChanged();

@@ -1,6 +1,7 @@
 #include "Core/Checkup/CheckupMachine.h"
 
 #include "Core/Checkup/CheckupSteps.h"
+#include "Platform/Kernel/LinuxSystemInfo.h"
 #include "Platform/Kernel/Roots.h"
 
 #include <QDir>
@@ -43,7 +44,7 @@ bool allDigits(const QString& s) {
 } // namespace
 
 bool appleHardware(const Paths& p) {
-    return Platform::readLine(sys(p, "class/dmi/id/sys_vendor")).trimmed() == QLatin1String("Apple Inc.");
+    return Platform::isAppleHardware(p.sysRoot);
 }
 
 QString computerName(const Paths& p, const QString& hostName) {

@@ -1,8 +1,9 @@
 #pragma once
-// The application's fan control: the user's per-fan settings, kept across launches, turned with
-// the live sensors into the wanted state of every fan and sent to the fan helper every 3 s while
-// any fan is not automatic; the helper's installation and removal; its socket exchange.
-#include "Platform/Desktop/FanHelperPaths.h"
+// The application's fan control: the user's per-fan settings (FanSettings), turned with the live
+// sensors into the wanted state of every fan and pushed to the fan helper (FanHelperLink) every
+// 3 s while any fan is not automatic.
+#include "Core/Fans/FanHelperLink.h"
+#include "Core/Fans/FanSettings.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -21,22 +22,6 @@ class SerialQueue;
 class Settings;
 struct SensorSnapshot;
 
-// One fan's wish. Any mode but "auto" counts as controlling; only "fixed" and "curve" hold the
-// fan.
-struct FanSetting {
-    Q_GADGET
-    Q_PROPERTY(QString mode MEMBER mode)
-    Q_PROPERTY(double rpm MEMBER rpm)
-    Q_PROPERTY(double low MEMBER low)
-    Q_PROPERTY(double high MEMBER high)
-public:
-    QString mode = QStringLiteral("auto");
-    double rpm = 0;   // the held speed of "fixed"
-    double low = 50;  // °C: "curve" runs at the minimum up to here
-    double high = 80; // °C: and at the maximum from here
-    bool operator==(const FanSetting&) const = default;
-};
-
 class FanControl : public QObject {
     Q_OBJECT
     Q_PROPERTY(QVariantList settings READ settingsList NOTIFY settingsChanged)
@@ -49,7 +34,7 @@ class FanControl : public QObject {
 public:
     using Setting = FanSetting;
     using Completion = std::function<void(bool ok, const QString& message)>;
-    using Sender = std::function<std::optional<QJsonObject>(const QJsonObject&)>;
+    using Sender = FanHelperLink::Sender;
 
     // Everything fan control reaches outside itself; an empty field is the machine's own.
     struct Options {
@@ -64,23 +49,15 @@ public:
         QString installRoot;
         QStringList elevation;         // the administrator prompt (pkexec)
         QStringList helperCandidates;  // beside the executable, then the prefix's libexec folder
-        std::optional<QString> digest; // the helper this build shipped (FanControl::buildDigest)
+        std::optional<QString> digest; // the helper this build shipped (FanHelperLink::buildDigest)
         int pushIntervalMs = 3000;
         int answerWaitMs = 1000; // between the installation and the status probe
     };
-
-    static constexpr const char* kSettingsKey = "fans.settings";
-    // The installed helper's socket; the application never follows an override of it.
-    static constexpr const char* kSocketPath = Platform::FanHelperPaths::kSocket;
 
     static FanControl& shared();
     explicit FanControl(QObject* parent = nullptr);
     explicit FanControl(Options options, QObject* parent = nullptr);
     ~FanControl() override;
-
-    // The SHA-256 of the helper shipped beside this build, set once at start by the program.
-    static void setBuildDigest(const QString& digest);
-    static QString buildDigest();
 
     const QList<Setting>& settings() const { return m_settings; }
     Setting setting(int fan) const;
@@ -98,19 +75,11 @@ public:
     void install(Completion completion);
     void uninstall(Completion completion);
 
-    // The entries a push sends for a snapshot: one per fan number up to the highest reported,
-    // numbers without a reported fan automatic. The curve is worked out here.
+    // What a push sends for a snapshot (FanSettings::entries of the current settings).
     QJsonArray entries(const SensorSnapshot& snapshot) const;
-    static double curveSpeed(const Setting& s, double temp, double min, double max);
 
     bool pushTimerActive() const;
     bool activityHeld() const { return bool(m_activity); }
-
-    // Blocks for at most the socket's 2-second time-outs per read and write. None when there is
-    // no helper, the exchange failed, or what came back is not a JSON object.
-    static std::optional<QJsonObject> send(const QJsonObject& request);
-    // The same exchange on another socket (the helper's own tests start it elsewhere).
-    static std::optional<QJsonObject> send(const QJsonObject& request, const QString& socketPath);
 
     // For QML.
     QVariantList settingsList() const;
@@ -126,11 +95,8 @@ signals:
 private:
     void push();
     void save();
-    void load();
     void setReachable(bool reachable);
     void setMessage(const std::optional<QString>& message);
-    std::optional<QJsonObject> exchange(const QJsonObject& request) const;
-    QString shippedHelper() const;
 
     Options m_options;
     QList<Setting> m_settings;
@@ -143,5 +109,3 @@ private:
 
     void noteInstalled();
 };
-
-Q_DECLARE_METATYPE(FanSetting)

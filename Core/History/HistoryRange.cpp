@@ -64,7 +64,7 @@ int HistoryRanges::daysFigure(HistoryRange r) {
 }
 
 HistoryRange HistoryRanges::debugDefault(const Settings& settings) {
-    const QVariant v = settings.object(QStringLiteral("historyRange"));
+    const QVariant v = settings.object(QLatin1String(SettingKey::historyRange));
     const QString text = v.typeId() == QMetaType::QString ? v.toString() : QString();
     if (text == QLatin1String("24h") || text == QLatin1String("day")) return HistoryRange::day;
     if (text == QLatin1String("30d") || text == QLatin1String("month")) return HistoryRange::month;

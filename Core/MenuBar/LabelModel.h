@@ -15,6 +15,8 @@ struct LabelElement {
         netColumn, // `top` (upload) over `text` (download), trailing-aligned, `width` wide
         miniBars,  // `bars`: heights in points, 2 pt wide, 1 pt apart, in a 16 pt outlined frame
         levelIcon, // `symbol` over a level bar `barWidth` wide in a 14 pt slot (no bar when absent)
+        levels,    // one upright bar per entry of `bars` (fractions 0…1) on a faint full-height track,
+                   // in `barColors`, filling a frame `width` × `height`
     };
     enum class Weight { regular, medium, semibold, bold };
 
@@ -34,7 +36,14 @@ struct LabelElement {
     QList<double> bars;             // miniBars
     std::optional<double> barWidth; // levelIcon
     Rgb barColor;
-    bool shrinkToFit = false; // columns: a line wider than `width` is drawn smaller to fit
+    bool shrinkToFit = false; // columns and texts: a line wider than `width` is drawn smaller to fit
+    // In a square slot: the height of bars and level icons (0: the wide label's), and the bar's
+    // slot width and thickness of a level icon.
+    double height = 0;
+    double barThickness = 2;
+    QList<Rgb> barColors; // levels
+    bool leading = false; // in a vertical label: against the leading edge instead of centred
+    bool plate = false;   // texts: cut out of a plate of `color` as wide as the element
 
     bool operator==(const LabelElement&) const = default;
 };
@@ -44,6 +53,9 @@ struct LabelModel {
     double padding = 2; // left and right
     double height = 22;
     double width = 0; // fixed, the elements centred in it; 0: as wide as they are
+    // The elements top to bottom, each centred across the width, the stack centred in the height
+    // (a square slot), instead of left to right.
+    bool vertical = false;
     QList<LabelElement> elements;
     bool operator==(const LabelModel&) const = default;
 };

@@ -8,6 +8,7 @@
 #include "Core/Monitor/SystemMonitor.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 using E = LabelElement;
@@ -203,6 +204,41 @@ LabelModel squareValue(double side, const QString& tag, const QString& value, co
         return squareColumn(side, parts[0], parts[1], tint, tint);
     return squareColumn(side, tag, value, tint, valueColor);
 }
+
+// What of a value one line of a square has room for: the first part of a value of two parts
+// (the download of "↓1.2M ↑30K"); the tooltip keeps the whole.
+QString squareLine(const QString& value) {
+    const QStringList parts = value.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (parts.size() == 2 && !parts[1].front().isDigit()) return parts[0];
+    return value;
+}
+
+// One line of a square, as wide as the square allows and smaller where it would be wider.
+E squareText(double side, const QString& text, double size, W weight, const Rgb& c) {
+    E e = textOf(text, size, weight, c);
+    e.width = side - 2;
+    e.shrinkToFit = true;
+    return e;
+}
+
+LabelModel verticalSquare(double side) {
+    LabelModel m = square(side);
+    m.vertical = true;
+    return m;
+}
+
+// The level a combined square draws for one reading: the stacked label's level where it has one,
+// the charge for the battery, the used share for the disk, and for the traffic a scale of powers
+// of ten from 1 KB/s (empty) to 100 MB/s (full).
+struct SquareReading {
+    double fill;
+    Rgb colour;
+};
+
+double trafficFill(double bytesPerSecond) {
+    if (bytesPerSecond <= 1000) return 0;
+    return std::clamp((std::log10(bytesPerSecond) - 3) / 5, 0.0, 1.0);
+}
 } // namespace
 
 QList<double> MiniBars::heights(const QList<double>& values) {
@@ -225,7 +261,10 @@ MenuBarLabel MenuBarLabel::from(const SystemMonitor& m) {
     l.down = m.netDown();
     l.up = m.netUp();
     l.battery = m.battery();
-    if (auto v = m.rootVolume()) l.freeDisk = v->availableImportant;
+    if (auto v = m.rootVolume()) {
+        l.freeDisk = v->availableImportant;
+        l.diskUsed = v->usage().share;
+    }
     if (!m.ssds().isEmpty()) l.ssdTemp = m.ssds().first().temperature;
     l.cpuTemp = m.sensors().cpuTemp;
     l.gpu = MenuBarText::busiestGpu(m.gpus());
@@ -250,13 +289,59 @@ MetricMenuLabel MetricMenuLabel::from(MenuMetric metric, MetricReading reading, 
 }
 
 LabelModel MetricMenuLabel::squareModel(double side) const {
-    if (style == QLatin1String("icon")) {
-        LabelModel m = model();
-        m.width = m.height = side;
+    // Each style keeps what tells it from the others: the symbol with the value, the tag and the
+    // value in one size, the symbol with its level bar, the bars of the last values, the small
+    // tag over the larger value.
+    const Rgb valueColor = MenuBarText::valueColour(reading.level, colorful, tint);
+    const QString abbreviation = MenuMetrics::abbreviation(metric);
+    const QString line = squareLine(reading.value);
+    if (style == QLatin1String("value")) {
+        // The one text of the wide label on two lines: the tag cut out of a plate, so that it
+        // does not read as the small tag of "stacked".
+        LabelModel m = verticalSquare(side);
+        m.spacing = side / 22;
+        E tag = squareText(side, abbreviation, side * 0.36, W::bold, valueColor);
+        tag.plate = true;
+        m.elements << tag << squareText(side, line, side * 0.46, W::semibold, valueColor);
         return m;
     }
-    return squareValue(side, MenuMetrics::abbreviation(metric), reading.value, tint,
-                       MenuBarText::valueColour(reading.level, colorful, tint));
+    if (style == QLatin1String("icon")) {
+        LabelModel m = square(side);
+        E e = symbolOf(MenuMetrics::symbol(metric), side * 0.52, W::medium, tint);
+        e.kind = K::levelIcon;
+        e.width = side * 0.8;
+        e.barThickness = std::max(2.0, side / 8);
+        if (reading.level) e.barWidth = e.width * std::clamp(*reading.level, 0.08, 1.0);
+        e.barColor = valueColor;
+        m.elements << e;
+        return m;
+    }
+    if (style == QLatin1String("graph")) {
+        LabelModel m = verticalSquare(side);
+        m.spacing = side / 22;
+        if (reading.history.isEmpty()) {
+            m.elements << squareText(side, line, side * 0.5, W::semibold, valueColor);
+            return m;
+        }
+        // As many of the last values as bars 2.5 points apart fit across the square.
+        const int fit = std::clamp(int((side - 4) / 2.5), 1, 14);
+        const QList<double> last = reading.history.mid(std::max<qsizetype>(0, reading.history.size() - fit));
+        QList<double> scaled;
+        for (double v : last)
+            scaled << (reading.historyMax != 0 ? v / reading.historyMax : 0);
+        E bars = barsOf(scaled, colorful ? MenuMetrics::color(metric, tint.r > 0.5) : tint);
+        bars.width = side - 2;
+        bars.height = side * 0.5;
+        m.elements << bars << squareText(side, line, side * 0.4, W::semibold, valueColor);
+        return m;
+    }
+    if (style == QLatin1String("stacked"))
+        return squareValue(side, abbreviation, reading.value, tint, valueColor);
+    LabelModel m = verticalSquare(side);
+    m.spacing = -side / 22;
+    m.elements << symbolOf(MenuMetrics::symbol(metric), side * 0.4, W::medium, tint)
+               << squareText(side, line, side * 0.42, W::semibold, valueColor);
+    return m;
 }
 
 QList<MenuMetric> MenuBarItems::shown(const SystemMonitor& m, const Settings& d) {
@@ -275,15 +360,63 @@ LabelModel MenuBarLabel::model(const Settings& d) const {
 }
 
 LabelModel MenuBarLabel::squareModel(const Settings& d, double side) const {
-    const QString style = d.string(QStringLiteral("menubar.style"));
-    // The wide label leads with the warning; a square has room for nothing beside it.
-    if (style != QLatin1String("icon") && !warning)
-        // The first column the stacked label would draw: the metrics in the same order.
-        for (const E& e : stacked(*this, d).elements) {
-            if (e.kind == K::column) return squareColumn(side, e.top, e.text, tint, e.color);
-            if (e.kind == K::netColumn) return squareColumn(side, e.top, e.text, tint, tint);
+    const QString style = d.string(SettingKey::menubarStyle);
+    // What the stacked label would show, in its order: one reading per column.
+    QList<E> columns;
+    if (style != QLatin1String("icon"))
+        for (const E& e : stacked(*this, d).elements)
+            if (e.kind == K::column || e.kind == K::netColumn) columns << e;
+    if (columns.isEmpty()) return squareSymbol(side, warning ? kWarning : kGauge, tint);
+
+    LabelModel m = square(side);
+    m.spacing = 1;
+    const double inner = side - 2 * m.padding;
+    double room = inner, tall = inner - side / 11;
+    // The warning, else the keep-awake cup, stands beside the readings, never in their place: at
+    // their left while the bars keep a pixel and a gap each, else above them.
+    if (warning || awake) {
+        const E mark = symbolOf(warning ? kWarning : kCup, side * 0.3, W::semibold, tint);
+        const double markSide = std::round(mark.size * 1.25);
+        m.elements << mark;
+        if (columns.size() > 1 && inner - markSide - m.spacing < 2.0 * columns.size() - 1) {
+            m.vertical = true;
+            tall = inner - markSide - m.spacing;
+        } else {
+            room -= markSide + m.spacing;
         }
-    return squareSymbol(side, warning ? kWarning : kGauge, tint);
+    }
+    if (columns.size() == 1) {
+        const E& c = columns.first();
+        E e =
+            squareColumn(side, c.top, c.text, tint, c.kind == K::netColumn ? tint : c.color).elements.first();
+        e.width = room;
+        m.elements << e;
+        return m;
+    }
+    // More than one reading: one level bar each, so every switched-on metric has its place.
+    const auto level = [&](const E& c) -> SquareReading {
+        const Rgb colour = c.color;
+        if (c.kind == K::netColumn) return {trafficFill(down + up), tint};
+        if (c.top == QLatin1String("CPU")) return {cpu, colour};
+        if (c.top == QLatin1String("MEM")) return {memory, colour};
+        if (c.top == QLatin1String("GPU")) return {gpu.value_or(0), colour};
+        if (c.top == QLatin1String("TEMP")) return {(cpuTemp.value_or(40) - 40) / 60, colour};
+        if (c.top == QLatin1String("BAT") || c.top == QLatin1String("CHG")) return {battery.percent, colour};
+        if (c.top == QLatin1String("FREE")) return {diskUsed.value_or(0), colour};
+        return {(ssdTemp.value_or(30) - 30) / 40.0, colour};
+    };
+    E bars;
+    bars.kind = K::levels;
+    bars.width = room;
+    bars.height = tall;
+    bars.color = tint;
+    for (const E& c : columns) {
+        const SquareReading r = level(c);
+        bars.bars << r.fill;
+        bars.barColors << r.colour;
+    }
+    m.elements << bars;
+    return m;
 }
 
 QString MenuBarLabel::summary(const Settings& d) const {

@@ -20,6 +20,7 @@ struct MenuBarLabel {
     double up = 0;
     BatteryInfo battery;
     std::optional<double> freeDisk;
+    std::optional<double> diskUsed; // the startup volume's used share, for the square slot's bar
     std::optional<int> ssdTemp;
     std::optional<double> cpuTemp;
     std::optional<double> gpu;
@@ -35,8 +36,9 @@ struct MenuBarLabel {
                              bool awake);
     LabelModel model(const Settings& d) const;
     // What can be read in a square tray slot `side` points wide, which a wide label would be
-    // shrunk into: the first metric the label shows as its tag over its value, or the symbol
-    // alone (the warning symbol while strained). The tooltip keeps the full values.
+    // shrunk into: one level bar for each reading the label shows (the tag over the value when it
+    // shows one), with the warning or keep-awake mark beside them; the symbol alone when it shows
+    // no reading. The tooltip keeps the full values.
     LabelModel squareModel(const Settings& d, double side) const;
     // The compact style's texts joined, whatever the style: what a tooltip says.
     QString summary(const Settings& d) const;
@@ -52,7 +54,9 @@ struct MetricMenuLabel {
     // Style "menubar.itemStyle" ("iconValue" when absent) and "menubar.colorful" from `d`.
     static MetricMenuLabel from(MenuMetric metric, MetricReading reading, const Settings& d, const Rgb& tint);
     LabelModel model() const;
-    // The same in a square slot `side` points wide: the level icon, or the tag over the value.
+    // The same in a square slot `side` points wide, each style still told from the others: the
+    // symbol over the value, the tag and the value in one size, the symbol over its level bar,
+    // the last values' bars over the value, the small tag over the larger value.
     LabelModel squareModel(double side) const;
 };
 

@@ -221,18 +221,27 @@ QList<Row> details(const BatteryInfo& b, const QDateTime& now) {
     return out;
 }
 
-QStringList tips(const BatteryInfo& b) {
+QStringList tips(const BatteryInfo& b, bool appleHardware) {
     QStringList out;
     if (b.temperature > 35)
         out << QStringLiteral(
             "Your battery is warm. Heat is the #1 cause of battery wear — avoid charging on "
             "soft surfaces.");
     if (const auto r = healthRatio(b); r && *r < 0.8)
-        out << QStringLiteral(
-            "Capacity is below 80%. Apple considers this worn; a battery service will restore "
-            "full runtime.");
+        out << (appleHardware ? QStringLiteral("Capacity is below 80%. Apple considers this worn; a battery "
+                                               "service will restore full runtime.")
+                              : QStringLiteral("Capacity is below 80%, where a battery counts as worn; a "
+                                               "battery service will restore full runtime."));
     out << QStringLiteral("Lower screen brightness and quit apps listed above to extend battery life.");
     return out;
+}
+
+std::optional<QString> chargeLimitLine(const BatteryInfo& b) {
+    if (b.chargeLimit <= 0) return std::nullopt;
+    QString line =
+        QStringLiteral("Your system has a built-in Charge Limit: charging stops at %1%").arg(b.chargeLimit);
+    if (b.chargeLimitStart > 0) line += QStringLiteral(" and starts again below %1%").arg(b.chargeLimitStart);
+    return line + '.';
 }
 
 QString thresholdText(double threshold) {

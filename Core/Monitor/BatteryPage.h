@@ -92,7 +92,11 @@ QString plugLine(const BatteryInfo& b);
 
 QList<Row> details(const BatteryInfo& b, const QDateTime& now);
 QString currentText(const BatteryInfo& b);
-QStringList tips(const BatteryInfo& b);
+// The worn-battery tip names Apple's rule only on Apple hardware.
+QStringList tips(const BatteryInfo& b, bool appleHardware = false);
+
+// The row of a battery whose driver holds a charge limit; none when it holds none.
+std::optional<QString> chargeLimitLine(const BatteryInfo& b);
 
 // The reminder's threshold as shown beside its slider: cut to a whole number.
 QString thresholdText(double threshold);

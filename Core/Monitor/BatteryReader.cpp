@@ -163,6 +163,8 @@ BatteryInfo readFrom(const std::optional<QList<QVariantMap>>& sources,
             int(std::round(double(b.maxCapacity - b.currentCapacity) / (b.amperage * 1000.0) * 60.0));
 
     b.temperature = double(integer(p, "Temperature").value_or(0)) / 100.0;
+    b.chargeLimit = int(integer(p, "ChargeLimitEnd").value_or(0));
+    b.chargeLimitStart = int(integer(p, "ChargeLimitStart").value_or(0));
     b.serial = text(p, "Serial").value_or(text(p, "BatterySerialNumber").value_or(QString()));
     if (auto adapter = dictionary(p, "AdapterDetails")) {
         b.adapterWatts = int(integer(*adapter, "Watts").value_or(0));

@@ -36,6 +36,8 @@ struct BatteryInfo {
     Q_PROPERTY(QString serial MEMBER serial)
     Q_PROPERTY(QDateTime manufactureDate READ manufactureDateValue)
     Q_PROPERTY(QString condition MEMBER condition)
+    Q_PROPERTY(int chargeLimit MEMBER chargeLimit)
+    Q_PROPERTY(int chargeLimitStart MEMBER chargeLimitStart)
     Q_PROPERTY(double macWatts READ macWatts)
     Q_PROPERTY(QString healthLabel READ healthLabel)
     Q_PROPERTY(QString ageDescription READ ageDescriptionText)
@@ -65,6 +67,10 @@ public:
     QString serial;
     std::optional<QDateTime> manufactureDate;
     QString condition = QStringLiteral("Normal");
+    // The built-in charge limit the battery's driver holds, in percent: charging stops at
+    // `chargeLimit` and starts again below `chargeLimitStart`; 0 when it has none.
+    int chargeLimit = 0;
+    int chargeLimitStart = 0;
 
     // The power going into the battery (negative out of it): the gauge's figure, else the
     // product of voltage and current when the gauge gives none.

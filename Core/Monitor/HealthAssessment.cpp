@@ -8,7 +8,7 @@ namespace {
 
 const QString dot = QString::fromUtf8(" \u00B7 ");
 
-HealthCheck batteryCheck(const BatteryInfo& b) {
+HealthCheck batteryCheck(const BatteryInfo& b, bool apple) {
     HealthCheck c{"battery",
                   "Battery",
                   "battery.75",
@@ -38,16 +38,16 @@ HealthCheck batteryCheck(const BatteryInfo& b) {
     c.status = h < 0.7 ? ReadingHealth::action : h < 0.8 ? ReadingHealth::notable : ReadingHealth::normal;
     c.reading =
         Fmt::percentDown(h) + " of original capacity" + dot + QString::number(b.cycleCount) + " cycles";
+    const QString service = apple ? QStringLiteral("Apple recommends service below 80%.")
+                                  : QStringLiteral("A battery below 80% is usually due for service.");
     if (c.status == ReadingHealth::notable)
         c.explanation =
-            "Your battery has lost some capacity over time, which is normal for lithium batteries. Apple "
-            "recommends service below 80%. Nothing to do today; expect a little less time between "
-            "charges.";
+            "Your battery has lost some capacity over time, which is normal for lithium batteries. " +
+            service + " Nothing to do today; expect a little less time between charges.";
     else if (c.status == ReadingHealth::action)
         c.explanation =
-            "Your battery holds " + Fmt::percentDown(h) +
-            QString::fromUtf8(" of the charge it did when new. Apple recommends service below 80%. It "
-                              "still works \u2014 it just runs for less time between charges.");
+            "Your battery holds " + Fmt::percentDown(h) + " of the charge it did when new. " + service +
+            QString::fromUtf8(" It still works \u2014 it just runs for less time between charges.");
     c.pointsLost = std::max(0.95 - h, 0.0) * 100 * 0.6;
     return c;
 }
@@ -297,8 +297,12 @@ QString readingHealthName(ReadingHealth h) {
 HealthAssessment::HealthAssessment(const HealthInput& in) {
     ready = in.hasSampled;
     if (!ready) return;
-    checks = {batteryCheck(in.battery), ssdCheck(in.ssds),        diskCheck(in.rootVolume),
-              memoryCheck(in.memory),   coolingCheck(in.thermal), cpuTempCheck(in.sensors)};
+    checks = {batteryCheck(in.battery, in.appleHardware),
+              ssdCheck(in.ssds),
+              diskCheck(in.rootVolume),
+              memoryCheck(in.memory),
+              coolingCheck(in.thermal),
+              cpuTempCheck(in.sensors)};
     double lost = 0;
     int counted = 0;
     for (const HealthCheck& c : checks) {

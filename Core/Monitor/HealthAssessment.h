@@ -3,12 +3,13 @@
 // 0–100 score from the four that count, and the headline texts. A reading that could not be taken
 // is reported as unavailable and left out of the score, never counted as healthy. A pure value:
 // built from plain records (HealthInput), so tests and screens feed it whatever they hold.
+#include "Core/Fans/SSDInfo.h"
 #include "Core/Monitor/BatteryReader.h"
 #include "Core/Monitor/MemoryReader.h"
-#include "Core/Fans/SSDInfo.h"
-#include "Core/Navigation/Section.h"
 #include "Core/Monitor/SensorReader.h"
 #include "Core/Monitor/VolumeReader.h"
+#include "Core/Navigation/Section.h"
+#include "Platform/Kernel/LinuxSystemInfo.h"
 #include "Platform/Kernel/ThermalState.h"
 
 #include <QList>
@@ -62,6 +63,8 @@ struct HealthInput {
     MemorySample memory;
     SensorSnapshot sensors;
     ThermalState thermal = ThermalState::nominal;
+    // Texts that name that maker's service rules say so only on its machines.
+    bool appleHardware = false;
 };
 
 struct HealthAssessment {
@@ -96,6 +99,7 @@ public:
         in.memory = m.memory();
         in.sensors = m.sensors();
         in.thermal = Platform::thermalState();
+        in.appleHardware = Platform::isAppleHardware();
         return HealthAssessment(in);
     }
 

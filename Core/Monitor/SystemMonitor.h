@@ -1,7 +1,7 @@
 #pragma once
-// The single live state of the machine: a timer on the main thread asks the monitor's queue for
-// one reading of every reader, and the main thread publishes it, property by property, in a
-// fixed order, extends the live series and feeds the battery stores, alerts and history.
+// The single live state of the machine: a timer on the monitor's own queue takes one reading of
+// every reader each tick, and the main thread publishes it, property by property, in a fixed
+// order, extends the live series and feeds the battery stores, alerts and history.
 #include "Core/Base/History.h"
 #include "Core/Fans/SSDInfo.h"
 #include "Core/Monitor/BatteryHealthStore.h"

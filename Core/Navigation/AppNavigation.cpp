@@ -67,15 +67,15 @@ void LaunchRouting::handleArguments(const Settings& st, ShellActions& shell) {
     if (auto s = Section::fromRawValue(st.string(SettingKey::launchSection));
         s && st.contains(SettingKey::launchSection))
         shell.setSection(*s);
-    if (st.contains("section"))
-        if (auto s = Section::fromTypedName(st.string("section"))) shell.setSection(*s);
-    if (st.contains("scan")) shell.scan(expandTilde(st.string("scan")));
-    if (st.boolean("runCheckup")) shell.runCheckup();
-    if (st.contains("snapshot"))
-        shell.startSnapshot(st.string("snapshot"));
-    else if (st.boolean("openPopover"))
+    if (st.contains(SettingKey::section))
+        if (auto s = Section::fromTypedName(st.string(SettingKey::section))) shell.setSection(*s);
+    if (st.contains(SettingKey::scan)) shell.scan(expandTilde(st.string(SettingKey::scan)));
+    if (st.boolean(SettingKey::runCheckup)) shell.runCheckup();
+    if (st.contains(SettingKey::snapshot))
+        shell.startSnapshot(st.string(SettingKey::snapshot));
+    else if (st.boolean(SettingKey::openPopover))
         shell.openPopoverLater();
-    else if (!st.boolean("trayOnly")) // a start in the tray alone leaves the window for a click
+    else if (!st.boolean(SettingKey::trayOnly)) // a start in the tray alone leaves the window for a click
         shell.showMain(std::nullopt);
 }
 
@@ -88,7 +88,7 @@ void LaunchRouting::handleURL(const QString& url, ShellActions& shell) {
     }
     if (p.host == "checkup") {
         shell.showMain(Section::checkup);
-        if (!shell.hasCheckupReport() || p.query == "run") shell.runCheckup();
+        if (!shell.hasCheckupReport() || p.query == "run") shell.runCheckupFromLink();
         return;
     }
     if (p.host == "open") {

@@ -78,7 +78,7 @@ QString NetDebug::dump(const Sources& s) {
 }
 
 void NetDebug::printIfEnabled() {
-    if (!Settings::shared().boolean(QStringLiteral("netDebug"))) return;
+    if (!Settings::shared().boolean(QLatin1String(SettingKey::netDebug))) return;
     QThreadPool::globalInstance()->start([sources = systemSources()] {
         const QByteArray text = (dump(sources) + '\n').toUtf8();
         std::fwrite(text.constData(), 1, size_t(text.size()), stdout);

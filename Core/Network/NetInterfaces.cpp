@@ -73,7 +73,7 @@ std::optional<QList<Platform::InterfaceRecord>> counterTable() {
 }
 
 QList<InterfaceCounter> counters(const std::optional<QList<Platform::InterfaceRecord>>& table) {
-    if (Settings::shared().boolean(QStringLiteral("netDebug"))) {
+    if (Settings::shared().boolean(QLatin1String(SettingKey::netDebug))) {
         const int n = ++g_probeSamples;
         if (n % 5 == 1) {
             std::printf("netDebug: monitor sample #%d\n", n);

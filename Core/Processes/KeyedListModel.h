@@ -135,6 +135,19 @@ public:
         if (before != m_items.size()) emit countChanged();
     }
 
+    // Announces the rows for which `stale` holds: their records stand, but what they read does not.
+    void refreshWhere(const std::function<bool(const T&)>& stale) {
+        std::vector<int> changed;
+        for (int i = 0; i < m_items.size(); ++i)
+            if (stale(m_items[i])) {
+                if (keepsMaps())
+                    showChanged(i, m_present(m_items[i]));
+                else
+                    changed.push_back(i);
+            }
+        emitChanged(changed);
+    }
+
 protected:
     int size() const override { return int(m_items.size()); }
     QVariant keyAt(int row) const override { return QVariant::fromValue(m_keyOf(m_items[row])); }

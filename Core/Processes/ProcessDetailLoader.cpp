@@ -1,4 +1,5 @@
 #include "Core/Processes/ProcessDetailLoader.h"
+#include "Core/Base/FileName.h"
 
 #include "Core/Base/SerialQueue.h"
 #include "Core/Base/Shell.h"
@@ -71,8 +72,8 @@ void ProcessDetailLoader::load(const ProcessRow& row) {
     first.name = row.name;
     first.parentPid = row.ppid;
     first.threads = row.threads;
-    first.startedAt = m_options.startTime(row.pid);
-    if (!first.startedAt) first.startedAt = row.startedAt;
+    // The start the list shows, read once from the kernel's start clock: the panel says the same.
+    first.startedAt = row.startedAt ? row.startedAt : m_options.startTime(row.pid);
     setLoading(true);
     setInfo(first);
     QPointer<ProcessDetailLoader> self(this);
@@ -135,7 +136,7 @@ QByteArray ProcessDetailLoader::packArguments(const QByteArray& commandLine, con
     const qint32 count = qint32(args.count('\0'));
     QByteArray area(sizeof count, '\0');
     std::memcpy(area.data(), &count, sizeof count);
-    area += QFile::encodeName(executable);
+    area += FileName::toBytes(executable);
     area.append(QByteArray(8 - (area.size() % 8), '\0'));
     return area + args;
 }

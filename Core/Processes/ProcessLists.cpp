@@ -1,6 +1,7 @@
 #include "Core/Processes/ProcessLists.h"
 
 #include "Core/Base/AppIconUrl.h"
+#include "Core/Base/FileName.h"
 #include "Core/Base/Fmt.h"
 #include "Core/Processes/ProcessCells.h"
 #include "Core/Processes/ProcessExplainer.h"
@@ -61,7 +62,7 @@ ProcessLists::ProcessLists(std::function<bool()> energyInWatts) {
                 cells << QVariantMap{
                     {"text", g.user}, {"width", 90}, {"color", int(Tone::secondary)}, {"left", true}};
             return QVariantMap{{"id", g.id},
-                               {"name", g.name},
+                               {"name", FileName::display(g.name)},
                                {"icon", iconSource(g.iconPath)},
                                {"processes", int(g.processes.size())},
                                {"powerLevel", int(level)},
@@ -70,20 +71,22 @@ ProcessLists::ProcessLists(std::function<bool()> energyInWatts) {
         QStringList{"name", "icon", "processes", "powerLevel", "cells"});
     rows = std::make_unique<KeyedList<ProcessRow, qint32>>(
         [](const ProcessRow& r) { return r.pid; },
-        [watts](const ProcessRow& r) {
-            QVariantMap m{{"pid", r.pid},
-                          {"name", r.name},
-                          {"icon", iconSource(r.appBundlePath)},
-                          {"explained", ProcessExplainer::explain(r.name, r.kernelThread).has_value()},
-                          {"memory", ProcessCells::memoryText(r)},
-                          {"threads", ProcessCells::threadsText(r.threads)},
-                          {"disk", ProcessCells::rateText(r.disk)},
-                          {"diskShown", r.disk > 0},
-                          {"netShown", ProcessCells::networkShown(r)},
-                          {"down", ProcessCells::downText(r.netDown)},
-                          {"up", ProcessCells::upText(r.netUp)},
-                          {"started", ProcessCells::startedText(r.startedAt, QDateTime::currentDateTime())},
-                          {"user", r.user}};
+        [this, watts](const ProcessRow& r) {
+            QVariantMap m{
+                {"pid", r.pid},
+                {"name", FileName::display(r.name)},
+                {"icon", iconSource(r.appBundlePath)},
+                {"explained", ProcessExplainer::explain(r.name, r.kernelThread).has_value()},
+                {"memory", ProcessCells::memoryText(r)},
+                {"threads", ProcessCells::threadsText(r.threads)},
+                {"disk", ProcessCells::rateText(r.disk)},
+                {"diskShown", r.disk > 0},
+                {"netShown", ProcessCells::networkShown(r)},
+                {"down", ProcessCells::downText(r.netDown)},
+                {"up", ProcessCells::upText(r.netUp)},
+                {"started", ProcessCells::startedText(
+                                r.startedAt, m_rowsNow.isValid() ? m_rowsNow : QDateTime::currentDateTime())},
+                {"user", r.user}};
             merge(m, ProcessRowFields::kind(r.kind));
             merge(m, cpuFields(r.cpu));
             merge(m, powerFields(r.power, watts()));
@@ -98,7 +101,7 @@ ProcessLists::ProcessLists(std::function<bool()> energyInWatts) {
                                                                 {"pid", t.row.pid},
                                                                 {"depth", t.depth},
                                                                 {"guides", guides},
-                                                                {"name", t.row.name},
+                                                                {"name", FileName::display(t.row.name)},
                                                                 {"icon", iconSource(t.row.appBundlePath)},
                                                                 {"cpu", ProcessCells::percentText(t.row.cpu)},
                                                                 {"memory", ProcessCells::memoryText(t.row)}};
@@ -109,7 +112,7 @@ ProcessLists::ProcessLists(std::function<bool()> energyInWatts) {
         [](const GPUAppRow& g) { return g.id; },
         [](const GPUAppRow& g) {
             return QVariantMap{{"id", g.id},
-                               {"name", g.name},
+                               {"name", FileName::display(g.name)},
                                {"icon", appIconUrl(g.iconPath.value_or(QStringLiteral("/usr/bin/true")))},
                                {"usingNow", GPUAppRows::usingNow(g)},
                                {"apis", GPUAppRows::apis(g)},
@@ -123,7 +126,7 @@ ProcessLists::ProcessLists(std::function<bool()> energyInWatts) {
         [](const EndedProcess& e) {
             const QDateTime now = QDateTime::currentDateTime();
             return QVariantMap{{"id", e.idText()},
-                               {"name", e.name},
+                               {"name", FileName::display(e.name)},
                                {"icon", iconSource(e.bundlePath ? e.bundlePath : std::optional(e.path))},
                                {"helper", !e.bundlePath.has_value()},
                                {"started", e.startedAt ? Fmt::clock(*e.startedAt, now) : QStringLiteral("—")},
@@ -137,6 +140,15 @@ ProcessLists::ProcessLists(std::function<bool()> energyInWatts) {
 }
 
 ProcessLists::~ProcessLists() = default;
+
+void ProcessLists::stampRows(const QDateTime& now) {
+    const QDateTime was = m_rowsNow;
+    m_rowsNow = now;
+    if (!was.isValid()) return;
+    rows->refreshWhere([&](const ProcessRow& r) {
+        return ProcessCells::startedText(r.startedAt, was) != ProcessCells::startedText(r.startedAt, now);
+    });
+}
 
 void ProcessLists::followCells(const ProcessColumns::Set& columns, bool watts) {
     if (columns == m_cellColumns && watts == m_cellWatts) return;

@@ -6,6 +6,7 @@
 #include "Core/Processes/ProcessColumns.h"
 #include "Core/Processes/ProcessDerivation.h"
 
+#include <QDateTime>
 #include <QVariantMap>
 #include <functional>
 #include <memory>
@@ -25,6 +26,9 @@ public:
 
     // The Apps rows' cells follow the chosen columns and the energy unit: a change redraws them.
     void followCells(const ProcessColumns::Set& columns, bool watts);
+    // The moment the All processes rows' start ages count to, one for every row: each row whose
+    // age reads differently at `now` is redrawn, the sleeping ones whose records stand still too.
+    void stampRows(const QDateTime& now);
 
     std::unique_ptr<KeyedList<AppGroup, QString>> apps;
     std::unique_ptr<KeyedList<ProcessRow, qint32>> rows;
@@ -35,4 +39,5 @@ public:
 private:
     ProcessColumns::Set m_cellColumns; // the columns the Apps rows' cells were built for
     bool m_cellWatts = false;
+    QDateTime m_rowsNow;
 };

@@ -82,8 +82,19 @@ QList<Platform::ProcessEntry> ProcessRules::parseListing(const QString& output, 
     return out;
 }
 
+std::optional<qint64> ProcessRules::terminalUser(const Platform::ProcessEntry& e, qint64 ownUid) {
+    if (!e.terminal || e.kernelThread) return std::nullopt;
+    return e.uid == ownUid ? std::optional(ownUid) : e.loginUid;
+}
+
 ProcessKind ProcessRules::kind(const QString& path, qint64 uid, const QString& user, bool isApp,
-                               qint64 ownUid) {
+                               qint64 ownUid, std::optional<qint64> terminalUser) {
+    // The system's folders hold the programs a user runs as well as the system's own: what the
+    // user started from their terminal is never the system's.
+    if (terminalUser == ownUid) {
+        if (isApp) return ProcessKind::app;
+        return uid == ownUid ? ProcessKind::background : ProcessKind::otherUser;
+    }
     if (uid == 0 || user.startsWith('_') || uid < kFirstUserId || uid == kNobody) return ProcessKind::system;
     // Apps come before the system folders: this system keeps its apps' programs in /usr/bin.
     if (isApp) return ProcessKind::app;

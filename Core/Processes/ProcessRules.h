@@ -16,8 +16,13 @@ QStringList splitFields(const QString& line, int count);
 // The listing "pid=,ppid=,uid=,user=,etime=,time=,rss=,comm=" as process records; lines with
 // other than 8 fields or a pid that is not a 32-bit number are skipped.
 QList<Platform::ProcessEntry> parseListing(const QString& output, const QDateTime& now);
-// The kind of a process; `ownUid` is the program's own user.
-ProcessKind kind(const QString& path, qint64 uid, const QString& user, bool isApp, qint64 ownUid);
+// The kind of a process; `ownUid` is the program's own user. `terminalUser` is the user who
+// logged in to the terminal the process runs on, when it runs on one: a program the user started
+// from their own terminal is theirs, also when it runs as root, whatever folder it comes from.
+ProcessKind kind(const QString& path, qint64 uid, const QString& user, bool isApp, qint64 ownUid,
+                 std::optional<qint64> terminalUser = std::nullopt);
+// Whose terminal the listed process runs on (see `kind`), or none.
+std::optional<qint64> terminalUser(const Platform::ProcessEntry& e, qint64 ownUid);
 // A path's last component; a text that is no absolute path is its own name ("kworker/0:1").
 QString baseName(const QString& path);
 // Shells and script interpreters, versioned names included ("python3.11").

@@ -104,7 +104,8 @@ void ProcessMonitor::sample() {
             else if (const auto script = scriptOf(e))
                 row.name = *script;
         }
-        row.kind = ProcessRules::kind(row.path, row.uid, row.user, row.appBundlePath.has_value(), m_ownUid);
+        row.kind = ProcessRules::kind(row.path, row.uid, row.user, row.appBundlePath.has_value(), m_ownUid,
+                                      ProcessRules::terminalUser(e, m_ownUid));
         row.cpu = cpuPercent / cores;
         rows << row;
     }

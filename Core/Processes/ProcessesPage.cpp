@@ -14,9 +14,6 @@
 #include <unistd.h>
 
 namespace {
-const QString kTabKey = QStringLiteral("processes.tab");
-const QString kFilterKey = QStringLiteral("processes.filter");
-const QString kColumnsKey = QStringLiteral("processes.columns");
 const QString kApps = QStringLiteral("Apps");
 const QString kAll = QStringLiteral("All processes");
 const QString kGPU = QStringLiteral("GPU");
@@ -28,9 +25,10 @@ ProcessesPage::Options withDefaults(ProcessesPage::Options o, QObject* page) {
     if (!o.settings) o.settings = &Settings::shared();
     if (!o.loginName) o.loginName = [] { return ProcessesPage::loginName(); };
     if (!o.selectProcess)
-        o.selectProcess = [] { return Settings::shared().string(QStringLiteral("selectProcess")); };
+        o.selectProcess = [] { return Settings::shared().string(QLatin1String(SettingKey::selectProcess)); };
     if (!o.later)
         o.later = [page](int ms, std::function<void()> fn) { QTimer::singleShot(ms, page, std::move(fn)); };
+    if (!o.now) o.now = [] { return QDateTime::currentDateTime(); };
     return o;
 }
 } // namespace
@@ -69,12 +67,14 @@ ProcessesPage::ProcessesPage(Options options, QObject* parent)
         if (shownTab() == kGPU) refresh();
     });
     connect(&m_panel->loader(), &ProcessDetailLoader::infoChanged, this, &ProcessesPage::refreshPanels);
-    m_options.settings->watch({kTabKey, kFilterKey, kColumnsKey}, this, [this] {
-        emit stateChanged();
-        updateNetworkSampler();
-        updateGPUSampler();
-        refresh();
-    });
+    m_options.settings->watch(
+        {SettingKey::processesTab, SettingKey::processesFilter, SettingKey::processesColumns}, this, [this] {
+            emit stateChanged();
+            updateNetworkSampler();
+            updateGPUSampler();
+            refresh();
+            dropHiddenSelection();
+        });
     m_options.settings->watch(SettingKey::units(), this, [this] {
         m_lists->rows->refreshAll();
         m_lists->apps->refreshAll();
@@ -89,13 +89,13 @@ ProcessesPage::~ProcessesPage() {
 // ---- state ------------------------------------------------------------------------------
 
 QString ProcessesPage::tab() const {
-    const QVariant v = m_options.settings->object(kTabKey);
+    const QVariant v = m_options.settings->object(SettingKey::processesTab);
     return v.isValid() ? Settings::toText(v) : kApps;
 }
 
 void ProcessesPage::setTab(const QString& tab) {
-    if (tab == this->tab() && m_options.settings->object(kTabKey).isValid()) return;
-    m_options.settings->set(kTabKey, tab);
+    if (tab == this->tab() && m_options.settings->object(SettingKey::processesTab).isValid()) return;
+    m_options.settings->set(SettingKey::processesTab, tab);
     onTabChanged();
 }
 
@@ -109,23 +109,23 @@ void ProcessesPage::onTabChanged() {
 }
 
 QString ProcessesPage::filter() const {
-    const QVariant v = m_options.settings->object(kFilterKey);
+    const QVariant v = m_options.settings->object(SettingKey::processesFilter);
     return v.isValid() ? Settings::toText(v) : QStringLiteral("All");
 }
 
 void ProcessesPage::setFilter(const QString& filter) {
     if (filter == this->filter()) return;
-    m_options.settings->set(kFilterKey, filter);
+    m_options.settings->set(SettingKey::processesFilter, filter);
 }
 
 QString ProcessesPage::columns() const {
-    const QVariant v = m_options.settings->object(kColumnsKey);
+    const QVariant v = m_options.settings->object(SettingKey::processesColumns);
     return v.isValid() ? Settings::toText(v) : ProcessColumns::write(ProcessColumns::standard());
 }
 
 void ProcessesPage::setColumns(const QString& text) {
-    if (text == columns() && m_options.settings->object(kColumnsKey).isValid()) return;
-    m_options.settings->set(kColumnsKey, text);
+    if (text == columns() && m_options.settings->object(SettingKey::processesColumns).isValid()) return;
+    m_options.settings->set(SettingKey::processesColumns, text);
 }
 
 void ProcessesPage::setSearch(const QString& search) {
@@ -133,6 +133,20 @@ void ProcessesPage::setSearch(const QString& search) {
     m_search = search;
     emit stateChanged();
     refresh();
+    dropHiddenSelection();
+}
+
+void ProcessesPage::dropHiddenSelection() {
+    // A filter or search that hides the selected process or app closes its inspector: Quit must
+    // never stand beside a process the list no longer shows.
+    const QString t = shownTab();
+    if (m_selection && (t == kAll || t == tabs()[2])) {
+        const bool shown = t == kAll ? m_lists->rows->positions().contains(*m_selection)
+                                     : m_lists->tree->positions().contains(*m_selection);
+        if (!shown) setSelectionTo(std::nullopt, m_groupSelection);
+    }
+    if (m_groupSelection && t == kApps && !m_lists->apps->positions().contains(*m_groupSelection))
+        setSelectionTo(m_selection, std::nullopt);
 }
 
 void ProcessesPage::setShowIdleGPU(bool on) {
@@ -314,10 +328,12 @@ void ProcessesPage::refresh() {
     ProcessLists& lists = *m_lists;
     if (t == kApps)
         lists.apps->update(ProcessDerivation::groups(procs->groups(), q, lists.apps->positions()));
-    else if (t == kAll)
+    else if (t == kAll) {
+        // Every row, changed by the sample or not, reads its age at this one moment.
+        lists.stampRows(m_options.now());
         lists.rows->update(ProcessDerivation::filteredRows(procs->rows(), q, m_options.network->byPid(),
                                                            lists.rows->positions()));
-    else if (t == kGPU)
+    } else if (t == kGPU)
         lists.gpu->update(GPUAppRows::shown(
             GPUAppRows::build(m_options.gpu->clients(), procs->groups(), m_options.gpu->percent()), m_search,
             m_showIdleGPU, m_options.gpu->percent().isEmpty()));

@@ -72,6 +72,7 @@ public:
         std::function<void(int ms, std::function<void()>)> later; // default: a main-thread timer
         std::function<void(const QString&)> copyText;             // the clipboard; none: nothing is copied
         std::function<void(const QString&)> reveal;               // an absolute path that exists
+        std::function<QDateTime()> now;                           // default: the clock
     };
 
     explicit ProcessesPage(QObject* parent = nullptr);
@@ -177,6 +178,7 @@ private:
     void checkSelectProcess();
     void setMessage(const QString& m);
     void setSelectionTo(std::optional<qint32> pid, std::optional<QString> group);
+    void dropHiddenSelection();
 
     Options m_options;
     std::unique_ptr<ProcessLists> m_lists;

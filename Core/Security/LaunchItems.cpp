@@ -48,6 +48,7 @@ LaunchItem LaunchItems::fromStartupItem(const StartupItem& s) {
                         : s.scope == S::allUsers ? LaunchItem::allUsers
                                                  : LaunchItem::user);
     i.isUnit = s.isUnit();
+    if (job) i.says = job->says;
     return i;
 }
 

@@ -14,6 +14,7 @@ struct LaunchItem {
     QString file;          // the entry or unit file; empty for a crontab line
     QString program;       // absolute when it could be resolved
     QStringList arguments; // the whole command line, the program first
+    QStringList says;      // an autostart entry's names and the other files it names
     Scope scope = user;
     bool isUnit = false; // a systemd unit (stopped by name when removed)
     bool operator==(const LaunchItem&) const = default;

@@ -74,7 +74,10 @@ struct Scan {
         auto flag = [&](const QString& reason, Sev s) {
             add(item.label, item.file, reason, s, removable, unit);
         };
-        if (const auto name = ThreatCheck::matchAdware(item.label + ' ' + item.program))
+        // The file's name alone can be anything: what the entry calls itself, what it runs and
+        // the files it names say what it is.
+        const QStringList words = QStringList{item.label, item.program} + item.says + item.arguments.mid(1);
+        if (const auto name = ThreatCheck::matchAdware(words.join(' ')))
             return flag("Matches known adware family \u201c" + *name + "\u201d.", Sev::adware);
         const QString p = ThreatCheck::effectiveProgram(item);
         // Programs the user installs into these folders are theirs by design, dots and all.

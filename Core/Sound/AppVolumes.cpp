@@ -110,7 +110,8 @@ QVector<AudioApp> AppVolumes::audioApps() const {
     // A silent app stays listed while it has a gain of its own.
     apps.erase(std::remove_if(apps.begin(), apps.end(),
                               [this](const AudioApp& a) {
-                                  return !a.isPlaying && !m_options.settings->contains(gainPrefix + key(a));
+                                  return !a.isPlaying &&
+                                         !m_options.settings->contains(SettingKey::appVolumeGain(key(a)));
                               }),
                apps.end());
     std::stable_sort(apps.begin(), apps.end(), [](const AudioApp& a, const AudioApp& b) {
@@ -155,7 +156,7 @@ void AppVolumes::refresh() {
 }
 
 float AppVolumes::gain(const AudioApp& app) const {
-    const QVariant v = m_options.settings->object(gainPrefix + key(app));
+    const QVariant v = m_options.settings->object(SettingKey::appVolumeGain(key(app)));
     const auto type = v.typeId();
     const bool number = type == QMetaType::Double || type == QMetaType::Int || type == QMetaType::LongLong ||
                         type == QMetaType::UInt || type == QMetaType::ULongLong || type == QMetaType::Float;
@@ -166,9 +167,9 @@ float AppVolumes::gain(const AudioApp& app) const {
 void AppVolumes::setGain(const AudioApp& app, float g) {
     g = std::clamp(g, 0.0f, 1.5f);
     if (isUnity(g))
-        m_options.settings->remove(gainPrefix + key(app));
+        m_options.settings->remove(SettingKey::appVolumeGain(key(app)));
     else
-        m_options.settings->set(gainPrefix + key(app), double(g));
+        m_options.settings->set(SettingKey::appVolumeGain(key(app)), double(g));
     if (m_enabled) {
         if (isUnity(g))
             stop(app.id);

@@ -34,7 +34,6 @@ public:
         std::function<QString(const QString& bundleID)> runningName;
     };
     static inline const QString enabledKey = SettingKey::appVolumeEnabled;
-    static inline const QString gainPrefix = SettingKey::appVolumeGain;
 
     static AppVolumes& shared();
     AppVolumes();

@@ -61,7 +61,7 @@ public:
         std::function<QVariant(const QString&)> argument;  // a start-up key; empty: the command line
         std::function<void(const QString&)> print;         // a line for standard output
         std::function<bool(const QStringList&)> quickLook; // the preview window; true when shown
-        std::function<void(const QString&)> open;          // with the default application
+        std::function<void(const QStringList&)> open;      // with the default application
         std::function<void(const QStringList&)> reveal;    // in the file manager
         int matchLimit = 20000;
     };

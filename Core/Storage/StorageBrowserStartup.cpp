@@ -96,14 +96,14 @@ std::optional<StorageFilterSpec> StorageBrowserStartup::parseSpec(const QString&
 
 bool StorageBrowserStartup::applyKeys() {
     StorageBrowser& b = m_browser;
-    const auto folder = text(b.argument(QStringLiteral("browserFolder")));
-    const auto search = text(b.argument(QStringLiteral("browserSearch")));
-    const auto root = text(b.argument(QStringLiteral("browserRoot")));
-    const auto sort = text(b.argument(QStringLiteral("browserSort")));
-    const auto chips = text(b.argument(QStringLiteral("browserChip")));
-    const auto selectText = text(b.argument(QStringLiteral("browserSelect")));
+    const auto folder = text(b.argument(QLatin1String(SettingKey::browserFolder)));
+    const auto search = text(b.argument(QLatin1String(SettingKey::browserSearch)));
+    const auto root = text(b.argument(QLatin1String(SettingKey::browserRoot)));
+    const auto sort = text(b.argument(QLatin1String(SettingKey::browserSort)));
+    const auto chips = text(b.argument(QLatin1String(SettingKey::browserChip)));
+    const auto selectText = text(b.argument(QLatin1String(SettingKey::browserSelect)));
     const auto select = selectText ? integer(*selectText) : std::nullopt;
-    const auto action = text(b.argument(QStringLiteral("browserAction")));
+    const auto action = text(b.argument(QLatin1String(SettingKey::browserAction)));
 
     bool shown = false;
     if (folder) {
@@ -148,7 +148,7 @@ bool StorageBrowserStartup::applyKeys() {
                 }
         }
     }
-    const bool navTest = Settings::toBool(b.argument(QStringLiteral("browserNavTest")));
+    const bool navTest = Settings::toBool(b.argument(QLatin1String(SettingKey::browserNavTest)));
     if (!shown && !sort && !chips && !select && !action && !navTest) return false;
 
     m_select = select;
@@ -174,7 +174,7 @@ bool StorageBrowserStartup::applyKeys() {
 void StorageBrowserStartup::runDelayedWork() {
     StorageBrowser& b = m_browser;
     const auto print = b.options().print;
-    if (Settings::toBool(b.argument(QStringLiteral("browserNavTest")))) {
+    if (Settings::toBool(b.argument(QLatin1String(SettingKey::browserNavTest)))) {
         printLine(print, QStringLiteral("nav: start=") + b.locationTitle() + QStringLiteral(" entries=") +
                              QString::number(b.entries().size()) + QStringLiteral(" back=") +
                              boolText(b.canGoBack()));
@@ -210,8 +210,8 @@ void StorageBrowserStartup::runDelayedWork() {
     } else if (action == QLatin1String("trash")) {
         // Moving files away is never a side effect of a start-up key alone: it needs a folder or
         // search given with it and an explicit selection, and it asks like the button does.
-        const bool gated = (b.argument(QStringLiteral("browserFolder")).isValid() ||
-                            b.argument(QStringLiteral("browserRoot")).isValid()) &&
+        const bool gated = (b.argument(QLatin1String(SettingKey::browserFolder)).isValid() ||
+                            b.argument(QLatin1String(SettingKey::browserRoot)).isValid()) &&
                            m_select && *m_select >= 1;
         if (!gated) targets.clear();
         const int count = int(targets.size());

@@ -153,9 +153,7 @@ void StorageBrowser::reveal(const QStringList& paths) const {
 }
 
 void StorageBrowser::openPaths(const QStringList& paths) const {
-    if (!m_options.open) return;
-    for (const QString& p : paths)
-        m_options.open(p);
+    if (m_options.open && !paths.isEmpty()) m_options.open(paths);
 }
 
 bool StorageBrowser::quickLookSelected() const {

@@ -43,7 +43,7 @@ std::optional<StorageMode> StorageMode::fromRawValue(const QString& raw) {
 }
 
 StorageMode StorageMode::fromSettings(const Settings& settings) {
-    return fromRawValue(settings.string("storageMode")).value_or(sunburst);
+    return fromRawValue(settings.string(SettingKey::storageMode)).value_or(sunburst);
 }
 
 QString StorageMode::rawValue() const {

@@ -9,7 +9,6 @@
 #include <QUuid>
 
 namespace {
-const QString kKey = QStringLiteral("bench.results");
 constexpr int kKept = 20;
 const QDateTime kReferenceDate(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
 } // namespace
@@ -21,7 +20,7 @@ DiskBenchmark& DiskBenchmark::shared() {
 
 DiskBenchmark::DiskBenchmark(Options options, QObject* parent)
     : QObject(parent), m_options(std::move(options)) {
-    if (auto list = decode(settings().object(kKey))) m_results = *list;
+    if (auto list = decode(settings().object(SettingKey::benchResults))) m_results = *list;
 }
 
 DiskBenchmark::~DiskBenchmark() {
@@ -112,7 +111,7 @@ void DiskBenchmark::store(const Result& r, const Completion& done) {
     QVariantList list;
     for (const Result& each : m_results)
         list.append(encode(each));
-    settings().set(kKey, list);
+    settings().set(SettingKey::benchResults, list);
     m_running = false;
     emit runningChanged();
     m_progress = 1;

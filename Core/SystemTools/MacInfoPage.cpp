@@ -5,6 +5,7 @@
 #include "Core/Fans/HardwarePages.h"
 #include "Core/Monitor/SystemInfo.h"
 #include "Core/Monitor/SystemMonitor.h"
+#include "Platform/Kernel/LinuxSystemInfo.h"
 #include "Platform/Kernel/Roots.h"
 
 #include <QDateTime>
@@ -134,7 +135,7 @@ QString MacInfoPage::computerSymbol() const {
 }
 
 bool MacInfoPage::appleHardware() const {
-    return dmi("sys_vendor") == QLatin1String("Apple Inc.");
+    return Platform::isAppleHardware();
 }
 
 double MacInfoPage::batteryHealth(const Facts::Battery& b) {

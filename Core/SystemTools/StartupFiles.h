@@ -12,6 +12,9 @@ struct Job {
     bool runAtLoad = false;
     bool keepAlive = false;
     bool disabled = false;
+    // What an autostart entry says of itself beside its command line: its names in every
+    // language, and the other files it names (TryExec, Icon).
+    QStringList says;
 };
 
 // A ".desktop" or ".service" file; none when it cannot be read or is no such file.

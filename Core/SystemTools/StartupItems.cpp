@@ -156,20 +156,75 @@ QString resolvedProgram(const QString& program) {
     return canonical.isEmpty() ? path : canonical;
 }
 
-// The user's processes by the program they run (the first one met for each).
-QHash<QString, int> processesByProgram(const QString& procRoot, uint uid) {
-    QHash<QString, int> out;
+// The login session a process belongs to (the kernel's audit session); empty when it cannot be
+// read or the process has none, as a service manager's children often do.
+QByteArray sessionOf(const QString& procDir) {
+    QFile f(procDir + "/sessionid");
+    const QByteArray id = f.open(QIODevice::ReadOnly) ? f.read(32).trimmed() : QByteArray();
+    return id == "4294967295" ? QByteArray() : id;
+}
+
+struct UserProcess {
+    int pid = 0;
+    QStringList commandLine;
+};
+
+// The user's own processes in this login session with their whole command lines. Another
+// session's copy of a program, or the same program started by hand with other arguments, is
+// not what an autostart entry started.
+QList<UserProcess> sessionProcesses(const QString& procRoot, uint uid) {
+    QList<UserProcess> out;
     const QDir proc(procRoot);
+    const QByteArray mine = sessionOf(proc.filePath("self"));
     for (const QString& name : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         bool ok = false;
         const int pid = name.toInt(&ok);
         if (!ok || pid <= 0) continue;
-        const QFileInfo dir(proc.filePath(name));
-        if (dir.ownerId() != uid) continue;
-        const QString exe = QFile::symLinkTarget(proc.filePath(name + "/exe"));
-        if (!exe.isEmpty() && !out.contains(exe)) out.insert(exe, pid);
+        const QString dir = proc.filePath(name);
+        if (QFileInfo(dir).ownerId() != uid) continue;
+        // Only a session known on both sides tells two apart.
+        if (const QByteArray theirs = sessionOf(dir); !mine.isEmpty() && !theirs.isEmpty() && theirs != mine)
+            continue;
+        QFile f(dir + "/cmdline");
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        QByteArray bytes = f.read(256 * 1024);
+        if (bytes.endsWith('\0')) bytes.chop(1);
+        if (bytes.isEmpty()) continue; // a kernel thread or a zombie
+        UserProcess p;
+        p.pid = pid;
+        for (const QByteArray& a : bytes.split('\0'))
+            p.commandLine << QString::fromLocal8Bit(a);
+        out.append(p);
     }
+    std::sort(out.begin(), out.end(),
+              [](const UserProcess& a, const UserProcess& b) { return a.pid < b.pid; });
     return out;
+}
+
+bool sameProgram(const QString& written, const QString& ran) {
+    if (written == ran) return true;
+    const QString a = resolvedProgram(written);
+    return !a.isEmpty() && a == resolvedProgram(ran);
+}
+
+bool isScript(const QString& program) {
+    QFile f(resolvedProgram(program));
+    return f.open(QIODevice::ReadOnly) && f.read(2) == "#!";
+}
+
+// The process this entry started: its whole command line is the entry's, the program named
+// either way (a path or a name on the search path); a script shows its interpreter first.
+std::optional<int> startedBy(const QStringList& exec, const QList<UserProcess>& processes) {
+    if (exec.isEmpty()) return std::nullopt;
+    const bool script = isScript(exec.first());
+    for (const UserProcess& p : processes) {
+        const QStringList& c = p.commandLine;
+        const qsizetype skip = c.size() == exec.size() + 1 && script ? 1 : 0;
+        if (c.size() != exec.size() + skip) continue;
+        if (c.mid(skip + 1) != exec.mid(1)) continue;
+        if (sameProgram(exec.first(), c[skip])) return p.pid;
+    }
+    return std::nullopt;
 }
 
 QStringList unitArgs(bool user, const QStringList& rest) {
@@ -345,7 +400,7 @@ QList<StartupItem> StartupItems::load(const Options& options) {
         systemUnits.isEmpty() ? QHash<QString, int>() : parseMainPids(ask(false, showArgs + systemUnits));
     const QSet<QString> owned = packageOwned(r.dpkg, candidates);
     const QString systemName = systemVendor(r.etc);
-    QHash<QString, int> byProgram;
+    QList<UserProcess> processes;
     bool processesRead = false;
 
     QList<StartupItem> items;
@@ -369,11 +424,10 @@ QList<StartupItem> StartupItems::load(const Options& options) {
             if (item.scope == S::allUsers && userAutostartJobs.contains(name))
                 item.disabled = userAutostartJobs.value(name).disabled;
             if (!processesRead) {
-                byProgram = processesByProgram(r.proc, r.uid);
+                processes = sessionProcesses(r.proc, r.uid);
                 processesRead = true;
             }
-            const QString exe = resolvedProgram(item.program);
-            if (!exe.isEmpty() && byProgram.contains(exe)) item.pid = byProgram.value(exe);
+            item.pid = startedBy(f.job.arguments, processes);
             item.appPath = f.path;
         }
         item.running = item.pid && *item.pid > 0;

@@ -36,9 +36,7 @@ KeepAwake::KeepAwake(Options o, QObject* parent) : QObject(parent), m_options(st
     if (!m_options.battery) m_options.battery = [] { return SystemMonitor::shared().battery(); };
     if (!m_options.batteryFloorPercent)
         m_options.batteryFloorPercent = [] {
-            const QString key = QStringLiteral("keepawake.batteryFloor");
-            return Settings::shared().contains(key) ? Settings::shared().number(key)
-                                                    : kDefaultBatteryFloorPercent;
+            return Settings::shared().value(SettingKey::keepawakeBatteryFloor).toDouble();
         };
     m_timer.setTimerType(Qt::CoarseTimer);
     connect(&m_timer, &QTimer::timeout, this, &KeepAwake::check);

@@ -41,9 +41,6 @@ public:
     // A download counts as running while the monitor's download rate is above this; it has ended
     // once two checks in a row (30 s) found it at or below, so a short stall does not end it.
     static constexpr double kDownloadingBytesPerSecond = 50000;
-    // Below this charge, on battery, the keep-awake ends by itself ("keepawake.batteryFloor",
-    // whole percent; 0 switches the floor off).
-    static constexpr double kDefaultBatteryFloorPercent = 10;
 
     struct Options {
         std::function<Lock()> takeInhibitor;

@@ -31,12 +31,10 @@ KeepAwakePage::KeepAwakePage(Options options, QObject* parent)
         };
     if (!m_options.readFloor)
         m_options.readFloor = [] {
-            const QString key = QString::fromLatin1(kFloorKey);
-            return Settings::shared().contains(key) ? int(Settings::shared().number(key))
-                                                    : int(KeepAwake::kDefaultBatteryFloorPercent);
+            return Settings::shared().value(SettingKey::keepawakeBatteryFloor).toInt();
         };
     if (!m_options.writeFloor)
-        m_options.writeFloor = [](int v) { Settings::shared().set(QString::fromLatin1(kFloorKey), v); };
+        m_options.writeFloor = [](int v) { Settings::shared().set(SettingKey::keepawakeBatteryFloor, v); };
     connect(m_options.awake, &KeepAwake::activeChanged, this, &KeepAwakePage::changed);
     connect(m_options.awake, &KeepAwake::refusalChanged, this, &KeepAwakePage::changed);
     m_options.onGroupsChanged(this, [this] {

@@ -36,7 +36,6 @@ public:
         std::function<int()> readFloor;
         std::function<void(int)> writeFloor;
     };
-    static constexpr const char* kFloorKey = "keepawake.batteryFloor";
 
     explicit KeepAwakePage(QObject* parent = nullptr);
     KeepAwakePage(Options options, QObject* parent);

@@ -16,7 +16,6 @@
 #include <cstdio>
 
 namespace {
-const QString kResultsKey = QStringLiteral("speedtest.results");
 const QString kServerKey = SettingKey::speedtestServer;
 
 double number(const QJsonObject& o, const char* key) {
@@ -72,7 +71,7 @@ SpeedTest::SpeedTest(Options options, QObject* parent) : QObject(parent), m_opti
                 done(summary);
             });
         };
-    m_results = decode(settings().object(kResultsKey));
+    m_results = decode(settings().object(SettingKey::speedtestResults));
     settings().watch({kServerKey}, this, [this] { emit methodChanged(); });
 }
 
@@ -140,7 +139,7 @@ void SpeedTest::finish(const std::optional<SpeedResult>& r) {
     while (m_results.size() > kKept)
         m_results.removeLast();
     emit resultsChanged();
-    settings().set(kResultsKey, encode(m_results));
+    settings().set(SettingKey::speedtestResults, encode(m_results));
 }
 
 std::optional<SpeedResult> SpeedTest::parse(const QByteArray& json, const QString& network,

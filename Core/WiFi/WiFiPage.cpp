@@ -86,7 +86,7 @@ WiFiPage::WiFiPage(Options options, QObject* parent) : QObject(parent), m_option
         m_options.locationStatus = [] { return WiFiReader::shared().location().authorizationStatus(); };
     if (!m_options.dump)
         m_options.dump = [] {
-            if (!Settings::shared().boolean(QStringLiteral("wifiDebug"))) return;
+            if (!Settings::shared().boolean(QLatin1String(SettingKey::wifiDebug))) return;
             inBackground([] {
                 const QByteArray text = WiFiDebug::dump().toUtf8();
                 std::fwrite(text.constData(), 1, size_t(text.size()), stdout);

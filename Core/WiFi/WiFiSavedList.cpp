@@ -8,7 +8,6 @@
 #include <algorithm>
 
 namespace {
-const QString kLastSeenKey = QStringLiteral("wifi.lastSeen");
 constexpr int kLastSeenLimit = 300;
 constexpr qint64 kLastSeenRefreshSeconds = 600;
 
@@ -19,7 +18,7 @@ const Platform::WirelessClient& clientOr(const Platform::WirelessClient* c) {
 // The record's entries that hold a number; anything else is passed over.
 QHash<QString, double> lastSeenEntries(const Settings& s) {
     QHash<QString, double> out;
-    const QVariantMap m = s.dictionary(kLastSeenKey);
+    const QVariantMap m = s.dictionary(SettingKey::wifiLastSeen);
     for (auto it = m.constBegin(); it != m.constEnd(); ++it) {
         const QMetaType t = it.value().metaType();
         const bool number = t.id() == QMetaType::Double || t.id() == QMetaType::Int ||
@@ -132,7 +131,7 @@ void WiFiSavedList::LastSeen::record(const QString& ssid, Settings* settings, co
     QVariantMap m;
     for (const auto& [when, name] : byDate)
         m.insert(name, when);
-    s.set(kLastSeenKey, m);
+    s.set(SettingKey::wifiLastSeen, m);
 }
 
 std::optional<QDateTime> WiFiSavedList::LastSeen::date(const QString& ssid, const Settings* settings) {

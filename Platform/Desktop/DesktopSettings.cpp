@@ -39,12 +39,18 @@ const QList<Choice>& startupChoices() {
 namespace Platform {
 
 bool openDesktopSettings(const QString& panel) {
+    // KDE names its Wi-Fi and power panes after the services behind them.
+    const QString kde = panel == "wifi"    ? QStringLiteral("kcm_networkmanagement")
+                        : panel == "power" ? QStringLiteral("kcm_powerdevilprofilesconfig")
+                                           : "kcm_" + panel;
+    // The desktops without a settings centre have one program for the panel.
+    const char* own = panel == "bluetooth" ? "/usr/bin/blueman-manager"
+                      : panel == "power"   ? "/usr/bin/xfce4-power-manager-settings"
+                                           : "/usr/bin/nm-connection-editor";
     return openFirst({
         {"/usr/bin/gnome-control-center", {panel}},
-        // KDE names its Wi-Fi pane after the network manager.
-        {"/usr/bin/systemsettings",
-         {panel == "wifi" ? QStringLiteral("kcm_networkmanagement") : "kcm_" + panel}},
-        {panel == "bluetooth" ? "/usr/bin/blueman-manager" : "/usr/bin/nm-connection-editor", {}},
+        {"/usr/bin/systemsettings", {kde}},
+        {own, {}},
     });
 }
 

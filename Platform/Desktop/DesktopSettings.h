@@ -1,5 +1,5 @@
 #pragma once
-// Opens one panel of the desktop's own settings ("bluetooth", "wifi"), with whichever settings
+// Opens one panel of the desktop's own settings ("bluetooth", "wifi", "power"), with whichever settings
 // program this desktop has.
 #include <QString>
 

@@ -28,6 +28,16 @@ struct Supply {
     }
 };
 
+// A battery's charge limit is an attribute its driver adds beside the supply's own properties,
+// so the uevent file does not carry it.
+Attributes withChargeLimit(const QString& dir, Attributes a) {
+    if (a.value("type") != "Battery") return a;
+    for (const char* k : {"charge_control_end_threshold", "charge_control_start_threshold"})
+        if (!a.contains(k))
+            if (const QByteArray v = readFile(dir + "/" + k, 64).trimmed(); !v.isEmpty()) a.insert(k, v);
+    return a;
+}
+
 // The attributes of one supply: its uevent file holds them all in one read; without it, the
 // single attribute files.
 Attributes readAttributes(const QString& dir) {
@@ -39,7 +49,7 @@ Attributes readAttributes(const QString& dir) {
         if (eq < 0) continue;
         a.insert(line.mid(13, eq - 13).toLower(), line.mid(eq + 1).trimmed());
     }
-    if (!a.isEmpty()) return a;
+    if (!a.isEmpty()) return withChargeLimit(dir, a);
     static const char* const keys[] = {"type",
                                        "scope",
                                        "present",
@@ -73,7 +83,7 @@ Attributes readAttributes(const QString& dir) {
         const QByteArray v = readFile(dir + "/" + k, 4096);
         if (!v.isEmpty()) a.insert(k, v.trimmed());
     }
-    return a;
+    return withChargeLimit(dir, a);
 }
 
 QList<Supply> readSupplies(bool* ok) {
@@ -375,6 +385,12 @@ std::optional<QVariantMap> smartBattery(const std::optional<Supply>& bats, const
     if (y && m && d && *y >= 1980 && *y <= 2107 && *m >= 1 && *m <= 12 && *d >= 1 && *d <= 31)
         p["ManufactureDate"] = qint64(((*y - 1980) << 9) | (*m << 5) | *d); // the smart-battery packing
     if (auto adapter = adapterDetails(all)) p["AdapterDetails"] = *adapter;
+    // Percentages; a limit of 100 stops nothing.
+    if (auto end = s.number("charge_control_end_threshold"); end && *end > 0 && *end < 100) {
+        p["ChargeLimitEnd"] = *end;
+        if (auto start = s.number("charge_control_start_threshold"); start && *start > 0 && *start < *end)
+            p["ChargeLimitStart"] = *start;
+    }
     return p;
 }
 

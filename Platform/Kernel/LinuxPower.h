@@ -17,8 +17,9 @@ struct PowerSupplies {
     std::optional<QList<QVariantMap>> sources;
     // The smart battery's properties ("CycleCount", "DesignCapacity", "AppleRawMaxCapacity",
     // "AppleRawCurrentCapacity" in mAh, "Voltage" mV, "InstantAmperage" mA, "Temperature" in
-    // hundredths of a degree, "IsCharging", "Serial", "ManufactureDate" packed, "AdapterDetails")
-    // of the pack; absent when the machine has no internal battery.
+    // hundredths of a degree, "IsCharging", "Serial", "ManufactureDate" packed, "AdapterDetails", and the
+    // kernel's charge limit "ChargeLimitEnd" with "ChargeLimitStart" in percent where the battery has one) of
+    // the pack; absent when the machine has no internal battery.
     std::optional<QVariantMap> smartBattery;
 };
 PowerSupplies readPowerSupplies();

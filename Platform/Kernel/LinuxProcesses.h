@@ -30,6 +30,11 @@ struct ProcessEntry {
     // The process has ended and waits for its parent: what it ran is no longer readable, so its
     // executable and name are the ones last read while it was alive.
     bool zombie = false;
+    // It has a controlling terminal: the user started it from a terminal (or a login on one).
+    bool terminal = false;
+    // The user whose login the process descends from (kept across sudo); none when unset or
+    // unread. Read only for a process on a terminal.
+    std::optional<qint64> loginUid;
     bool operator==(const ProcessEntry&) const = default;
 };
 

@@ -131,6 +131,11 @@ void refineWithPointRelease(OperatingSystemVersion& v, const QByteArray& debianV
     v.patch = d.patch;
 }
 
+bool isAppleHardware(const QString& sysRoot) {
+    const QString root = sysRoot.isEmpty() ? Platform::sysRoot() : sysRoot;
+    return readLine(root + "/class/dmi/id/sys_vendor").trimmed() == QLatin1String("Apple Inc.");
+}
+
 bool uptimeSeconds(double& seconds) {
     const QByteArray text = readFile(procPath("uptime"), 4096);
     bool ok = false;

@@ -22,6 +22,10 @@ OperatingSystemVersion parseOsRelease(const QByteArray& text);
 // the same major version.
 void refineWithPointRelease(OperatingSystemVersion& v, const QByteArray& debianVersion);
 
+// The machine's maker, as DMI names it, is Apple: texts about that maker's hardware and
+// accessories apply only there. `sysRoot` empty: Platform::sysRoot().
+bool isAppleHardware(const QString& sysRoot = {});
+
 // Seconds since boot; false when unknown.
 bool uptimeSeconds(double& seconds);
 

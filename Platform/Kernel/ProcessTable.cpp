@@ -21,6 +21,7 @@
 // an unmoved clock says as much; otherwise its stat file says which process the pid names, and
 // statm, io and a kernel thread's schedstat are read only when the clock moved since.
 #include "Platform/Kernel/LinuxProcesses.h"
+#include "Platform/Kernel/PathBytes.h"
 
 #include "Platform/Kernel/ProcFiles.h"
 #include "Platform/Kernel/Roots.h"
@@ -173,7 +174,8 @@ struct Platform::ProcessTable::State {
         std::optional<quint64> ran;
         double resident = 0;
         std::optional<quint64> disk;
-        std::optional<double> runSeconds; // a kernel thread's, from its schedstat
+        std::optional<double> runSeconds;              // a kernel thread's, from its schedstat
+        std::optional<std::optional<qint64>> loginUid; // once asked for: set once, at login
     };
     // The descriptors held open on one pid's stat, statm and io; a kernel thread's schedstat and comm
     // instead, once it was read in full, with its last entry and run time in nanoseconds.
@@ -245,9 +247,9 @@ struct Platform::ProcessTable::State {
     // the kernel's table of that namespace or the file cannot be read.
     qint64 readLastPid(const Pass& pass);
     // The boot time, from a file whose reading costs the kernel a walk over every interrupt
-    // counter: read again only when the root moves or a minute has passed.
+    // counter: read again only when the root moves.
     QString bootRoot;
-    double boot = 0, bootReadAt = -1;
+    double boot = 0;
     std::vector<char> buf = std::vector<char>(8192);
 
     State() = default;
@@ -298,10 +300,11 @@ bool Platform::ProcessTable::State::open(const QString& root, Pass& pass) {
     pass.procfs = ::fstatfs(pass.dir, &fs) == 0 && long(fs.f_type) == kProcMagic;
     pass.wallNow = double(std::time(nullptr));
     pass.mono = monotonicSeconds();
-    if (root != bootRoot || bootReadAt < 0 || pass.mono - bootReadAt >= 60) {
+    // Read once per root: every start is the boot time plus the process's start ticks, so all
+    // processes' starts count from the same second and never move between listings.
+    if (root != bootRoot || boot <= 0) {
         boot = ProcFiles::bootTime(root);
         bootRoot = root;
-        bootReadAt = pass.mono;
     }
     pass.boot = boot;
     return true;
@@ -473,6 +476,7 @@ std::optional<Platform::ProcessEntry> Platform::ProcessTable::State::read(const 
     e.cpuSeconds = double(stat[14] + stat[15]) / ProcFiles::ticksPerSecond();
     e.threads = qint64(stat[20]);
     e.startTicks = stat[22];
+    e.terminal = stat[7] != 0;
     if (pass.boot > 0) e.startedAt = pass.boot + double(e.startTicks) / ProcFiles::ticksPerSecond();
     e.resident = double(stat[24]) * ProcFiles::pageSize();
     const QByteArray commBytes(stat.comm.data(), qsizetype(stat.comm.size()));
@@ -494,7 +498,7 @@ std::optional<Platform::ProcessEntry> Platform::ProcessTable::State::read(const 
     }
     if (exec) {
         k->commBytes = commBytes;
-        k->comm = QString::fromUtf8(commBytes);
+        k->comm = PathBytes::fromBytes(commBytes);
         k->startCode = startCode;
         k->endCode = endCode;
     }
@@ -544,6 +548,20 @@ std::optional<Platform::ProcessEntry> Platform::ProcessTable::State::read(const 
         if (pages == 0 && ProcFiles::numberAfter(status, "VmRSS:", kib)) e.resident = double(kib) * 1024;
     }
     e.user = userName(e.uid);
+    // Who logged in to the terminal a process runs on (kept across sudo): the sampler counts
+    // what the user started there as theirs. Few processes have a terminal; each is asked once
+    // per program it runs.
+    if (e.terminal && !e.kernelThread) {
+        if (exec || !k->loginUid) {
+            quint64 login = 0;
+            const std::string_view text =
+                view(buffer, ProcFiles::readAt(pass.dir, file("loginuid"), buffer, 64));
+            k->loginUid = ProcFiles::numberAfter(text, "", login) && login != 4294967295ULL
+                              ? std::optional<qint64>(qint64(login))
+                              : std::nullopt;
+        }
+        e.loginUid = *k->loginUid;
+    }
 
     if (!e.kernelThread) {
         if (exec) {
@@ -553,8 +571,7 @@ std::optional<Platform::ProcessEntry> Platform::ProcessTable::State::read(const 
                 // process.
                 const std::string_view args =
                     view(buffer, ProcFiles::readAt(pass.dir, file("cmdline"), buffer, buf.size()));
-                const QString first =
-                    QString::fromUtf8(args.data(), qsizetype(std::min(args.find('\0'), args.size())));
+                const QString first = PathBytes::fromBytes(args.substr(0, args.find('\0')));
                 if (first.startsWith('/') && !e.comm.isEmpty() && baseName(first).startsWith(e.comm))
                     k->path = first;
             }
@@ -676,7 +693,7 @@ std::optional<Platform::ProcessEntry> Platform::ProcessTable::State::heldKernelT
     const std::string_view name = view(buffer, c);
     if (name != std::string_view(it->commBytes.constData(), size_t(it->commBytes.size()))) {
         it->commBytes = QByteArray(name.data(), qsizetype(name.size()));
-        it->comm = QString::fromUtf8(it->commBytes);
+        it->comm = PathBytes::fromBytes(it->commBytes);
         h.kernel->comm = it->comm;
         h.kernel->path = it->comm;
     }

@@ -3,8 +3,10 @@
 #include "Platform/Kernel/Quitting.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QProcess>
 #include <algorithm>
+#include <unistd.h>
 
 namespace {
 // A tool that outlived its limit: terminate, then kill after a grace period.
@@ -37,6 +39,9 @@ Platform::ToolResult Platform::runTool(const QString& path, const QStringList& a
 Platform::ToolResult Platform::runTool(const QString& path, const QStringList& args, ToolOutput output,
                                        int timeoutMs, const QStringList& environment) {
     ToolResult r;
+    // A tool this machine lacks is not tried on every read: its empty result comes at once.
+    if (path.startsWith(QLatin1Char('/')) && ::access(QFile::encodeName(path).constData(), X_OK) != 0)
+        return r;
     QProcess p;
     if (!environment.isEmpty()) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

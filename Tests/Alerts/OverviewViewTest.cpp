@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 namespace {
 QPoint centreOf(QQuickItem* item, QPointF offset = {}) {
     return item->mapToScene(QPointF(item->width() / 2, item->height() / 2) + offset).toPoint();
@@ -56,4 +59,40 @@ TEST(OverviewView, CardAnswersThePointer) {
     EXPECT_EQ(tip->property("text").toString(), "What am I looking at?");
 
     EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
+}
+
+// A worn battery's concern names Apple's service rule only on Apple hardware; on any other
+// machine it says the same in general words.
+TEST(OverviewView, WornBatteryNamesTheMakerOnlyOnItsHardware) {
+    Prefs::registerDefaults();
+    for (const bool apple : {false, true}) {
+        SCOPED_TRACE(apple ? "Apple hardware" : "other hardware");
+        QTemporaryDir machine;
+        ASSERT_TRUE(copyTree(monitorFixture("laptop"), machine.path()));
+        const QString uevent = machine.path() + "/sys/class/power_supply/BAT0/uevent";
+        QFile f(uevent);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QByteArray text = f.readAll();
+        f.close();
+        text.replace("POWER_SUPPLY_CHARGE_FULL=4500000", "POWER_SUPPLY_CHARGE_FULL=3750000"); // 75 %
+        ASSERT_TRUE(writeFixture(uevent, text));
+        if (apple) ASSERT_TRUE(writeFixture(machine.path() + "/sys/class/dmi/id/sys_vendor", "Apple Inc.\n"));
+        ScopedRoots roots(machine.path());
+        SystemMonitor::shared().publish(SystemMonitor::shared().readTick(0));
+
+        QmlHarness h;
+        QQuickItem* page = h.loadUrl(ModuleFiles::url("Alerts/OverviewView"), QSize(900, 1400));
+        ASSERT_TRUE(page) << h.warnings().join('\n').toStdString();
+        h.settle(300);
+        QStringList shown;
+        for (QQuickItem* t : itemsNamed(page, "concernExplanation"))
+            if (t->isVisible()) shown << t->property("text").toString();
+        const QString all = shown.join('\n');
+        EXPECT_TRUE(all.contains("of the charge it did when new") || all.contains("lost some capacity"))
+            << all.toStdString();
+        EXPECT_EQ(all.contains("Apple recommends service below 80%."), apple) << all.toStdString();
+        EXPECT_EQ(all.contains("A battery below 80% is usually due for service."), !apple)
+            << all.toStdString();
+        EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
+    }
 }

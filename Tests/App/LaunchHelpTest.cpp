@@ -36,7 +36,9 @@ TEST(LaunchHelpTest, PrintsTheLaunchKeysAndTheVersionAndExits) {
         const Outcome r = run({flag});
         ASSERT_TRUE(r.finished) << flag << " started the application";
         EXPECT_EQ(r.code, 0) << flag;
-        for (const char* key : {"-section", "-snapshot", "-scan", "-runCheckup", "-openPopover", "processes"})
+        for (const char* key :
+             {"-section", "-launch.section", "-snapshot", "-snapshotHeight", "-snapshotDelay", "-scan",
+              "-runCheckup", "-openPopover", "-browserSelect", "processes"})
             EXPECT_TRUE(r.out.contains(QLatin1String(key))) << flag << " lacks " << key;
     }
     const Outcome v = run({"--version"});

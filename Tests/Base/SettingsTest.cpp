@@ -1,6 +1,8 @@
 #include "Core/Base/Settings.h"
+#include "Core/Alerts/AlertEngine.h"
 #include "Core/Base/JsonStore.h"
 #include "Core/Base/Prefs.h"
+#include "Core/Base/SettingKinds.h"
 #include "Tests/Support/Fixtures.h"
 
 #include <gtest/gtest.h>
@@ -171,6 +173,82 @@ TEST(Settings, ArgumentsWinAndAreNeverWritten) {
     EXPECT_EQ(s.string("snapshot"), "/tmp/a.png");
     Settings reread(dir.filePath("settings.json"));
     EXPECT_EQ(reread.integer("refresh.interval"), 5);
+}
+
+// A value on the command line takes the kind of its setting's row, as the same value in the
+// settings file has it; what is no value of that kind stays text.
+TEST(Settings, ArgumentsTakeTheirSettingsKind) {
+    QTemporaryDir dir;
+    Settings s(dir.filePath("settings.json"));
+    s.setArguments({"Rurodida", "-alert.lowDisk.threshold", "500", "-refresh.interval", "2.5",
+                    "-appearance.compact", "YES", "-appearance.chartArea", "false", "-section", "42",
+                    "-alert.cpuHot.threshold", "lots", "-unknown.key", "7"});
+    struct Case {
+        const char* key;
+        QVariant value;
+    };
+    const QList<Case> cases = {
+        {"alert.lowDisk.threshold", 500.0}, {"refresh.interval", 2.5},  {"appearance.compact", true},
+        {"appearance.chartArea", false},    {"section", QString("42")}, {"alert.cpuHot.threshold", "lots"},
+        {"unknown.key", QString("7")},
+    };
+    for (const Case& c : cases) {
+        const QVariant v = s.object(c.key);
+        EXPECT_EQ(v.typeId() == QMetaType::QString, c.value.typeId() == QMetaType::QString) << c.key;
+        EXPECT_EQ(v.toString(), c.value.toString()) << c.key;
+    }
+    // The alert rule reads a number or falls back to its default, so only a typed value counts.
+    AlertEngine::Options o;
+    o.settings = &s;
+    AlertEngine alerts(o);
+    EXPECT_EQ(alerts.threshold("lowDisk"), 500);
+}
+
+// Every key a launch acts on, --help's and the others alike, comes from the command line alone.
+TEST(Settings, EveryLaunchKeyOfTheTableActsFromTheCommandLineAlone) {
+    QTemporaryDir dir;
+    Settings s(dir.filePath("settings.json"));
+    QStringList launch;
+    for (const SettingKinds::Other& row : SettingKinds::others())
+        if (row.use == SettingKinds::Other::launch) launch << row.key;
+    for (const char* key : {"section", "snapshotHeight", "snapshotDelay", "browserFolder", "trayOnly"})
+        EXPECT_TRUE(launch.contains(QLatin1String(key))) << key;
+    for (const QString& key : launch)
+        s.set(key, "2000");
+    QStringList argv{"Rurodida"};
+    for (const QString& key : launch) {
+        EXPECT_TRUE(Settings::isLaunchOnly(key)) << key.toStdString();
+        EXPECT_FALSE(s.contains(key)) << key.toStdString() << " acts from the store";
+        argv << "-" + key << "1500";
+    }
+    s.setArguments(argv);
+    for (const QString& key : launch)
+        EXPECT_EQ(s.integer(key), 1500) << key.toStdString();
+    // The user's own settings and the screens' state still read from the store.
+    EXPECT_FALSE(Settings::isLaunchOnly(SettingKey::launchSection));
+    EXPECT_FALSE(Settings::isLaunchOnly(SettingKey::processesTab));
+}
+
+// A key the table does not declare is reported when it is written to the program's store;
+// declared keys, family keys among them, are not.
+TEST(Settings, AWriteOfAnUndeclaredKeyIsReported) {
+    static QStringList reported;
+    reported.clear();
+    auto* const before = Settings::undeclaredWrite;
+    Settings::undeclaredWrite = [](const QString& key) { reported << key; };
+    Settings& shared = Settings::shared();
+    shared.set("processes.tabs", "Apps");
+    shared.apply({{"no.such.setting", true}, {SettingKey::processesTab, "Apps"}});
+    shared.set(SettingKey::alertOn("cpuHigh"), false);
+    shared.set(SettingKey::btLow("aa:bb"), 20);
+    shared.set(SettingKey::keepawakeBatteryFloor, 20);
+    Settings::undeclaredWrite = before;
+    EXPECT_EQ(reported, QStringList({"processes.tabs", "no.such.setting"}));
+    // A store of its own (a test's, an import being checked) may hold anything.
+    QTemporaryDir dir;
+    Settings own(dir.filePath("settings.json"));
+    own.set("anything", 1);
+    EXPECT_EQ(reported.size(), 2);
 }
 
 TEST(Settings, ChangeSignalOncePerRealChange) {

@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QQmlProperty>
+#include <QTemporaryDir>
 
 namespace {
 struct FakeSampler {
@@ -46,8 +47,9 @@ QByteArray pageDocument() {
            ModuleFiles::url("Battery/BatteryView").toString().toUtf8() + "\" }\n";
 }
 
+// A fixture machine by its name, or a folder of its own.
 void publish(const QString& machine) {
-    ScopedRoots roots(monitorFixture(machine));
+    ScopedRoots roots(machine.startsWith('/') ? machine : monitorFixture(machine));
     SystemMonitor& m = SystemMonitor::shared();
     m.publish(m.readTick(0));
 }
@@ -139,4 +141,64 @@ TEST(BatteryView, WithoutABatteryOnlyTheHeaderShows) {
     EXPECT_EQ(sampler.retains, 0);
     EXPECT_EQ(sampler.releases, 0);
     EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
+}
+
+// The card shows the kernel's charge limit where the battery's driver holds one, else the
+// reminder with its button and note; both buttons open the desktop's power settings, and the
+// card says so when none is installed.
+TEST(BatteryView, ChargeLimitRowOrReminderRow) {
+    Prefs::registerDefaults();
+    FakeSampler sampler;
+    int opens = 0;
+    bool installed = true;
+    BatterySources::shared().setPowerSettings([&] {
+        ++opens;
+        return installed;
+    });
+    struct Case {
+        const char* what;
+        QByteArray end, start;
+        QString line;
+    };
+    const QList<Case> cases = {
+        {"end and start", "80\n", "75\n",
+         "Your system has a built-in Charge Limit: charging stops at 80% and starts again below 75%."},
+        {"end only", "60\n", "", "Your system has a built-in Charge Limit: charging stops at 60%."},
+        {"a limit of 100 stops nothing", "100\n", "", ""},
+        {"none", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir machine;
+        ASSERT_TRUE(copyTree(monitorFixture("laptop"), machine.path()));
+        const QString bat = machine.path() + "/sys/class/power_supply/BAT0/";
+        if (!c.end.isEmpty()) ASSERT_TRUE(writeFixture(bat + "charge_control_end_threshold", c.end));
+        if (!c.start.isEmpty()) ASSERT_TRUE(writeFixture(bat + "charge_control_start_threshold", c.start));
+        publish(machine.path());
+
+        QmlHarness h;
+        QQuickItem* loader = h.load(pageDocument(), QSize(1000, 2200));
+        ASSERT_TRUE(loader) << h.warnings().join('\n').toStdString();
+        h.settle(300);
+        const bool limit = !c.line.isEmpty();
+        EXPECT_EQ(findItem(loader, "chargeLimitRow")->isVisible(), limit);
+        EXPECT_EQ(findItem(loader, "reminderRow")->isVisible(), !limit);
+        EXPECT_EQ(findItem(loader, "chargeLimitNote")->isVisible(), !limit);
+        if (limit) EXPECT_EQ(findItem(loader, "chargeLimitLabel")->property("text").toString(), c.line);
+
+        const int before = opens;
+        installed = true;
+        click(h, findItem(loader, limit ? "setChargeLimitButton" : "optimizedChargingButton"));
+        EXPECT_EQ(opens, before + 1);
+        EXPECT_FALSE(findItem(loader, "settingsMessage")->isVisible());
+        installed = false;
+        click(h, findItem(loader, limit ? "setChargeLimitButton" : "optimizedChargingButton"));
+        EXPECT_EQ(opens, before + 2);
+        QQuickItem* message = findItem(loader, "settingsMessage");
+        EXPECT_TRUE(message->isVisible());
+        EXPECT_EQ(message->property("text").toString(),
+                  "No power settings program is installed here, so the system's power settings can't open.");
+        EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
+    }
+    BatterySources::shared().setPowerSettings({});
 }

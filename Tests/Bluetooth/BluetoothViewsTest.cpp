@@ -9,9 +9,11 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QQmlContext>
+#include <QSignalSpy>
 #include <csignal>
 #include <gtest/gtest.h>
 
@@ -186,8 +188,9 @@ TEST(BluetoothViews, WithoutTheServiceNothingOffersToPair) {
               "Nothing can be paired here while the Bluetooth service (BlueZ) isn't running.");
 }
 
-// A banner coming and going moves nothing on the page.
-TEST(BluetoothViews, BannersFloatOverThePage) {
+// The result banner sits in the page's column below the header: the title and the refresh
+// button stay in view and answer a click while it is shown, and the cards make room for it.
+TEST(BluetoothViews, TheBannerSitsBelowTheHeader) {
     QmlHarness h;
     QQuickItem* root = h.load("import QtQuick\nimport Rurodida\nDevicesView {}", {900, 700});
     ASSERT_NE(root, nullptr) << h.warnings().join('\n').toStdString();
@@ -200,11 +203,55 @@ TEST(BluetoothViews, BannersFloatOverThePage) {
     const double before = anchor->mapToScene({0, 0}).y();
     page->show({false, "The system wouldn't forget Studio Headphones (it isn't connected)."});
     h.settle();
-    EXPECT_TRUE(findItem(root, "resultBanner")->isVisible());
-    EXPECT_EQ(anchor->mapToScene({0, 0}).y(), before);
+    QQuickItem* banner = findItem(root, "resultBanner");
+    ASSERT_TRUE(banner->isVisible());
+    const auto box = [](QQuickItem* i) { return i->mapRectToScene(QRectF(0, 0, i->width(), i->height())); };
+    QQuickItem* header = findItem(root, "pageHeader");
+    QQuickItem* refresh = findItem(root, "refreshButton");
+    ASSERT_TRUE(header && refresh);
+    // Kept for a person to look at the banner in its place.
+    h.grab().save(qEnvironmentVariable("RURODIDA_BUILD", QDir::currentPath()) + "/bluetooth-banner.png");
+    EXPECT_GE(box(banner).top(), box(header).bottom());
+    EXPECT_FALSE(box(banner).intersects(box(refresh)));
+    EXPECT_GT(anchor->mapToScene({0, 0}).y(), before);
+
+    QSignalSpy changes(page, &BluetoothPage::changed);
+    clickItem(h, refresh);
+    EXPECT_TRUE(Wait::until([&] { return page->loading() || !changes.isEmpty(); }));
+    ASSERT_TRUE(Wait::until([&] { return !page->loading(); }, 8000));
     page->closeToast();
     h.settle();
     EXPECT_EQ(anchor->mapToScene({0, 0}).y(), before);
+    EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
+}
+
+// With Bluetooth off the service still lists the paired devices, and the card says so; with
+// none paired it says only that nothing can connect.
+TEST(BluetoothViews, OffCardSaysWhatIsListed) {
+    for (const bool paired : {true, false}) {
+        BluetoothPage::Options o =
+            fixed(paired ? QList<BTDevice>{dev("Kb", "AA:BB:CC:DD:EE:01", false, {})} : QList<BTDevice>{});
+        const auto read = o.read;
+        o.read = [read] {
+            BluetoothReading r = read();
+            r.on = false;
+            return r;
+        };
+        BluetoothPage page(o);
+        page.reload();
+        ASSERT_TRUE(Wait::until([&] { return !page.loading(); }));
+        QmlHarness h;
+        h.engine().rootContext()->setContextProperty("testPage", &page);
+        QQuickItem* root = h.load(
+            "import QtQuick\nimport Rurodida\nBluetoothOffCard { width: 600; page: testPage }", {620, 200});
+        ASSERT_NE(root, nullptr) << h.warnings().join('\n').toStdString();
+        h.settle();
+        EXPECT_EQ(page.deviceCount(), paired ? 1 : 0);
+        EXPECT_EQ(findItem(root, "offText")->property("text").toString(),
+                  paired ? "Bluetooth is off, so no accessories can connect. Your paired devices stay listed "
+                           "below and can connect again once it's back on."
+                         : "Bluetooth is off, so no accessories can connect.");
+    }
 }
 
 // The panel against the BlueZ stand-in: presses inside the card (the status line, the card, Pair)

@@ -2,6 +2,7 @@
 // the automatic cells keeping to their columns, the keyboard and trackpad tests completing
 // themselves from synthesized input, the colour pages ending on Escape, and the camera card
 // over a fake camera.
+#include "Tests/Support/MonitorFixtures.h"
 #include "Tests/Support/QmlHarness.h"
 #include "Views/Style/ModuleFiles.h"
 
@@ -261,6 +262,82 @@ TEST(InspectionCells, KeepToTheirColumns) {
         EXPECT_EQ(cells.size(), 4) << width;
     }
     CheckupPageModel::shared().setEngine(&CheckupEngine::shared());
+}
+
+// The automatic cells fill adaptive columns of at least 250 points whether or not a checkup
+// report exists: more columns on a wider window, as many cells side by side as fit.
+TEST(InspectionCells, AdaptiveColumnsWithAndWithoutAReport) {
+    {
+        // The laptop's battery, and a processor temperature and two fans beside it.
+        ScopedRoots roots(monitorFixture("laptop"));
+        SystemMonitor::Readings r = SystemMonitor::shared().readTick(0);
+        r.sensors.cpuTemp = 52;
+        Fan fan;
+        fan.rpm = 1800;
+        r.sensors.fans = {fan, fan};
+        SystemMonitor::shared().publish(r);
+    }
+    QTemporaryDir dir;
+    SystemMonitor monitor;
+    Settings settings(dir.filePath("settings.json"));
+    for (const bool report : {false, true}) {
+        SCOPED_TRACE(report ? "with a report" : "without a report");
+        if (report) {
+            CheckupReport r;
+            r.date = QDateTime::currentDateTime();
+            CheckItem i;
+            i.title = "User accounts";
+            i.value = "alice";
+            i.status = CheckItem::Status::pass;
+            CheckItem k = i;
+            k.title = "Kernel panics (last 90 days)";
+            k.value = "None";
+            r.groups << CheckGroup{"Ownership & locks", "lock.shield", {i, k}};
+            QFile f(dir.filePath("last-checkup.json"));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QJsonDocument(r.toJson()).toJson());
+        } else {
+            QFile::remove(dir.filePath("last-checkup.json"));
+        }
+        CheckupEngine::Options o;
+        o.file = dir.filePath("last-checkup.json");
+        o.settings = &settings;
+        o.monitor = &monitor;
+        CheckupEngine engine(o);
+        ASSERT_EQ(engine.report().has_value(), report);
+        CheckupPageModel::shared().setEngine(&engine);
+        QList<int> columnsAt;
+        for (int width : {880, 1400}) {
+            QmlHarness h;
+            QQuickItem* view = h.loadUrl(ModuleFiles::url("Checkup/InspectionView"), QSize(width, 2600));
+            ASSERT_TRUE(view) << h.warnings().join('\n').toStdString();
+            h.settle();
+            QSet<int> lefts;
+            double widest = 0;
+            for (QQuickItem* title : itemsNamed(view, "cellTitle")) {
+                QQuickItem* cell = title->parentItem();
+                lefts.insert(qRound(cell->mapToScene({0, 0}).x()));
+                widest = std::max(widest, cell->width());
+            }
+            const qsizetype cells = itemsNamed(view, "cellTitle").size();
+            ASSERT_GE(cells, report ? 5 : 3) << width;
+            QQuickItem* card = findItem(view, "automatic");
+            QQuickItem* grid = findItem(view, "automaticGrid");
+            // Columns of at least 250 with 12 between them, as many as the card's grid holds.
+            ASSERT_TRUE(grid);
+            EXPECT_NEAR(grid->width(), card->width() - 2 * 16, 0.5);
+            const int fit = int((grid->width() + 12) / 262);
+            EXPECT_EQ(lefts.size(), std::min<qsizetype>(fit, cells))
+                << width << " wide, " << cells << " cells";
+            EXPECT_GE(widest, 250 - 0.5) << width;
+            EXPECT_LT(widest, card->width() / 2) << width;
+            columnsAt << int(lefts.size());
+            EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
+        }
+        EXPECT_GT(columnsAt[1], 1);
+        EXPECT_GE(columnsAt[1], columnsAt[0]);
+        CheckupPageModel::shared().setEngine(&CheckupEngine::shared());
+    }
 }
 
 // The camera card over a camera of the tests' own: no camera and a refusal say so and show no

@@ -1,8 +1,11 @@
 // The apps screen over a fixture machine: the list, sizes filling in, the selected app's
 // leftovers with their first ticks, and the uninstall's confirmation, cancel, success and failure.
 #include "AppsFixture.h"
+#include "Tests/Support/QmlHarness.h"
 #include "Tests/Support/Wait.h"
 #include "Views/Cleanup/AppsPageModel.h"
+#include "Views/Style/ModuleFiles.h"
+#include "Views/Style/Theme.h"
 
 #include <QTest>
 
@@ -131,4 +134,26 @@ TEST_F(AppsScreenTest, LeftoversOfAnAppNoLongerSelectedAreDropped) {
     ASSERT_EQ(screen.leftovers().size(), 1);
     EXPECT_EQ(screen.leftovers()[0].toMap().value("shortPath"), "~/.cache/org.user.Other");
     EXPECT_FALSE(sawFirst);
+}
+
+// In the dark appearance the search field is dark too, and what is typed into it reads light on
+// it, as the rest of the screen does.
+TEST(AppsView, SearchFieldFollowsTheDarkAppearance) {
+    Theme::shared().setDark(true);
+    QmlHarness h;
+    QQuickItem* root = h.loadUrl(ModuleFiles::url("Cleanup/AppsView"), {1000, 600});
+    ASSERT_NE(root, nullptr) << h.warnings().join('\n').toStdString();
+    h.settle();
+    QQuickItem* field = findItem(root, "searchField");
+    ASSERT_NE(field, nullptr);
+    clickItem(h, field);
+    for (const char key : QByteArray("vim"))
+        QTest::keyClick(h.window(), key);
+    h.settle();
+    EXPECT_EQ(field->property("text").toString(), "vim");
+    const QImage shot = h.grab();
+    const QPoint inside = field->mapToScene(QPointF(field->width() - 6, field->height() / 2)).toPoint();
+    EXPECT_LT(shot.pixelColor(inside).lightness(), 90) << "the field is drawn light";
+    EXPECT_EQ(field->property("color").value<QColor>(), Theme::shared().label());
+    Theme::shared().setDark(false);
 }

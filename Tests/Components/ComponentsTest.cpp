@@ -1,4 +1,5 @@
 // The shared QML components, built offscreen: what they show for their inputs and settings.
+#include "Tests/Support/MonitorFixtures.h"
 #include "Tests/Support/QmlHarness.h"
 #include "Views/Style/ModuleFiles.h"
 
@@ -528,6 +529,19 @@ TEST(ScreenExplainers, TableAndPrecedence) {
     for (Section s : Section::allCases()) {
         SCOPED_TRACE(s.rawValue().toStdString());
         EXPECT_EQ(ScreenExplainers::text(s.rawValue()).has_value(), s != Section::fileTools);
+    }
+}
+
+// A text that names Apple's accessories does so only on Apple hardware.
+TEST(ScreenExplainers, AccessoriesNamedByTheirMakerOnlyOnItsHardware) {
+    for (const bool apple : {false, true}) {
+        QTemporaryDir machine;
+        ASSERT_TRUE(writeFixture(machine.filePath("sys/class/dmi/id/sys_vendor"),
+                                 apple ? "Apple Inc.\n" : "LENOVO\n"));
+        ScopedRoots roots(machine.path());
+        const QString t = ScreenExplainers::text("Bluetooth Devices").value_or(QString());
+        EXPECT_EQ(t.contains("AirPods report left, right and case separately"), apple) << t.toStdString();
+        EXPECT_EQ(t.contains("earbuds report left, right and case separately"), !apple) << t.toStdString();
     }
 }
 

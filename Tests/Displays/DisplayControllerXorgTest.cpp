@@ -4,6 +4,7 @@
 #include "Core/Displays/DisplayController.h"
 #include "Core/Displays/NightLight.h"
 #include "Platform/Desktop/RandR.h"
+#include "Tests/Support/DummyXorg.h"
 #include "Tests/Support/Fixtures.h"
 
 #include <QCoreApplication>
@@ -16,45 +17,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-// Xorg with the dummy driver on a free display; `display` is empty when it cannot start.
-struct DummyXorg {
-    QTemporaryDir dir;
-    QProcess server;
-    QString display;
-    DummyXorg() {
-        if (!QFileInfo("/usr/bin/Xorg").isExecutable() ||
-            !QFileInfo::exists("/usr/lib/xorg/modules/drivers/dummy_drv.so"))
-            return;
-        server.start("/usr/bin/Xorg",
-                     {"-noreset", "-nolisten", "tcp", "-config", fixture("displays/dummy-xorg.conf"),
-                      "-logfile", dir.filePath("xorg.log"), "-displayfd", "1"});
-        if (!server.waitForStarted(5000)) return;
-        for (int i = 0; i < 100 && !server.canReadLine(); ++i)
-            server.waitForReadyRead(100);
-        const QString n = QString::fromUtf8(server.readLine()).trimmed();
-        if (!n.isEmpty()) display = ":" + n;
-    }
-    ~DummyXorg() {
-        server.terminate();
-        if (!server.waitForFinished(5000)) server.kill();
-    }
-    QString xrandr(const QStringList& args) const {
-        QProcess p;
-        p.start("/usr/bin/xrandr", QStringList{"-display", display} + args);
-        p.waitForFinished(5000);
-        return QString::fromUtf8(p.readAllStandardOutput());
-    }
-    // The current mode of an output as xrandr prints it, e.g. "1920x1080".
-    QString currentOf(const QString& output) const {
-        for (const QString& line : xrandr({"--query"}).split('\n'))
-            if (line.startsWith(output + " connected")) {
-                const QRegularExpressionMatch m = QRegularExpression(R"((\d+x\d+)\+\d+\+\d+)").match(line);
-                return m.hasMatch() ? m.captured(1) : QString();
-            }
-        return {};
-    }
-};
-
 bool spinUntil(const std::function<bool()>& done, int ms) {
     QElapsedTimer t;
     t.start();

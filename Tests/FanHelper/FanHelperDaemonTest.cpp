@@ -59,12 +59,12 @@ public:
         QElapsedTimer t;
         t.start();
         while (t.elapsed() < 5000 && proc.state() == QProcess::Running) {
-            if (FanControl::send({{"cmd", "status"}}, socket)) return true;
+            if (FanHelperLink::send({{"cmd", "status"}}, socket)) return true;
             proc.waitForFinished(50);
         }
         return false;
     }
-    std::optional<QJsonObject> send(const QJsonObject& req) { return FanControl::send(req, socket); }
+    std::optional<QJsonObject> send(const QJsonObject& req) { return FanHelperLink::send(req, socket); }
     // Standard output once it holds `lines` lines, or what came within the time allowed.
     QStringList waitForLines(int lines, int ms = 5000) {
         QElapsedTimer t;

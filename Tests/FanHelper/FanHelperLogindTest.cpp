@@ -257,9 +257,9 @@ TEST_F(FanHelperLogind, TheRunningHelperGivesTheFansBackBeforeSleepAndServesTheC
     ASSERT_TRUE(helper.waitForStarted(5000));
     const QJsonObject hold{{"cmd", "state"},
                            {"fans", QJsonArray{QJsonObject{{"mode", "fixed"}, {"rpm", 1500}}}}};
-    ASSERT_TRUE(spinUntil([&] { return FanControl::send({{"cmd", "status"}}, socket).has_value(); }));
+    ASSERT_TRUE(spinUntil([&] { return FanHelperLink::send({{"cmd", "status"}}, socket).has_value(); }));
     ASSERT_EQ(logind.readEnds().size(), 1u); // it took the delay lock at start-up
-    ASSERT_TRUE(FanControl::send(hold, socket));
+    ASSERT_TRUE(FanHelperLink::send(hold, socket));
 
     QDBusMessage s = QDBusMessage::createSignal("/org/freedesktop/login1", "org.freedesktop.login1.Manager",
                                                 "PrepareForSleep");

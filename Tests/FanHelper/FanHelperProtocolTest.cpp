@@ -1,5 +1,5 @@
 // Both ends of the fan socket: the helper's serving loop with its framing, size cap, time-outs
-// and peer rule, and the application's FanControl::send.
+// and peer rule, and the application's FanHelperLink::send.
 #include "Core/Fans/FanControl.h"
 #include "FanHelper/FanServer.h"
 
@@ -268,7 +268,7 @@ TEST(FanHelperListen, TheSocketFileIsReplacedAndOpenToEveryone) {
 
 TEST_F(FanHelperServer, SendGetsTheReplyObject) {
     const auto reply =
-        FanControl::send({{"cmd", "state"}, {"fans", QJsonArray{}}}, QString::fromStdString(path));
+        FanHelperLink::send({{"cmd", "state"}, {"fans", QJsonArray{}}}, QString::fromStdString(path));
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->value("echo").toObject(), (QJsonObject{{"cmd", "state"}, {"fans", QJsonArray{}}}));
 }
@@ -286,7 +286,7 @@ TEST_F(FanHelperServer, APathIsUsedWholeOrRefusedOnBothEnds) {
     EXPECT_EQ(::lstat(path.c_str(), &st), 0);
     EXPECT_TRUE(S_ISSOCK(st.st_mode));
     EXPECT_NE(::access(path.substr(0, 103).c_str(), F_OK), 0);
-    EXPECT_TRUE(FanControl::send({{"cmd", "status"}}, QString::fromStdString(path)));
+    EXPECT_TRUE(FanHelperLink::send({{"cmd", "status"}}, QString::fromStdString(path)));
 
     // One byte more: no address, no socket, and the file already at that path is left alone.
     const std::string longer = path + "b";
@@ -300,7 +300,7 @@ TEST_F(FanHelperServer, APathIsUsedWholeOrRefusedOnBothEnds) {
     EXPECT_EQ(::lstat(longer.c_str(), &st), 0);
     EXPECT_TRUE(S_ISREG(st.st_mode));
     // The application does not shorten it either, so it cannot reach the socket at the shorter path.
-    EXPECT_FALSE(FanControl::send({{"cmd", "status"}}, QString::fromStdString(longer)));
+    EXPECT_FALSE(FanHelperLink::send({{"cmd", "status"}}, QString::fromStdString(longer)));
     EXPECT_EQ(seen().size(), 1u);
 }
 
@@ -359,21 +359,21 @@ TEST(FanControlSend, OnlyAJsonObjectCountsAsAReply) {
     };
     for (const Case& c : cases) {
         std::thread t = cannedServer(listenFd, c.answer);
-        EXPECT_EQ(FanControl::send({{"cmd", "status"}}, QString::fromStdString(path)).has_value(), c.reply)
+        EXPECT_EQ(FanHelperLink::send({{"cmd", "status"}}, QString::fromStdString(path)).has_value(), c.reply)
             << c.answer.constData();
         t.join();
     }
     ::close(listenFd);
-    EXPECT_FALSE(FanControl::send({{"cmd", "status"}}, QString::fromStdString(path)));
-    EXPECT_FALSE(FanControl::send({{"cmd", "status"}}, ""));
+    EXPECT_FALSE(FanHelperLink::send({{"cmd", "status"}}, QString::fromStdString(path)));
+    EXPECT_FALSE(FanHelperLink::send({{"cmd", "status"}}, ""));
 }
 
 TEST(FanControlSend, TheApplicationUsesOnlyTheFixedPath) {
-    EXPECT_STREQ(FanControl::kSocketPath, "/run/rurodida-fan-helper.sock");
-    EXPECT_STREQ(FanControl::kSocketPath, FanServer::kDefaultSocketPath);
-    if (::access(FanControl::kSocketPath, F_OK) == 0) GTEST_SKIP() << "a fan helper is installed here";
+    EXPECT_STREQ(FanHelperLink::kSocketPath, "/run/rurodida-fan-helper.sock");
+    EXPECT_STREQ(FanHelperLink::kSocketPath, FanServer::kDefaultSocketPath);
+    if (::access(FanHelperLink::kSocketPath, F_OK) == 0) GTEST_SKIP() << "a fan helper is installed here";
     qputenv("RURODIDA_FAN_SOCKET", "/tmp/elsewhere.sock");
-    EXPECT_FALSE(FanControl::send({{"cmd", "status"}}));
+    EXPECT_FALSE(FanHelperLink::send({{"cmd", "status"}}));
     qunsetenv("RURODIDA_FAN_SOCKET");
 }
 

@@ -176,9 +176,9 @@ TEST_F(FanControlTest, UpdatingAFarFanFillsTheGapWithDefaultsAndIsKept) {
     EXPECT_TRUE(again.isControlling());
 
     // One entry without its speed makes the stored list unreadable: every fan starts automatic.
-    QVariantList stored = settings.list(FanControl::kSettingsKey);
+    QVariantList stored = settings.list(SettingKey::fansSettings);
     stored.append(QVariantMap{{"mode", "fixed"}, {"low", 50}, {"high", 80}});
-    settings.set(FanControl::kSettingsKey, stored);
+    settings.set(SettingKey::fansSettings, stored);
     FanControl broken(options());
     EXPECT_TRUE(broken.settings().isEmpty());
     EXPECT_FALSE(broken.isControlling());
@@ -335,10 +335,10 @@ TEST_F(FanControlTest, AFixedSpeedIsHeldByTheHelperAndReleasedAgain) {
     helperProcess.setProcessEnvironment(env);
     helperProcess.start(exe, {});
     ASSERT_TRUE(helperProcess.waitForStarted(5000));
-    ASSERT_TRUE(spinUntil([&] { return FanControl::send({{"cmd", "status"}}, socket).has_value(); }, 5000));
+    ASSERT_TRUE(spinUntil([&] { return FanHelperLink::send({{"cmd", "status"}}, socket).has_value(); }, 5000));
 
     FanControl::Options o = options();
-    o.send = [socket](const QJsonObject& r) { return FanControl::send(r, socket); };
+    o.send = [socket](const QJsonObject& r) { return FanHelperLink::send(r, socket); };
     snapshot.fans = {fan(0, 1200, 5200), fan(1, 1200, 5400)};
     FanControl fans(o);
     QByteArray out;

@@ -8,6 +8,8 @@
 #include "Tests/Support/MenuBarFixtures.h"
 #include "Tests/Support/QmlHarness.h"
 #include "Views/MenuBar/LabelPainter.h"
+#include "Views/MenuBar/MenuBarBridge.h"
+#include "Views/MenuBar/MenuBarPreview.h"
 
 #include <QDir>
 #include <QPainter>
@@ -123,13 +125,198 @@ TEST(LabelImages, SquareSlotsAreFilledOnDarkAndLightPanels) {
                         EXPECT_GT(share, contrastingShare(slot, panel.colour)) << what;
                 }
             }
-    // Strained, the square shows the warning the wide label leads with.
-    d.set("menubar.style", "stacked");
-    const LabelModel strained = MenuBarLabel::from(m, d, Rgb{1, 1, 1}, true, false).squareModel(d, 22);
-    ASSERT_EQ(strained.elements.size(), 1);
-    EXPECT_EQ(strained.elements[0].symbol, "exclamationmark.triangle.fill");
     d.remove("menubar.style");
     d.remove("menubar.itemStyle");
+}
+
+// The share of pixels two labels of one slot draw differently over the panel: a quarter of a
+// luminance scale apart or more.
+double differingShare(const QImage& a, const QImage& b, QColor panel) {
+    auto over = [&](const QImage& label) {
+        QImage slot(label.size(), QImage::Format_ARGB32_Premultiplied);
+        slot.fill(panel);
+        QPainter(&slot).drawImage(QPoint(0, 0), label);
+        return slot;
+    };
+    const QImage x = over(a), y = over(b);
+    auto luma = [](QColor c) { return 0.2126 * c.redF() + 0.7152 * c.greenF() + 0.0722 * c.blueF(); };
+    int hits = 0;
+    for (int j = 0; j < x.height(); ++j)
+        for (int i = 0; i < x.width(); ++i)
+            hits += std::abs(luma(x.pixelColor(i, j)) - luma(y.pixelColor(i, j))) >= 0.25;
+    return double(hits) / (x.width() * x.height());
+}
+
+// In a square slot the five per-metric styles keep what marks each of them, so that a person
+// tells them apart at 16, 22 and 24 pixels on a dark and on a light panel: every two styles'
+// images differ in a good share of their pixels. One sheet of them all is kept for a person.
+TEST(LabelImages, PerMetricStylesAreToldApartInASquare) {
+    Prefs::registerDefaults();
+    SystemMonitor m;
+    publishTicks(m, menuBarReadings(), 20);
+    Settings& d = Settings::shared();
+    const QStringList styles = {"iconValue", "value", "icon", "graph", "stacked"};
+    struct Panel {
+        const char* name;
+        QColor colour;
+        Rgb tint;
+    };
+    const Panel panels[] = {{"dark", QColor(0x22, 0x22, 0x22), Rgb{1, 1, 1}},
+                            {"light", QColor(0xee, 0xee, 0xee), Rgb{0, 0, 0}}};
+    const int sides[] = {16, 22, 24};
+    const MenuMetric metrics[] = {MenuMetric::cpu, MenuMetric::memory, MenuMetric::network,
+                                  MenuMetric::cpuTemp};
+    constexpr int zoom = 4, gap = 4;
+    QImage sheet(zoom * (16 + 22 + 24 + 3 * gap) * int(std::size(metrics)),
+                 zoom * (24 + gap) * int(styles.size()) * 2, QImage::Format_ARGB32_Premultiplied);
+    sheet.fill(Qt::gray);
+    QPainter sp(&sheet);
+    for (int pi = 0; pi < 2; ++pi) {
+        const Panel& panel = panels[pi];
+        for (int mi = 0; mi < int(std::size(metrics)); ++mi) {
+            const MenuMetric metric = metrics[mi];
+            const auto reading = MetricReading::of(metric, m);
+            ASSERT_TRUE(reading);
+            int x0 = zoom * (16 + 22 + 24 + 3 * gap) * mi;
+            for (const int side : sides) {
+                QList<QImage> images;
+                for (int si = 0; si < styles.size(); ++si) {
+                    d.set("menubar.itemStyle", styles[si]);
+                    const LabelModel model =
+                        MetricMenuLabel::from(metric, *reading, d, panel.tint).squareModel(side);
+                    const QImage img = LabelPainter::render(model, 1);
+                    ASSERT_EQ(img.size(), QSize(side, side));
+                    images << img;
+                    QImage slot(side, side, QImage::Format_ARGB32_Premultiplied);
+                    slot.fill(panel.colour);
+                    QPainter(&slot).drawImage(QPoint(0, 0), img);
+                    sp.drawImage(QRect(x0, zoom * (24 + gap) * (pi * int(styles.size()) + si), zoom * side,
+                                       zoom * side),
+                                 slot);
+                }
+                x0 += zoom * (side + gap);
+                for (int a = 0; a < images.size(); ++a)
+                    for (int b = a + 1; b < images.size(); ++b)
+                        EXPECT_GE(differingShare(images[a], images[b], panel.colour), 0.08)
+                            << panel.name << " " << MenuMetrics::rawValue(metric).toStdString() << " " << side
+                            << ": " << styles[a].toStdString() << " and " << styles[b].toStdString()
+                            << " look alike";
+            }
+        }
+    }
+    sp.end();
+    sheet.save(outputDir() + "/label-square-styles.png");
+
+    // What marks each style is in its model, too.
+    const auto reading = MetricReading::of(MenuMetric::cpu, m);
+    auto kinds = [&](const QString& style) {
+        d.set("menubar.itemStyle", style);
+        QList<LabelElement::Kind> out;
+        for (const LabelElement& e :
+             MetricMenuLabel::from(MenuMetric::cpu, *reading, d, Rgb{}).squareModel(22).elements)
+            out << e.kind;
+        return out;
+    };
+    using K = LabelElement::Kind;
+    EXPECT_EQ(kinds("iconValue"), QList<K>({K::symbol, K::text}));
+    EXPECT_EQ(kinds("value"), QList<K>({K::text, K::text}));
+    EXPECT_EQ(kinds("icon"), QList<K>({K::levelIcon}));
+    EXPECT_EQ(kinds("graph"), QList<K>({K::miniBars, K::text}));
+    EXPECT_EQ(kinds("stacked"), QList<K>({K::column}));
+    d.remove("menubar.itemStyle");
+}
+
+// The combined item's square holds every switched-on reading, one level bar each, and the
+// warning stands beside them, never in their place.
+TEST(LabelImages, CombinedSquareShowsEveryReadingAndTheWarningBeside) {
+    Prefs::registerDefaults();
+    SystemMonitor m;
+    publishTicks(m, menuBarReadings(), 20);
+    Settings& d = Settings::shared();
+    d.set("menubar.style", "stacked");
+    using K = LabelElement::Kind;
+    const auto bars = [](const LabelModel& l) {
+        for (const LabelElement& e : l.elements)
+            if (e.kind == K::levels) return int(e.bars.size());
+        return 0;
+    };
+    const auto hasWarning = [](const LabelModel& l) {
+        return std::any_of(l.elements.begin(), l.elements.end(), [](const LabelElement& e) {
+            return e.kind == K::symbol && e.symbol == "exclamationmark.triangle.fill";
+        });
+    };
+    struct Case {
+        QStringList on;
+        int readings;
+    };
+    const Case cases[] = {{Prefs::menuItems(), 8},
+                          {{"menubar.cpu", "menubar.memory", "menubar.network"}, 3},
+                          {{"menubar.cpu", "menubar.battery"}, 2}};
+    constexpr int zoom = 6;
+    QImage sheet(zoom * 26 * 2, zoom * 26 * int(std::size(cases)), QImage::Format_ARGB32_Premultiplied);
+    sheet.fill(QColor(0x22, 0x22, 0x22));
+    QPainter sp(&sheet);
+    int row = 0;
+    for (const Case& c : cases)
+        for (const bool warning : {false, true}) {
+            for (const QString& k : Prefs::menuItems())
+                d.set(k, c.on.contains(k));
+            const MenuBarLabel label = MenuBarLabel::from(m, d, Rgb{1, 1, 1}, warning, false);
+            const LabelModel sq = label.squareModel(d, 22);
+            EXPECT_EQ(bars(sq), c.readings) << c.readings << (warning ? " strained" : "");
+            EXPECT_EQ(hasWarning(sq), warning) << c.readings;
+            const QImage img = LabelPainter::render(sq, 1);
+            EXPECT_EQ(img.size(), QSize(22, 22));
+            sp.drawImage(QRect(zoom * 26 * int(warning), zoom * 26 * (row / 2), zoom * 22, zoom * 22), img);
+            ++row;
+        }
+    sp.end();
+    sheet.save(outputDir() + "/label-square-combined.png");
+    // One reading: its tag over its value, the warning beside it.
+    for (const QString& k : Prefs::menuItems())
+        d.set(k, k == "menubar.cpu");
+    const LabelModel one = MenuBarLabel::from(m, d, Rgb{1, 1, 1}, true, false).squareModel(d, 22);
+    ASSERT_EQ(one.elements.size(), 2);
+    EXPECT_TRUE(hasWarning(one));
+    EXPECT_EQ(one.elements[1].kind, K::column);
+    EXPECT_EQ(one.elements[1].top, "CPU");
+    // Nothing to read: the symbol alone, the warning in its place while strained.
+    for (const QString& k : Prefs::menuItems())
+        d.set(k, false);
+    const LabelModel none = MenuBarLabel::from(m, d, Rgb{1, 1, 1}, true, false).squareModel(d, 22);
+    ASSERT_EQ(none.elements.size(), 1);
+    EXPECT_TRUE(hasWarning(none));
+    for (const QString& k : Prefs::menuItems())
+        d.remove(k);
+    d.remove("menubar.style");
+}
+
+// The settings tab's preview draws what this session's tray draws: a square per item where an
+// XEmbed tray gives square slots, the wide labels where a StatusNotifier host shows them.
+TEST(LabelImages, PreviewDrawsWhatTheTrayDraws) {
+    Prefs::registerDefaults();
+    publishLive(SystemMonitor::shared());
+    Settings& d = Settings::shared();
+    for (const QString& k : Prefs::menuItems())
+        d.set(k, k == "menubar.cpu" || k == "menubar.memory");
+    for (const char* mode : {"combined", "separate"}) {
+        d.set("menubar.mode", mode);
+        const int items = QString(mode) == "combined" ? 1 : 2;
+        MenuBarBridge::shared().setTraySlot(22);
+        MenuBarPreview square;
+        EXPECT_EQ(square.implicitHeight(), 22) << mode;
+        EXPECT_EQ(square.implicitWidth(), 22 * items + 10 * (items - 1)) << mode;
+        MenuBarBridge::shared().setTraySlot(std::nullopt);
+        MenuBarPreview wide;
+        EXPECT_GT(wide.implicitWidth(), 22 * items + 10 * (items - 1)) << mode;
+        // The tray's slot changing (docked in a taller panel) redraws the preview that shows.
+        MenuBarBridge::shared().setTraySlot(24);
+        EXPECT_EQ(wide.implicitHeight(), 24) << mode;
+        MenuBarBridge::shared().setTraySlot(std::nullopt);
+    }
+    d.remove("menubar.mode");
+    for (const QString& k : Prefs::menuItems())
+        d.remove(k);
 }
 
 TEST(LabelImages, EveryStyleDrawsAtTheScreenScaleAndKeepsItsWidth) {

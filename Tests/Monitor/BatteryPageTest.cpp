@@ -352,3 +352,16 @@ TEST(BatteryPage, EnergyListKeepsTheEightLargestInTheSamplersOrder) {
     const auto tiny = energyApps({{"a", "A", {}, 0.0005}});
     EXPECT_DOUBLE_EQ(tiny.first().bar, 0.5);
 }
+
+// The worn-battery tip names Apple's rule only on Apple hardware.
+TEST(BatteryPage, WornTipNamesTheMakerOnlyOnItsHardware) {
+    BatteryInfo b = state(false, false, 0.5, 0.5);
+    b.designCapacity = 1000;
+    b.maxCapacity = 750;
+    EXPECT_TRUE(tips(b, true).contains(
+        "Capacity is below 80%. Apple considers this worn; a battery service will restore full runtime."));
+    EXPECT_TRUE(tips(b, false).contains("Capacity is below 80%, where a battery counts as worn; a battery "
+                                        "service will restore full runtime."));
+    for (const QString& t : tips(b, false))
+        EXPECT_FALSE(t.contains("Apple")) << t.toStdString();
+}

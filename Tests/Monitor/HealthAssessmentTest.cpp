@@ -129,10 +129,28 @@ TEST(HealthAssessmentTest, BatteryBoundaries) {
     HealthInput in = healthy();
     in.battery.designCapacity = 1000;
     in.battery.maxCapacity = 650;
+    // The maker's service rule is named only on its own hardware.
+    EXPECT_EQ(
+        check(HealthAssessment{in}, "battery").explanation,
+        QString::fromUtf8("Your battery holds 65% of the charge it did when new. A battery below 80% is "
+                          "usually due for service. It still works \u2014 it just runs for less time "
+                          "between charges."));
+    in.appleHardware = true;
     EXPECT_EQ(check(HealthAssessment{in}, "battery").explanation,
               QString::fromUtf8(
                   "Your battery holds 65% of the charge it did when new. Apple recommends service below "
                   "80%. It still works \u2014 it just runs for less time between charges."));
+    in.battery.maxCapacity = 750;
+    EXPECT_EQ(
+        check(HealthAssessment{in}, "battery").explanation,
+        "Your battery has lost some capacity over time, which is normal for lithium batteries. Apple "
+        "recommends service below 80%. Nothing to do today; expect a little less time between charges.");
+    in.appleHardware = false;
+    EXPECT_EQ(
+        check(HealthAssessment{in}, "battery").explanation,
+        "Your battery has lost some capacity over time, which is normal for lithium batteries. A battery "
+        "below 80% is usually due for service. Nothing to do today; expect a little less time between "
+        "charges.");
     in.battery.designCapacity = 0;
     const HealthCheck unknown = check(HealthAssessment{in}, "battery");
     EXPECT_EQ(unknown.status, ReadingHealth::unavailable);

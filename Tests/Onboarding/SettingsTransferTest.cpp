@@ -2,8 +2,10 @@
 // nothing.
 #include "Core/Onboarding/SettingsTransfer.h"
 #include "Core/Alerts/AlertRules.h"
+#include "Core/Base/FileName.h"
 #include "Core/Base/Settings.h"
 #include "Tests/Support/Fixtures.h"
+#include "Tests/Support/HostileNames.h"
 
 #include <gtest/gtest.h>
 
@@ -107,7 +109,8 @@ TEST(SettingsTransfer, ImportTakesEachKeyOnlyInItsOwnTypeAndRange) {
         "alert.noSuchRule.on": true,
         "menubar.noSuchItem": true,
         "bt.low.aa:bb:cc:dd:ee:ff": 20,
-        "bt.low.aa:bb:cc:dd:ee:00": 255
+        "bt.low.aa:bb:cc:dd:ee:00": 255,
+        "keepawake.batteryFloor": 95
     })");
     const auto r = SettingsTransfer::importFrom(s, file);
     ASSERT_TRUE(r.ok) << r.message.toStdString();
@@ -115,8 +118,8 @@ TEST(SettingsTransfer, ImportTakesEachKeyOnlyInItsOwnTypeAndRange) {
               (QStringList{"alert.ssdHot.threshold", "appearance.compact", "bt.low.aa:bb:cc:dd:ee:ff",
                            "hotkey.keyLabel", "storage.minFileKB"}));
     EXPECT_EQ(r.count, 5);
-    EXPECT_EQ(r.skipped, 11);
-    EXPECT_EQ(r.message, "Imported 5 settings, skipped 11.");
+    EXPECT_EQ(r.skipped, 12);
+    EXPECT_EQ(r.message, "Imported 5 settings, skipped 12.");
 }
 
 TEST(SettingsTransfer, ADeeplyNestedImportNeverCostsTheUserTheirSettings) {
@@ -203,7 +206,7 @@ QVariantMap familySamples() {
     for (const AlertRule& r : AlertRules::all())
         if (r.hasThreshold()) ranged = &r;
     for (const SettingKinds::Family& f : SettingKinds::families()) {
-        const bool alert = f.prefix == QLatin1String(SettingKey::alertOn);
+        const bool alert = f.prefix == QLatin1String(SettingKey::alertOn.prefix);
         const QString key = f.prefix + (alert ? ranged->id : QStringLiteral("aa:bb:cc:dd:ee:ff")) + f.suffix;
         if (f.kind.type == SettingKind::boolean)
             out.insert(key, true);
@@ -226,6 +229,7 @@ TEST(SettingsTransfer, EveryTableSettingGoesOutComesBackAndIsReset) {
         all.insert(row.key, v);
     }
     ASSERT_TRUE(all.contains("speedtest.server"));
+    ASSERT_TRUE(all.contains("keepawake.batteryFloor"));
     ASSERT_TRUE(s.apply(all));
     ASSERT_TRUE(s.apply({{"settings.tab", "Advanced"}, {"onboarded", true}}));
 
@@ -299,5 +303,30 @@ TEST(SettingsTransfer, ImportCases) {
             EXPECT_TRUE(r.message.contains("256 KB")) << r.message.toStdString();
             EXPECT_EQ(s.storedKeys().size(), 3) << c.name;
         }
+    }
+}
+
+// Saving into a folder whose name a lossy writer would garble: the file lands where the user
+// chose, the user's files at the garbled names stay as they were, and the file reads back.
+TEST(SettingsTransfer, ExportsIntoEveryHostileFolderByItsBytes) {
+    QTemporaryDir dir;
+    Settings s(dir.filePath("settings.json"));
+    s.set("refresh.interval", 5.0);
+    const QByteArray top = FileName::toBytes(dir.path());
+    for (const HostileName& f : hostileFolders()) {
+        SCOPED_TRACE(f.label);
+        const QByteArray path = top + '/' + f.rel + "/exported.json";
+        ::mkdir((top + '/' + f.rel).constData(), 0755);
+        const QList<QByteArray> twins = plantTwins(path, "the user's own file");
+        const auto r = SettingsTransfer::exportTo(s, FileName::fromBytes(path));
+        EXPECT_TRUE(r.ok) << r.message.toStdString();
+        const std::optional<QByteArray> written = bytesAt(path);
+        ASSERT_TRUE(written);
+        EXPECT_TRUE(written->contains("refresh.interval"));
+        for (const QByteArray& twin : twins)
+            EXPECT_EQ(bytesAt(twin), QByteArray("the user's own file"));
+        Settings back(dir.filePath("back.json"));
+        EXPECT_TRUE(SettingsTransfer::importFrom(back, FileName::fromBytes(path)).ok);
+        EXPECT_DOUBLE_EQ(back.number("refresh.interval"), 5.0);
     }
 }

@@ -476,6 +476,27 @@ TEST(ProcessInspector, PanelTextsInBothStages) {
         ProcessInspector::unknownDetail(dev).startsWith("Made by Example Ltd. If you don't recognise"));
 }
 
+// The kind badge, the warning under the buttons and the what-it-is text agree: a process the
+// list calls System is said to be part of the system, any other is not, known to the table or not.
+TEST(ProcessInspector, BadgeWarningAndTextAgree) {
+    const ProcessInspector::Context ctx{false, "me", QDateTime::currentDateTime(), 2};
+    ProcessDetailInfo info;
+    info.filesLoaded = true;
+    for (const ProcessKind kind :
+         {ProcessKind::app, ProcessKind::background, ProcessKind::system, ProcessKind::otherUser}) {
+        ProcessRow r = row(4242, "stress-ng", 50, "me");
+        r.path = "/usr/bin/stress-ng";
+        r.kind = kind;
+        const QVariantMap m = ProcessInspector::process(r, info, ctx);
+        const bool system = kind == ProcessKind::system;
+        EXPECT_EQ(m["whatTitle"].toString(),
+                  system ? "Part of the system." : "Not a built-in system process.")
+            << processKindText(kind).toStdString();
+        EXPECT_EQ(m["systemNote"].toString().isEmpty(), !system) << processKindText(kind).toStdString();
+        EXPECT_EQ(m["whatDetail"].toString().contains("came with the system"), system);
+    }
+}
+
 TEST(ProcessInspector, CopyGroupAndQuitTexts) {
     ProcessRow r = row(77, "<b>tool</b>", 1.5, "me");
     r.path = "/bin/tool";
@@ -499,6 +520,12 @@ TEST(ProcessInspector, CopyGroupAndQuitTexts) {
     g.iconPath = "/apps/editor.desktop";
     EXPECT_EQ(ProcessInspector::group(g)["count"].toString(), "2 processes");
     EXPECT_TRUE(ProcessInspector::group(g)["canReveal"].toBool());
+    // Members of one name carry what tells them apart; a name of its own needs nothing.
+    g.processes = {row(10, "Xvfb"), row(11, "Xvfb"), row(12, "tint2")};
+    QStringList tells;
+    for (const QVariant& v : ProcessInspector::group(g)["processes"].toList())
+        tells << v.toMap()["tell"].toString();
+    EXPECT_EQ(tells, QStringList({"PID 10", "PID 11", ""}));
 
     EXPECT_EQ(ProcessInspector::confirmTitle("Editor", false), "Quit Editor?");
     EXPECT_EQ(ProcessInspector::confirmTitle("Editor", true), "Force quit Editor?");

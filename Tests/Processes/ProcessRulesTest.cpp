@@ -57,6 +57,7 @@ TEST(ProcessRulesTest, KindsComeInRuleOrder) {
         const char* user;
         bool isApp;
         ProcessKind kind;
+        std::optional<qint64> terminal = std::nullopt; // whose terminal it runs on
     };
     const Case cases[] = {
         {"/usr/bin/firefox", 0, "root", true, ProcessKind::system},    // root before app
@@ -71,9 +72,31 @@ TEST(ProcessRulesTest, KindsComeInRuleOrder) {
         {"/home/u/bin/x", 1000, "u", false, ProcessKind::background},
         {"/home/u/bin/x", 1001, "v", false, ProcessKind::otherUser},
         {"/usr/binx/y", 1000, "u", false, ProcessKind::background},
+        // Started from the user's own terminal: theirs, whatever folder, also when run as root.
+        {"/usr/bin/stress-ng", 1000, "u", false, ProcessKind::background, 1000},
+        {"/home/u/bin/x", 0, "root", false, ProcessKind::otherUser, 1000},
+        {"/usr/bin/firefox", 0, "root", true, ProcessKind::app, 1000},
+        // Another user's terminal, or a terminal nobody logged in to, decides nothing.
+        {"/usr/bin/stress-ng", 1000, "u", false, ProcessKind::system, 1001},
+        {"/sbin/agetty", 0, "root", false, ProcessKind::system, std::nullopt},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ProcessRules::kind(c.path, c.uid, c.user, c.isApp, me), c.kind) << c.path << " " << c.uid;
+        EXPECT_EQ(ProcessRules::kind(c.path, c.uid, c.user, c.isApp, me, c.terminal), c.kind)
+            << c.path << " " << c.uid;
+    // Whose terminal a listed process runs on: the user's own for their process, the login's
+    // for another account's, none off a terminal.
+    Platform::ProcessEntry mine;
+    mine.uid = me;
+    mine.terminal = true;
+    EXPECT_EQ(ProcessRules::terminalUser(mine, me), std::optional<qint64>(me));
+    Platform::ProcessEntry sudo = mine;
+    sudo.uid = 0;
+    sudo.loginUid = me;
+    EXPECT_EQ(ProcessRules::terminalUser(sudo, me), std::optional<qint64>(me));
+    sudo.loginUid.reset();
+    EXPECT_FALSE(ProcessRules::terminalUser(sudo, me));
+    mine.terminal = false;
+    EXPECT_FALSE(ProcessRules::terminalUser(mine, me));
     for (ProcessKind k :
          {ProcessKind::app, ProcessKind::background, ProcessKind::system, ProcessKind::otherUser})
         EXPECT_EQ(processKindFrom(processKindText(k)), k);

@@ -39,6 +39,25 @@ AppResolver::Options fixtureApps(const QString& root) {
     };
     return o;
 }
+
+// A sampler of the fixture tree at `root` (read again at each sample), the user 1000's, its
+// monotonic clock the test's.
+ProcessMonitor::Options monitorOn(const QString& root, double& mono) {
+    ProcessMonitor::Options o;
+    o.list = [&root] { return Platform::ProcessTable(root).list(); };
+    o.apps = fixtureApps(root);
+    o.monotonic = [&mono] { return mono; };
+    o.ownUid = 1000;
+    return o;
+}
+
+// Two samples two seconds apart: the second one publishes.
+void sampleTwice(ProcessMonitor& m, double& mono) {
+    m.sample();
+    mono += 2;
+    m.sample();
+    QCoreApplication::processEvents();
+}
 } // namespace
 
 TEST(ProcessTableTest, ReadsEveryProcessOfTheTree) {
@@ -187,23 +206,16 @@ TEST(ProcessTableTest, EntriesAreReadAgainOnlyWhenTheirFoldersChange) {
 
 TEST(ProcessTableTest, SamplesTheTreeIntoRowsAndApps) {
     QString root = fixture("processes/proc");
-    ProcessMonitor::Options o;
-    o.list = [&root] { return Platform::ProcessTable(root).list(); };
-    o.apps = fixtureApps(fixture("processes/proc"));
     double mono = 0;
-    o.monotonic = [&] { return mono; };
+    ProcessMonitor::Options o = monitorOn(root, mono);
     o.clock = [] { return QDateTime::fromSecsSinceEpoch(1'700'100'000); };
     o.resources = [&root](const Platform::ProcessEntry& e) -> std::optional<ProcessMonitor::Resources> {
         const auto d = Platform::diskBytes(root, e.pid);
         if (!d) return std::nullopt;
         return ProcessMonitor::Resources{0, *d, 0};
     };
-    o.ownUid = 1000;
     ProcessMonitor m(o);
-    m.sample();
-    mono = 2;
-    m.sample();
-    QCoreApplication::processEvents();
+    sampleTwice(m, mono);
     ASSERT_EQ(m.rows().size(), 19);
     const QString dir = fixture("processes/applications") + "/";
     for (const ProcessRow& r : m.rows()) {
@@ -244,4 +256,70 @@ TEST(ProcessTableTest, SamplesTheTreeIntoRowsAndApps) {
         if (r.pid == 100) {
             EXPECT_EQ(r.cpu, 0); // no baseline inherited from the old process
         }
+}
+
+// A process on the user's terminal is read with the terminal and whose login it descends from,
+// and the sampler counts it as the user's own: their program from the system's folders, and one
+// run as root with sudo. Every start counts from the boot time read once, so a later reading of
+// the kernel's boot time moves no start.
+TEST(ProcessTableTest, TerminalLoginAndStartsFromOneBootTime) {
+    QTemporaryDir dir;
+    const QString root = dir.filePath("proc");
+    ASSERT_TRUE(copyFixtureTree(fixture("processes/proc"), root));
+    auto edit = [&](const QString& rel, const QByteArray& from, const QByteArray& to) {
+        QFile f(root + "/" + rel);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QByteArray text = f.readAll();
+        f.close();
+        ASSERT_TRUE(text.contains(from)) << rel.toStdString();
+        text.replace(from, to);
+        ASSERT_TRUE(writeFixture(root + "/" + rel, text));
+    };
+    // The user's script run with sudo: root, on the user's terminal pts/0, their login.
+    ASSERT_TRUE(copyFixtureTree(root + "/100", root + "/460"));
+    ASSERT_TRUE(QFile::remove(root + "/460/exe"));
+    ASSERT_TRUE(QFile::link("/home/me/bin/backup", root + "/460/exe"));
+    ASSERT_TRUE(
+        writeFixture(root + "/460/stat",
+                     "460 (backup) S 1 460 460 34816 460 4194560 0 0 0 0 0 0 0 0 20 0 "
+                     "1 0 36000 1000000 100 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0"));
+    edit("460/status", "Uid:\t1000\t1000\t1000\t1000", "Uid:\t0\t0\t0\t0");
+    ASSERT_TRUE(writeFixture(root + "/460/loginuid", "1000"));
+    // A program of /usr/bin without a desktop entry, on the same terminal.
+    edit("100/stat", " 100 100 0 -1 ", " 100 100 34816 100 ");
+    ASSERT_TRUE(writeFixture(root + "/100/loginuid", "1000"));
+    // A daemon's getty on a console nobody logged in to.
+    edit("450/stat", " 450 450 0 -1 ", " 450 450 1025 450 ");
+    ASSERT_TRUE(writeFixture(root + "/450/loginuid", "4294967295"));
+
+    Platform::ProcessTable table(root);
+    const auto list = table.list();
+    ASSERT_TRUE(list);
+    EXPECT_TRUE(byPid(*list, 100).terminal);
+    EXPECT_EQ(byPid(*list, 100).loginUid, std::optional<qint64>(1000));
+    EXPECT_EQ(byPid(*list, 460).uid, 0);
+    EXPECT_EQ(byPid(*list, 460).loginUid, std::optional<qint64>(1000));
+    EXPECT_TRUE(byPid(*list, 450).terminal);
+    EXPECT_FALSE(byPid(*list, 450).loginUid) << "an unset login is none";
+    EXPECT_FALSE(byPid(*list, 400).terminal);
+    EXPECT_FALSE(byPid(*list, 400).loginUid);
+
+    edit("stat", "btime 1700000000", "btime 1700000007");
+    const auto later = table.list();
+    ASSERT_TRUE(later);
+    for (const Platform::ProcessEntry& e : *later)
+        if (e.pid == 100 || e.pid == 460) {
+            EXPECT_EQ(e.startedAt, byPid(*list, e.pid).startedAt) << e.pid;
+        }
+
+    double mono = 0;
+    ProcessMonitor m(monitorOn(root, mono));
+    sampleTwice(m, mono);
+    QHash<qint32, ProcessKind> kinds;
+    for (const ProcessRow& r : m.rows())
+        kinds.insert(r.pid, r.kind);
+    EXPECT_EQ(kinds.value(100), ProcessKind::background) << "the user's own program from their terminal";
+    EXPECT_EQ(kinds.value(460), ProcessKind::otherUser) << "run as root from the user's terminal";
+    EXPECT_EQ(kinds.value(450), ProcessKind::system);
+    EXPECT_EQ(kinds.value(300), ProcessKind::system) << "off a terminal, /usr/bin is the system's";
 }

@@ -2,10 +2,12 @@
 // resets, the inspector's CPU series and loader, the launch selection, the lists following the
 // samples by identity, and quitting a child of the test behind the confirmation.
 #include "Core/Processes/ProcessesPage.h"
+#include "Core/Base/FileName.h"
 #include "Core/Base/Settings.h"
 #include "Core/Monitor/GPUClientMonitor.h"
 #include "Core/Processes/AppNetworkMonitor.h"
 #include "Core/Processes/KeyedListModel.h"
+#include "Core/Processes/ProcessInspector.h"
 #include "Platform/Kernel/LinuxProcesses.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +69,7 @@ struct Rig {
     HeldPause procPause, netPause;
     QList<Platform::ProcessEntry> listing{entry(1, "init"), entry(200, "editor"), entry(300, "worker")};
     double mono = 100;
+    QDateTime now = QDateTime::fromSecsSinceEpoch(1'700'000'000);
     QTemporaryDir dir;
     Settings settings{dir.filePath("settings.json")};
     QString selectText;
@@ -103,6 +106,7 @@ struct Rig {
         o.loginName = [] { return QStringLiteral("me"); };
         o.selectProcess = [this] { return selectText; };
         o.later = [this](int ms, std::function<void()> fn) { delayed.append({ms, std::move(fn)}); };
+        o.now = [this] { return now; };
         page = std::make_unique<ProcessesPage>(o);
     }
     ~Rig() {
@@ -469,5 +473,91 @@ TEST(ProcessesPage, TheSearchNarrowsRecentlyEnded) {
     for (const auto& c : cases) {
         page.setSearch(c.search);
         EXPECT_EQ(names(), c.shown) << c.search;
+    }
+}
+
+// A parent that sleeps and its busy workers, started in the same second, read the same start age
+// at every sample: a row whose record stands still is redrawn when its age reads differently.
+TEST(ProcessesPage, StartAgesReadTheSameForEveryRow) {
+    Rig rig;
+    for (auto& e : rig.listing)
+        e.startedAt = double(rig.now.toSecsSinceEpoch()) - 50;
+    ProcessesPage& page = *rig.page;
+    rig.show();
+    page.setTab("All processes");
+    rig.sample();
+    KeyedListModel* rows = static_cast<KeyedListModel*>(page.rowsModel());
+    auto ages = [&] {
+        QStringList out;
+        for (int i = 0; i < rows->rowCount(); ++i)
+            out << rows->data(rows->index(i), KeyedListModel::ItemRole).toMap().value("started").toString();
+        return out;
+    };
+    EXPECT_EQ(ages(), QStringList({"just now", "just now", "just now"}));
+    QSet<int> announced;
+    QObject::connect(rows, &QAbstractItemModel::dataChanged, [&](const QModelIndex& a, const QModelIndex& b) {
+        for (int i = a.row(); i <= b.row(); ++i)
+            announced.insert(rows->data(rows->index(i), KeyedListModel::KeyRole).toInt());
+    });
+    rig.now = rig.now.addSecs(20);  // 70 seconds after they started
+    rig.listing[2].cpuSeconds += 1; // only the worker works
+    rig.sample();
+    EXPECT_EQ(ages(), QStringList({"1 min ago", "1 min ago", "1 min ago"}));
+    EXPECT_EQ(announced, QSet<int>({1, 200, 300})) << "the sleeping rows are redrawn too";
+    announced.clear();
+    rig.now = rig.now.addSecs(2);
+    rig.listing[2].cpuSeconds += 1;
+    rig.sample();
+    EXPECT_EQ(announced, QSet<int>({300})) << "an age that reads the same redraws nothing";
+}
+
+// A program's name is a file name: in every list, the inspector's title, its Path line and the
+// quit confirmation it reads as the helper shows it, one line that cannot pass for another.
+TEST(ProcessesPage, NamesAndPathsReadAsTheHelperShowsThem) {
+    const struct {
+        QByteArray name;
+        QString shown;
+    } names[] = {
+        {"two\nlines", "two\\nlines"},
+        {"rtl\xe2\x80\xae"
+         "exe.txt",
+         "rtl\\u202Eexe.txt"},
+        {"bad\xff", "bad\\xFF"},
+        {"cafe\xcc\x81", "cafe\\u0301"},
+        {"nel\xc2\x85", "nel\\u0085"},
+        {"trailing ", "trailing\\x20"},
+    };
+    Rig rig;
+    for (int i = 0; i < int(std::size(names)); ++i)
+        rig.listing << entry(400 + i, FileName::fromBytes(names[i].name));
+    ProcessesPage& page = *rig.page;
+    rig.show();
+    page.setTab("All processes");
+    rig.sample();
+    auto* rows = static_cast<KeyedListModel*>(page.rowsModel());
+    QMap<int, QString> listed;
+    for (int r = 0; r < rows->rowCount(); ++r)
+        listed[rows->get(r)["pid"].toInt()] = rows->get(r)["name"].toString();
+    page.setTab("Tree");
+    rig.sample();
+    auto* tree = static_cast<KeyedListModel*>(page.treeModel());
+    QMap<int, QString> inTree;
+    for (int r = 0; r < tree->rowCount(); ++r)
+        inTree[tree->get(r)["pid"].toInt()] = tree->get(r)["name"].toString();
+    page.setTab("All processes");
+    for (int i = 0; i < int(std::size(names)); ++i) {
+        SCOPED_TRACE(names[i].shown.toStdString());
+        EXPECT_EQ(listed.value(400 + i), names[i].shown);
+        EXPECT_EQ(inTree.value(400 + i), names[i].shown);
+        page.selectProcess(400 + i);
+        rig.sample();
+        const QVariantMap panel = page.processPanel();
+        EXPECT_EQ(panel["name"].toString(), names[i].shown);
+        QString path;
+        for (const QVariant& f : panel["facts"].toList())
+            if (f.toMap()["key"].toString() == "Path") path = f.toMap()["value"].toString();
+        EXPECT_EQ(path, "/home/me/bin/" + names[i].shown);
+        EXPECT_EQ(ProcessInspector::confirmTitle(FileName::fromBytes(names[i].name), false),
+                  "Quit " + names[i].shown + "?");
     }
 }

@@ -167,6 +167,41 @@ TEST_F(ThreatCheckTest, AnItemHasTheStartupListsTitle) {
     EXPECT_TRUE(found[0].canRemove);
 }
 
+// An autostart entry whose file name says nothing is known by what it says: its name in any
+// language, the files its command line and its other keys name.
+TEST_F(ThreatCheckTest, AnEntryIsKnownByWhatItSays) {
+    write(root("dpkg/coreutils.list"), "/usr/bin/true\n");
+    struct Case {
+        const char* what;
+        QByteArray keys;
+        std::optional<QString> match;
+    };
+    const QList<Case> cases = {
+        {"its name", "Name=Pirrit Helper\nExec=/usr/bin/true\n", "pirrit"},
+        {"a translated name", "Name=Helper\nName[fr]=Assistant Genieo\nExec=/usr/bin/true\n", "genieo"},
+        {"a file its command names", "Name=Helper\nExec=/usr/bin/true --config /opt/VSearch/conf\n",
+         "vsearch"},
+        {"the program it tries", "Name=Helper\nTryExec=/opt/bundlore/run\nExec=/usr/bin/true\n", "bundlore"},
+        {"nothing known", "Name=Helper\nExec=/usr/bin/true --quiet\n", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const QString path = home(".config/autostart/mk.desktop");
+        write(path, "[Desktop Entry]\nType=Application\n" + c.keys);
+        ThreatCheck::Options o = options();
+        o.apps = [] { return QList<ThreatCheck::App>{}; };
+        const QList<ThreatFinding> found = ThreatCheck::run(o);
+        if (!c.match) {
+            EXPECT_TRUE(found.isEmpty()) << c.what;
+            continue;
+        }
+        ASSERT_EQ(found.size(), 1) << c.what;
+        EXPECT_EQ(found[0].title, "mk") << c.what;
+        EXPECT_EQ(found[0].path, path) << c.what;
+        EXPECT_EQ(found[0].severity, Sev::adware) << c.what;
+        EXPECT_EQ(found[0].reason, "Matches known adware family \u201c" + *c.match + "\u201d.") << c.what;
+    }
+}
+
 TEST_F(ThreatCheckTest, EmptyHomeFindsNothing) {
     QDir().mkpath(home());
     ThreatCheck::Options o = options();

@@ -42,8 +42,8 @@ TEST(SoundViews, DrawsTheServersDevicesAndApps) {
     server->state.streams = {fakeStream(3, 0, "Louder"), fakeStream(4, 0, "Plain"),
                              fakeStream(5, 0, "Softer")};
     Platform::useSoundServer(server);
-    Settings::shared().set(AppVolumes::gainPrefix + "Louder", 1.2);
-    Settings::shared().set(AppVolumes::gainPrefix + "Softer", 0.5);
+    Settings::shared().set(SettingKey::appVolumeGain("Louder"), 1.2);
+    Settings::shared().set(SettingKey::appVolumeGain("Softer"), 0.5);
     AppVolumes::shared().setEnabled(true);
 
     QmlHarness h;

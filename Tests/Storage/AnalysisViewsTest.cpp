@@ -2,11 +2,13 @@
 // test builds: bars, rows and cards route their filters, the file list opens its results, the
 // duplicates go through their states and trash one copy at a time, the space hogs measure on
 // the pool and a closed view's pass stops.
+#include "Core/Base/FileName.h"
 #include "Core/Base/Fmt.h"
 #include "Core/Cleanup/CleanupScanner.h"
 #include "Core/Storage/AnalysisLists.h"
 #include "StorageFixture.h"
 #include "Tests/Support/Fixtures.h"
+#include "Tests/Support/HostileNames.h"
 #include "Tests/Support/QmlHarness.h"
 #include "Tests/Support/Wait.h"
 #include "Views/Storage/FileRowsModel.h"
@@ -18,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <atomic>
+#include <ftw.h>
 #include <sys/time.h>
 
 namespace {
@@ -329,6 +332,43 @@ TEST(AnalysisViews, LargestFilesOpenTheirResults) {
               "This scan has no files bigger than 512 KB.");
     EXPECT_FALSE(empty.item("fileList")->isVisible());
     Settings::shared().set("storage.minFileKB", QVariant());
+}
+
+// Each copy's path line shows every folder on the way as the list shows that name: a folder's
+// edge space, line break or reordering mark stays visible where it is.
+TEST(AnalysisViews, DuplicatePathLinesShowEachFolderAsTheListDoes) {
+    StorageFixture f;
+    const QByteArray top = FileName::toBytes(f.path());
+    for (const HostileName& n : hostileFolders())
+        ASSERT_TRUE(writeHostile(top, n.rel + "/same.bin", QByteArray(1'300'000, 'x'))) << n.label;
+    ScannerRun s;
+    s.run(f.path());
+    StorageQml::scannerOverride() = &s.scanner;
+    Loaded v("DuplicatesView");
+    ASSERT_TRUE(v.view);
+    auto* finder = v.view->findChild<DuplicateFinder*>("finder");
+    ASSERT_TRUE(finder);
+    clickItem(v.h, v.item("findButton"));
+    ASSERT_TRUE(Wait::until([&] { return !finder->running(); }, 10000));
+    v.h.settle();
+    ASSERT_EQ(finder->groups().size(), 1);
+    QStringList drawn, wanted;
+    for (QQuickItem* t : itemsNamed(v.view, "duplicatePath"))
+        drawn << t->property("text").toString();
+    for (const QString& p : finder->groups()[0].paths)
+        wanted << FileName::displayPath(p);
+    drawn.sort();
+    wanted.sort();
+    EXPECT_EQ(drawn, wanted);
+    EXPECT_EQ(wanted.size(), hostileFolders().size());
+    for (const QString& line : drawn)
+        EXPECT_FALSE(line.contains(QLatin1String(" /")) || line.contains('\n') ||
+                     line.contains(QChar(0x202E)))
+            << line.toStdString();
+    StorageQml::scannerOverride() = nullptr;
+    ::nftw(
+        top.constData(), [](const char* p, const struct stat*, int, FTW*) { return ::remove(p), 0; }, 16,
+        FTW_DEPTH | FTW_PHYS);
 }
 
 TEST(AnalysisViews, DuplicatesThroughTheirStates) {

@@ -129,3 +129,39 @@ TEST(StressTestView, AfterStopTheTilesReadTheMachineAgain) {
     EXPECT_EQ(busy->property("value").toString(), Fmt::percent(SystemMonitor::shared().cpu().total, 0));
     EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
 }
+
+// While a run goes on every setup picker is out of use and looks it; after the run they are
+// bright again. A click on a dimmed picker changes nothing.
+TEST(StressTestView, PickersAreDimmedWhileARunGoesOn) {
+    QmlHarness h;
+    QQuickItem* root = h.load(pageDocument(), {1100, 1400});
+    ASSERT_NE(root, nullptr);
+    StressTestEngine& engine = StressTestEngine::shared();
+    clickItem(h, findItem(root, "segment single"));
+    const QList<const char*> pickers = {"workloadPicker", "threadsPicker", "durationPicker", "limitPicker"};
+    for (const char* name : pickers) {
+        ASSERT_NE(findItem(root, name), nullptr) << name;
+        EXPECT_EQ(findItem(root, name)->opacity(), 1) << name;
+    }
+    clickItem(h, findItem(root, "startButton"));
+    ASSERT_TRUE(engine.running());
+    h.settle();
+    for (const char* name : pickers) {
+        QQuickItem* p = findItem(root, name);
+        EXPECT_FALSE(p->isEnabled()) << name;
+        EXPECT_LT(p->opacity(), 0.6) << name;
+    }
+    const QString duration = findItem(root, "durationPicker")->property("current").toString();
+    QList<QQuickItem*> segments;
+    collectNamed(findItem(root, "durationPicker"), "segment 300", segments);
+    if (!segments.isEmpty() && duration != "300") {
+        clickItem(h, segments.first());
+        EXPECT_EQ(findItem(root, "durationPicker")->property("current").toString(), duration);
+    }
+    clickItem(h, findItem(root, "stopButton"));
+    ASSERT_FALSE(engine.running());
+    h.settle();
+    for (const char* name : pickers)
+        EXPECT_EQ(findItem(root, name)->opacity(), 1) << name;
+    EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
+}

@@ -27,3 +27,21 @@ inline bool writeFixture(const QString& path, const QByteArray& bytes = {}) {
     ADD_FAILURE() << "could not write the fixture file " << path.toStdString();
     return false;
 }
+
+// A fixture tree copied into `to` for a test to change, its symbolic links kept as links (a
+// process folder's "exe"); false when any of it could not be copied.
+inline bool copyFixtureTree(const QString& from, const QString& to) {
+    if (!QDir().mkpath(to)) return false;
+    const QDir dir(from);
+    for (const QFileInfo& e : dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)) {
+        const QString target = to + "/" + e.fileName();
+        if (e.isSymLink()) {
+            if (!QFile::link(e.symLinkTarget(), target)) return false;
+        } else if (e.isDir()) {
+            if (!copyFixtureTree(e.filePath(), target)) return false;
+        } else if (!QFile::copy(e.filePath(), target)) {
+            return false;
+        }
+    }
+    return true;
+}

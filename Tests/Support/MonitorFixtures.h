@@ -7,11 +7,22 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
 
 inline QString monitorFixture(const QString& name) {
     return fixture("monitor/" + name);
+}
+
+// A fixture machine copied whole (links as links) into `to`, for a test that changes a file of it.
+inline bool copyTree(const QString& from, const QString& to) {
+    QProcess cp;
+    cp.start(QStringLiteral("/bin/cp"), {QStringLiteral("-a"), from + "/.", to});
+    const bool ok =
+        cp.waitForFinished(60000) && cp.exitStatus() == QProcess::NormalExit && cp.exitCode() == 0;
+    if (!ok) ADD_FAILURE() << "could not copy the fixture tree " << from.toStdString();
+    return ok;
 }
 
 class ScopedRoots {

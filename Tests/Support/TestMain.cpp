@@ -1,5 +1,7 @@
 // Test entry: every test process gets a fresh, empty home and XDG folders, so no test ever
 // reads or writes the developer's own settings or data.
+#include "Core/Base/Settings.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -45,6 +47,10 @@ int run(int argc, char** argv) {
     if (!getenv("RURODIDA_FIXTURES")) setenv("RURODIDA_FIXTURES", RURODIDA_FIXTURES_DIR, 1);
     if (!getenv("RURODIDA_BUILD")) setenv("RURODIDA_BUILD", RURODIDA_BUILD_DIR, 1);
     ::testing::InitGoogleTest(&argc, argv);
+    // Every key the program stores is declared in the settings table.
+    Settings::undeclaredWrite = [](const QString& key) {
+        ADD_FAILURE() << "the settings key \"" << key.toStdString() << "\" is written but not declared";
+    };
     TestApp app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
     return RUN_ALL_TESTS();

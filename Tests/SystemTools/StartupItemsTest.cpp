@@ -197,19 +197,48 @@ TEST(StartupItems, ToolsThatFailLeaveTheFilesListed) {
     }
 }
 
-TEST(StartupItems, AutostartEntryRunsWhenAProcessRunsItsProgram) {
-    Machine m;
-    const QString program = m.dir.path() + "/bin/helper";
-    QDir().mkpath(m.dir.path() + "/bin");
-    m.put(program, "#!/bin/sh\n");
-    m.put(m.home + "/.config/autostart/helper.desktop",
-          ("[Desktop Entry]\nExec=" + program + " --start\n").toUtf8());
-    QDir().mkpath(m.proc + "/4242");
-    ASSERT_TRUE(QFile::link(program, m.proc + "/4242/exe"));
-    const QList<StartupItem> items = StartupItems::load(m.options());
-    ASSERT_EQ(items.size(), 1);
-    EXPECT_TRUE(items[0].running);
-    EXPECT_EQ(items[0].pid, 4242);
+// An entry runs when a process of the user's, in this session, has the entry's whole command
+// line; a script shows its interpreter first.
+TEST(StartupItems, AutostartEntryRunsWhenAProcessHasItsCommandLine) {
+    struct Process {
+        int pid;
+        QByteArray cmdline, session;
+    };
+    struct Case {
+        const char* what;
+        QList<Process> processes;
+        std::optional<int> pid;
+    };
+    const QList<Case> cases = {
+        {"the entry's own", {{4242, "@ --start", "3"}}, 4242},
+        {"through its interpreter", {{4243, "/bin/sh @ --start", "3"}}, 4243},
+        {"other arguments", {{4244, "@ --other", "3"}}, std::nullopt},
+        {"no arguments", {{4245, "@", "3"}}, std::nullopt},
+        {"another session", {{4246, "@ --start", "9"}}, std::nullopt},
+        {"started by the service manager, without a session", {{4247, "@ --start", "4294967295"}}, 4247},
+        {"the first of two", {{4250, "@ --start", "3"}, {4248, "@ --start", "3"}}, 4248},
+    };
+    for (const Case& c : cases) {
+        Machine m;
+        const QString program = m.dir.path() + "/bin/helper";
+        QDir().mkpath(m.dir.path() + "/bin");
+        m.put(program, "#!/bin/sh\n");
+        m.put(m.home + "/.config/autostart/helper.desktop",
+              ("[Desktop Entry]\nExec=" + program + " --start\n").toUtf8());
+        QDir().mkpath(m.proc + "/self");
+        m.put(m.proc + "/self/sessionid", "3");
+        for (const Process& p : c.processes) {
+            const QString dir = m.proc + "/" + QString::number(p.pid);
+            QByteArray line = p.cmdline;
+            line.replace('@', program.toUtf8()).replace(' ', '\0');
+            m.put(dir + "/cmdline", line + '\0');
+            m.put(dir + "/sessionid", p.session);
+        }
+        const QList<StartupItem> items = StartupItems::load(m.options());
+        ASSERT_EQ(items.size(), 1) << c.what;
+        EXPECT_EQ(items[0].pid, c.pid) << c.what;
+        EXPECT_EQ(items[0].running, c.pid.has_value()) << c.what;
+    }
 }
 
 TEST(StartupItems, ExplanationTable) {

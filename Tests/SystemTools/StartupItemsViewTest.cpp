@@ -4,8 +4,13 @@
 #include "Core/SystemTools/StartupItemsPage.h"
 #include "Tests/Support/PrivateBus.h"
 #include "Tests/Support/QmlHarness.h"
+#include "Tests/Support/Wait.h"
 
+#include <QDir>
+#include <QFile>
+#include <QProcess>
 #include <QQmlContext>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -190,4 +195,55 @@ TEST(StartupItemsView, RevealWithoutAFileManagerSaysWhereTheFileIs) {
     QObject* alert = root->findChild<QObject*>("messageAlert");
     ASSERT_NE(alert, nullptr);
     EXPECT_TRUE(alert->property("shown").toBool());
+}
+
+// An autostart entry reads Running only for the process it started: the same program with other
+// arguments, started beside it, is not it; the entry's own command line is, once the screen's
+// refresh is pressed.
+TEST(StartupItemsView, RunningOnlyForTheEntrysOwnCommandLine) {
+    QTemporaryDir dir;
+    const QString home = dir.path() + "/home", etc = dir.path() + "/etc";
+    QDir().mkpath(home + "/.config/autostart");
+    QDir().mkpath(etc);
+    // Arguments no other process on the machine has, so only the test's own can match.
+    const QString own = QStringLiteral("86400.%1").arg(QCoreApplication::applicationPid());
+    const QString other = QStringLiteral("86401.%1").arg(QCoreApplication::applicationPid());
+    {
+        QFile f(home + "/.config/autostart/napper.desktop");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(
+            ("[Desktop Entry]\nType=Application\nName=Napper\nExec=/usr/bin/sleep " + own + "\n").toUtf8());
+    }
+    StartupItems::Options loader;
+    loader.home = home;
+    loader.etcRoot = etc;
+    loader.dpkgInfo = dir.path() + "/dpkg";
+    loader.run = [](const QString&, const QStringList&) { return ShellResult{}; };
+    StartupItemsPage::Options o;
+    o.load = [loader] { return StartupItems::load(loader); };
+    o.setEnabled = [](const StartupItem&, bool) { return false; };
+    o.hasLoginItems = [] { return false; };
+    o.background = [](std::function<void()> work) { work(); };
+
+    QProcess unrelated;
+    unrelated.start("/usr/bin/sleep", {other});
+    ASSERT_TRUE(unrelated.waitForStarted());
+    StartupItemsPage page(o);
+    QmlHarness h;
+    QQuickItem* root = screenOf(h, page);
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(page.visibleCount(), 1);
+    EXPECT_TRUE(shown(root, "pillRunning").isEmpty()) << "another sleep is not the entry's";
+
+    QProcess started;
+    started.start("/usr/bin/sleep", {own});
+    ASSERT_TRUE(started.waitForStarted());
+    clickItem(h, findItem(root, "reloadButton"));
+    EXPECT_TRUE(Wait::equal([&] { return shown(root, "pillRunning").size(); }, qsizetype(1)));
+
+    for (QProcess* p : {&unrelated, &started}) {
+        p->kill();
+        p->waitForFinished();
+    }
+    EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
 }

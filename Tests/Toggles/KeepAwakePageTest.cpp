@@ -4,6 +4,7 @@
 #include "Core/Toggles/KeepAwakePage.h"
 #include "Core/Toggles/KeepAwakeText.h"
 #include "Tests/Support/QmlHarness.h"
+#include "Views/Style/Theme.h"
 
 #include <QQmlContext>
 #include <fcntl.h>
@@ -201,5 +202,26 @@ TEST(KeepAwakeView, ARefusedStartStaysOffAndSaysWhy) {
     f.refusal.clear();
     clickItem(h, findItem(root, "startForever"));
     EXPECT_EQ(findItem(root, "stateText")->property("text").toString(), "On");
+    EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
+}
+
+// In the dark appearance the battery floor's number box is dark too; its step button still steps it.
+TEST(KeepAwakeView, NumberBoxFollowsTheDarkAppearance) {
+    Fixture f;
+    KeepAwakePage page(f.options(), nullptr);
+    Theme::shared().setDark(true);
+    QmlHarness h;
+    QQuickItem* root = loadView(h, page);
+    ASSERT_NE(root, nullptr) << h.warnings().join(QChar(10)).toStdString();
+    QQuickItem* box = findItem(root, "floorStepper");
+    ASSERT_NE(box, nullptr);
+    auto* up = box->property("up").value<QObject*>();
+    ASSERT_NE(up, nullptr);
+    clickItem(h, up->property("indicator").value<QQuickItem*>());
+    EXPECT_EQ(f.floor, 15);
+    const QImage shot = h.grab();
+    const QPoint inside = box->mapToScene(QPointF(6, box->height() / 2)).toPoint();
+    EXPECT_LT(shot.pixelColor(inside).lightness(), 90) << "the box is drawn light";
+    Theme::shared().setDark(false);
     EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
 }

@@ -8,6 +8,7 @@
 #include "Core/Processes/KeyedListModel.h"
 #include "Core/Processes/ProcessMonitor.h"
 #include "Platform/Desktop/Notifier.h"
+#include "Platform/Kernel/LinuxSystemInfo.h"
 #include "Views/SharedForQml.h"
 #include "Views/Style/LiveTexts.h"
 #include "Views/Style/Theme.h"
@@ -31,17 +32,25 @@ QVariantMap toned(const Toned& t) {
 
 QVariantList AlertsPageModel::rules() const {
     QVariantList out;
+    const bool apple = Platform::isAppleHardware();
     for (const AlertRule& r : AlertRules::all())
         out.append(QVariantMap{{"id", r.id},
                                {"title", r.title},
-                               {"detail", r.detail},
+                               {"detail", AlertRules::detailFor(r, apple)},
                                {"symbol", r.symbol},
                                {"unit", r.unit},
                                {"lower", r.lower},
                                {"upper", r.upper},
                                {"step", r.step},
-                               {"hasThreshold", r.hasThreshold()}});
+                               {"hasThreshold", r.hasThreshold()},
+                               {"defaultOn", r.defaultOn},
+                               {"defaultThreshold", r.defaultThreshold}});
     return out;
+}
+
+QString AlertsPageModel::thresholdText(const QString& rule, double value) const {
+    const AlertRule* r = AlertRules::find(rule);
+    return r ? AlertRules::thresholdText(*r, value) : QString();
 }
 
 void AlertsPageModel::refreshPermission() {
@@ -83,7 +92,7 @@ OverviewPageModel::OverviewPageModel(QObject* parent)
     SystemMonitor& m = SystemMonitor::shared();
     connect(&m, &SystemMonitor::published, this, &OverviewPageModel::refresh);
     connect(m.processes(), &ProcessMonitor::groupsChanged, this, &OverviewPageModel::refreshApps);
-    Settings::shared().watch({QStringLiteral("overview.startCardDismissed")}, this,
+    Settings::shared().watch({QLatin1String(SettingKey::overviewStartCardDismissed)}, this,
                              [this] { emit startCardChanged(); });
     build();
 }
@@ -109,15 +118,15 @@ void OverviewPageModel::unwatch() {
 }
 
 bool OverviewPageModel::startCardDismissed() const {
-    return Settings::shared().boolean("overview.startCardDismissed");
+    return Settings::shared().boolean(SettingKey::overviewStartCardDismissed);
 }
 
 void OverviewPageModel::setStartCardDismissed(bool dismissed) {
-    Settings::shared().set("overview.startCardDismissed", dismissed);
+    Settings::shared().set(SettingKey::overviewStartCardDismissed, dismissed);
 }
 
 bool OverviewPageModel::showScore() const {
-    return Settings::shared().boolean("showScore");
+    return Settings::shared().boolean(SettingKey::showScore);
 }
 
 QVariant OverviewPageModel::assessment() const {

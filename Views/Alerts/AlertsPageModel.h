@@ -27,6 +27,8 @@ class AlertsPageModel : public QObject {
 public:
     explicit AlertsPageModel(QObject* parent = nullptr) : QObject(parent) {}
     QVariantList rules() const;
+    // A rule's threshold as its row writes it.
+    Q_INVOKABLE QString thresholdText(const QString& rule, double value) const;
     // Read each time the page is shown and on a test notification: true while no notification
     // service answers.
     Q_INVOKABLE void refreshPermission();

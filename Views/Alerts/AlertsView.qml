@@ -84,7 +84,8 @@ ScrollPage {
                 id: block
                 required property var modelData
                 required property int index
-                readonly property bool on: Alerts.revision >= 0 && Alerts.isOn(modelData.id)
+                readonly property bool on: Prefs.alertOn[modelData.id] ?? modelData.defaultOn
+                readonly property real threshold: Prefs.alertThreshold[modelData.id] ?? modelData.defaultThreshold
                 Layout.fillWidth: true
                 spacing: 6
 
@@ -109,6 +110,7 @@ ScrollPage {
                         spacing: 2
                         PlainText { text: block.modelData.title; font.weight: Font.Medium }
                         PlainText {
+                            objectName: "ruleDetail"
                             Layout.fillWidth: true
                             text: block.modelData.detail
                             font.pixelSize: 12
@@ -137,14 +139,14 @@ ScrollPage {
                         to: block.modelData.upper
                         stepSize: block.modelData.step
                         snapMode: Slider.SnapAlways
-                        value: Alerts.revision >= 0 ? Alerts.threshold(block.modelData.id) : 0
+                        value: block.threshold
                         onMoved: Alerts.setThreshold(block.modelData.id, value)
                     }
                     PlainText {
                         Layout.preferredWidth: 110
                         horizontalAlignment: Text.AlignRight
                         font.pixelSize: 12
-                        text: Alerts.revision >= 0 ? Alerts.thresholdText(block.modelData.id) : ""
+                        text: AlertsPage.thresholdText(block.modelData.id, block.threshold)
                     }
                 }
                 Rectangle {

@@ -93,6 +93,7 @@ Card {
                     PlainText { text: concern.modelData.reading; font.pixelSize: 12; color: Theme.secondaryLabel }
                 }
                 PlainText {
+                    objectName: "concernExplanation"
                     visible: concern.modelData.explanation !== undefined
                     Layout.fillWidth: true
                     text: concern.modelData.explanation ?? ""

@@ -5,6 +5,7 @@
 #include "Core/Monitor/BatteryPage.h"
 #include "Core/Monitor/ChargeReminder.h"
 #include "Core/Monitor/SystemMonitor.h"
+#include "Platform/Kernel/LinuxSystemInfo.h"
 #include "Views/Style/Theme.h"
 
 #include <QLocale>
@@ -98,7 +99,8 @@ void BatteryPageModel::refreshReading() {
     m_details.clear();
     for (const Row& r : BatteryPage::details(b, now))
         m_details.append(QVariantMap{{"key", r.key}, {"value", r.value}, {"color", colour(r.tone)}});
-    m_tips = BatteryPage::tips(b);
+    m_tips = BatteryPage::tips(b, Platform::isAppleHardware());
+    m_chargeLimitLine = BatteryPage::chargeLimitLine(b).value_or(QString());
     m_rightNow = rightNowText(b);
     m_today = todayText(b);
 }
@@ -173,6 +175,16 @@ QString BatteryPageModel::thresholdText() const {
 
 void BatteryPageModel::setThreshold(double value) {
     ChargeReminder::shared().setThreshold(value);
+}
+
+void BatteryPageModel::openPowerSettings() {
+    const QString message = BatterySources::shared().openPowerSettings()
+                                ? QString()
+                                : QStringLiteral("No power settings program is installed here, so the "
+                                                 "system's power settings can't open.");
+    if (message == m_settingsMessage) return;
+    m_settingsMessage = message;
+    emit settingsMessageChanged();
 }
 
 double BatteryPageModel::chargeMaxGap() const {

@@ -44,6 +44,9 @@ class BatteryPageModel : public QObject {
     Q_PROPERTY(QStringList tips READ tips NOTIFY readingChanged)
     Q_PROPERTY(QString rightNow READ rightNow NOTIFY readingChanged)
     Q_PROPERTY(QString today READ today NOTIFY readingChanged)
+    // The built-in charge limit's row, empty without one; what opening the settings said.
+    Q_PROPERTY(QString chargeLimitLine MEMBER m_chargeLimitLine NOTIFY readingChanged)
+    Q_PROPERTY(QString settingsMessage MEMBER m_settingsMessage NOTIFY settingsMessageChanged)
     // The reminder.
     Q_PROPERTY(bool reminderOn READ reminderOn WRITE setReminderOn NOTIFY reminderChanged)
     Q_PROPERTY(double threshold READ threshold NOTIFY reminderChanged)
@@ -84,6 +87,8 @@ public:
     double threshold() const;
     QString thresholdText() const;
     Q_INVOKABLE void setThreshold(double value);
+    // Both buttons of the card open the desktop's power settings.
+    Q_INVOKABLE void openPowerSettings();
 
     QVariant chargeSamples() const { return m_chargeSamples; }
     QVariant chargeBands() const { return m_chargeBands; }
@@ -111,6 +116,7 @@ signals:
     void chartsChanged();
     void powerRangeChanged();
     void energyChanged();
+    void settingsMessageChanged();
 
 private:
     void refresh();
@@ -131,6 +137,7 @@ private:
     QVariantList m_powerMetrics, m_details;
     QString m_plugLine, m_rightNow, m_today;
     QStringList m_tips;
+    QString m_chargeLimitLine, m_settingsMessage;
 
     QString m_powerRange;
     QVariant m_chargeSamples, m_chargeBands, m_powerSamples, m_healthSamples;

@@ -27,6 +27,10 @@ public:
     // The sampler published new groups.
     void announceEnergy() { emit energyChanged(); }
 
+    // Opens the desktop's power settings; false when none is installed.
+    bool openPowerSettings() const;
+    void setPowerSettings(std::function<bool()> open) { m_powerSettings = std::move(open); }
+
     QDateTime now() const { return m_clock ? m_clock() : QDateTime::currentDateTime(); }
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
 
@@ -36,4 +40,5 @@ signals:
 private:
     Energy m_energy;
     std::function<QDateTime()> m_clock;
+    std::function<bool()> m_powerSettings;
 };

@@ -191,6 +191,30 @@ Item {
                             Layout.fillWidth: true
                         }
                         RowLayout {
+                            objectName: "chargeLimitRow"
+                            visible: page.chargeLimitLine.length > 0
+                            spacing: 12
+                            Layout.fillWidth: true
+                            SymbolLabel {
+                                objectName: "chargeLimitLabel"
+                                symbol: "checkmark.seal.fill"
+                                symbolColor: Theme.good
+                                text: page.chargeLimitLine
+                                textColor: Theme.good
+                                pixelSize: 13
+                            }
+                            Item {
+                                Layout.fillWidth: true
+                            }
+                            PushButton {
+                                objectName: "setChargeLimitButton"
+                                text: "Set Charge Limit…"
+                                onClicked: page.openPowerSettings()
+                            }
+                        }
+                        RowLayout {
+                            objectName: "reminderRow"
+                            visible: page.chargeLimitLine.length === 0
                             spacing: 12
                             Layout.fillWidth: true
                             Toggle {
@@ -220,6 +244,29 @@ Item {
                             Item {
                                 Layout.fillWidth: true
                             }
+                            PushButton {
+                                objectName: "optimizedChargingButton"
+                                text: "Optimized Charging…"
+                                onClicked: page.openPowerSettings()
+                            }
+                        }
+                        PlainText {
+                            objectName: "chargeLimitNote"
+                            visible: page.chargeLimitLine.length === 0
+                            text: "Newer versions of the system add a built-in charge limit on supported computers. Here, the desktop's power settings plus this reminder do most of the job."
+                            font.pixelSize: 11
+                            color: Theme.tertiaryLabel
+                            wrapMode: Text.WordWrap
+                            Layout.fillWidth: true
+                        }
+                        PlainText {
+                            objectName: "settingsMessage"
+                            visible: text.length > 0
+                            text: page.settingsMessage
+                            font.pixelSize: 12
+                            color: Theme.warn
+                            wrapMode: Text.WordWrap
+                            Layout.fillWidth: true
                         }
                     }
 

@@ -10,7 +10,11 @@ ColumnLayout {
     Layout.fillWidth: true
 
     PlainText {
-        text: "Bluetooth is off, so no accessories can connect. Nothing is listed until it's back on."
+        objectName: "offText"
+        // The service keeps the paired devices while the radio is off, and the page lists them.
+        text: off.page.deviceCount > 0
+              ? "Bluetooth is off, so no accessories can connect. Your paired devices stay listed below and can connect again once it's back on."
+              : "Bluetooth is off, so no accessories can connect."
         color: Theme.secondaryLabel
         wrapMode: Text.Wrap
         Layout.fillWidth: true

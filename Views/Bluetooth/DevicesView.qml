@@ -48,11 +48,13 @@ Item {
         RowLayout {
             Layout.fillWidth: true
             ScreenHeader {
+                objectName: "pageHeader"
                 title: "Bluetooth Devices"
                 subtitle: "Battery, connection and controls for your Bluetooth accessories"
                 Layout.fillWidth: true
             }
             TipButton {
+                objectName: "refreshButton"
                 Layout.alignment: Qt.AlignTop
                 symbol: "arrow.clockwise"
                 bordered: false
@@ -67,6 +69,16 @@ Item {
             closable: false
             symbol: "eye.trianglebadge.exclamationmark"
             message: state.previewText
+        }
+
+        // An action's outcome, in the column below the header: it hides neither the title nor
+        // the refresh control while it is shown.
+        ResultBanner {
+            objectName: "resultBanner"
+            visible: state.toast.message !== undefined
+            ok: state.toast.ok ?? true
+            message: state.toast.message ?? ""
+            onClosed: state.closeToast()
         }
 
         Card {
@@ -132,27 +144,6 @@ Item {
                 ControllerCard { page: view.page }
             }
         }
-    }
-
-    // An action's outcome floats over the top of the page, so nothing moves when it comes or goes.
-    Rectangle {
-        visible: toastBanner.visible
-        anchors.fill: toastBanner
-        radius: toastBanner.radius
-        color: Theme.windowBackground
-        border.width: 1
-        border.color: Theme.alpha(Theme.primary, 0.12)
-    }
-    ResultBanner {
-        id: toastBanner
-        objectName: "resultBanner"
-        x: 24
-        y: 16
-        width: view.width - 48
-        visible: state.toast.message !== undefined
-        ok: state.toast.ok ?? true
-        message: state.toast.message ?? ""
-        onClosed: state.closeToast()
     }
 
     AddDevicePanel {

@@ -109,7 +109,7 @@ void ChartItem::geometryChange(const QRectF& n, const QRectF& o) {
 
 void ChartItem::applyPinnedHover() {
     if (!isComponentComplete()) return;
-    const QVariant at = Settings::shared().object(QStringLiteral("hoverAt"));
+    const QVariant at = Settings::shared().object(QLatin1String(SettingKey::hoverAt));
     if (!at.isValid()) return;
     const double x = m_plot.left() + m_plot.width() * Settings::toNumber(at);
     std::optional<int> i = ChartHover::hit(x, m_plot, hoverCount(), hoverDates(), hoverScale());

@@ -7,6 +7,7 @@
 #include "Core/Monitor/BatteryReader.h"
 #include "Core/Monitor/SensorReader.h"
 #include "Core/Monitor/SystemMonitor.h"
+#include "Platform/Kernel/LinuxSystemInfo.h"
 #include "Platform/Kernel/Roots.h"
 #include "Views/SharedForQml.h"
 
@@ -86,8 +87,7 @@ QVariantList InspectionPageModel::colorPages() const {
 }
 
 bool InspectionPageModel::appleHardware() const {
-    return Platform::readLine(Platform::sysPath("class/dmi/id/sys_vendor")).trimmed() ==
-           QLatin1String("Apple Inc.");
+    return Platform::isAppleHardware();
 }
 
 QString InspectionPageModel::hintText(int index) const {
@@ -137,7 +137,7 @@ QString InspectionPageModel::chargerState(const QVariant& battery) const {
 }
 
 QVariantList InspectionPageModel::readingCells(const QVariant& battery, const QVariantList& ssds,
-                                            const QVariant& sensors) const {
+                                               const QVariant& sensors) const {
     QVariantList out;
     const BatteryInfo b = battery.value<BatteryInfo>();
     if (auto c = batteryCell(b.present, b.maxCapacity, b.designCapacity, b.cycleCount)) out << cell(*c);

@@ -140,11 +140,13 @@ Item {
                 title: "Checked automatically"
                 symbol: "checkmark.seal"
                 tint: Theme.good
-                GridLayout {
+                // Adaptive columns of at least 250, 12 apart, every column the same width, filled
+                // row by row; a positioner, so the cells' own sizes never change the count.
+                Grid {
                     id: grid
+                    objectName: "automaticGrid"
                     Layout.fillWidth: true
                     columns: Math.max(1, Math.floor((grid.width + 12) / 262))
-                    // Every column the same width, whatever its cells hold.
                     readonly property real cellWidth: (grid.width - (grid.columns - 1) * grid.columnSpacing) / grid.columns
                     columnSpacing: 12
                     rowSpacing: 8
@@ -155,8 +157,7 @@ Item {
                             title: String(modelData.title)
                             value: String(modelData.value)
                             status: String(modelData.status)
-                            Layout.fillWidth: true
-                            Layout.preferredWidth: grid.cellWidth
+                            width: grid.cellWidth
                         }
                     }
                     Repeater {
@@ -166,20 +167,19 @@ Item {
                             title: String(modelData.title)
                             value: String(modelData.value)
                             status: String(modelData.status)
-                            Layout.fillWidth: true
-                            Layout.preferredWidth: grid.cellWidth
+                            width: grid.cellWidth
                         }
                     }
-                    PushButton {
-                        objectName: "runCheckupLink"
-                        visible: !Checkup.hasReport
-                        text: root.apple ? "Run the checkup to see Activation Lock, MDM and crash history"
-                                         : "Run the checkup to see MDM and crash history"
-                        bordered: false
-                        tinted: true
-                        tint: Theme.accent
-                        onClicked: Checkup.run()
-                    }
+                }
+                PushButton {
+                    objectName: "runCheckupLink"
+                    visible: !Checkup.hasReport
+                    text: root.apple ? "Run the checkup to see Activation Lock, MDM and crash history"
+                                     : "Run the checkup to see MDM and crash history"
+                    bordered: false
+                    tinted: true
+                    tint: Theme.accent
+                    onClicked: Checkup.run()
                 }
             }
 

@@ -51,7 +51,6 @@ Item {
                     placeholderText: "Search"
                     text: screen.search
                     font.pixelSize: 12
-                    selectByMouse: true
                     onTextEdited: screen.search = text
                 }
                 Segmented {
@@ -290,7 +289,7 @@ Item {
                                     Layout.preferredWidth: 120
                                 }
                                 PlainText {
-                                    text: FileNames.display(leftover.modelData.shortPath)
+                                    text: FileNames.displayPath(leftover.modelData.shortPath)
                                     font.pixelSize: 12
                                     color: Theme.secondaryLabel
                                     elide: Text.ElideMiddle

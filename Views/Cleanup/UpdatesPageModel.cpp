@@ -3,8 +3,7 @@
 #include "Core/Base/Fmt.h"
 #include "Core/Base/Settings.h"
 
-UpdatesPageModel::UpdatesPageModel(QObject* parent)
-    : UpdatesPageModel(&AppUpdateChecker::shared(), parent) {}
+UpdatesPageModel::UpdatesPageModel(QObject* parent) : UpdatesPageModel(&AppUpdateChecker::shared(), parent) {}
 
 UpdatesPageModel::UpdatesPageModel(AppUpdateChecker* checker, QObject* parent)
     : QObject(parent), m_checker(checker) {
@@ -42,7 +41,7 @@ QVariantList UpdatesPageModel::updates() const {
 }
 
 void UpdatesPageModel::appear() {
-    if (Settings::shared().boolean(QStringLiteral("autoRun")) && !hasChecked()) check();
+    if (Settings::shared().boolean(QLatin1String(SettingKey::autoRun)) && !hasChecked()) check();
 }
 
 void UpdatesPageModel::open(const QString& path) const {

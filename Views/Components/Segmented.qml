@@ -17,6 +17,8 @@ Rectangle {
     implicitHeight: 26
     radius: 7
     color: Theme.alpha(Theme.primary, 0.07)
+    // A picker that cannot be used now looks it, as a button does.
+    opacity: enabled ? 1 : 0.45
     activeFocusOnTab: true
 
     function step(by: int) {

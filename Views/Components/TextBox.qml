@@ -2,16 +2,20 @@ import QtQuick
 import QtQuick.Controls
 import Rurodida
 
-// A one-line text field in the theme's colours that marks the keyboard's place with the theme's
-// ring, like every other control, instead of the style's own focus frame.
+// A one-line text field drawn in the theme's colours, dark or light (the controls' own palette
+// follows the desktop's, not the appearance chosen here), that marks the keyboard's place with
+// the theme's ring, like every other control, instead of the style's own focus frame.
 TextField {
     id: field
+    palette.base: Theme.controlBackground
+    palette.text: Theme.label
+    palette.placeholderText: Theme.tertiaryLabel
+    palette.highlight: Theme.accent
+    palette.highlightedText: "white"
     font.family: Theme.fontFamily
     font.pixelSize: 12
     color: Theme.label
     placeholderTextColor: Theme.tertiaryLabel
-    selectionColor: Theme.alpha(Theme.accent, 0.35)
-    selectedTextColor: Theme.label
     selectByMouse: true
     background: Rectangle {
         implicitWidth: 120
@@ -19,7 +23,8 @@ TextField {
         radius: 5
         color: Theme.controlBackground
         border.width: 1
-        border.color: Theme.alpha(Theme.primary, 0.15)
+        // A shade darker than the card it sits on, so it shows on a dark card too.
+        border.color: Theme.alpha(Theme.primary, 0.2)
     }
     FocusRing {
         control: field

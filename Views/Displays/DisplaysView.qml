@@ -173,6 +173,7 @@ Item {
                     model: Displays.displays
                     delegate: PushButton {
                         required property var modelData
+                        objectName: "mainButton " + modelData.name
                         text: modelData.name
                         fontSize: 11
                         enabled: !modelData.isMain

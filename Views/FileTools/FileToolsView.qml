@@ -140,7 +140,7 @@ ScrollPage {
                 objectName: "inputsText"
                 Layout.fillWidth: true
                 text: page.inputs.length === 0 ? "Nothing chosen"
-                    : page.inputs.length === 1 ? FileNames.display(page.inputs[0]) : page.inputs.length + " items chosen"
+                    : page.inputs.length === 1 ? FileNames.displayPath(page.inputs[0]) : page.inputs.length + " items chosen"
                 color: Theme.secondaryLabel
                 elide: Text.ElideMiddle
             }
@@ -231,7 +231,7 @@ ScrollPage {
             Layout.fillWidth: true
             spacing: 10
             PlainText {
-                text: actions.outFolder === "" ? "Saved beside the input" : "Saved in " + FileNames.display(actions.outFolder)
+                text: actions.outFolder === "" ? "Saved beside the input" : "Saved in " + FileNames.displayPath(actions.outFolder)
                 color: Theme.secondaryLabel
                 elide: Text.ElideMiddle
                 Layout.fillWidth: true
@@ -285,7 +285,7 @@ ScrollPage {
             }
             PushButton {
                 visible: actions.output !== ""
-                text: "Show in File Manager"
+                text: "Reveal in the file manager"
                 onClicked: actions.showOutput()
             }
         }

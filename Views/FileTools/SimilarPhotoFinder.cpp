@@ -22,7 +22,6 @@
 #include <sys/stat.h>
 
 namespace {
-const QString folderKey = QStringLiteral("photosFolder");
 
 // libjpeg fills a cut-off file with grey and calls it a picture; such a file must not be
 // hashed. The end-of-image marker sits at the end of every whole JPEG (a few trailing bytes
@@ -45,14 +44,14 @@ SimilarPhotoFinder::~SimilarPhotoFinder() {
 }
 
 QString SimilarPhotoFinder::folder() const {
-    const QString stored = Settings::shared().string(folderKey);
+    const QString stored = Settings::shared().string(SettingKey::photosFolder);
     return stored.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::PicturesLocation) : stored;
 }
 
 void SimilarPhotoFinder::setFolder(const QString& path) {
     const QString absolute = QDir(path).absolutePath();
     if (absolute == folder()) return;
-    Settings::shared().set(folderKey, absolute);
+    Settings::shared().set(SettingKey::photosFolder, absolute);
     emit folderChanged();
 }
 

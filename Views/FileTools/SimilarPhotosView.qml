@@ -63,7 +63,7 @@ ScrollPage {
     PlainText {
         objectName: "folderText"
         Layout.fillWidth: true
-        text: FileNames.display(page.finder.folder)
+        text: FileNames.displayPath(page.finder.folder)
         color: Theme.secondaryLabel
         font.pixelSize: 12
         elide: Text.ElideMiddle

@@ -127,11 +127,31 @@ double lineHeight(const Face& f) {
     return f.metrics.ascent() + f.metrics.descent();
 }
 
+// The face for a line of a column or a text: smaller where the line would be wider than `w` and
+// the element asks to fit.
+Face& lineFace(const E& e, double size, W weight, const QString& text, double w) {
+    Face* f = &faceOf(size, weight);
+    if (!e.shrinkToFit || w <= 0) return *f;
+    for (double s = size; s > 5 && textWidth(*f, text, e.monoDigits) > w; s -= 0.5)
+        f = &faceOf(s - 0.5, weight);
+    return *f;
+}
+
+Face& textFace(const E& e) {
+    return lineFace(e, e.size, e.weight, e.text, e.width);
+}
+
+// A level icon's bar slot: 14 points in the wide label, `width` in a square.
+double barSlot(const E& e) {
+    return e.width > 0 ? e.width : 14;
+}
+
 double widthOf(const E& e) {
     switch (e.kind) {
     case K::symbol:
         return symbolSide(e);
     case K::text:
+        if (e.width > 0) return e.width;
         return textWidth(faceOf(e.size, e.weight), e.text, e.monoDigits);
     case K::column:
     case K::netColumn:
@@ -139,9 +159,34 @@ double widthOf(const E& e) {
         return std::max(textWidth(faceOf(e.topSize, e.topWeight), e.top, e.monoDigits),
                         textWidth(faceOf(e.size, e.weight), e.text, e.monoDigits));
     case K::miniBars:
+        if (e.width > 0) return e.width;
         return e.bars.size() * 3.0 - (e.bars.isEmpty() ? 0 : 1) + 2;
     case K::levelIcon:
-        return std::max(symbolSide(e), 14.0);
+        return std::max(symbolSide(e), barSlot(e));
+    case K::levels:
+        return e.width;
+    }
+    return 0;
+}
+
+double heightOf(const E& e) {
+    switch (e.kind) {
+    case K::symbol:
+        return symbolSide(e);
+    case K::text:
+        return lineHeight(textFace(e));
+    case K::column:
+    case K::netColumn: {
+        const double w = widthOf(e);
+        return lineHeight(lineFace(e, e.topSize, e.topWeight, e.top, w)) +
+               lineHeight(lineFace(e, e.size, e.weight, e.text, w)) + e.spacing;
+    }
+    case K::miniBars:
+        return e.height > 0 ? e.height : 18;
+    case K::levelIcon:
+        return symbolSide(e) + 1 + e.barThickness;
+    case K::levels:
+        return e.height;
     }
     return 0;
 }
@@ -166,26 +211,17 @@ void drawSymbol(QPainter& p, const E& e, const QRectF& box) {
     p.drawImage(box.topLeft(), img);
 }
 
-// The face for a line of a column: smaller where the line would be wider than the column and
-// the column asks to fit.
-Face& lineFace(const E& e, double size, W weight, const QString& text, double w) {
-    Face* f = &faceOf(size, weight);
-    if (!e.shrinkToFit) return *f;
-    for (double s = size; s > 5 && textWidth(*f, text, e.monoDigits) > w; s -= 0.5)
-        f = &faceOf(s - 0.5, weight);
-    return *f;
-}
-
-// Two lines centred on the label's middle; the trailing edge for the network column.
-void drawColumn(QPainter& p, const E& e, double x, double w, double height) {
+// Two lines centred in the box; the trailing edge for the network column.
+void drawColumn(QPainter& p, const E& e, const QRectF& box) {
+    const double x = box.left(), w = box.width();
     Face& top = lineFace(e, e.topSize, e.topWeight, e.top, w);
     Face& value = lineFace(e, e.size, e.weight, e.text, w);
     const double h1 = lineHeight(top), h2 = lineHeight(value);
-    const double y0 = (height - (h1 + h2 + e.spacing)) / 2;
+    const double y0 = box.top() + (box.height() - (h1 + h2 + e.spacing)) / 2;
     const bool trailing = e.kind == K::netColumn;
     auto place = [&](const Face& f, const QString& t) {
         const double tw = textWidth(f, t, e.monoDigits);
-        return trailing ? x + w - tw : x + (w - tw) / 2;
+        return trailing ? x + w - tw : e.leading ? x : x + (w - tw) / 2;
     };
     p.setPen(colourOf(e.topColor));
     drawText(p, top, place(top, e.top), y0 + top.metrics.ascent(), e.top, e.monoDigits);
@@ -194,13 +230,21 @@ void drawColumn(QPainter& p, const E& e, double x, double w, double height) {
              e.monoDigits);
 }
 
-void drawBars(QPainter& p, const E& e, double x, double height) {
-    const QRectF frame(x, (height - 18) / 2, widthOf(e), 18);
+// The bars stand on the frame's floor, 2 points wide and 1 apart in the wide label; in a square
+// they share its width and their heights, given for a 16-point frame, scale to its height.
+void drawBars(QPainter& p, const E& e, const QRectF& box) {
+    const double fh = heightOf(e);
+    const QRectF frame(box.left(), box.top() + (box.height() - fh) / 2, widthOf(e), fh);
     const QColor c = colourOf(e.color);
-    double bx = frame.left() + 1;
+    const double inner = frame.width() - 2;
+    const double slot = e.width > 0 && !e.bars.isEmpty() ? inner / e.bars.size() : 3;
+    const double barW = e.width > 0 ? std::max(1.0, slot * 2 / 3) : 2;
+    const double scale = (fh - 2) / 16;
+    double bx = frame.left() + 1 + (e.width > 0 ? (slot - barW) / 2 : 0);
     for (double h : e.bars) {
-        p.fillRect(QRectF(bx, frame.bottom() - 1 - h, 2, h), c);
-        bx += 3;
+        const double bh = std::max(1.0, h * scale);
+        p.fillRect(QRectF(bx, frame.bottom() - 1 - bh, barW, bh), c);
+        bx += slot;
     }
     QColor outline = c;
     outline.setAlphaF(outline.alphaF() * 0.6f);
@@ -208,14 +252,113 @@ void drawBars(QPainter& p, const E& e, double x, double height) {
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(frame.adjusted(0.35, 0.35, -0.35, -0.35), 2, 2);
 }
+
+// One upright bar per reading, each on its own faint track, so a reading near zero still shows
+// where it stands.
+// Bars of a few pixels blur when their edges fall between pixels: each edge goes to a whole one.
+QRectF snapped(const QRectF& r, qreal dpr) {
+    const auto to = [dpr](double v) { return std::round(v * dpr) / dpr; };
+    const double left = to(r.left()), top = to(r.top());
+    return QRectF(QPointF(left, top),
+                  QPointF(std::max(to(r.right()), left + 1 / dpr), std::max(to(r.bottom()), top + 1 / dpr)));
+}
+
+void drawLevels(QPainter& p, const E& e, const QRectF& box) {
+    const int n = int(e.bars.size());
+    if (n == 0) return;
+    const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1;
+    const QRectF frame = snapped(QRectF(box.left() + (box.width() - e.width) / 2,
+                                        box.top() + (box.height() - e.height) / 2, e.width, e.height),
+                                 dpr);
+    // Laid out in whole pixels, a pixel or more between bars: bars of a pixel or two that share
+    // an edge would read as one.
+    const int wide = int(std::lround(frame.width() * dpr));
+    const int gap = n > 1 ? std::max(1, int(std::lround(wide / double(n) * 0.25))) : 0;
+    const int bar = std::max(1, (wide - gap * (n - 1)) / n);
+    const int used = bar * n + gap * (n - 1);
+    double x = frame.left() + std::max(0, wide - used) / 2 / dpr;
+    for (int i = 0; i < n; ++i) {
+        const QColor c = colourOf(i < e.barColors.size() ? e.barColors[i] : e.color);
+        const QRectF track(x, frame.top(), bar / dpr, frame.height());
+        QColor faint = c;
+        faint.setAlphaF(faint.alphaF() * 0.3f);
+        p.fillRect(track, faint);
+        const double h =
+            std::max(1 / dpr, std::round(std::clamp(e.bars[i], 0.0, 1.0) * track.height() * dpr) / dpr);
+        p.fillRect(QRectF(track.left(), track.bottom() - h, track.width(), h), c);
+        x += (bar + gap) / dpr;
+    }
+}
+
+void drawElement(QPainter& p, const E& e, const QRectF& box) {
+    switch (e.kind) {
+    case K::symbol: {
+        const double side = symbolSide(e);
+        drawSymbol(
+            p, e,
+            QRectF(box.left() + (box.width() - side) / 2, box.top() + (box.height() - side) / 2, side, side));
+        break;
+    }
+    case K::text: {
+        Face& f = textFace(e);
+        p.setPen(colourOf(e.color));
+        const double tw = textWidth(f, e.text, e.monoDigits);
+        const double x = e.width > 0 && !e.leading ? box.left() + (box.width() - tw) / 2 : box.left();
+        const double top = box.top() + (box.height() - lineHeight(f)) / 2;
+        if (e.plate) {
+            // The letters let the panel show through the plate.
+            QPainterPath plate;
+            plate.addRoundedRect(QRectF(box.left(), top, box.width(), lineHeight(f)), 1.5, 1.5);
+            p.fillPath(plate, colourOf(e.color));
+            p.setCompositionMode(QPainter::CompositionMode_DestinationOut);
+            p.setPen(Qt::black);
+        }
+        drawText(p, f, x, top + f.metrics.ascent(), e.text, e.monoDigits);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        break;
+    }
+    case K::column:
+    case K::netColumn:
+        drawColumn(p, e, box);
+        break;
+    case K::miniBars:
+        drawBars(p, e, box);
+        break;
+    case K::levelIcon: {
+        const double side = symbolSide(e);
+        const double w = box.width();
+        const double top = box.top() + (box.height() - heightOf(e)) / 2;
+        drawSymbol(p, e, QRectF(box.left() + (w - side) / 2, top, side, side));
+        if (e.barWidth) {
+            QPainterPath bar;
+            const double r = e.barThickness / 2;
+            bar.addRoundedRect(
+                QRectF(box.left() + (w - barSlot(e)) / 2, top + side + 1, *e.barWidth, e.barThickness), r, r);
+            p.fillPath(bar, colourOf(e.barColor));
+        }
+        break;
+    }
+    case K::levels:
+        drawLevels(p, e, box);
+        break;
+    }
+}
 } // namespace
 
 namespace {
 double contentWidth(const LabelModel& m) {
     double w = 0;
     for (int i = 0; i < m.elements.size(); ++i)
-        w += widthOf(m.elements[i]) + (i ? m.spacing : 0);
+        w = m.vertical ? std::max(w, widthOf(m.elements[i]))
+                       : w + widthOf(m.elements[i]) + (i ? m.spacing : 0);
     return w;
+}
+
+double contentHeight(const LabelModel& m) {
+    double h = 0;
+    for (int i = 0; i < m.elements.size(); ++i)
+        h += heightOf(m.elements[i]) + (i ? m.spacing : 0);
+    return h;
 }
 } // namespace
 
@@ -229,41 +372,22 @@ void LabelPainter::paint(QPainter& p, const LabelModel& m, const QPointF& origin
     p.translate(origin);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
-    double x = m.width > 0 ? (m.width - contentWidth(m)) / 2 : m.padding;
-    for (const E& e : m.elements) {
-        const double w = widthOf(e);
-        switch (e.kind) {
-        case K::symbol: {
-            const double side = symbolSide(e);
-            drawSymbol(p, e, QRectF(x, (m.height - side) / 2, side, side));
-            break;
+    if (m.vertical) {
+        const double width = size(m).width();
+        double y = (m.height - contentHeight(m)) / 2;
+        for (const E& e : m.elements) {
+            const double w = widthOf(e), h = heightOf(e);
+            const double x = e.leading ? m.padding : (width - w) / 2;
+            drawElement(p, e, QRectF(x, y, w, h));
+            y += h + m.spacing;
         }
-        case K::text: {
-            Face& f = faceOf(e.size, e.weight);
-            p.setPen(colourOf(e.color));
-            drawText(p, f, x, (m.height - lineHeight(f)) / 2 + f.metrics.ascent(), e.text, e.monoDigits);
-            break;
+    } else {
+        double x = m.width > 0 ? (m.width - contentWidth(m)) / 2 : m.padding;
+        for (const E& e : m.elements) {
+            const double w = widthOf(e);
+            drawElement(p, e, QRectF(x, 0, w, m.height));
+            x += w + m.spacing;
         }
-        case K::column:
-        case K::netColumn:
-            drawColumn(p, e, x, w, m.height);
-            break;
-        case K::miniBars:
-            drawBars(p, e, x, m.height);
-            break;
-        case K::levelIcon: {
-            const double side = symbolSide(e);
-            const double top = (m.height - (side + 3)) / 2;
-            drawSymbol(p, e, QRectF(x + (w - side) / 2, top, side, side));
-            if (e.barWidth) {
-                QPainterPath bar;
-                bar.addRoundedRect(QRectF(x + (w - 14) / 2, top + side + 1, *e.barWidth, 2), 1, 1);
-                p.fillPath(bar, colourOf(e.barColor));
-            }
-            break;
-        }
-        }
-        x += w + m.spacing;
     }
     p.restore();
 }

@@ -1,5 +1,7 @@
 #include "Views/MenuBar/MenuBarBridge.h"
 
+#include "Core/Base/SettingKinds.h"
+
 #include "Core/Base/Settings.h"
 #include "Core/MenuBar/MenuBarPrefs.h"
 #include "Core/MenuBar/MetricReading.h"
@@ -55,8 +57,7 @@ MenuBarBridge::MenuBarBridge(QObject* parent) : QObject(parent) {
 }
 
 void MenuBarBridge::bump() {
-    ++m_revision;
-    emit revisionChanged();
+    emit readingsChanged();
 }
 
 void MenuBarBridge::setProcessSource(ProcessSource source) {
@@ -90,6 +91,7 @@ QVariantMap MenuBarBridge::metric(const QString& name) const {
             {"symbol", MenuMetrics::symbol(*m)},
             {"color", Theme::color(MenuMetrics::color(*m, Theme::shared().dark()))},
             {"enableKey", MenuMetrics::enableKey(*m)},
+            {"enableName", SettingKinds::setting(MenuMetrics::enableKey(*m))->name},
             {"section", s.caseName()},
             {"sectionTitle", s.rawValue()}};
 }
@@ -98,6 +100,13 @@ QVariantList MenuBarBridge::ordered() const {
     QVariantList out;
     for (MenuMetric m : MenuBarPrefs::ordered())
         out << metric(MenuMetrics::rawValue(m));
+    return out;
+}
+
+QVariantMap MenuBarBridge::readings() const {
+    QVariantMap out;
+    for (MenuMetric m : MenuMetrics::allCases())
+        out.insert(MenuMetrics::rawValue(m), reading(MenuMetrics::rawValue(m)));
     return out;
 }
 
@@ -153,10 +162,6 @@ QVariant MenuBarBridge::setting(const QString& key) const {
     return menuBarKey(key) ? Settings::shared().object(key) : QVariant();
 }
 
-bool MenuBarBridge::flag(const QString& key) const {
-    return menuBarKey(key) && Settings::shared().boolean(key);
-}
-
 void MenuBarBridge::setSetting(const QString& key, const QVariant& value) {
     if (menuBarKey(key)) Settings::shared().set(key, value);
 }
@@ -170,10 +175,6 @@ void MenuBarBridge::storeOrder(const QStringList& names) {
     for (const QString& n : names)
         if (auto m = MenuMetrics::fromRawValue(n)) order << *m;
     MenuBarPrefs::setOrder(order);
-}
-
-bool MenuBarBridge::isRowHidden(const QString& title) const {
-    return MenuBarPrefs::isRowHidden(title);
 }
 
 void MenuBarBridge::setRow(const QString& title, bool hidden) {

@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
+#include <optional>
 
 class QQmlEngine;
 class QJSEngine;
@@ -15,8 +16,10 @@ class MenuBarBridge : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(MenuBar)
     QML_SINGLETON
-    // Changes whenever the readings or a menu-bar setting changed: bindings read it to recompute.
-    Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
+    // The main popover's rows and each metric's reading (by its name), read again whenever the
+    // readings or a menu-bar setting changed.
+    Q_PROPERTY(QVariantList mainRows READ mainRows NOTIFY readingsChanged)
+    Q_PROPERTY(QVariantMap readings READ readings NOTIFY readingsChanged)
     Q_PROPERTY(QVariantList busiestApps READ busiestApps NOTIFY busiestAppsChanged)
     Q_PROPERTY(QStringList popoverRows READ popoverRows CONSTANT)
     // The alert engine's current strain; empty while nothing is strained.
@@ -36,7 +39,6 @@ public:
     void setProcessSource(ProcessSource source);
     void groupsChanged();
 
-    int revision() const { return m_revision; }
     QString strained() const { return m_strained; }
     void setStrained(const QString& s) {
         if (s == m_strained) return;
@@ -45,26 +47,35 @@ public:
     }
     QVariantList busiestApps() const;
     QStringList popoverRows() const;
+    // The side in points of the square slot this session's tray gives each item (an XEmbed
+    // tray); absent where the items show their wide labels (a StatusNotifier host, or no tray).
+    // The tray sets it; the settings preview draws what the tray draws.
+    std::optional<double> traySlot() const { return m_traySlot; }
+    void setTraySlot(std::optional<double> side) {
+        if (side == m_traySlot) return;
+        m_traySlot = side;
+        bump();
+    }
 
-    // Every metric in the stored order: name, title, symbol, color, enableKey, section.
+    // Every metric in the stored order: name, title, symbol, color, enableKey (and enableName, its
+    // property on the face `Prefs`), section.
     Q_INVOKABLE QVariantList ordered() const;
     Q_INVOKABLE QVariantMap metric(const QString& name) const;
     // available, value, history, historyMax, detail [{key, value}]; available false when the
     // computer lacks the metric.
-    Q_INVOKABLE QVariantMap reading(const QString& name) const;
+    QVariantMap reading(const QString& name) const;
+    QVariantMap readings() const;
     Q_INVOKABLE QString formatHistoryValue(const QString& name, double value) const;
     // The main popover's rows: title, value, color, section, extra, and for the disk bar its
     // segments and total.
-    Q_INVOKABLE QVariantList mainRows() const;
+    QVariantList mainRows() const;
 
     // The menu-bar keys ("menubar.…"); other keys read as nothing and are not written.
     Q_INVOKABLE QVariant setting(const QString& key) const;
     // A menu-bar Boolean with the settings' own conversions (a "true" given at launch counts).
-    Q_INVOKABLE bool flag(const QString& key) const;
     Q_INVOKABLE void setSetting(const QString& key, const QVariant& value);
     Q_INVOKABLE void applyPreset(const QString& name);
     Q_INVOKABLE void storeOrder(const QStringList& names);
-    Q_INVOKABLE bool isRowHidden(const QString& title) const;
     Q_INVOKABLE void setRow(const QString& title, bool hidden);
 
     Q_INVOKABLE void holdProcesses();
@@ -73,7 +84,7 @@ public:
     Q_INVOKABLE void requestCheckup() { emit checkupRequested(); }
 
 signals:
-    void revisionChanged();
+    void readingsChanged();
     void busiestAppsChanged();
     void strainedChanged();
     void checkupRequested();
@@ -82,8 +93,8 @@ private:
     explicit MenuBarBridge(QObject* parent = nullptr);
     void bump();
 
-    int m_revision = 0;
     int m_holds = 0;
     QString m_strained;
     ProcessSource m_source;
+    std::optional<double> m_traySlot;
 };

@@ -16,16 +16,25 @@ Rgb rgbOf(const QColor& c) {
     return {c.redF(), c.greenF(), c.blueF(), c.alphaF()};
 }
 
+// The combined label as this session's tray draws it: in its square slot under an XEmbed tray.
+LabelModel combined(const MenuBarLabel& l, const Settings& d) {
+    const std::optional<double> slot = MenuBarBridge::shared().traySlot();
+    return slot ? l.squareModel(d, *slot) : l.model(d);
+}
+
 // The separate mode's labels: every switched-on metric of the order with a reading.
 QList<LabelModel> models(const Rgb& tint) {
     const SystemMonitor& m = SystemMonitor::shared();
     const Settings& d = Settings::shared();
-    if (!MenuBarPrefs::separate(d)) return {MenuBarLabel::from(m, d, tint, false, false).model(d)};
+    if (!MenuBarPrefs::separate(d)) return {combined(MenuBarLabel::from(m, d, tint, false, false), d)};
+    const std::optional<double> slot = MenuBarBridge::shared().traySlot();
     QList<LabelModel> out;
     for (MenuMetric metric : MenuBarPrefs::ordered(d))
         if (MenuBarPrefs::enabled(metric, d))
-            if (auto r = MetricReading::of(metric, m))
-                out << MetricMenuLabel::from(metric, *r, d, tint).model();
+            if (auto r = MetricReading::of(metric, m)) {
+                const MetricMenuLabel label = MetricMenuLabel::from(metric, *r, d, tint);
+                out << (slot ? label.squareModel(*slot) : label.model());
+            }
     return out;
 }
 MenuBarLabel sampleLabel(const Rgb& tint) {
@@ -43,7 +52,7 @@ MenuBarLabel sampleLabel(const Rgb& tint) {
 QList<LabelModel> MenuBarPreview::labels() const {
     const Rgb tint = rgbOf(m_tint);
     if (!m_sample) return models(tint);
-    return {sampleLabel(tint).model(Settings::shared())};
+    return {combined(sampleLabel(tint), Settings::shared())};
 }
 
 void MenuBarPreview::setSample(bool on) {
@@ -55,7 +64,7 @@ void MenuBarPreview::setSample(bool on) {
 
 MenuBarPreview::MenuBarPreview(QQuickItem* parent) : QQuickPaintedItem(parent) {
     setAntialiasing(true);
-    connect(&MenuBarBridge::shared(), &MenuBarBridge::revisionChanged, this, &MenuBarPreview::rebuild);
+    connect(&MenuBarBridge::shared(), &MenuBarBridge::readingsChanged, this, &MenuBarPreview::rebuild);
     rebuild();
 }
 
@@ -74,8 +83,10 @@ void MenuBarPreview::rebuild() {
     m_built = true;
     m_labels = std::move(all);
     double w = 0, h = 22;
-    for (int i = 0; i < m_labels.size(); ++i)
+    for (int i = 0; i < m_labels.size(); ++i) {
         w += LabelPainter::size(m_labels[i]).width() + (i ? kGap : 0);
+        h = i ? std::max(h, m_labels[i].height) : m_labels[i].height;
+    }
     setImplicitSize(std::max(w, 1.0), h);
     update();
 }

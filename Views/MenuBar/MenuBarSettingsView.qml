@@ -17,11 +17,6 @@ ColumnLayout {
     readonly property string itemStyle: Prefs.menubarItemStyle
     readonly property string preset: Prefs.menubarPreset
 
-    // A metric's switch, by its key; the revision is part of the expression, as a lone statement
-    // naming it is dropped from compiled bindings.
-    function flag(key: string): bool {
-        return MenuBar.revision >= 0 && MenuBar.flag(key)
-    }
     function custom() {
         Prefs.menubarPreset = "custom"
     }
@@ -136,7 +131,7 @@ ColumnLayout {
                     Layout.fillWidth: true
                     Toggle {
                         text: entry.modelData.title
-                        checked: tab.flag(entry.modelData.enableKey)
+                        checked: Prefs[entry.modelData.enableName]
                         onToggled: on => { MenuBar.setSetting(entry.modelData.enableKey, on); tab.custom() }
                     }
                     PushButton {
@@ -183,7 +178,7 @@ ColumnLayout {
             delegate: Toggle {
                 required property string modelData
                 text: "Show " + modelData
-                checked: MenuBar.revision >= 0 && !MenuBar.isRowHidden(modelData)
+                checked: !Prefs.popoverHiddenRows.split(",").includes(modelData)
                 onToggled: on => MenuBar.setRow(modelData, !on)
             }
         }

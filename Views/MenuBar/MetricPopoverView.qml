@@ -13,10 +13,7 @@ Item {
     implicitHeight: column.implicitHeight + 28
 
     readonly property var info: MenuBar.metric(metric)
-    readonly property var reading: {
-        MenuBar.revision;
-        return MenuBar.reading(metric);
-    }
+    readonly property var reading: MenuBar.readings[metric]
 
     ColumnLayout {
         id: column

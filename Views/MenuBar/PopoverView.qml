@@ -12,10 +12,7 @@ Item {
     implicitWidth: 340
     implicitHeight: column.implicitHeight + 28
 
-    readonly property var rows: {
-        MenuBar.revision;
-        return MenuBar.mainRows();
-    }
+    readonly property var rows: MenuBar.mainRows
 
     // The busiest apps stay live while the popover is on screen.
     Observing {

@@ -39,11 +39,11 @@ NetworkPageModel::NetworkPageModel(QObject* parent)
       m_connections(new NetworkConnectionsCard(this)), m_usage(new NetworkUsageCard(this)),
       m_apps(new NetworkAppsCard(this)) {
     Settings& s = Settings::shared();
-    m_range = int(initialRange(s.string(QStringLiteral("netRange"))));
-    m_appTab = int(initialTab(s.string(QStringLiteral("netTab"))));
-    m_macRevealed = s.boolean(QStringLiteral("netReveal"));
-    m_showLocal = s.boolean(QStringLiteral("netLocal"));
-    m_scrollToBottom = s.string(QStringLiteral("netScroll")).toLower() == QLatin1String("bottom");
+    m_range = int(initialRange(s.string(QLatin1String(SettingKey::netRange))));
+    m_appTab = int(initialTab(s.string(QLatin1String(SettingKey::netTab))));
+    m_macRevealed = s.boolean(QLatin1String(SettingKey::netReveal));
+    m_showLocal = s.boolean(QLatin1String(SettingKey::netLocal));
+    m_scrollToBottom = s.string(QLatin1String(SettingKey::netScroll)).toLower() == QLatin1String("bottom");
 
     m_ingest.setInterval(2000);
     m_details.setInterval(15000);
@@ -101,7 +101,8 @@ void NetworkPageModel::disappear() {
 void NetworkPageModel::detailsCycle() {
     refreshDetails();
     // The whole dump comes once per opening; each cycle adds one line.
-    if (Settings::shared().boolean(QStringLiteral("netDebug"))) NetworkDebugLine::print(m_monitor, range());
+    if (Settings::shared().boolean(QLatin1String(SettingKey::netDebug)))
+        NetworkDebugLine::print(m_monitor, range());
 }
 
 void NetworkPageModel::refreshDetails() {

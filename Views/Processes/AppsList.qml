@@ -91,7 +91,8 @@ Item {
                         visible: tab.page.groupSelection === row.key
                         color: Theme.alpha(Theme.accent, 0.14)
                     }
-                    TapHandler { onTapped: tab.page.selectGroup(row.key) }
+                    // The row under the pointer when it is pressed, whatever a sample moves before the release.
+                    TapHandler { onPressedChanged: if (pressed) tab.page.selectGroup(row.key) }
                     // Placed by anchors rather than layouts: a row that the pool hands other data
                     // settles as the data arrives, not while the next frame is laid out, where it would
                     // ask for yet another frame.

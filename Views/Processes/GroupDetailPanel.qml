@@ -104,6 +104,13 @@ Rectangle {
                             // A member's name longer than the panel is wide (a test program's) ends in "…".
                             property bool mayElide: true
                         }
+                        // What tells apart members of one name.
+                        PlainText {
+                            visible: text !== ""
+                            text: process.modelData.tell ?? ""
+                            font.pixelSize: 11
+                            color: Theme.secondaryLabel
+                        }
                         PlainText { text: process.modelData.cpu; font.pixelSize: 12; horizontalAlignment: Text.AlignRight; Layout.preferredWidth: 55 }
                         PlainText { text: process.modelData.memory; font.pixelSize: 12; color: Theme.secondaryLabel; horizontalAlignment: Text.AlignRight; Layout.preferredWidth: 70 }
                     }

@@ -79,7 +79,9 @@ Item {
                         visible: tab.page.selection === row.item.pid
                         color: Theme.alpha(Theme.accent, 0.14)
                     }
-                    TapHandler { onTapped: tab.page.selectProcess(row.item.pid) }
+                    // The row under the pointer when it is pressed: a sample that re-sorts the list before the
+                    // release cannot hand the click to the row that moved in.
+                    TapHandler { onPressedChanged: if (pressed) tab.page.selectProcess(row.item.pid) }
                     // Placed by anchors rather than layouts: a row that the pool hands other
                     // data settles as the data arrives, not while the next frame is laid out,
                     // where it would ask for yet another frame.

@@ -49,7 +49,8 @@ ColumnLayout {
                 visible: tab.page.selection === row.item.pid
                 color: Theme.alpha(Theme.accent, 0.14)
             }
-            TapHandler { onTapped: tab.page.selectProcess(row.item.pid) }
+            // The row under the pointer when it is pressed, whatever a sample moves before the release.
+            TapHandler { onPressedChanged: if (pressed) tab.page.selectProcess(row.item.pid) }
             RowLayout {
                 anchors.fill: parent
                 anchors.leftMargin: 16

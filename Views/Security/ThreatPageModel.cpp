@@ -33,14 +33,14 @@ QString failureText(bool noTrash = false) {
 
 ThreatPageModel::ThreatPageModel(QObject* parent)
     : ThreatPageModel(Options{[] { return ThreatCheck::run(); },
-                                [](const QString& path, const QStringList& args) {
-                                    return Platform::runTool(Platform::toolPath(path), args,
-                                                             Platform::ToolOutput::discard, 20000);
-                                },
-                                &SpaceHogs::size, QDir::homePath(),
-                                QFileInfo(QStringLiteral("/usr/bin/clamscan")).isExecutable(),
-                                Settings::shared().boolean(QStringLiteral("autoRun"))},
-                        parent) {}
+                              [](const QString& path, const QStringList& args) {
+                                  return Platform::runTool(Platform::toolPath(path), args,
+                                                           Platform::ToolOutput::discard, 20000);
+                              },
+                              &SpaceHogs::size, QDir::homePath(),
+                              QFileInfo(QStringLiteral("/usr/bin/clamscan")).isExecutable(),
+                              Settings::shared().boolean(QLatin1String(SettingKey::autoRun))},
+                      parent) {}
 
 ThreatPageModel::ThreatPageModel(Options options, QObject* parent)
     : QObject(parent), m_options(std::move(options)) {}

@@ -150,10 +150,11 @@ Item {
                         }
                         TapHandler { onTapped: view.show(group.modelData, copy.modelData) }
                         PlainText {
+                            objectName: "duplicatePath"
                             x: 6
                             width: parent.width - buttons.width - 18
                             anchors.verticalCenter: parent.verticalCenter
-                            text: FileNames.display(copy.modelData)
+                            text: FileNames.displayPath(copy.modelData)
                             elide: Text.ElideMiddle
                             font.family: "monospace"
                             font.pixelSize: 11

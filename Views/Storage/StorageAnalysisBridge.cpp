@@ -243,7 +243,8 @@ void StorageAnalysisBridge::findDuplicates(DuplicateFinder* finder, StorageScann
 }
 
 void StorageAnalysisBridge::autoStart(DuplicateFinder* finder, StorageScanner* scanner) const {
-    if (finder && Settings::shared().boolean("autoRun") && finder->groups().isEmpty() && !finder->running())
+    if (finder && Settings::shared().boolean(SettingKey::autoRun) && finder->groups().isEmpty() &&
+        !finder->running())
         finder->run(statsOf(scanner).sizeGroups);
 }
 

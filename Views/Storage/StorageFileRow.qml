@@ -72,7 +72,7 @@ Item {
             width: 210
             leftPadding: 16
             anchors.verticalCenter: parent.verticalCenter
-            text: FileNames.display(row.location)
+            text: FileNames.displayPath(row.location)
             elide: Text.ElideLeft
             font.pixelSize: 11
             color: Theme.secondaryLabel

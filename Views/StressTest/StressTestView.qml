@@ -293,8 +293,8 @@ ScrollPage {
         SetupRow {
             title: "Processor threads"
             Segmented {
+                objectName: "threadsPicker"
                 enabled: !page.running && page.workload !== "gpu"
-                opacity: enabled ? 1 : 0.45
                 options: page.loads
                 current: page.load
                 onChosen: value => page.load = value
@@ -310,6 +310,7 @@ ScrollPage {
         SetupRow {
             title: "How long"
             Segmented {
+                objectName: "durationPicker"
                 enabled: !page.running
                 options: page.durations
                 current: String(page.duration)
@@ -319,6 +320,7 @@ ScrollPage {
         SetupRow {
             title: "Stop at"
             Segmented {
+                objectName: "limitPicker"
                 enabled: !page.running
                 options: page.limits
                 current: String(page.limit)

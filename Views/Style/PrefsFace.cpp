@@ -1,11 +1,14 @@
 #include "Views/Style/PrefsFace.h"
 
+#include "Core/Base/SettingKinds.h"
 #include "Core/Base/Settings.h"
+#include "Core/Base/Variants.h"
 #include "Views/SharedForQml.h"
 
 #include <QHash>
 #include <QJSEngine>
 #include <cmath>
+#include <tuple>
 
 namespace {
 using Signal = void (PrefsFace::*)();
@@ -22,6 +25,20 @@ const QHash<QString, Signal>& notifiers() {
     };
     return table;
 }
+
+// Each family's signal, by its prefix and suffix.
+Signal familyNotifier(const QString& key) {
+    static const QList<std::tuple<QString, QString, Signal>> families = {
+#define FAMILY(name, prefix, suffix, type, lower, upper)                                                     \
+    {QStringLiteral(prefix), QStringLiteral(suffix), &PrefsFace::name##Changed},
+#include "Core/Base/Settings.def"
+    };
+    const SettingKinds::Family* family = SettingKinds::familyOf(key);
+    if (!family) return nullptr;
+    for (const auto& [prefix, suffix, signal] : families)
+        if (prefix == family->prefix && suffix == family->suffix) return signal;
+    return nullptr;
+}
 } // namespace
 
 PrefsFace& PrefsFace::shared() {
@@ -35,7 +52,10 @@ PrefsFace* PrefsFace::create(QQmlEngine*, QJSEngine*) {
 
 PrefsFace::PrefsFace(QObject* parent) : QObject(parent) {
     connect(&Settings::shared(), &Settings::changed, this, [this](const QString& key) {
-        if (const Signal s = notifiers().value(key)) (this->*s)();
+        if (const Signal s = notifiers().value(key))
+            (this->*s)();
+        else if (const Signal f = familyNotifier(key))
+            (this->*f)();
     });
 }
 
@@ -43,8 +63,24 @@ QVariant PrefsFace::read(const char* key) {
     return Settings::shared().value(QLatin1String(key));
 }
 
-void PrefsFace::write(const char* key, const QVariant& value) {
-    Settings::shared().set(QLatin1String(key), value);
+QVariantMap PrefsFace::family(const char* prefix, const char* suffix) {
+    const Settings& settings = Settings::shared();
+    QVariantMap out;
+    for (const QString& key : settings.keysUnder(QLatin1String(prefix))) {
+        QString member;
+        const SettingKinds::Family* f = SettingKinds::familyOf(key, &member);
+        if (!f || f->prefix != QLatin1String(prefix) || f->suffix != QLatin1String(suffix)) continue;
+        // As the engines read them: a switch only as a Boolean, a number only as a number.
+        const QVariant v = settings.object(key);
+        if (f->kind.type == SettingKind::boolean ? v.typeId() == QMetaType::Bool : Variants::isNumber(v))
+            out.insert(member,
+                       f->kind.type == SettingKind::boolean ? v : QVariant(f->kind.clamp(v.toDouble())));
+    }
+    return out;
+}
+
+void PrefsFace::write(const QString& key, const QVariant& value) {
+    Settings::shared().set(key, value);
 }
 
 void PrefsFace::writeWhole(const char* key, double value) {

@@ -33,6 +33,18 @@ public:                                                                         
 #define CHOICE(name, key, fallback, reg, choices) PREFS_ROW(QString, name, key, write)
 #define TEXT(name, key, fallback) PREFS_ROW(QString, name, key, write)
 #define TEXTS(name, key) PREFS_ROW(QStringList, name, key, write)
+    // A family is a map from each name of the user's own that has a value to that value;
+    // `set_name(member, value)` stores one of them.
+#define FAMILY(name, prefix, suffix, type, lower, upper)                                                     \
+    Q_PROPERTY(QVariantMap name READ name NOTIFY name##Changed)                                              \
+public:                                                                                                      \
+    QVariantMap name() const {                                                                               \
+        return family(prefix, suffix);                                                                       \
+    }                                                                                                        \
+    Q_INVOKABLE void set_##name(const QString& member, const QVariant& v) {                                  \
+        write(prefix + member + suffix, v);                                                                  \
+    }                                                                                                        \
+    Q_SIGNAL void name##Changed();
 #include "Core/Base/Settings.def"
 #undef PREFS_ROW
 
@@ -43,6 +55,7 @@ public:
 private:
     explicit PrefsFace(QObject* parent = nullptr);
     static QVariant read(const char* name);
-    static void write(const char* name, const QVariant& value);
+    static QVariantMap family(const char* prefix, const char* suffix);
+    static void write(const QString& name, const QVariant& value);
     static void writeWhole(const char* name, double value);
 };

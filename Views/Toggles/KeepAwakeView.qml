@@ -202,7 +202,7 @@ Item {
                     wrapMode: Text.Wrap
                     Layout.fillWidth: true
                 }
-                SpinBox {
+                NumberBox {
                     objectName: "floorStepper"
                     from: 0
                     to: 90

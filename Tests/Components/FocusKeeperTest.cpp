@@ -21,6 +21,7 @@ Item {
     property bool asking: false
     property string asked
     property int round
+    property bool scanning: false
     Column {
         y: 10
         Repeater {
@@ -47,6 +48,8 @@ Item {
             }
         }
         PushButton { objectName: "hide"; text: "Hide"; onClicked: visible = false }
+        // Disabled while the work it started runs, as a scan's button is.
+        PushButton { objectName: "scan"; text: "Scan"; enabled: !root.scanning; onClicked: root.scanning = true }
         PushButton { objectName: "after"; text: "After" }
     }
     Sheet {
@@ -104,7 +107,7 @@ TEST_F(FocusKeeping, AChipMadeAnewKeepsTheKeyboard) {
 TEST_F(FocusKeeping, AControlThatHidesItselfHandsTheKeyboardOn) {
     ASSERT_TRUE(tabTo("hide"));
     press(Qt::Key_Space);
-    EXPECT_TRUE(Wait::equal([&] { return focusName(); }, QString("after")));
+    EXPECT_TRUE(Wait::equal([&] { return focusName(); }, QString("scan")));
 }
 
 TEST_F(FocusKeeping, ARemovedRowsPlaceIsTakenByTheNextRow) {
@@ -135,4 +138,16 @@ TEST_F(FocusKeeping, ASheetGivesTheKeyboardBackAndOpensOnItsDefaultEachTime) {
     press(Qt::Key_Escape);
     EXPECT_EQ(log(), "1;1;");
     EXPECT_EQ(focusName(), "row a");
+}
+
+TEST_F(FocusKeeping, AControlDisabledWhileItWorksHasTheKeyboardBackWhenDone) {
+    ASSERT_TRUE(tabTo("scan"));
+    press(Qt::Key_Space);
+    ASSERT_TRUE(root->property("scanning").toBool());
+    EXPECT_TRUE(Wait::equal([&] { return focusName(); }, QString("after"))) << "the next control stands in";
+    root->setProperty("scanning", false);
+    h.settle();
+    EXPECT_TRUE(Wait::equal([&] { return focusName(); }, QString("scan")));
+    press(Qt::Key_Tab);
+    EXPECT_EQ(focusName(), "after");
 }

@@ -141,7 +141,20 @@ private:
         // Else its neighbour in Tab order, the next one first.
         for (QQuickItem* n : {m_next.data(), m_previous.data()})
             if (!best && takesTab(n) && within(n, scope->ancestor)) best = n;
-        if (best) best->forceActiveFocus(Qt::OtherFocusReason);
+        if (!best) return;
+        // A control disabled while the work it started runs has the keys back when it is done,
+        // unless they were taken elsewhere meanwhile.
+        if (QPointer<QQuickItem> waiting = m_last; waiting && waiting->isVisible() && !waiting->isEnabled()) {
+            QPointer<QQuickItem> standIn = best;
+            connect(
+                waiting, &QQuickItem::enabledChanged, this,
+                [this, waiting, standIn] {
+                    if (waiting && standIn && waiting->isEnabled() && m_window->activeFocusItem() == standIn)
+                        waiting->forceActiveFocus(Qt::OtherFocusReason);
+                },
+                Qt::SingleShotConnection);
+        }
+        best->forceActiveFocus(Qt::OtherFocusReason);
     }
 
     QQuickWindow* m_window;

@@ -221,3 +221,17 @@ TEST_F(Keys, InspectionMarksATestFarDownThePage) {
     press(Qt::Key_Space); // and cleared again
     EXPECT_EQ(focus()->property("tinted").toBool(), before);
 }
+
+TEST_F(Keys, SettingsAccentColourByKeys) {
+    Settings::shared().set(SettingKey::settingsTab, "Appearance");
+    open(Section::settings);
+    ASSERT_TRUE(tabTo([](QQuickItem* f) {
+        return f->objectName().startsWith("accent.") && f->objectName() != "accent.blue";
+    }));
+    const QString swatch = focusName();
+    press(Qt::Key_Space);
+    EXPECT_EQ(Settings::shared().string(SettingKey::appearanceAccent), swatch.mid(7));
+    EXPECT_TRUE(Wait::equal([&] { return focusName(); }, swatch))
+        << "the keyboard stays on the swatch chosen";
+    Settings::shared().remove(SettingKey::appearanceAccent);
+}

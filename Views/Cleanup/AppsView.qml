@@ -83,11 +83,19 @@ Item {
             clip: true
             model: screen.rows
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+            RowKeys.enabled: true
 
             delegate: Item {
                 id: row
                 required property var item
+                required property int index
                 width: list.width
+                // Return selects the app as a click does; Delete selects it and asks to uninstall it.
+                function keyOpen() { screen.selection = row.item.path }
+                function keyTrash() {
+                    screen.selection = row.item.path
+                    screen.uninstall()
+                }
                 height: 30
                 Rectangle {
                     anchors.fill: parent
@@ -95,6 +103,7 @@ Item {
                 }
                 HoverHighlight { anchors.fill: parent; radius: 6 }
                 TapHandler { onTapped: screen.selection = row.item.path }
+                RowFocus { list: row.ListView.view; index: row.index }
                 RowLayout {
                     anchors.fill: parent
                     anchors.leftMargin: 24

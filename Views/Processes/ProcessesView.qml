@@ -92,6 +92,14 @@ Rectangle {
                     font.pixelSize: 12
                     selectByMouse: true
                     onTextEdited: screen.search = text
+                    // Down goes on to the list the search narrows, whose rows the arrows then walk.
+                    Keys.onDownPressed: {
+                        let next = searchField.nextItemInFocusChain(true)
+                        for (let i = 0; i < 40 && next && !(next instanceof ListView && next.visible); ++i)
+                            next = next.nextItemInFocusChain(true)
+                        if (next instanceof ListView)
+                            next.forceActiveFocus(Qt.TabFocusReason)
+                    }
                 }
                 Segmented {
                     visible: view.shown === "Apps" || view.shown === "All processes" || view.shown === "Tree"

@@ -105,6 +105,9 @@ Item {
         clip: true
         spacing: 8
         boundsBehavior: Flickable.StopAtBounds
+        // One Tab stop walks every copy of every group.
+        RowKeys.enabled: true
+        RowKeys.nested: true
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
         model: view.groups
         delegate: Rectangle {
@@ -143,6 +146,10 @@ Item {
                         required property string modelData
                         width: copies.width
                         height: 24
+                        // Return shows the copy in the browser, Delete asks to trash it.
+                        function keyOpen() { view.show(group.modelData, copy.modelData) }
+                        function keyTrash() { StorageAnalysis.trashCopy(finder, group.modelData, copy.modelData) }
+                        RowFocus { list: group.ListView.view }
                         HoverHighlight {
                             id: copyHover
                             anchors.fill: parent

@@ -101,6 +101,7 @@ Item {
         clip: true
         bottomMargin: 8
         boundsBehavior: Flickable.StopAtBounds
+        RowKeys.enabled: true
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
         model: rows
         delegate: StorageFileRow {

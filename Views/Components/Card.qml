@@ -20,7 +20,11 @@ Rectangle {
     // on a clickable card, and Space or Return is its click.
     signal clicked()
 
-    activeFocusOnTab: clickable
+    // Only while clickable, leaving the stop of a card that holds a list's rows to the list's keys.
+    Binding on activeFocusOnTab {
+        when: card.clickable
+        value: true
+    }
     Keys.onPressed: event => {
         if (!card.clickable || !card.activeFocus || event.isAutoRepeat || event.modifiers & ~Qt.KeypadModifier)
             return;
@@ -93,6 +97,7 @@ Rectangle {
     FocusRing {
         control: card
         controlRadius: card.radius
+        visible: card.clickable && card.activeFocus
     }
 
     HoverHandler {

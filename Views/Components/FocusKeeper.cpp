@@ -72,11 +72,13 @@ private:
 
     void check() {
         QQuickItem* focus = m_window->activeFocusItem();
-        if (!fallen(focus)) {
+        if (focus && focus->isVisible() && holdsTheKeys(focus)) {
             // While a sheet or a menu has the keys, the control beneath stays the one to go back to.
-            if (holdsTheKeys(focus) && !inSheet(focus) && !inPopup(focus)) remember(focus);
+            if (!inSheet(focus) && !inPopup(focus)) remember(focus);
             return;
         }
+        // Whether the focus fell is told once the frame is done: the control may be on its way
+        // out (the focus leaves it from its destructor) or about to be made anew.
         if (m_waiting) return;
         m_waiting = true;
         // Whatever takes the control's place is made and laid out by the next frame.
@@ -85,10 +87,13 @@ private:
     }
 
     // The keys reach nothing in sight: the focused control is hidden, or the focus fell back to
-    // nothing or to the scope around the control that went. Focus handed on purpose to an item
+    // nothing or to the scope around a control that went. Focus handed on purpose to an item
     // that is no stop of Tab (a key catcher) is left where it is.
     bool fallen(QQuickItem* focus) const {
-        if (!focus || focus == m_window->contentItem() || !focus->isVisible()) return true;
+        if (focus && !focus->isVisible()) return true;
+        // Handed back to the window or the scope around the control while the control is still
+        // there to take it: moved on purpose, not lost.
+        if (!focus || focus == m_window->contentItem()) return !takesTab(m_last);
         if (holdsTheKeys(focus)) return false;
         for (const Place& p : m_places)
             if (p.ancestor == focus) return !takesTab(m_last);

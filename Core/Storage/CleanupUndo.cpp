@@ -3,6 +3,7 @@
 #include "Core/Base/AppPaths.h"
 #include "Core/Base/FileName.h"
 #include "Core/Base/JsonStore.h"
+#include "Core/Storage/StorageActions.h"
 #include "Core/Storage/TrashPaths.h"
 #include "Core/Storage/TrashWriter.h"
 #include "Platform/Kernel/ContentFile.h"
@@ -89,8 +90,17 @@ QList<CleanupUndo::Entry> CleanupUndo::restorable() {
 
 std::pair<int, int> CleanupUndo::restore() {
     int restored = 0, failed = 0;
-    for (const Entry& e : restorable())
-        ++(putBack(e) ? restored : failed);
+    QStringList back;
+    for (const Entry& e : restorable()) {
+        if (putBack(e)) {
+            ++restored;
+            back << e.original;
+        } else {
+            ++failed;
+        }
+    }
     Platform::removeFile(file());
+    // Announced as a move to the Trash is, so every view that let the items go takes them back.
+    if (!back.isEmpty()) emit StorageActions::shared().restored(back);
     return {restored, failed};
 }

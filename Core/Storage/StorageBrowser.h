@@ -201,6 +201,9 @@ public:
 
     // Replaces the loaded list as a finished load does.
     void setEntries(QList<BrowserEntry> entries);
+    // The entries a move to the Trash took away leave the list, as they left the disk.
+    void dropEntries(const QStringList& moved);
+    void takeBack(const QStringList& restored);
 
     // --- start-up keys (StorageBrowserStartup reads them)
     Q_INVOKABLE bool applyDebugFlags();

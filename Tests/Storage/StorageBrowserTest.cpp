@@ -218,6 +218,34 @@ struct Answering {
 };
 } // namespace
 
+// A hard-linked file frees its blocks only with its last name: one name promises nothing, both
+// promise the file once.
+TEST(StorageBrowserEngine, TrashPromptCountsAHardLinkedFileAtItsLastName) {
+    Settings::shared().set("units.storage", "decimal");
+    Tree t;
+    t.reserve("one.bin", 2500000);
+    ASSERT_EQ(::link(QFile::encodeName(t.path("one.bin")).constData(),
+                     QFile::encodeName(t.path("two.bin")).constData()),
+              0);
+    StorageBrowser b{StorageBrowser::Options{}};
+    b.show(BrowserLocation::ofFolder(t.path()));
+    ASSERT_TRUE(settle(b));
+    const struct {
+        QStringList names;
+        qint64 frees;
+    } cases[] = {{{"one.bin"}, 0}, {{"two.bin"}, 0}, {{"one.bin", "two.bin"}, t.allocated("one.bin")}};
+    for (const auto& c : cases) {
+        QStringList paths;
+        for (const QString& n : c.names)
+            paths << t.path(n);
+        b.moveToTrash(paths, true);
+        EXPECT_TRUE(
+            b.trashPromptText().startsWith("This frees about " + Fmt::bytes(double(c.frees), 1) + " once"))
+            << b.trashPromptText().toStdString();
+        b.answerTrash(false);
+    }
+}
+
 TEST(StorageBrowserEngine, TrashAsksMovesAndRefusesSwappedPaths) {
     Settings::shared().set("units.storage", "decimal");
     Tree t;

@@ -155,7 +155,13 @@ Item {
                             anchors.fill: parent
                             radius: 6
                         }
-                        TapHandler { onTapped: view.show(group.modelData, copy.modelData) }
+                        // A tap on one of the row's buttons is that button's alone.
+                        TapHandler {
+                            onTapped: (point) => {
+                                if (!buttons.contains(copy.mapToItem(buttons, point.position)))
+                                    view.show(group.modelData, copy.modelData)
+                            }
+                        }
                         PlainText {
                             objectName: "duplicatePath"
                             x: 6

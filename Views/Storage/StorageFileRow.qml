@@ -134,7 +134,7 @@ Item {
             objectName: "fileRowTrash"
             text: "Move to Trash…"
             // A move that went through is announced: the scan drops the file and every view follows.
-            onTriggered: StorageActions.trashPaths([row.path], row.bytes)
+            onTriggered: StorageActions.trashPaths([row.path])
         }
     }
 }

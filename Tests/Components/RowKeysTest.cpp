@@ -9,6 +9,7 @@
 #include "Core/Storage/StorageScanner.h"
 #include "Tests/FileTools/PhotoFixtures.h"
 #include "Tests/Storage/StorageFixture.h"
+#include "Tests/Support/LaunchedShell.h"
 #include "Tests/Support/Wait.h"
 #include "Views/Storage/QuickLook.h"
 
@@ -30,13 +31,7 @@
 
 namespace {
 AppDelegate& shell() {
-    static AppDelegate* d = [] {
-        Settings::shared().set("onboarded", true);
-        auto* d = new AppDelegate;
-        d->applicationDidFinishLaunching();
-        return d;
-    }();
-    return *d;
+    return launchedShell();
 }
 
 QQuickWindow* window() {

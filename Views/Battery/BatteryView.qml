@@ -224,7 +224,7 @@ Item {
                                 checked: page.reminderOn
                                 onToggled: on => page.reminderOn = on
                             }
-                            Slider {
+                            ValueSlider {
                                 objectName: "thresholdSlider"
                                 from: 60
                                 to: 100

@@ -25,8 +25,12 @@ Item {
         anchors.fill: parent
         spacing: 0
 
-        RowLayout {
-            spacing: 12
+        // The search and the filters beside the title, or under it where the window is too
+        // narrow for both on one line.
+        GridLayout {
+            columns: root.width - 48 < 260 + 12 + tools.implicitWidth ? 1 : 2
+            columnSpacing: 12
+            rowSpacing: 10
             Layout.fillWidth: true
             Layout.leftMargin: 24
             Layout.rightMargin: 24
@@ -38,19 +42,23 @@ Item {
                 subtitle: screen.subtitle
                 Layout.fillWidth: true
             }
-            TextBox {
-                objectName: "searchField"
-                Layout.preferredWidth: 160
-                placeholderText: "Search"
-                text: screen.search
-                font.pixelSize: 12
-                onTextEdited: screen.search = text
-            }
-            Segmented {
-                objectName: "filterPicker"
-                options: screen.filters
-                current: screen.filter
-                onChosen: value => screen.filter = value
+            RowLayout {
+                id: tools
+                spacing: 12
+                TextBox {
+                    objectName: "searchField"
+                    Layout.preferredWidth: 160
+                    placeholderText: "Search"
+                    text: screen.search
+                    font.pixelSize: 12
+                    onTextEdited: screen.search = text
+                }
+                Segmented {
+                    objectName: "filterPicker"
+                    options: screen.filters
+                    current: screen.filter
+                    onChosen: value => screen.filter = value
+                }
             }
         }
 
@@ -106,7 +114,8 @@ Item {
                         spacing: 8
                         Layout.fillWidth: true
                         Layout.preferredWidth: 300
-                        Layout.minimumWidth: 220
+                        // Room for the version column beside it in the smallest window.
+                        Layout.minimumWidth: 140
                         Image {
                             source: row.item.icon
                             sourceSize.width: 40

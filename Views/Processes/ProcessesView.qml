@@ -79,10 +79,14 @@ Rectangle {
             RowLayout {
                 Layout.fillWidth: true
                 spacing: 10
-                TextField {
+                TextBox {
                     id: searchField
                     objectName: "searchField"
                     Layout.preferredWidth: 200
+                    // Gives way first in a small window, so the energy note keeps room to be read.
+                    Layout.minimumWidth: 140
+                    Layout.fillWidth: true
+                    Layout.maximumWidth: 200
                     placeholderText: "Search by name or PID"
                     text: screen.search
                     font.pixelSize: 12
@@ -136,8 +140,8 @@ Rectangle {
                     color: Theme.tertiaryLabel
                     horizontalAlignment: Text.AlignRight
                     wrapMode: Text.Wrap
-                    maximumLineCount: 3
                     Layout.maximumWidth: implicitWidth
+                    Layout.minimumWidth: Math.min(implicitWidth, 130)
                     Layout.fillWidth: true
                 }
             }

@@ -23,7 +23,7 @@ Card {
             size: 12
             color: Theme.secondaryLabel
         }
-        TextField {
+        TextBox {
             objectName: "savedSearch"
             placeholderText: "Search saved networks"
             placeholderTextColor: Theme.tertiaryLabel

@@ -31,6 +31,7 @@ public:
     void setSection(Section section) override { m_nav.setSection(section); }
     void scan(const QString& path) override;
     void runCheckup() override;
+    void runCheckupFromLink() override;
     bool hasCheckupReport() const override;
     void startSnapshot(const QString& path) override;
     void openPopoverLater() override;

@@ -3,6 +3,7 @@
 
 #include "Core/Base/Settings.h"
 #include "Core/Navigation/AppNavigation.h"
+#include "Views/Components/FocusKeeper.h"
 #include "Views/Components/Sheets.h"
 
 #include <QGuiApplication>
@@ -39,6 +40,7 @@ void MainWindowController::create() {
     w->setProperty("onboardingAllowed", !m_snapshotMode || (asked.isValid() && !Settings::toBool(asked)));
     // Alerts that wait for their answer are asked in this window.
     Sheets::setHost(w);
+    FocusKeeper::watch(w);
     w->resize(kContentWidth, kContentHeight);
     if (QScreen* screen = w->screen()) centre(*w, *screen);
     // A frame saved by an earlier run replaces the centred one; screenshots keep the standard size.

@@ -2,9 +2,13 @@
 #include "App/AppDelegate.h"
 #include "App/LaunchHelp.h"
 #include "App/QuickRenderer.h"
+#include "Core/Base/AppPaths.h"
 #include "Core/Base/Settings.h"
 #include "Core/Fans/FanControl.h"
+#include "Platform/Desktop/CursorPath.h"
+#include "Platform/Desktop/MimeCache.h"
 #include "Platform/Desktop/SingleInstance.h"
+#include "Platform/Kernel/PrivateFolder.h"
 #include "Platform/Kernel/Quitting.h"
 #include "Views/Processes/IconCache.h"
 
@@ -68,6 +72,14 @@ int run(int argc, char** argv) {
             return 0;
         }
     }
+    // What the desktop hands in is looked at before anything reads it: the cursor library reads
+    // its themes on the main thread when the first window or tray icon takes a cursor, and the
+    // type lookups trust the MIME cache's every offset.
+    Platform::CursorPath::keepToSafeFolders();
+    Platform::MimeCache::keepToSafeFolders();
+    // Before any store is read or written: what they hold is the user's alone.
+    Platform::keepPrivate(AppPaths::dataDir());
+    Platform::keepPrivate(AppPaths::configDir());
     QApplication app(argc, argv);
     QApplication::setApplicationName("Rurodida");
     QApplication::setApplicationVersion(QLatin1String(LaunchHelp::kVersion));

@@ -144,7 +144,7 @@ extern "C" int smc_read(SMCConnection* c, const char* key, double* out) {
 
 extern "C" int smc_key_count(SMCConnection* c) {
     double n = 0;
-    if (!smc_read(c, "#KEY", &n)) return 0;
+    if (!smc_read(c, kSMCKeyCountKey, &n)) return 0;
     // No controller offers more keys than an int holds; clamp rather than wrap.
     if (n > 2147483647.0) return 2147483647;
     return int(n);

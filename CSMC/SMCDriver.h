@@ -42,6 +42,8 @@ enum SMCCommand : uint8_t {
 constexpr uint32_t kSMCStructSelector = 2;
 // Result byte of a key the controller does not know.
 constexpr uint8_t kSMCKeyNotFound = 0x84;
+// The key that holds the number of keys the controller offers (ui32); every driver offers it.
+constexpr const char* kSMCKeyCountKey = "#KEY";
 
 // Packs four characters into a code, first character most significant ("sp78" = 0x73703738).
 constexpr uint32_t smcFourCC(const char* s) {

@@ -5,16 +5,33 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
 namespace W = Platform::FanHelperWire;
+namespace F = Platform::SMCKeys::Fan;
 
-const char* const kCpuKeys[] = {"TC0P", "TC0D", "TC0E", "TC0F", "TCXC", "TCAD",
-                                "TC1C", "TC2C", "Tp09", "Tp0T", "Tp01", "Tp05"};
+// The processor's temperatures, whichever of them the machine has; the hottest counts.
+const std::vector<std::string>& cpuKeys() {
+    namespace T = Platform::SMCKeys::Temperature;
+    static const std::vector<std::string> keys = {T::kCpuProximity,
+                                                  T::kCpuDie,
+                                                  "TC0E",
+                                                  "TC0F",
+                                                  "TCXC",
+                                                  "TCAD",
+                                                  T::cpuCore(1).toStdString(),
+                                                  T::cpuCore(2).toStdString(),
+                                                  T::performanceCore(9).toStdString(),
+                                                  "Tp0T",
+                                                  "Tp01",
+                                                  "Tp05"};
+    return keys;
+}
 
-std::string fanKey(int fan, const char* suffix) {
-    return "F" + std::to_string(fan) + suffix;
+std::string fanKey(int fan, const char* field) {
+    return Platform::SMCKeys::fanKey(fan, field).toStdString();
 }
 
 } // namespace
@@ -125,7 +142,7 @@ void Fans::tick() {
             // A fan taken earlier and then left out of the request is still held, so heat drives it.
             if (emergency && taken) {
                 double max = 0;
-                setFixed(fan, readFinite(fanKey(fan, "Mx"), &max) ? max : NAN, true);
+                setFixed(fan, readFinite(fanKey(fan, F::kMax), &max) ? max : NAN, true);
             } else if (m_pendingRelease.count(fan)) {
                 giveBack(fan);
             }
@@ -134,7 +151,7 @@ void Fans::tick() {
         const Wanted& w = it->second;
         if (emergency && (w.mode == W::kModeFixed || taken)) {
             double max = 0;
-            setFixed(fan, readFinite(fanKey(fan, "Mx"), &max) ? max : NAN, true);
+            setFixed(fan, readFinite(fanKey(fan, F::kMax), &max) ? max : NAN, true);
         } else if (w.mode == W::kModeFixed) {
             setFixed(fan, w.rpm, false);
         } else if (taken) {
@@ -149,7 +166,7 @@ void Fans::tick() {
             giveBack(fan);
         } else if (emergency) {
             double max = 0;
-            setFixed(fan, readFinite(fanKey(fan, "Mx"), &max) ? max : NAN, true);
+            setFixed(fan, readFinite(fanKey(fan, F::kMax), &max) ? max : NAN, true);
         }
     }
 }
@@ -158,8 +175,8 @@ void Fans::setFixed(int fan, double rpm, bool emergency) {
     double low = 0, high = 0;
     // A minimum above the maximum is a misread as surely as a failed read: clamping to it would
     // write a target outside what the fan states it can run at.
-    const bool limits = std::isfinite(rpm) && readFinite(fanKey(fan, "Mn"), &low) &&
-                        readFinite(fanKey(fan, "Mx"), &high) && low >= 0 && high > 0 && low <= high;
+    const bool limits = std::isfinite(rpm) && readFinite(fanKey(fan, F::kMin), &low) &&
+                        readFinite(fanKey(fan, F::kMax), &high) && low >= 0 && high > 0 && low <= high;
     if (!limits) {
         // Without both limits no target is safe to write. Under heat a taken fan must not stay
         // held at a low speed, so it goes back to the system's own control instead.
@@ -174,7 +191,7 @@ void Fans::setFixed(int fan, double rpm, bool emergency) {
     // The state file lists the fan before it is forced, so a helper killed in between still
     // knows to give it back.
     if (!taken) persistHeld(fan);
-    if (!write(fanKey(fan, "Md"), 1)) {
+    if (!write(fanKey(fan, F::kMode), 1)) {
         if (taken)
             m_lastTarget.erase(fan);
         else
@@ -183,7 +200,7 @@ void Fans::setFixed(int fan, double rpm, bool emergency) {
     }
     m_managed.insert(fan);
     m_pendingRelease.erase(fan);
-    if (!write(fanKey(fan, "Tg"), target)) {
+    if (!write(fanKey(fan, F::kTarget), target)) {
         m_lastTarget.erase(fan); // forced but without the target: try again next tick
         return;
     }
@@ -192,7 +209,7 @@ void Fans::setFixed(int fan, double rpm, bool emergency) {
 
 void Fans::giveBack(int fan) {
     m_lastTarget.erase(fan);
-    if (!write(fanKey(fan, "Md"), 0)) {
+    if (!write(fanKey(fan, F::kMode), 0)) {
         // Still forced: it stays ours, and every tick tries again.
         m_pendingRelease.insert(fan);
         return;
@@ -238,7 +255,7 @@ std::map<int, Wanted> Fans::wantedFans() {
 
 double Fans::hottestCPU() {
     double hottest = 0;
-    for (const char* key : kCpuKeys) {
+    for (const std::string& key : cpuKeys()) {
         double t = 0;
         if (m_smc.read(key, &t) && t > 0 && t < 130) hottest = std::max(hottest, t);
     }
@@ -247,7 +264,7 @@ double Fans::hottestCPU() {
 
 int Fans::count() {
     double n = 0;
-    if (!readFinite("FNum", &n) || n < 1) return 0;
+    if (!readFinite(Platform::SMCKeys::kFanCount, &n) || n < 1) return 0;
     return int(std::min<double>(n, kMaxFans));
 }
 
@@ -261,11 +278,11 @@ QJsonObject Fans::status() {
             return readFinite(fanKey(fan, suffix), &v) ? v : 0.0;
         };
         double mode = 0;
-        const bool manual = readFinite(fanKey(fan, "Md"), &mode) && mode != 0;
-        list.append(QJsonObject{{W::kActual, value("Ac")},
-                                {W::kMin, value("Mn")},
-                                {W::kMax, value("Mx")},
-                                {W::kTarget, value("Tg")},
+        const bool manual = readFinite(fanKey(fan, F::kMode), &mode) && mode != 0;
+        list.append(QJsonObject{{W::kActual, value(F::kActual)},
+                                {W::kMin, value(F::kMin)},
+                                {W::kMax, value(F::kMax)},
+                                {W::kTarget, value(F::kTarget)},
                                 {W::kManual, manual},
                                 {W::kOurs, m_managed.count(fan) > 0}});
     }

@@ -2,6 +2,7 @@
 // The helper's whole fan state: what the application last asked for, which fans the helper has
 // taken from the system, and the safety rules that decide every SMC write the helper makes.
 #include "Platform/Desktop/FanHelperWire.h"
+#include "Platform/SMC/SMCKeys.h"
 
 #include <QJsonObject>
 #include <chrono>
@@ -40,7 +41,7 @@ public:
     };
 
     // Four-character SMC keys only reach fans 0 to 9.
-    static constexpr int kMaxFans = 10;
+    static constexpr int kMaxFans = Platform::SMCKeys::kMaxFans;
 
     Fans(FanSmc& smc, Options options);
 

@@ -1,6 +1,7 @@
 #include "Core/Alerts/AlertEventLog.h"
 
 #include "Core/Alerts/AlertRules.h"
+#include "Platform/Kernel/SafeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,7 +42,7 @@ QString AlertEvent::symbol() const {
 }
 
 AlertEventLog::AlertEventLog(const QString& path) : m_path(path), m_file(path) {
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    Platform::makeFolders(QFileInfo(m_path).absolutePath());
     load();
 }
 
@@ -54,7 +55,7 @@ void AlertEventLog::add(const AlertEvent& event) {
 
 void AlertEventLog::clear() {
     m_events.clear();
-    if (m_file.mayWrite()) QFile::remove(m_path);
+    if (m_file.mayWrite()) Platform::removeFile(m_path);
 }
 
 void AlertEventLog::load() {

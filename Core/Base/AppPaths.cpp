@@ -1,12 +1,16 @@
 #include "Core/Base/AppPaths.h"
 
+#include "Platform/Kernel/PathBytes.h"
+
 #include <QDir>
 #include <QStandardPaths>
 
 namespace {
+// By the bytes: a home folder whose name is not UTF-8 still holds our files.
 QString xdgDir(const char* var, const char* fallbackUnderHome) {
-    QString base = qEnvironmentVariable(var);
-    if (base.isEmpty() || !QDir::isAbsolutePath(base)) base = QDir::homePath() + "/" + fallbackUnderHome;
+    QString base = Platform::PathBytes::environment(var);
+    if (base.isEmpty() || !QDir::isAbsolutePath(base))
+        base = Platform::PathBytes::home() + "/" + fallbackUnderHome;
     return QDir::cleanPath(base + "/Rurodida");
 }
 } // namespace

@@ -1,5 +1,8 @@
 #include "Core/Base/JsonStore.h"
 
+#include "Platform/Kernel/ContentFile.h"
+#include "Platform/Kernel/PathBytes.h"
+#include "Platform/Kernel/PrivateFolder.h"
 #include "Platform/Kernel/SafeFile.h"
 
 #include <QDir>
@@ -28,7 +31,7 @@ void sayOnce(const QString& path, const QString& why) {
 
 bool presentWithoutFollowing(const QString& path) {
     struct stat st {};
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+    return ::lstat(Platform::PathBytes::toBytes(path).constData(), &st) == 0;
 }
 } // namespace
 
@@ -65,12 +68,16 @@ QString setAside(const QString& path) {
     QString target = path + ".corrupt";
     for (int n = 2; presentWithoutFollowing(target); ++n)
         target = path + ".corrupt." + QString::number(n);
-    return QFile::rename(path, target) ? target : QString();
+    return Platform::renameNoReplace(Platform::PathBytes::toStd(path), Platform::PathBytes::toStd(target)) ==
+                   0
+               ? target
+               : QString();
 }
 
 bool writeBytes(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    return Platform::replaceFile(path, bytes);
+    Platform::makeFolders(QFileInfo(path).absolutePath());
+    // The stores are the user's alone, whatever the umask.
+    return Platform::replaceFile(path, bytes, nullptr, mode_t(Platform::kPrivateFileMode));
 }
 
 bool write(const QString& path, const QJsonDocument& doc, bool pretty) {
@@ -95,7 +102,7 @@ bool File::write(const QJsonDocument& doc, bool pretty, int mode) const {
     // The next start would set a file over the cap aside unread, and every value in it with it.
     if (bytes.size() > m_maxBytes) return false;
     if (mode < 0) return writeBytes(m_path, bytes);
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    Platform::makeFolders(QFileInfo(m_path).absolutePath());
     return Platform::replaceFile(m_path, bytes, nullptr, mode_t(mode));
 }
 

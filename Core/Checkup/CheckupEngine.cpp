@@ -23,6 +23,7 @@ struct CheckupEngine::Inputs {
     MemorySample memory;
     QList<VolumeInfo> volumes;
     bool includeSpeedTest = true;
+    bool askBeforeDiskTest = false;
     Source<Checkup::MacSpecs> specs;
 };
 
@@ -99,7 +100,16 @@ void CheckupEngine::setProgress(double value) {
 }
 
 void CheckupEngine::run() {
+    start(false);
+}
+
+void CheckupEngine::runAskingBeforeDiskTest() {
+    start(true);
+}
+
+void CheckupEngine::start(bool askBeforeDiskTest) {
     if (m_running) return;
+    m_askBeforeDiskTest = askBeforeDiskTest;
     m_running = true;
     emit runningChanged();
     setProgress(0);
@@ -128,6 +138,7 @@ void CheckupEngine::begin(int wait) {
     in.memory = monitor.memory();
     in.volumes = monitor.volumes();
     in.includeSpeedTest = m_includeSpeedTest;
+    in.askBeforeDiskTest = m_askBeforeDiskTest;
     if (m_options.specs) in.specs = m_options.specs();
     m_queue->async([this, in] { work(in); });
 }
@@ -141,30 +152,51 @@ void CheckupEngine::advance(int n, const QString& text) {
     });
 }
 
-std::optional<Checkup::DiskSpeed> CheckupEngine::measureDisk(bool* measured) {
+std::optional<Checkup::DiskSpeed> CheckupEngine::measureDisk(bool ask, bool* measured) {
     struct Slot {
         QSemaphore done;
         std::optional<Checkup::DiskSpeed> result;
+        bool declined = false;
+        std::atomic<bool> over{false}; // the run went on without the item
     };
     auto slot = std::make_shared<Slot>();
     const Benchmark bench = m_options.benchmark;
-    *measured = bool(bench.run);
-    if (!bench.run) return std::nullopt;
+    *measured = bool(bench.run) && (!ask || bench.confirm);
+    if (!*measured) return std::nullopt;
     QPointer<CheckupEngine> self(this);
-    SerialQueue::onMain([self, slot, bench] {
-        if (self) self->setStep(QStringLiteral("Measuring disk speed (about 10 seconds)…"));
-        // A benchmark already under way, started elsewhere, would never answer this request.
-        if (!self || (bench.running && bench.running())) {
-            slot->done.release();
+    SerialQueue::onMain([self, slot, bench, ask] {
+        auto measure = [self, slot, bench] {
+            if (self) self->setStep(QStringLiteral("Measuring disk speed (about 10 seconds)…"));
+            // A benchmark already under way, started elsewhere, would never answer this request.
+            if (!self || slot->over || (bench.running && bench.running())) {
+                slot->done.release();
+                return;
+            }
+            bench.run(QStringLiteral("/"), 1024, [slot](std::optional<Checkup::DiskSpeed> r) {
+                slot->result = r;
+                slot->done.release();
+            });
+        };
+        if (!ask) {
+            measure();
             return;
         }
-        bench.run(QStringLiteral("/"), 1024, [slot](std::optional<Checkup::DiskSpeed> r) {
-            slot->result = r;
+        if (self) self->setStep(QStringLiteral("Waiting for your answer about the disk speed test…"));
+        bench.confirm([slot, measure](bool yes) {
+            if (yes) {
+                measure();
+                return;
+            }
+            slot->declined = true;
             slot->done.release();
         });
     });
     // Past the limit the run goes on without the item; a late answer lands in the slot unread.
-    if (!slot->done.tryAcquire(1, m_options.benchmarkWaitMs)) return std::nullopt;
+    if (!slot->done.tryAcquire(1, m_options.benchmarkWaitMs)) {
+        slot->over = true;
+        return std::nullopt;
+    }
+    if (slot->declined) *measured = false;
     return slot->result;
 }
 
@@ -194,7 +226,7 @@ void CheckupEngine::work(const Inputs& in) {
     CheckGroup store = storage(facts);
     if (in.includeSpeedTest) {
         bool measured = false;
-        if (const auto speed = measureDisk(&measured))
+        if (const auto speed = measureDisk(in.askBeforeDiskTest, &measured))
             store.items << diskSpeed(*speed, o.benchmark.verdictDetail ? o.benchmark.verdictDetail(*speed)
                                                                        : QString());
         else if (!measured)

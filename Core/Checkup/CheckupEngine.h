@@ -41,6 +41,9 @@ public:
                            std::function<void(std::optional<Checkup::DiskSpeed>)>)>
             run;
         std::function<QString(const Checkup::DiskSpeed&)> verdictDetail;
+        // Asks the person, on the main thread, whether the test may run; `answer` gets the
+        // reply once. Only a run that must ask calls it; empty: such a run never measures.
+        std::function<void(std::function<void(bool)> answer)> confirm;
     };
 
     // Every source a run reads. An empty one is a source this computer lacks: its items read
@@ -93,6 +96,12 @@ public:
 
     // Starts a checkup unless one is running; returns at once.
     Q_INVOKABLE void run();
+    // The same, but its disk test runs only after the benchmark's `confirm` says yes.
+    void runAskingBeforeDiskTest();
+    // Sets the benchmark's `confirm` (the application's question sheet).
+    void setDiskTestConfirmer(std::function<void(std::function<void(bool)>)> confirm) {
+        m_options.benchmark.confirm = std::move(confirm);
+    }
     // A verdict (true: works) or none to remove it.
     void setManualTest(const QString& name, std::optional<bool> passed);
     // From QML: a Boolean, or undefined/null to remove.
@@ -111,9 +120,10 @@ signals:
 
 private:
     struct Inputs;
+    void start(bool askBeforeDiskTest);
     void begin(int wait);
     void work(const Inputs& in);
-    std::optional<Checkup::DiskSpeed> measureDisk(bool* measured);
+    std::optional<Checkup::DiskSpeed> measureDisk(bool ask, bool* measured);
     void advance(int n, const QString& text);
     void setStep(const QString& text);
     void setProgress(double value);
@@ -126,7 +136,8 @@ private:
     std::unique_ptr<JsonStore::File> m_store;
     std::unique_ptr<SerialQueue> m_queue;
     bool m_running = false;
-    int m_wait = 0; // counts the waits for a first reading
+    bool m_askBeforeDiskTest = false; // for the run under way
+    int m_wait = 0;                   // counts the waits for a first reading
     QString m_step;
     double m_progress = 0;
     std::optional<CheckupReport> m_report;

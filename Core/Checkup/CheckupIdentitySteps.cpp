@@ -2,6 +2,7 @@
 #include "Core/Base/Fmt.h"
 #include "Core/Checkup/CheckupSteps.h"
 #include "Core/Monitor/VolumeReader.h"
+#include "Core/SystemTools/HardwareProfileKeys.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -34,7 +35,7 @@ CheckItem item(const QString& title, const QString& value, const QString& detail
 QVariantMap parseHardwareJSON(const QByteArray& json) {
     const QJsonDocument doc = QJsonDocument::fromJson(json);
     if (!doc.isObject()) return {};
-    const QJsonValue list = doc.object().value("SPHardwareDataType");
+    const QJsonValue list = doc.object().value(HardwareProfileKeys::kHardwareSection);
     if (!list.isArray() || list.toArray().isEmpty() || !list.toArray().first().isObject()) return {};
     return list.toArray().first().toObject().toVariantMap();
 }
@@ -114,7 +115,7 @@ QStringList parsePasswd(const QString& text, const UidRange& range) {
 CheckGroup ownership(const QVariantMap& hardware, bool appleHardware,
                      const std::optional<QString>& enrollment, const std::optional<QStringList>& accounts) {
     CheckGroup g{QStringLiteral("Ownership & locks"), QStringLiteral("lock.shield"), {}};
-    const QVariant lock = hardware.value("activation_lock_status");
+    const QVariant lock = hardware.value(HardwareProfileKeys::Hardware::kActivationLockStatus);
     const QString lockText = lock.typeId() == QMetaType::QString ? lock.toString() : QString();
     const QString lockTitle = QStringLiteral("Activation Lock (Find My)");
     if (!lockText.isEmpty() && lockText.contains("enabled"))

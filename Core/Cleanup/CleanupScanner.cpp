@@ -77,7 +77,7 @@ const Meta kMeta[] = {
     {"olddownloads", "Old downloads", "Files in Downloads you haven't opened in 90 days.", "clock.arrow.circlepath", false},
     {"mail", "Mail attachments", "Copies of attachments you opened in Mail. The originals stay in your email.", "envelope", true},
     {"cloud", "Downloaded cloud files", "Big cloud-drive files stored on this computer. Offloading removes only the local copy — they stay in the cloud and download again when you open them.", "icloud.and.arrow.down", true},
-    {"trash", "Trash", "Files you already deleted. Emptying the Trash frees this space for good.", "trash", true},
+    {"trash", "Trash", "Files you already deleted. Emptying the Trash deletes them for good and frees this space; it cannot be undone.", "trash", true},
 };
 // clang-format on
 
@@ -146,7 +146,10 @@ CleanupScanner::Options CleanupScanner::Options::inHome(const QString& givenHome
         if (inTrash) *inTrash = r.moved.first().pathInTrash;
         return true;
     };
-    o.runAdmin = [](const QString& script) { return Shell::runAsAdminFull(script).exitCode; };
+    o.runAdmin = [](const QString& script) {
+        const ShellResult r = Shell::runAsAdminFull(script);
+        return AdminOutcome(r.exitCode, Shell::adminPromptProblem(r));
+    };
     o.cloud = std::make_shared<NoCloudProvider>();
     return o;
 }
@@ -176,9 +179,8 @@ CleanupScanner::CleanupScanner(Options options) : m_o(std::move(options)) {
 }
 
 qint64 CleanupScanner::allocatedSize(const QString& path) {
-    struct stat st {};
-    if (!lstatOf(path, st) || S_ISLNK(st.st_mode)) return 0;
-    return SpaceHogs::size(path);
+    // What removing it gives back: a hard-linked file counts only when all its names are inside.
+    return SpaceHogs::freedBy({path});
 }
 
 QString CleanupScanner::trashPath() const {
@@ -386,24 +388,49 @@ CleanupScanner::CleanResult CleanupScanner::clean(const QList<CleanupItem>& item
     result.total = CloudOffload::evict(*m_o.cloud, cloud, &result.handled);
 
     QList<CleanupUndo::Entry> entries;
+    const auto why = [&result](const QString& reason) {
+        if (!result.reasons.contains(reason)) result.reasons << reason;
+    };
     for (const CleanupItem& item : items) {
-        if (cloud.contains(item) || !actionAllowed(item)) continue;
+        if (cloud.contains(item)) continue;
+        if (!actionAllowed(item)) {
+            if (item.removable) why(QStringLiteral("Some were no longer where the scan found them."));
+            continue;
+        }
         if (item.path == trashPath() && item.root == trashPath()) {
+            // Measured again now, so the figure is what emptying gave back, not the scan's.
+            const qint64 before = m_o.sizeOf(item.path);
             TrashEmptier::empty(item.path);
             const qint64 left = m_o.sizeOf(item.path);
-            result.total += std::max<qint64>(0, item.size - left);
-            if (left == 0) result.handled << item.path;
-        } else if (item.path == m_o.aptArchives && item.root == m_o.aptArchives) {
-            // Fixed text: nothing of the scan reaches the administrator's shell.
-            if (m_o.runAdmin(QString::fromUtf8(kAptScript)) == 0) {
-                result.total += item.size;
+            result.total += std::max<qint64>(0, before - left);
+            if (left == 0)
                 result.handled << item.path;
+            else
+                why(QStringLiteral("Some of the Trash could not be deleted: it may be in use or belong to "
+                                   "another user."));
+        } else if (item.path == m_o.aptArchives && item.root == m_o.aptArchives) {
+            // The package manager clears its own cache, with the administrator's approval. Fixed
+            // text: nothing of the scan reaches the administrator's shell.
+            const qint64 before = m_o.sizeOf(item.path);
+            const AdminOutcome run = m_o.runAdmin(QString::fromUtf8(kAptScript));
+            if (run.problem.isEmpty() && run.exitCode == 0) {
+                result.total += std::max<qint64>(0, before - m_o.sizeOf(item.path));
+                result.handled << item.path;
+            } else {
+                why(QStringLiteral("The downloaded packages were kept: ") +
+                    (run.problem.isEmpty() ? QStringLiteral("the administrator's approval was not given.")
+                                           : run.problem));
             }
         } else {
             QString inTrash;
-            if (!m_o.moveToTrash(item.path, &inTrash)) continue;
+            if (!m_o.moveToTrash(item.path, &inTrash)) {
+                why(QStringLiteral("Some may be in use, on a volume without a Trash, or protected by the "
+                                   "system."));
+                continue;
+            }
             result.total += item.size;
             result.handled << item.path;
+            ++result.movedToTrash;
             if (!inTrash.isEmpty()) entries.append({item.path, inTrash, item.size});
         }
     }

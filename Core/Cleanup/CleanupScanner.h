@@ -11,6 +11,13 @@ class CloudProvider;
 
 class CleanupScanner {
 public:
+    // How an administrator run went: its exit status, and why it never reached its script when
+    // it did not (no prompt program, no authentication agent), empty otherwise.
+    struct AdminOutcome {
+        int exitCode = 0;
+        QString problem;
+        AdminOutcome(int code = 0, QString why = {}) : exitCode(code), problem(std::move(why)) {}
+    };
     struct Options {
         QString home;
         QString cacheDir;            // $XDG_CACHE_HOME
@@ -26,8 +33,7 @@ public:
         qint64 now = 0; // seconds since 1970; 0: the current time
         std::function<qint64(const QString&)> sizeOf;
         std::function<bool(const QString& path, QString* inTrash)> moveToTrash;
-        // The administrator script's exit status.
-        std::function<int(const QString& script)> runAdmin;
+        std::function<AdminOutcome(const QString& script)> runAdmin;
         std::shared_ptr<CloudProvider> cloud;
 
         // This session's folders, from the environment and the home folder.
@@ -36,16 +42,17 @@ public:
         static Options inHome(const QString& home);
     };
     struct CleanResult {
-        qint64 total = 0;
+        qint64 total = 0;    // what the volume gained, and what the moves to the Trash will free
         QStringList handled; // the items dealt with; the others are still where they were
+        QStringList reasons; // why the others stayed, one sentence each, without repeats
+        int movedToTrash = 0;
     };
 
     explicit CleanupScanner(Options options = Options::system());
 
     QList<CleanupCategory> scan() const;
     // The app caches, largest first: the cache folder's children of 1 MB or more that no other
-    // category reports, and each Flatpak app's cache. Space Hogs shows their sum as its figure,
-    // so both screens count the same folders the same way.
+    // category reports, and each Flatpak app's cache.
     QList<CleanupItem> appCaches() const;
     CleanResult clean(const QList<CleanupItem>& items) const;
     QString prettyName(const QString& name) const;
@@ -56,7 +63,8 @@ public:
     const Options& options() const { return m_o; }
     static constexpr const char* kAptScript = "/usr/bin/apt-get clean";
 
-    // Allocated bytes of a path; an item that is itself a link measures 0.
+    // The bytes removing a path gives back to its volume (hard-linked files only with their last
+    // name inside); an item that is itself a link measures 0.
     static qint64 allocatedSize(const QString& path);
 
 private:

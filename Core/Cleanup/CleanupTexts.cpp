@@ -21,20 +21,37 @@ QString confirmMessage(qint64 selectedTotal) {
 }
 
 QString confirmDetail(const QList<CleanupItem>& list, const QString& trashPath, const QString& aptPath) {
-    QString text = items(int(list.size())) + " will be moved to the Trash";
     const auto any = [&](const QString& path) {
         return std::any_of(list.begin(), list.end(), [&](const CleanupItem& i) { return i.path == path; });
     };
-    if (any(trashPath)) text += " (and the Trash will be emptied)";
+    // The Trash is emptied and the packages are deleted where they are: neither goes to the Trash.
+    const int moved = int(std::count_if(list.begin(), list.end(), [&](const CleanupItem& i) {
+        return i.path != trashPath && i.path != aptPath;
+    }));
+    QStringList parts;
+    if (moved > 0) parts << items(moved) + " will be moved to the Trash";
+    if (any(trashPath))
+        parts << (moved > 0 ? QStringLiteral("then the Trash will be emptied")
+                            : QStringLiteral("The Trash will be emptied"));
     if (any(aptPath))
-        text += " (and the downloaded packages will be deleted with the administrator's password)";
-    return text + ". Apps rebuild caches when they need them.";
+        parts << (parts.isEmpty() ? QStringLiteral("The downloaded packages will be deleted")
+                                  : QStringLiteral("the downloaded packages will be deleted")) +
+                     " with the administrator's password";
+    QString text = parts.join(", ");
+    if (const qsizetype last = text.lastIndexOf(", "); parts.size() > 1) text.replace(last, 2, " and ");
+    text += '.';
+    if (any(trashPath) || any(aptPath))
+        text += any(trashPath) ? " What is deleted is gone for good: this cannot be undone."
+                               : " The package manager downloads them again when it needs them.";
+    if (moved > 0) text += " Apps rebuild caches when they need them.";
+    return text;
 }
 
-QString freedLine(qint64 freed, int failed) {
-    QString text = "Freed " + Fmt::bytes(double(freed), 1) +
-                   QString::fromUtf8(". Items are in the Trash — empty it to reclaim the space.");
+QString freedLine(qint64 freed, int failed, bool inTrash, const QStringList& reasons) {
+    QString text = "Freed " + Fmt::bytes(double(freed), 1) + '.';
+    if (inTrash) text += QString::fromUtf8(" Items are in the Trash — empty it to reclaim the space.");
     if (failed > 0) text += QStringLiteral(" %1 couldn't be moved.").arg(failed);
+    if (failed > 0 && !reasons.isEmpty()) text += ' ' + reasons.join(' ');
     return text;
 }
 

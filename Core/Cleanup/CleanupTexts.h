@@ -8,10 +8,12 @@ namespace CleanupTexts {
 // "Select what to clean" below one byte, else "1.5 MB selected".
 QString selectedLine(qint64 selectedTotal);
 QString confirmMessage(qint64 selectedTotal);
-// The count, what happens to them, and the emptied Trash and the packages when they are ticked.
+// What happens to the ticked items: how many go to the Trash, the Trash emptied (for good) and
+// the downloaded packages deleted, each only when ticked.
 QString confirmDetail(const QList<CleanupItem>& items, const QString& trashPath, const QString& aptPath);
-// "Freed 1.5 MB. Items are in the Trash — empty it to reclaim the space." and the failures.
-QString freedLine(qint64 freed, int failed);
+// "Freed 1.5 MB.", "Items are in the Trash — empty it to reclaim the space." when some went
+// there, and how many stayed and why.
+QString freedLine(qint64 freed, int failed, bool inTrash = true, const QStringList& reasons = {});
 // "3 items (1.2 GB) from the cleanup on 10 Dec 2026 at 16:42 are still in the Trash and can go
 // back where they were."
 QString restoreOffer(int count, qint64 size, const QDateTime& date);

@@ -2,7 +2,6 @@
 
 #include "Core/Base/SerialQueue.h"
 #include "Core/Displays/DisplayRules.h"
-#include "Core/Displays/NightLight.h"
 #include "Platform/Desktop/Backlight.h"
 #include "Platform/Desktop/ColorProfiles.h"
 #include "Platform/Desktop/RandR.h"
@@ -16,7 +15,6 @@
 
 namespace {
 constexpr int kToolTimeoutMs = 5000;
-const QString kNightSchema = QStringLiteral("org.gnome.settings-daemon.plugins.color");
 
 bool builtinConnector(const QString& name) {
     for (const char* prefix : {"eDP", "LVDS", "DSI"})
@@ -51,18 +49,6 @@ DisplayMode modeFrom(const Platform::RandRMode& m, double ratio) {
     return out;
 }
 
-// The shape the night light writes: red reaches the top, green stays below it and blue below
-// green, each rising from 0. Anything else (the all-zero ramps a virtual server reports, another
-// program's curves) is not a warm screen.
-bool warmShape(const Platform::GammaRamp& g) {
-    const qsizetype n = g.red.size();
-    if (n < 2 || g.green.size() != n || g.blue.size() != n) return false;
-    if (g.red.last() < 65000 || g.green.last() >= g.red.last() || g.blue.last() > g.green.last())
-        return false;
-    for (qsizetype i = 1; i < n; ++i)
-        if (g.red[i] < g.red[i - 1] || g.green[i] < g.green[i - 1] || g.blue[i] < g.blue[i - 1]) return false;
-    return true;
-}
 } // namespace
 
 DisplayController::DisplayController(Options options, QObject* parent) : QObject(parent) {
@@ -82,7 +68,7 @@ void DisplayController::setOptions(Options options) {
     m_options = std::move(options);
     // The profile titles are read on a worker, where an empty reader would end the app.
     if (!m_options.colorProfile) m_options.colorProfile = &Platform::colorProfileTitle;
-    m_night = NightKind::unknown;
+    m_nightLight = NightLightControl({m_options.xDisplay, m_options.gsettings});
 }
 
 std::optional<QList<Platform::RandROutput>> DisplayController::outputs() const {
@@ -330,133 +316,24 @@ void DisplayController::setBrightness(double value, quint32 display) {
     emit changed();
 }
 
-std::optional<QString> DisplayController::gsettingsGet(const QString& key) const {
-    const Platform::ToolResult r = Platform::runTool(m_options.gsettings, {"get", kNightSchema, key},
-                                                     Platform::ToolOutput::standardOutput, kToolTimeoutMs);
-    if (!r.complete() || r.exitCode != 0) return std::nullopt;
-    return r.output.trimmed();
-}
-
-bool DisplayController::gsettingsSet(const QString& key, const QString& value) const {
-    const Platform::ToolResult r = Platform::runTool(m_options.gsettings, {"set", kNightSchema, key, value},
-                                                     Platform::ToolOutput::discard, kToolTimeoutMs);
-    return r.complete() && r.exitCode == 0;
-}
-
-QList<quint32> DisplayController::gammaCrtcs() const {
-    QList<quint32> out;
-    if (const auto outs = outputs())
-        for (const Platform::RandROutput& o : *outs)
-            if (!out.contains(o.crtc) && Platform::crtcGammaSize(m_options.xDisplay, o.crtc) > 1)
-                out.append(o.crtc);
-    return out;
-}
-
-DisplayController::NightKind DisplayController::nightKind() {
-    if (m_night != NightKind::unknown) return m_night;
-    const auto enabled = gsettingsGet("night-light-enabled");
-    if (enabled && (*enabled == "true" || *enabled == "false"))
-        m_night = NightKind::desktop;
-    else if (!gammaCrtcs().isEmpty())
-        m_night = NightKind::gamma;
-    else
-        m_night = NightKind::none;
-    return m_night;
-}
-
 bool DisplayController::nightShiftScheduled() {
-    return nightKind() == NightKind::desktop;
+    return m_nightLight.scheduled();
 }
 
 std::optional<bool> DisplayController::nightShiftEnabled() {
-    switch (nightKind()) {
-    case NightKind::desktop: {
-        const auto v = gsettingsGet("night-light-enabled");
-        if (!v) return std::nullopt;
-        return *v == "true";
-    }
-    case NightKind::gamma: {
-        bool any = false, warm = false;
-        for (quint32 crtc : gammaCrtcs())
-            if (const auto g = Platform::crtcGamma(m_options.xDisplay, crtc)) {
-                any = true;
-                warm = warm || warmShape(*g);
-            }
-        if (!any) return std::nullopt;
-        return warm;
-    }
-    default:
-        return std::nullopt;
-    }
+    return m_nightLight.enabled();
 }
 
 std::optional<float> DisplayController::nightShiftStrength() {
-    switch (nightKind()) {
-    case NightKind::desktop: {
-        // gsettings prints the typed value, e.g. "uint32 2700".
-        const auto v = gsettingsGet("night-light-temperature");
-        if (!v) return std::nullopt;
-        bool ok = false;
-        const double kelvin = v->section(' ', -1).toDouble(&ok);
-        if (!ok) return std::nullopt;
-        return float(NightLight::strengthForKelvin(kelvin));
-    }
-    case NightKind::gamma: {
-        const QList<quint32> crtcs = gammaCrtcs();
-        if (crtcs.isEmpty()) return std::nullopt;
-        const auto g = Platform::crtcGamma(m_options.xDisplay, crtcs.first());
-        if (!g) return std::nullopt;
-        if (!warmShape(*g)) return float(m_gammaStrength);
-        // The green factor falls steadily with the temperature: find the one that gives it.
-        const double green = g->green.last() / 65535.0;
-        double lo = NightLight::kWarmestKelvin, hi = NightLight::kMildestKelvin;
-        for (int i = 0; i < 30; ++i) {
-            const double mid = (lo + hi) / 2;
-            (NightLight::blackbody(mid).green < green ? lo : hi) = mid;
-        }
-        return float(NightLight::strengthForKelvin((lo + hi) / 2));
-    }
-    default:
-        return std::nullopt;
-    }
-}
-
-void DisplayController::writeRamps(bool warm) {
-    const NightLight::Channels c =
-        warm ? NightLight::blackbody(NightLight::kelvinForStrength(m_gammaStrength)) : NightLight::Channels{};
-    for (quint32 crtc : gammaCrtcs()) {
-        const int size = Platform::crtcGammaSize(m_options.xDisplay, crtc);
-        Platform::setCrtcGamma(
-            m_options.xDisplay, crtc,
-            {NightLight::ramp(size, c.red), NightLight::ramp(size, c.green), NightLight::ramp(size, c.blue)});
-    }
+    return m_nightLight.strength();
 }
 
 void DisplayController::setNightShift(bool on) {
-    const NightKind kind = nightKind();
-    if (kind == NightKind::desktop)
-        gsettingsSet("night-light-enabled", on ? "true" : "false");
-    else if (kind == NightKind::gamma)
-        writeRamps(on);
-    else
-        return;
-    emit changed();
+    if (m_nightLight.setEnabled(on)) emit changed();
 }
 
 void DisplayController::setNightShiftStrength(double strength) {
-    const double s = DisplayRules::clampUnit(strength);
-    const NightKind kind = nightKind();
-    if (kind == NightKind::desktop) {
-        gsettingsSet("night-light-temperature",
-                     QString::number(std::lround(NightLight::kelvinForStrength(s))));
-    } else if (kind == NightKind::gamma) {
-        m_gammaStrength = s;
-        // Neutral ramps stay neutral: the strength waits for the switch.
-        if (nightShiftEnabled().value_or(false)) writeRamps(true);
-    } else {
-        return;
-    }
-    emit changed();
+    if (m_nightLight.setStrength(strength)) emit changed();
 }
 
 QVariant DisplayController::nightShiftValue() {

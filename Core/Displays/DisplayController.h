@@ -1,9 +1,10 @@
 #pragma once
 // The display engine: the connected displays and their modes, a mode switch with a 15-second
-// keep-or-revert window, mirroring, the main display, brightness and the night light. On X11 it
-// reads RandR and writes through xrandr; elsewhere the screens the application sees are the list,
-// read-only.
+// keep-or-revert window, mirroring and the main display, with the built-in display's brightness
+// and the night light (NightLightControl) beside them. On X11 it reads RandR and writes through
+// xrandr; elsewhere the screens the application sees are the list, read-only.
 #include "Core/Displays/DisplayTypes.h"
+#include "Core/Displays/NightLightControl.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -99,17 +100,11 @@ signals:
     void changed();
 
 private:
-    enum class NightKind { unknown, desktop, gamma, none };
-    NightKind nightKind();
     bool set(const DisplayMode& mode, quint32 display);
     bool xrandr(const QStringList& args) const;
     std::optional<QList<Platform::RandROutput>> outputs() const;
     QString connectorOf(quint32 display) const;
     double ratioOf(const QString& connector) const;
-    QList<quint32> gammaCrtcs() const;
-    void writeRamps(bool warm);
-    std::optional<QString> gsettingsGet(const QString& key) const;
-    bool gsettingsSet(const QString& key, const QString& value) const;
 
     void readProfiles(const QStringList& connectors);
 
@@ -119,6 +114,5 @@ private:
     bool m_readingProfiles = false;
     std::optional<Pending> m_pending;
     std::unique_ptr<QTimer> m_revertTimer;
-    NightKind m_night = NightKind::unknown;
-    double m_gammaStrength = 0.5; // the strength to warm with when the ramps are neutral
+    NightLightControl m_nightLight;
 };

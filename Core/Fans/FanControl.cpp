@@ -8,6 +8,7 @@
 #include "Platform/Desktop/FanHelperWire.h"
 #include "Platform/Desktop/IdleInhibitor.h"
 #include "Platform/SMC/SMCDrivers.h"
+#include "Platform/SMC/SMCKeys.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -157,7 +158,7 @@ void FanControl::refreshStatus() {
 }
 
 bool FanControl::controlledByAnotherApp(int fan) const {
-    const QByteArray key = QStringLiteral("F%1Md").arg(fan).toLatin1();
+    const QByteArray key = Platform::SMCKeys::fanKey(fan, Platform::SMCKeys::Fan::kMode).toLatin1();
     double mode = 0;
     if (key.size() != 4 || !m_options.smcRead(key.constData(), &mode) || mode == 0) return false;
     return setting(fan).mode == QLatin1String("auto") || !m_helperReachable;

@@ -3,6 +3,7 @@
 #include "Core/Base/FileName.h"
 #include "Core/FileTools/OutputName.h"
 #include "Platform/Kernel/FolderReader.h"
+#include "Platform/Kernel/SafeFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -34,7 +35,7 @@ QByteArray local(const QString& path) {
 }
 
 QString shown(const QString& path) {
-    return FileName::display(path);
+    return FileName::displayPath(path);
 }
 
 // Moves `from` to `to` only if nothing is at `to` yet.
@@ -44,7 +45,10 @@ bool renameNew(const QString& from, const QString& to) {
 }
 
 // `path` and the member `name` as bytes; `utf8`: the archive's names are all UTF-8 and said so.
-bool addFile(archive* a, const std::string& path, const std::string& name, bool utf8, QString& error) {
+// What has no content an archive can hold (a FIFO, a device, a socket, a link that cannot be
+// read) is left out and its member name added to `refused`.
+bool addFile(archive* a, const std::string& path, const std::string& name, bool utf8, QString& error,
+             QStringList& refused) {
     const QString text = FileName::fromBytes(path);
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) {
@@ -63,7 +67,10 @@ bool addFile(archive* a, const std::string& path, const std::string& name, bool 
     if (S_ISLNK(st.st_mode)) {
         char target[4096];
         const ssize_t n = ::readlink(path.c_str(), target, sizeof target - 1);
-        if (n < 0) return true;
+        if (n < 0) {
+            refused << FileName::displayPath(FileName::fromBytes(name));
+            return true;
+        }
         target[n] = 0;
         archive_entry_set_symlink(e.get(), target);
     } else if (S_ISREG(st.st_mode)) {
@@ -73,7 +80,8 @@ bool addFile(archive* a, const std::string& path, const std::string& name, bool 
             return false;
         }
     } else if (!S_ISDIR(st.st_mode)) {
-        return true; // devices, FIFOs and sockets have no content worth keeping
+        refused << FileName::displayPath(FileName::fromBytes(name));
+        return true;
     }
     bool ok = archive_write_header(a, e.get()) == ARCHIVE_OK;
     char buf[64 * 1024];
@@ -124,7 +132,7 @@ const char* entryBytes(archive_entry* e) {
 // An entry's name as a report lists it: one line, whatever bytes the archive gave it.
 QString entryName(archive_entry* e) {
     const char* bytes = entryBytes(e);
-    return FileName::display(bytes ? FileName::fromBytes(std::string_view(bytes)) : QString());
+    return FileName::displayPath(bytes ? FileName::fromBytes(std::string_view(bytes)) : QString());
 }
 
 Step writeEntry(archive* a, archive_entry* e, int root) {
@@ -209,11 +217,12 @@ ArchiveTool::Result ArchiveTool::compress(const QStringList& inputs, const QStri
     archive_write_set_format_zip(w.get());
     if (allUtf8) archive_write_set_options(w.get(), "zip:hdrcharset=UTF-8");
     QString error;
+    QStringList refused;
     if (archive_write_open_filename(w.get(), local(temp).constData()) != ARCHIVE_OK)
         return {{}, QStringLiteral("“%1” could not be written.").arg(shown(zipPath))};
     bool ok = true;
     for (const auto& [path, name] : members)
-        if (!(ok = addFile(w.get(), path, name, allUtf8, error))) break;
+        if (!(ok = addFile(w.get(), path, name, allUtf8, error, refused))) break;
     ok = archive_write_close(w.get()) == ARCHIVE_OK && ok;
     if (ok && !renameNew(temp, zipPath)) {
         ok = false;
@@ -224,7 +233,7 @@ ArchiveTool::Result ArchiveTool::compress(const QStringList& inputs, const QStri
         return {{},
                 error.isEmpty() ? QStringLiteral("“%1” could not be written.").arg(shown(zipPath)) : error};
     }
-    return {zipPath, {}};
+    return {zipPath, {}, refused};
 }
 
 ArchiveTool::Result ArchiveTool::extract(const QString& archivePath, const QString& outFolder) {
@@ -235,7 +244,7 @@ ArchiveTool::Result ArchiveTool::extract(const QString& archivePath, const QStri
     const QString target = OutputName::free(folder, base, {});
     const QString temp = OutputName::free(folder, "." + base + ".part", {});
     const auto failed = [&](const QString& why) {
-        QDir(temp).removeRecursively();
+        Platform::removeTree(temp);
         return Result{{}, why};
     };
     if (::mkdir(local(temp).constData(), 0755) != 0)

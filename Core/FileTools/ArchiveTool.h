@@ -8,6 +8,7 @@
 namespace ArchiveTool {
 using Result = ToolResult;
 // Folders are stored with everything under them; links are stored as links, never followed.
+// What holds no content to keep (FIFOs, devices, sockets) is left out and named in `refused`.
 Result compress(const QStringList& inputs, const QString& zipPath);
 // Into a new folder named after the archive in `outFolder` (default: beside it). Absolute
 // entries, "..", entries through links, devices and FIFOs are refused; nothing keeps set-id

@@ -6,6 +6,8 @@
 #include "Core/History/HistoryPointsModel.h"
 #include "Core/History/HistoryStoreFiles.h"
 #include "Core/Monitor/SystemMonitor.h"
+#include "Platform/Kernel/PathBytes.h"
+#include "Platform/Kernel/PrivateFolder.h"
 #include "Platform/Kernel/SafeFile.h"
 
 #include <QDir>
@@ -76,7 +78,7 @@ HistoryStore::HistoryStore(Options options, QObject* parent)
     : QObject(parent), m_options(std::move(options)), m_model(std::make_unique<HistoryPointsModel>(*this)) {
     m_minuteStart = nowSeconds();
     m_dir = m_options.dir.isEmpty() ? AppPaths::dataDir() : m_options.dir;
-    QDir().mkpath(m_dir); // a failure shows only as failed writes later
+    Platform::makeFolders(m_dir); // a failure shows only as failed writes later
     m_files = std::make_unique<Files>(m_dir);
     load();
 }
@@ -195,12 +197,12 @@ QByteArray HistoryStore::csvLine(const Point& p) {
 
 void HistoryStore::appendLine(const Point& p) {
     const QString path = filePath(kHistoryFile);
-    const QByteArray native = QFile::encodeName(path);
+    const QByteArray native = Platform::PathBytes::toBytes(path);
     const QByteArray line = csvLine(p);
     struct stat st {};
     if (::lstat(native.constData(), &st) != 0) {
         // Only a file that is really not there is created; any other failure keeps the file.
-        if (errno == ENOENT) Platform::replaceFile(path, line);
+        if (errno == ENOENT) Platform::replaceFile(path, line, nullptr, mode_t(Platform::kPrivateFileMode));
         return;
     }
     if (S_ISREG(st.st_mode)) appendTo(native, line);

@@ -9,7 +9,7 @@ QString PerformanceText::subtitle(const QString& brand, int threads) {
 }
 
 QString PerformanceText::subtitle() {
-    return subtitle(SystemInfo::sysctlString(QStringLiteral("machdep.cpu.brand_string")),
+    return subtitle(SystemInfo::sysctlString(Platform::SysctlNames::kCpuBrand),
                     Platform::activeProcessorCount());
 }
 

@@ -2,6 +2,7 @@
 
 #include "Core/Base/AppPaths.h"
 #include "Core/Base/JsonStore.h"
+#include "Platform/Kernel/SafeFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -23,7 +24,7 @@ bool isInteger(const QJsonValue& v) {
 BatteryHealthStore::BatteryHealthStore() : BatteryHealthStore(AppPaths::dataFile("battery-health.json")) {}
 
 BatteryHealthStore::BatteryHealthStore(const QString& path) : m_file(path) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    Platform::makeFolders(QFileInfo(path).absolutePath());
     load();
 }
 

@@ -3,6 +3,7 @@
 #include "Core/Base/AppPaths.h"
 #include "Core/Base/JsonStore.h"
 #include "Core/Base/Palette.h"
+#include "Platform/Kernel/SafeFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -29,7 +30,7 @@ BatteryHistoryStore::BatteryHistoryStore()
     : BatteryHistoryStore(AppPaths::dataFile("battery-history.json")) {}
 
 BatteryHistoryStore::BatteryHistoryStore(const QString& path) : m_file(path) {
-    QDir().mkpath(QFileInfo(path).absolutePath()); // a failure shows only as failed saves
+    Platform::makeFolders(QFileInfo(path).absolutePath()); // a failure shows only as failed saves
     load();
 }
 

@@ -3,6 +3,7 @@
 #include "CSMC/CSMC.h"
 #include "Platform/Kernel/LinuxPower.h"
 #include "Platform/SMC/SMCDrivers.h"
+#include "Platform/SMC/SMCKeys.h"
 
 #include <QDate>
 #include <cmath>
@@ -116,42 +117,47 @@ void resetGaugeWindow() {
 
 BatteryInfo readFrom(const std::optional<QList<QVariantMap>>& sources,
                      const std::optional<QVariantMap>& smart, const SMCRead& smc) {
+    using namespace Platform::PowerSupplyKeys;
     BatteryInfo b;
     if (sources) {
         for (const QVariantMap& d : *sources) {
-            if (text(d, "Type") != QStringLiteral("InternalBattery")) continue;
+            if (text(d, Source::kType) != QLatin1String(Source::kInternalBattery)) continue;
             b.present = true;
-            const double c = double(integer(d, "Current Capacity").value_or(0));
+            const double c = double(integer(d, Source::kCurrentCapacity).value_or(0));
             double charge;
-            if (auto m = integer(d, "Max Capacity"))
+            if (auto m = integer(d, Source::kMaxCapacity))
                 charge = *m > 0 ? c / double(*m) : 0;
             else
                 charge = c / 100.0;
             b.percent = b.macOSPercent = charge;
-            b.isCharging = boolean(d, "Is Charging").value_or(false);
-            b.isPluggedIn = text(d, "Power Source State") == QStringLiteral("AC Power");
-            b.isFullyCharged = boolean(d, "Is Charged").value_or(false);
-            b.timeRemaining = int(integer(d, "Time to Empty").value_or(-1));
-            b.timeToFull = int(integer(d, "Time to Full Charge").value_or(-1));
-            if (auto cond = text(d, "BatteryHealthCondition"); cond && !cond->isEmpty()) b.condition = *cond;
+            b.isCharging = boolean(d, Source::kIsCharging).value_or(false);
+            b.isPluggedIn = text(d, Source::kPowerSourceState) == QLatin1String(Source::kACPower);
+            b.isFullyCharged = boolean(d, Source::kIsCharged).value_or(false);
+            b.timeRemaining = int(integer(d, Source::kTimeToEmpty).value_or(-1));
+            b.timeToFull = int(integer(d, Source::kTimeToFullCharge).value_or(-1));
+            if (auto cond = text(d, Source::kBatteryHealthCondition); cond && !cond->isEmpty())
+                b.condition = *cond;
         }
     }
     if (!smart || smart->isEmpty()) return b;
     const QVariantMap& p = *smart;
     b.present = true;
-    b.cycleCount = int(integer(p, "CycleCount").value_or(0));
-    b.designCycleCount = int(integer(p, "DesignCycleCount9C").value_or(0));
-    b.designCapacity = int(integer(p, "DesignCapacity").value_or(0));
-    b.maxCapacity = int(integer(p, "AppleRawMaxCapacity").value_or(integer(p, "MaxCapacity").value_or(0)));
-    b.currentCapacity =
-        int(integer(p, "AppleRawCurrentCapacity").value_or(integer(p, "CurrentCapacity").value_or(0)));
-    b.voltage = double(integer(p, "Voltage").value_or(0)) / 1000.0;
-    b.amperage = double(integer(p, "InstantAmperage").value_or(integer(p, "Amperage").value_or(0))) / 1000.0;
+    b.cycleCount = int(integer(p, Battery::kCycleCount).value_or(0));
+    b.designCycleCount = int(integer(p, Battery::kDesignCycleCount).value_or(0));
+    b.designCapacity = int(integer(p, Battery::kDesignCapacity).value_or(0));
+    b.maxCapacity =
+        int(integer(p, Battery::kRawMaxCapacity).value_or(integer(p, Battery::kMaxCapacity).value_or(0)));
+    b.currentCapacity = int(
+        integer(p, Battery::kRawCurrentCapacity).value_or(integer(p, Battery::kCurrentCapacity).value_or(0)));
+    b.voltage = double(integer(p, Battery::kVoltage).value_or(0)) / 1000.0;
+    b.amperage =
+        double(integer(p, Battery::kInstantAmperage).value_or(integer(p, Battery::kAmperage).value_or(0))) /
+        1000.0;
     if (b.maxCapacity > 0 && b.currentCapacity > 0)
         b.percent = std::min(double(b.currentCapacity) / double(b.maxCapacity), 1.0);
 
     bool estimate;
-    if (boolean(p, "IsCharging").value_or(false) && b.isPluggedIn) {
+    if (boolean(p, Battery::kIsCharging).value_or(false) && b.isPluggedIn) {
         b.isCharging = true;
         b.isFullyCharged = false;
         estimate = b.timeToFull <= 0;
@@ -162,23 +168,24 @@ BatteryInfo readFrom(const std::optional<QList<QVariantMap>>& sources,
         b.timeToFull =
             int(std::round(double(b.maxCapacity - b.currentCapacity) / (b.amperage * 1000.0) * 60.0));
 
-    b.temperature = double(integer(p, "Temperature").value_or(0)) / 100.0;
-    b.chargeLimit = int(integer(p, "ChargeLimitEnd").value_or(0));
-    b.chargeLimitStart = int(integer(p, "ChargeLimitStart").value_or(0));
-    b.serial = text(p, "Serial").value_or(text(p, "BatterySerialNumber").value_or(QString()));
-    if (auto adapter = dictionary(p, "AdapterDetails")) {
-        b.adapterWatts = int(integer(*adapter, "Watts").value_or(0));
-        b.adapterName = text(*adapter, "Name").value_or(text(*adapter, "Description").value_or(QString()));
+    b.temperature = double(integer(p, Battery::kTemperature).value_or(0)) / 100.0;
+    b.chargeLimit = int(integer(p, Battery::kChargeLimitEnd).value_or(0));
+    b.chargeLimitStart = int(integer(p, Battery::kChargeLimitStart).value_or(0));
+    b.serial = text(p, Battery::kSerial).value_or(text(p, Battery::kBatterySerialNumber).value_or(QString()));
+    if (auto adapter = dictionary(p, Battery::kAdapterDetails)) {
+        b.adapterWatts = int(integer(*adapter, Adapter::kWatts).value_or(0));
+        b.adapterName = text(*adapter, Adapter::kName)
+                            .value_or(text(*adapter, Adapter::kDescription).value_or(QString()));
     }
     double chargerFallback = 0;
-    if (auto telemetry = dictionary(p, "PowerTelemetryData")) {
-        b.systemPowerIn = double(integer(*telemetry, "SystemPowerIn").value_or(0)) / 1000.0;
+    if (auto telemetry = dictionary(p, Battery::kPowerTelemetryData)) {
+        b.systemPowerIn = double(integer(*telemetry, Telemetry::kSystemPowerIn).value_or(0)) / 1000.0;
         chargerFallback = b.systemPowerIn;
     }
     double v = 0;
-    b.chargerWatts = smc && smc("PDTR", v) && usablePower(v) ? v : chargerFallback;
+    b.chargerWatts = smc && smc(Platform::SMCKeys::kAdapterPower, v) && usablePower(v) ? v : chargerFallback;
     v = 0;
-    if (smc && smc("PSTR", v) && usablePower(v)) b.systemWatts = v;
+    if (smc && smc(Platform::SMCKeys::kSystemPower, v) && usablePower(v)) b.systemWatts = v;
 
     g_recentGaugeWatts.append(b.voltage * b.amperage);
     if (g_recentGaugeWatts.size() > 5) g_recentGaugeWatts.removeFirst();
@@ -187,7 +194,7 @@ BatteryInfo readFrom(const std::optional<QList<QVariantMap>>& sources,
         sum += w;
     b.gaugeWatts = sum / double(g_recentGaugeWatts.size());
 
-    if (auto packed = integer(p, "ManufactureDate"); packed && *packed >= 1 && *packed <= 65535) {
+    if (auto packed = integer(p, Battery::kManufactureDate); packed && *packed >= 1 && *packed <= 65535) {
         const int day = int(*packed & 0x1f);
         const int month = int((*packed >> 5) & 0xf);
         const int year = 1980 + int((*packed >> 9) & 0x7f);

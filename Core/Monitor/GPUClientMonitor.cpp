@@ -86,7 +86,7 @@ QList<GPUClient> GPUClientReader::read(const QList<AcceleratorClients>& accelera
             if (child.appUsage.typeId() == QMetaType::QVariantList) {
                 quint64 sum = 0;
                 for (const QVariant& item : child.appUsage.toList()) {
-                    const QVariant t = item.toMap().value("accumulatedGPUTime");
+                    const QVariant t = item.toMap().value(Platform::kAppUsageGPUTime);
                     if (item.typeId() == QMetaType::QVariantMap && isNumber(t)) sum += unsigned64(t);
                 }
                 time = sum;

@@ -27,22 +27,23 @@ QList<GPUInfo> GPUReader::read() {
 }
 
 QList<GPUInfo> GPUReader::read(const QList<Platform::AcceleratorEntry>& entries) {
+    namespace Stats = Platform::AcceleratorStatistics;
     QList<GPUInfo> out;
     for (const Platform::AcceleratorEntry& e : entries) {
         if (e.performanceStatistics.typeId() != QMetaType::QVariantMap) continue;
         const QVariantMap stats = e.performanceStatistics.toMap();
         GPUInfo g;
         double percent = 0;
-        if (isNumber(stats.value("Device Utilization %")))
-            percent = stats.value("Device Utilization %").toDouble();
-        else if (isNumber(stats.value("GPU Activity(%)")))
-            percent = stats.value("GPU Activity(%)").toDouble();
+        if (isNumber(stats.value(Stats::kDeviceUtilization)))
+            percent = stats.value(Stats::kDeviceUtilization).toDouble();
+        else if (isNumber(stats.value(Stats::kGPUActivity)))
+            percent = stats.value(Stats::kGPUActivity).toDouble();
         else
             g.loadKnown = false; // (the Intel drivers publish none): no load is not an idle GPU
-        if (isNumber(stats.value("In use system memory")))
-            g.memoryUsed = stats.value("In use system memory").toDouble();
-        else if (isNumber(stats.value("vramUsedBytes")))
-            g.memoryUsed = stats.value("vramUsedBytes").toDouble();
+        if (isNumber(stats.value(Stats::kInUseSystemMemory)))
+            g.memoryUsed = stats.value(Stats::kInUseSystemMemory).toDouble();
+        else if (isNumber(stats.value(Stats::kVramUsedBytes)))
+            g.memoryUsed = stats.value(Stats::kVramUsedBytes).toDouble();
         g.name = name(e);
         g.utilization = percent / 100;
         out.append(g);

@@ -2,6 +2,7 @@
 #include "CSMC/CSMC.h"
 #include "Core/Base/Variants.h"
 #include "Platform/SMC/SMCDrivers.h"
+#include "Platform/SMC/SMCKeys.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,9 +33,12 @@ const QList<Sensor::Group>& Sensor::allGroups() {
                                   Group::battery, Group::board, Group::ambient, Group::other};
     return all;
 }
+bool PowerReading::wholeSystem() const {
+    return key == QLatin1String(Platform::SMCKeys::kSystemPower);
+}
 std::optional<double> SensorSnapshot::systemWatts() const {
     for (const PowerReading& p : power)
-        if (p.key == "PSTR") return p.value;
+        if (p.wholeSystem()) return p.value;
     return std::nullopt;
 }
 static QVariant optionalValue(const std::optional<double>& v) {
@@ -75,22 +79,23 @@ struct PowerRow {
     const char* unit;
 };
 const PowerRow powerTable[] = {
-    {"PSTR", "Whole system", "W"},
+    {Platform::SMCKeys::kSystemPower, "Whole system", "W"},
     {"PCPT", "CPU (total)", "W"},
     {"PCPC", "CPU cores", "W"},
     {"PCPG", "Integrated graphics", "W"},
-    {"PG0R", "Graphics card", "W"},
+    {Platform::SMCKeys::kGraphicsPower, "Graphics card", "W"},
     {"PM0C", "Memory", "W"},
     {"PPBR", "Battery", "W"},
-    {"PDTR", "Power adapter input", "W"},
+    {Platform::SMCKeys::kAdapterPower, "Power adapter input", "W"},
     {"PKBC", "Keyboard backlight", "W"},
     {"VD0R", "Adapter voltage", "V"},
     {"VP0R", "Power rail voltage", "V"},
     {"IBAC", "Battery current", "A"},
     {"ID0R", "Adapter current", "A"},
 };
-const char* const cpuKeys[] = {"TC0F", "TC0E", "TCXC", "TC0D", "TC0P"};
-const char* const gpuKeys[] = {"TGDD", "TG0D", "TG0P"};
+namespace T = Platform::SMCKeys::Temperature;
+const char* const cpuKeys[] = {"TC0F", "TC0E", "TCXC", T::kCpuDie, T::kCpuProximity};
+const char* const gpuKeys[] = {T::kGpuDieAMD, T::kGpuDie, T::kGpuProximity};
 
 bool inBand(double v) {
     return v > 5 && v < 125; // false for NaN as well
@@ -145,7 +150,9 @@ void SensorReader::discover() {
     double fans;
     // Fan keys carry one digit, so ten fans at most; the clamp also keeps a garbage count from
     // overflowing the conversion to an integer.
-    if (readKey("FNum", &fans)) m_fanCount = std::isfinite(fans) && fans > 0 ? int(std::min(fans, 10.0)) : 0;
+    if (readKey(Platform::SMCKeys::kFanCount, &fans))
+        m_fanCount =
+            std::isfinite(fans) && fans > 0 ? int(std::min(fans, double(Platform::SMCKeys::kMaxFans))) : 0;
 }
 
 SensorSnapshot SensorReader::read() {
@@ -161,14 +168,15 @@ SensorSnapshot SensorReader::read() {
         if (readKey(key, &v) && inBand(v)) snap.sensors.append(Sensor{key, label(key), group(key), v});
     }
     for (int i = 0; i < m_fanCount; ++i) {
-        const QString f = "F" + QString::number(i);
+        namespace F = Platform::SMCKeys::Fan;
+        auto fanKey = [i](const char* field) { return Platform::SMCKeys::fanKey(i, field); };
         double rpm;
-        if (!readKey(f + "Ac", &rpm)) continue;
+        if (!readKey(fanKey(F::kActual), &rpm)) continue;
         double mn, mx;
-        readKey(f + "Mn", &mn);
-        readKey(f + "Mx", &mx);
+        readKey(fanKey(F::kMin), &mn);
+        readKey(fanKey(F::kMax), &mx);
         double gpu;
-        const bool onGraphicsCard = readKey(f + "Gp", &gpu) && gpu == 1;
+        const bool onGraphicsCard = readKey(fanKey(F::kOnGraphicsCard), &gpu) && gpu == 1;
         auto finite = [](double v) { return std::isfinite(v) ? v : 0.0; };
         snap.fans.append(
             Fan{i, std::isfinite(rpm) && rpm > 0 ? rpm : 0.0, finite(mn), finite(mx), onGraphicsCard});
@@ -185,54 +193,55 @@ SensorSnapshot SensorReader::read() {
 }
 
 const QMap<QString, QString>& SensorReader::labels() {
+    // The keys the hwmon driver gives by name, the rest as other machines' controllers have them.
     static const QMap<QString, QString> table{
-        {"TC0P", "CPU proximity"},
+        {T::kCpuProximity, "CPU proximity"},
         {"TC0E", "CPU die (virtual)"},
         {"TC0F", "CPU die (filtered)"},
-        {"TC0D", "CPU die"},
+        {T::kCpuDie, "CPU die"},
         {"TCXC", "CPU PECI"},
         {"TCSA", "CPU system agent"},
         {"TCGC", "Integrated GPU (PECI)"},
         {"TCMX", "CPU max core"},
-        {"TC1C", "CPU core 1"},
-        {"TC2C", "CPU core 2"},
-        {"TC3C", "CPU core 3"},
-        {"TC4C", "CPU core 4"},
-        {"TC5C", "CPU core 5"},
-        {"TC6C", "CPU core 6"},
-        {"TC7C", "CPU core 7"},
-        {"TC8C", "CPU core 8"},
-        {"TG0P", "GPU proximity"},
+        {T::cpuCore(1), "CPU core 1"},
+        {T::cpuCore(2), "CPU core 2"},
+        {T::cpuCore(3), "CPU core 3"},
+        {T::cpuCore(4), "CPU core 4"},
+        {T::cpuCore(5), "CPU core 5"},
+        {T::cpuCore(6), "CPU core 6"},
+        {T::cpuCore(7), "CPU core 7"},
+        {T::cpuCore(8), "CPU core 8"},
+        {T::kGpuProximity, "GPU proximity"},
         {"TG1P", "GPU proximity 2"},
-        {"TG0D", "GPU die"},
-        {"TGDD", "GPU die (AMD)"},
-        {"TGDE", "GPU edge"},
+        {T::kGpuDie, "GPU die"},
+        {T::kGpuDieAMD, "GPU die (AMD)"},
+        {T::kGpuEdge, "GPU edge"},
         {"TGDF", "GPU die (filtered)"},
         {"TGVP", "GPU VRAM proximity"},
         {"Th1H", "Heatpipe 1"},
         {"Th2H", "Heatpipe 2"},
         {"TF0S", "Fan area"},
-        {"TGVF", "GPU VRAM"},
-        {"TM0P", "Memory proximity"},
+        {T::kGpuMemory, "GPU VRAM"},
+        {T::kMemoryProximity, "Memory proximity"},
         {"Tm0P", "Memory bank"},
-        {"TH0F", "SSD"},
+        {T::kSsd, "SSD"},
         {"TH0X", "SSD max"},
-        {"TH0a", "SSD A"},
-        {"TH0b", "SSD B"},
-        {"TH1a", "SSD 2A"},
-        {"TH1b", "SSD 2B"},
-        {"TB0T", "Battery"},
-        {"TB1T", "Battery cell 1"},
-        {"TB2T", "Battery cell 2"},
-        {"TA0V", "Ambient"},
+        {T::kSsdA, "SSD A"},
+        {T::kSsdB, "SSD B"},
+        {T::kSsd2A, "SSD 2A"},
+        {T::kSsd2B, "SSD 2B"},
+        {T::kBattery, "Battery"},
+        {T::batteryCell(1), "Battery cell 1"},
+        {T::batteryCell(2), "Battery cell 2"},
+        {T::kAmbient, "Ambient"},
         {"TA0P", "Ambient"},
         {"Ts0P", "Palm rest"},
         {"Ts1P", "Palm rest 2"},
         {"Ts0S", "Bottom case"},
         {"Ts1S", "Bottom case 2"},
         {"Ts2S", "Bottom case 3"},
-        {"TW0P", "Wi-Fi module"},
-        {"TPCD", "Platform controller hub"},
+        {T::kWireless, "Wi-Fi module"},
+        {T::kPlatformControllerHub, "Platform controller hub"},
         {"TaLC", "Left airflow"},
         {"TaRC", "Right airflow"},
         {"TTLD", "Thunderbolt left"},

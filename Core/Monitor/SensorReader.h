@@ -40,12 +40,15 @@ struct PowerReading {
     Q_PROPERTY(QString label MEMBER label)
     Q_PROPERTY(double value MEMBER value)
     Q_PROPERTY(QString unit MEMBER unit)
+    Q_PROPERTY(bool wholeSystem READ wholeSystem)
 public:
     QString key;
     QString label;
     double value = 0;
     QString unit; // "W", "V" or "A"
     QString id() const { return key; }
+    // The reading of the whole system's draw (SMCKeys::kSystemPower).
+    bool wholeSystem() const;
     bool operator==(const PowerReading&) const = default;
 };
 
@@ -86,7 +89,7 @@ public:
     std::optional<double> cpuTemp;
     std::optional<double> gpuTemp;
 
-    // The "PSTR" reading, when there is one.
+    // The whole system's power reading (SMCKeys::kSystemPower), when there is one.
     std::optional<double> systemWatts() const;
 
     QVariantList powerList() const;

@@ -88,7 +88,7 @@ void LaunchRouting::handleURL(const QString& url, ShellActions& shell) {
     }
     if (p.host == "checkup") {
         shell.showMain(Section::checkup);
-        if (!shell.hasCheckupReport() || p.query == "run") shell.runCheckup();
+        if (!shell.hasCheckupReport() || p.query == "run") shell.runCheckupFromLink();
         return;
     }
     if (p.host == "open") {

@@ -40,6 +40,9 @@ public:
     virtual void setSection(Section section) = 0;
     virtual void scan(const QString& path) = 0;
     virtual void runCheckup() = 0;
+    // A checkup a link asked for: any program can open a link, so its disk test (a large file
+    // written and read) waits for the person's yes.
+    virtual void runCheckupFromLink() = 0;
     virtual bool hasCheckupReport() const = 0;
     virtual void startSnapshot(const QString& path) = 0;
     virtual void openPopoverLater() = 0;

@@ -73,12 +73,14 @@ NetGlobalDetails NetConnectionDetails::read(const Sources& s) {
 
 std::optional<QString> NetConnectionDetails::proxyText(const QVariantMap& m) {
     QStringList parts;
-    for (const char* kind : {"HTTPS", "HTTP", "SOCKS"}) {
+    namespace K = Platform::ProxyKeys;
+    for (const char* kind : K::kKinds) {
         const QString k = QLatin1String(kind);
-        if (flagOn(m, k + "Enable")) parts << k + ' ' + hostAndPort(m, k + "Proxy", k + "Port");
+        if (flagOn(m, K::key(k, K::kEnable)))
+            parts << k + ' ' + hostAndPort(m, K::key(k, K::kProxy), K::key(k, K::kPort));
     }
-    const QVariant pac = m.value("ProxyAutoConfigURLString");
-    if (flagOn(m, "ProxyAutoConfigEnable") && pac.typeId() == QMetaType::QString)
+    const QVariant pac = m.value(K::kAutoConfigURL);
+    if (flagOn(m, K::kAutoConfigEnable) && pac.typeId() == QMetaType::QString)
         parts << "automatic (" + pac.toString() + ')';
     if (parts.isEmpty()) return std::nullopt;
     return parts.join(QStringLiteral(" \u00b7 "));

@@ -2,6 +2,7 @@
 
 #include "Core/SystemTools/StartupFiles.h"
 #include "Platform/Desktop/SchemeHandler.h"
+#include "Platform/Kernel/PathBytes.h"
 #include "Platform/Kernel/SafeFile.h"
 
 #include <QDir>
@@ -15,15 +16,15 @@ enum class Place { missing, regular, other };
 
 Place placeAt(const QString& path) {
     struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+    if (::lstat(Platform::PathBytes::toBytes(path).constData(), &st) != 0)
         return errno == ENOENT ? Place::missing : Place::other;
     return S_ISREG(st.st_mode) ? Place::regular : Place::other;
 }
 } // namespace
 
 QString LoginItem::entryPath() {
-    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (config.isEmpty()) config = QDir::homePath() + "/.config";
+    QString config = Platform::PathBytes::environment("XDG_CONFIG_HOME");
+    if (config.isEmpty()) config = Platform::PathBytes::home() + "/.config";
     return config + "/autostart/rurodida.desktop";
 }
 
@@ -41,7 +42,7 @@ bool LoginItem::isEnabled(const QString& executable, const QString& path) {
 bool LoginItem::setEnabled(const QString& executable, bool on, const QString& path) {
     const Place place = placeAt(path);
     if (place == Place::other) return false;
-    if (!on) return place == Place::missing || QFile::remove(path);
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    if (!on) return place == Place::missing || Platform::removeFile(path);
+    Platform::makeFolders(QFileInfo(path).absolutePath());
     return Platform::replaceFile(path, entryText(executable).toUtf8());
 }

@@ -8,7 +8,6 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 namespace {
 QString keysText(int n) {
@@ -45,10 +44,9 @@ SettingsTransfer::Result SettingsTransfer::exportTo(const Settings& settings, co
     QJsonObject out;
     for (const QString& key : settings.storedKeys())
         if (isOwned(key)) out.insert(key, QJsonValue::fromVariant(settings.storedObject(key)));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(QJsonDocument(out).toJson(QJsonDocument::Indented)) < 0 || !file.commit())
-        return failed(QStringLiteral("The settings could not be exported: %1").arg(file.errorString()));
+    QString why;
+    if (!Platform::replaceFile(path, QJsonDocument(out).toJson(QJsonDocument::Indented), &why))
+        return failed(QStringLiteral("The settings could not be exported: %1").arg(why));
     Result r;
     r.ok = true;
     r.count = int(out.size());

@@ -1,4 +1,5 @@
 #include "Core/Processes/ProcessDetailLoader.h"
+#include "Core/Base/FileName.h"
 
 #include "Core/Base/SerialQueue.h"
 #include "Core/Base/Shell.h"
@@ -135,7 +136,7 @@ QByteArray ProcessDetailLoader::packArguments(const QByteArray& commandLine, con
     const qint32 count = qint32(args.count('\0'));
     QByteArray area(sizeof count, '\0');
     std::memcpy(area.data(), &count, sizeof count);
-    area += QFile::encodeName(executable);
+    area += FileName::toBytes(executable);
     area.append(QByteArray(8 - (area.size() % 8), '\0'));
     return area + args;
 }

@@ -1,5 +1,6 @@
 #include "Core/Processes/ProcessInspector.h"
 
+#include "Core/Base/FileName.h"
 #include "Core/Base/Fmt.h"
 #include "Core/Processes/ProcessCells.h"
 #include "Core/Processes/ProcessDetailLoader.h"
@@ -40,7 +41,8 @@ QVariantList connections(const ProcessDetailInfo& info) {
 } // namespace
 
 QString ProcessInspector::parentText(const ProcessDetailInfo& info) {
-    if (info.parentName) return *info.parentName + " (PID " + QString::number(info.parentPid) + ")";
+    if (info.parentName)
+        return FileName::display(*info.parentName) + " (PID " + QString::number(info.parentPid) + ")";
     if (info.parentPid == 0) return QStringLiteral("the system kernel");
     if (info.parentPid < 0) return QStringLiteral("—");
     return "PID " + QString::number(info.parentPid);
@@ -93,7 +95,7 @@ QVariantMap ProcessInspector::process(const ProcessRow& row, const ProcessDetail
     }
     if (info.threads >= 1) facts << pair("Threads", QString::number(info.threads));
     facts << pair("Signature", info.signature.isEmpty() ? QStringLiteral("Checking…") : info.signature);
-    facts << pair("Path", row.path);
+    facts << pair("Path", FileName::displayPath(row.path));
     m["facts"] = facts;
 
     m["cpuNow"] = QString::asprintf("%.1f%%", row.cpu);
@@ -125,10 +127,12 @@ QVariantMap ProcessInspector::process(const ProcessRow& row, const ProcessDetail
     m["emptyNote"] = empty;
     const qsizetype files = info.openFiles.size();
     m["filesHeading"] = files ? "Open files (" + QString::number(files) + ")" : QString();
-    m["openFiles"] =
-        QVariantList(info.openFiles.begin(), info.openFiles.begin() + std::min<qsizetype>(15, files));
+    QVariantList openFiles;
+    for (qsizetype i = 0; i < std::min<qsizetype>(15, files); ++i)
+        openFiles << FileName::displayPath(info.openFiles[i]);
+    m["openFiles"] = openFiles;
     m["moreFiles"] = files >= 16 ? "…and " + QString::number(files - 15) + " more" : QString();
-    m["command"] = info.arguments;
+    m["command"] = FileName::display(info.arguments);
     m["systemNote"] =
         row.kind == ProcessKind::system
             ? QStringLiteral("This process is part of the system. Quitting it can log you out or "
@@ -143,9 +147,9 @@ QString ProcessInspector::copyText(const ProcessRow& row, const ProcessDetailInf
     const QString running =
         info.startedAt ? ProcessAge::text(runningFor(info, now)) : QStringLiteral("unknown");
     QStringList lines{
-        row.name + " (PID " + QString::number(row.pid) + ")",
+        FileName::display(row.name) + " (PID " + QString::number(row.pid) + ")",
         "Kind: " + row.kindText() + " · User: " + row.user,
-        "Path: " + row.path,
+        "Path: " + FileName::displayPath(row.path),
         "Started: " + started,
         "Running for: " + running,
         "CPU: " + QString::asprintf("%.1f%%", row.cpu) + " · Memory: " + ProcessCells::memoryText(row),
@@ -154,7 +158,7 @@ QString ProcessInspector::copyText(const ProcessRow& row, const ProcessDetailInf
     QString text = lines.join(u'\n');
     if (const auto entry = ProcessExplainer::explain(row.name, row.kernelThread))
         text += "\n\n" + entry->title + ": " + entry->detail;
-    if (!info.arguments.isEmpty()) text += "\n\nCommand: " + info.arguments;
+    if (!info.arguments.isEmpty()) text += "\n\nCommand: " + FileName::display(info.arguments);
     return text;
 }
 
@@ -168,7 +172,7 @@ QVariantMap ProcessInspector::group(const AppGroup& g) {
     QVariantList rows;
     for (const ProcessRow& p : g.processes)
         rows << QVariantMap{{"pid", p.pid},
-                            {"name", p.name},
+                            {"name", FileName::display(p.name)},
                             {"tell", named.value(p.name) > 1 ? "PID " + QString::number(p.pid) : QString()},
                             {"cpu", QString::asprintf("%.1f%%", p.cpu)},
                             {"memory", ProcessCells::memoryText(p)}};
@@ -181,7 +185,7 @@ QVariantMap ProcessInspector::group(const AppGroup& g) {
 }
 
 QString ProcessInspector::confirmTitle(const QString& name, bool force) {
-    return (force ? QStringLiteral("Force quit ") : QStringLiteral("Quit ")) + name + "?";
+    return (force ? QStringLiteral("Force quit ") : QStringLiteral("Quit ")) + FileName::display(name) + "?";
 }
 
 QString ProcessInspector::confirmDetail(int processes) {
@@ -198,15 +202,17 @@ QString ProcessInspector::processOutcome(ProcessMonitor::KillResult result, cons
     case ProcessMonitor::KillResult::done:
         return {};
     case ProcessMonitor::KillResult::notPermitted:
-        return "“" + name + "” belongs to the system or another user, so it can't be quit from here.";
+        return "“" + FileName::display(name) +
+               "” belongs to the system or another user, so it can't be quit from here.";
     case ProcessMonitor::KillResult::failed:
         break;
     }
-    return "Couldn't quit “" + name + "”.";
+    return "Couldn't quit “" + FileName::display(name) + "”.";
 }
 
 QString ProcessInspector::groupOutcome(ProcessMonitor::KillResult result, const QString& name) {
     if (result == ProcessMonitor::KillResult::notPermitted)
-        return "Some of “" + name + "” belongs to the system or another user, so it can't be quit from here.";
+        return "Some of “" + FileName::display(name) +
+               "” belongs to the system or another user, so it can't be quit from here.";
     return processOutcome(result, name);
 }

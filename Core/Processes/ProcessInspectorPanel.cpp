@@ -1,5 +1,6 @@
 #include "Core/Processes/ProcessInspectorPanel.h"
 
+#include "Core/Base/FileName.h"
 #include "Core/Processes/ProcessInspector.h"
 #include "Core/Processes/ProcessLists.h"
 
@@ -9,7 +10,7 @@ namespace {
 // Only an absolute path that names something on disk is handed on.
 bool revealable(const QString& path) {
     struct stat st;
-    return path.startsWith(u'/') && ::lstat(path.toLocal8Bit().constData(), &st) == 0;
+    return path.startsWith(u'/') && ::lstat(FileName::toBytes(path).constData(), &st) == 0;
 }
 } // namespace
 
@@ -47,11 +48,15 @@ bool ProcessInspectorPanel::update(const std::optional<ProcessRow>& row, const s
         ProcessInspector::Context c{energyInWatts, loginName, QDateTime::currentDateTime(),
                                     int(m_cpuHistory.values.size())};
         process = ProcessInspector::process(*row, m_loader->info(), c);
-        process.insert({{"name", row->name}, {"pid", row->pid}, {"icon", iconSource(row->appBundlePath)}});
+        process.insert({{"name", FileName::display(row->name)},
+                        {"pid", row->pid},
+                        {"icon", iconSource(row->appBundlePath)}});
         ProcessRowFields::merge(process, ProcessRowFields::kind(row->kind));
     } else if (group) {
         app = ProcessInspector::group(*group);
-        app.insert({{"id", group->id}, {"name", group->name}, {"icon", iconSource(group->iconPath)}});
+        app.insert({{"id", group->id},
+                    {"name", FileName::display(group->name)},
+                    {"icon", iconSource(group->iconPath)}});
     }
     // Nothing selected, or a selection that reads the same: the panels are left alone.
     if (process == m_processPanel && app == m_groupPanel && !m_historyGrew) return false;

@@ -1,6 +1,7 @@
 #include "Core/Processes/ProcessLists.h"
 
 #include "Core/Base/AppIconUrl.h"
+#include "Core/Base/FileName.h"
 #include "Core/Base/Fmt.h"
 #include "Core/Processes/ProcessCells.h"
 #include "Core/Processes/ProcessExplainer.h"
@@ -61,7 +62,7 @@ ProcessLists::ProcessLists(std::function<bool()> energyInWatts) {
                 cells << QVariantMap{
                     {"text", g.user}, {"width", 90}, {"color", int(Tone::secondary)}, {"left", true}};
             return QVariantMap{{"id", g.id},
-                               {"name", g.name},
+                               {"name", FileName::display(g.name)},
                                {"icon", iconSource(g.iconPath)},
                                {"processes", int(g.processes.size())},
                                {"powerLevel", int(level)},
@@ -73,7 +74,7 @@ ProcessLists::ProcessLists(std::function<bool()> energyInWatts) {
         [this, watts](const ProcessRow& r) {
             QVariantMap m{
                 {"pid", r.pid},
-                {"name", r.name},
+                {"name", FileName::display(r.name)},
                 {"icon", iconSource(r.appBundlePath)},
                 {"explained", ProcessExplainer::explain(r.name, r.kernelThread).has_value()},
                 {"memory", ProcessCells::memoryText(r)},
@@ -100,7 +101,7 @@ ProcessLists::ProcessLists(std::function<bool()> energyInWatts) {
                                                                 {"pid", t.row.pid},
                                                                 {"depth", t.depth},
                                                                 {"guides", guides},
-                                                                {"name", t.row.name},
+                                                                {"name", FileName::display(t.row.name)},
                                                                 {"icon", iconSource(t.row.appBundlePath)},
                                                                 {"cpu", ProcessCells::percentText(t.row.cpu)},
                                                                 {"memory", ProcessCells::memoryText(t.row)}};
@@ -111,7 +112,7 @@ ProcessLists::ProcessLists(std::function<bool()> energyInWatts) {
         [](const GPUAppRow& g) { return g.id; },
         [](const GPUAppRow& g) {
             return QVariantMap{{"id", g.id},
-                               {"name", g.name},
+                               {"name", FileName::display(g.name)},
                                {"icon", appIconUrl(g.iconPath.value_or(QStringLiteral("/usr/bin/true")))},
                                {"usingNow", GPUAppRows::usingNow(g)},
                                {"apis", GPUAppRows::apis(g)},
@@ -125,7 +126,7 @@ ProcessLists::ProcessLists(std::function<bool()> energyInWatts) {
         [](const EndedProcess& e) {
             const QDateTime now = QDateTime::currentDateTime();
             return QVariantMap{{"id", e.idText()},
-                               {"name", e.name},
+                               {"name", FileName::display(e.name)},
                                {"icon", iconSource(e.bundlePath ? e.bundlePath : std::optional(e.path))},
                                {"helper", !e.bundlePath.has_value()},
                                {"started", e.startedAt ? Fmt::clock(*e.startedAt, now) : QStringLiteral("—")},

@@ -97,6 +97,7 @@ void AudioDevices::reload() {
     });
     m_devices = list;
     m_serverRunning = mirror.connected;
+    m_serverWaiting = mirror.waiting;
     emit devicesChanged();
     m_defaultOutput = output;
     emit defaultOutputChanged();

@@ -23,6 +23,7 @@ class AudioDevices : public QObject {
     Q_PROPERTY(quint32 defaultInput READ defaultInput NOTIFY defaultInputChanged)
     // The last reading reached a sound server; without one no device can be listed.
     Q_PROPERTY(bool serverRunning READ serverRunning NOTIFY devicesChanged)
+    Q_PROPERTY(bool serverWaiting READ serverWaiting NOTIFY devicesChanged)
 public:
     struct Options {
         std::shared_ptr<Platform::SoundServer> server; // default: the session's own
@@ -38,6 +39,8 @@ public:
     quint32 defaultInput() const { return m_defaultInput; }
     bool listening() const { return m_listening; }
     bool serverRunning() const { return m_serverRunning; }
+    // The first connection to the server has not answered yet.
+    bool serverWaiting() const { return m_serverWaiting; }
     Platform::SoundServer& server() const { return *m_server; }
 
     Q_INVOKABLE void start();
@@ -83,4 +86,5 @@ private:
     quint32 m_defaultInput = 0;
     bool m_listening = false;
     bool m_serverRunning = false;
+    bool m_serverWaiting = false;
 };

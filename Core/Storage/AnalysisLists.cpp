@@ -45,8 +45,9 @@ QString extensionLabel(const QString& key) {
 }
 
 QString extensionHelp(const QString& key) {
-    const QString what = key == QLatin1String("(none)") ? QStringLiteral("files with no extension")
-                                                        : QLatin1Char('.') + key + QStringLiteral(" files");
+    const QString what = key == QLatin1String("(none)")
+                             ? QStringLiteral("files with no extension")
+                             : FileName::display(QLatin1Char('.') + key) + QStringLiteral(" files");
     return QStringLiteral("See all ") + what + QStringLiteral(", biggest first");
 }
 

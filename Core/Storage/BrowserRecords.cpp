@@ -3,6 +3,7 @@
 #include "Core/Base/FileName.h"
 #include "Core/Storage/ScanStats.h"
 #include "Core/Storage/StorageBrowser.h"
+#include "Platform/Desktop/MimeTypes.h"
 #include "Platform/Kernel/FolderReader.h"
 
 #include <QCollator>
@@ -11,7 +12,6 @@
 #include <QFile>
 #include <QHash>
 #include <QLocale>
-#include <QMimeDatabase>
 #include <QMutex>
 
 namespace {
@@ -36,10 +36,9 @@ std::optional<QString> registryDescription(const QString& ext) {
     QMutexLocker l(&lock);
     auto it = cache.constFind(ext);
     if (it != cache.constEnd()) return *it;
-    static const QMimeDatabase db;
-    const QMimeType t = db.mimeTypeForFile(QStringLiteral("x.") + ext, QMimeDatabase::MatchExtension);
+    const auto t = Platform::MimeTypes::forFileName(QStringLiteral("x.") + ext);
     std::optional<QString> d;
-    if (t.isValid() && !t.isDefault()) d = t.comment();
+    if (!t.isDefault()) d = t.comment;
     cache.insert(ext, d);
     return d;
 }
@@ -54,10 +53,11 @@ qint64 laterOf(const FileFacts& f) {
 } // namespace
 
 QString BrowserEntry::extensionOf(const QString& name) {
-    const QByteArray bytes = name.toUtf8();
+    // By the bytes: an extension that is not UTF-8 is its own, not "?".
+    const QByteArray bytes = FileName::toBytes(name);
     const std::string_view ext =
         FileCategories::extensionIn(std::string_view(bytes.constData(), size_t(bytes.size())));
-    return QString::fromUtf8(ext.data(), qsizetype(ext.size())).toLower();
+    return FileName::fromBytes(ext).toLower();
 }
 
 QString BrowserEntry::kindTextFrom(const QString& ext, const std::optional<QString>& description) {
@@ -71,12 +71,9 @@ QString BrowserEntry::iconName(const QString& ext, bool isDirectory) {
     static QHash<QString, QString> cache; // main thread: the rows ask for it
     auto it = cache.constFind(ext);
     if (it != cache.constEnd()) return *it;
-    static const QMimeDatabase db;
-    const QMimeType t = ext.isEmpty()
-                            ? db.mimeTypeForName(QStringLiteral("application/octet-stream"))
-                            : db.mimeTypeForFile(QStringLiteral("x.") + ext, QMimeDatabase::MatchExtension);
-    return *cache.insert(ext,
-                         QStringLiteral("icon:") + t.iconName() + QLatin1Char('|') + t.genericIconName());
+    const auto t = ext.isEmpty() ? Platform::MimeTypes::forName(QStringLiteral("application/octet-stream"))
+                                 : Platform::MimeTypes::forFileName(QStringLiteral("x.") + ext);
+    return *cache.insert(ext, QStringLiteral("icon:") + t.iconName + QLatin1Char('|') + t.genericIconName);
 }
 
 QString BrowserEntry::kindText(const QString& name, bool isDirectory) {

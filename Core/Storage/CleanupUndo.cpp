@@ -3,12 +3,12 @@
 #include "Core/Base/AppPaths.h"
 #include "Core/Base/FileName.h"
 #include "Core/Base/JsonStore.h"
+#include "Core/Storage/StorageActions.h"
 #include "Core/Storage/TrashPaths.h"
 #include "Core/Storage/TrashWriter.h"
 #include "Platform/Kernel/ContentFile.h"
+#include "Platform/Kernel/SafeFile.h"
 
-#include <QDir>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <cerrno>
@@ -18,15 +18,6 @@
 namespace {
 std::string bytesOf(const QString& path) {
     return FileName::toBytes(path).toStdString();
-}
-
-// Creates the folder and any missing above it; the names may be any bytes.
-bool makeFolders(const std::string& p) {
-    struct stat st {};
-    if (::stat(p.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
-    const size_t slash = p.rfind('/');
-    if (slash != 0 && slash != std::string::npos && !makeFolders(p.substr(0, slash))) return false;
-    return ::mkdir(p.c_str(), 0777) == 0 || errno == EEXIST;
 }
 
 bool isInteger(const QJsonValue& v) {
@@ -54,7 +45,7 @@ std::optional<CleanupUndo::Record> decode(const QJsonDocument& doc) {
 bool putBack(const CleanupUndo::Entry& e) {
     if (!TrashPaths::isPlain(e.original) || !TrashPaths::isInUserTrash(e.trashed)) return false;
     const QString folder = e.original.section(QLatin1Char('/'), 0, -2);
-    if (!makeFolders(bytesOf(folder.isEmpty() ? QStringLiteral("/") : folder))) return false;
+    if (!Platform::makeFolders(folder.isEmpty() ? QStringLiteral("/") : folder)) return false;
     // Fails when anything has taken the place since it was checked.
     if (Platform::renameNoReplace(bytesOf(e.trashed), bytesOf(e.original)) != 0) return false;
     // The Trash would otherwise list an entry whose file is gone.
@@ -99,8 +90,17 @@ QList<CleanupUndo::Entry> CleanupUndo::restorable() {
 
 std::pair<int, int> CleanupUndo::restore() {
     int restored = 0, failed = 0;
-    for (const Entry& e : restorable())
-        ++(putBack(e) ? restored : failed);
-    QFile::remove(file());
+    QStringList back;
+    for (const Entry& e : restorable()) {
+        if (putBack(e)) {
+            ++restored;
+            back << e.original;
+        } else {
+            ++failed;
+        }
+    }
+    Platform::removeFile(file());
+    // Announced as a move to the Trash is, so every view that let the items go takes them back.
+    if (!back.isEmpty()) emit StorageActions::shared().restored(back);
     return {restored, failed};
 }

@@ -75,14 +75,168 @@ void FileTree::remove(uint32_t i) {
     uint32_t* last = std::remove(first, first + p.childCount, i);
     p.childCount = uint32_t(last - first);
     n.flags |= removed;
+    m_removed.push_back(i);
     for (uint32_t at = n.parent; at != kNone; at = m_nodes[at].parent) {
         m_nodes[at].size -= n.size;
         m_nodes[at].fileCount -= n.fileCount;
     }
 }
 
+bool FileTree::isInside(uint32_t i, uint32_t ancestor) const {
+    for (uint32_t at = i; at != kNone; at = m_nodes[at].parent)
+        if (at == ancestor) return true;
+    return false;
+}
+
+void FileTree::addToAncestors(uint32_t from, int64_t size, int64_t files) {
+    for (uint32_t at = from; at != kNone; at = m_nodes[at].parent) {
+        m_nodes[at].size += size;
+        m_nodes[at].fileCount = uint32_t(int64_t(m_nodes[at].fileCount) + files);
+    }
+}
+
+void FileTree::insertChild(uint32_t parent, uint32_t child) {
+    // The parent's children move to the end of the index with room for one more; the slot they
+    // leave stays unused. Rare enough (a restore, a size handed to another name) not to matter.
+    Node& p = m_nodes[parent];
+    std::vector<uint32_t> kids(m_children.begin() + p.firstChild,
+                               m_children.begin() + p.firstChild + p.childCount);
+    const int64_t size = m_nodes[child].size;
+    const auto at =
+        std::find_if(kids.begin(), kids.end(), [&](uint32_t c) { return m_nodes[c].size < size; });
+    kids.insert(at, child);
+    p.firstChild = uint32_t(m_children.size());
+    p.childCount = uint32_t(kids.size());
+    m_children.insert(m_children.end(), kids.begin(), kids.end());
+    m_nodes[child].parent = parent;
+}
+
+FileTree::LinkName FileTree::linkName(std::string_view name) {
+    LinkName n;
+    n.nameOffset = uint32_t(m_names.size());
+    n.nameLength = uint16_t(std::min<size_t>(name.size(), UINT16_MAX));
+    m_names.append(name.substr(0, n.nameLength));
+    return n;
+}
+
+std::string_view FileTree::nameBytes(const LinkName& n) const {
+    return std::string_view(m_names).substr(n.nameOffset, n.nameLength);
+}
+
+std::string FileTree::pathBytes(const LinkName& n) const {
+    std::string path = pathBytes(n.folder);
+    if (path.empty() || path.back() != '/') path += '/';
+    path += nameBytes(n);
+    return path;
+}
+
+FileTree::Handover FileTree::handOverLinks(uint32_t removedNode) {
+    Handover h;
+    for (LinkGroup& g : m_linkGroups) {
+        if (g.counted == kNone || !isInside(g.counted, removedNode)) continue;
+        // The first other name, in tree order, whose folder is still in the tree.
+        uint32_t name = 0, folder = kNone;
+        for (uint32_t k = 0; k < g.names.size() && folder == kNone; ++k) {
+            if (k == g.countedName || !isLive(g.names[k].folder)) continue;
+            folder = g.names[k].folder;
+            name = k;
+        }
+        if (folder == kNone) continue;
+        for (uint32_t at = g.counted; at != kNone; at = m_nodes[at].parent) {
+            m_nodes[at].size -= g.size;
+            m_nodes[at].fileCount -= 1;
+            if (at == removedNode) break;
+        }
+        uint32_t bucket = kNone;
+        if (g.small) {
+            const uint32_t* kids = children(folder);
+            for (uint32_t c = 0; c < m_nodes[folder].childCount && bucket == kNone; ++c)
+                if (m_nodes[kids[c]].flags & smallFiles) bucket = kids[c];
+        }
+        if (bucket != kNone) {
+            addToAncestors(bucket, g.size, 1);
+            g.counted = bucket;
+        } else {
+            const uint32_t id = addNode(nameBytes(g.names[name]), 0, g.size, 1, g.modified);
+            insertChild(folder, id);
+            addToAncestors(folder, g.size, 1);
+            g.counted = id;
+            h.nodes.push_back(id);
+        }
+        g.countedName = name;
+        h.bytes += g.size;
+        h.files += 1;
+    }
+    return h;
+}
+
+bool FileTree::restore(uint32_t i) {
+    const auto it = std::find(m_removed.begin(), m_removed.end(), i);
+    if (it == m_removed.end()) return false;
+    const uint32_t parent = m_nodes[i].parent;
+    if (parent == kNone || !isLive(parent)) return false;
+    m_removed.erase(it);
+    m_nodes[i].flags &= uint8_t(~removed);
+    insertChild(parent, i);
+    addToAncestors(parent, m_nodes[i].size, m_nodes[i].fileCount);
+    return true;
+}
+
+uint32_t FileTree::findRemoved(std::string_view path) const {
+    for (uint32_t i : m_removed)
+        if (pathBytes(i) == path) return i;
+    return kNone;
+}
+
+int64_t FileTree::keptByLinks(const std::vector<uint32_t>& nodes) const {
+    if (m_linkGroups.empty() || nodes.empty()) return 0;
+    // A name is inside a node when that node is its folder or holds it, or when the node is the
+    // named file itself.
+    const auto inside = [&](const LinkName& name) {
+        return std::any_of(nodes.begin(), nodes.end(), [&](uint32_t n) {
+            if (m_nodes[n].flags & directory) return isInside(name.folder, n);
+            return m_nodes[n].parent == name.folder && nameBytes(n) == nameBytes(name) &&
+                   !(m_nodes[n].flags & smallFiles);
+        });
+    };
+    int64_t kept = 0;
+    for (const LinkGroup& g : m_linkGroups) {
+        if (g.counted == kNone) continue;
+        if (std::none_of(nodes.begin(), nodes.end(), [&](uint32_t n) { return isInside(g.counted, n); }))
+            continue;
+        const auto names = std::count_if(g.names.begin(), g.names.end(), inside);
+        if (size_t(names) < g.links) kept += g.size;
+    }
+    return kept;
+}
+
+void FileTree::forgetName(std::string_view path) {
+    // Its folder first: a name is then told by a number and a few bytes.
+    const size_t slash = path.rfind('/');
+    if (slash == std::string_view::npos || m_root == kNone) return;
+    const std::string_view up = slash == 0 ? path.substr(0, 1) : path.substr(0, slash);
+    std::string_view top = nameBytes(m_root);
+    while (top.size() > 1 && top.back() == '/')
+        top.remove_suffix(1);
+    const uint32_t folder = up == top ? m_root : find(up);
+    if (folder == kNone) return;
+    const std::string_view name = path.substr(slash + 1);
+    for (LinkGroup& g : m_linkGroups) {
+        for (size_t k = 0; k < g.names.size(); ++k) {
+            if (g.names[k].folder != folder || k == g.countedName || nameBytes(g.names[k]) != name) continue;
+            g.names.erase(g.names.begin() + std::ptrdiff_t(k));
+            if (g.countedName > k) --g.countedName;
+            return;
+        }
+    }
+}
+
 size_t FileTree::memoryBytes() const {
-    return m_nodes.capacity() * sizeof(Node) + m_children.capacity() * sizeof(uint32_t) + m_names.capacity();
+    size_t links = m_linkGroups.capacity() * sizeof(LinkGroup);
+    for (const LinkGroup& g : m_linkGroups)
+        links += g.names.capacity() * sizeof(LinkName);
+    return m_nodes.capacity() * sizeof(Node) + m_children.capacity() * sizeof(uint32_t) + m_names.capacity() +
+           links;
 }
 
 uint32_t FileTree::addNode(std::string_view name, uint8_t flags, int64_t size, uint32_t fileCount,

@@ -27,6 +27,30 @@ public:
         uint8_t flags = 0;
     };
 
+    // One name of a hard-linked file: the folder holding it and its own name's bytes.
+    struct LinkName {
+        uint32_t folder = kNone;
+        uint32_t nameOffset = 0;
+        uint16_t nameLength = 0;
+    };
+    // A file with several names in the scan, or with names outside it: its size counts once, at
+    // the name `counted` carries.
+    struct LinkGroup {
+        int64_t size = 0;
+        uint32_t links = 0;       // its link count as scanned, names outside the scan included
+        uint32_t counted = kNone; // the file node, or the small-files node, carrying its size
+        uint32_t countedName = 0; // into `names`
+        int64_t modified = 0;
+        bool small = false;          // below the scan's minimum size
+        std::vector<LinkName> names; // its names in the scan, in tree order
+    };
+    // What a removal did to the sizes of hard-linked files it took with it.
+    struct Handover {
+        int64_t bytes = 0; // moved to names that stay
+        uint32_t files = 0;
+        std::vector<uint32_t> nodes; // file nodes made for names that now carry a size
+    };
+
     FileTree();
     uint64_t serial() const { return m_serial; }
     uint32_t root() const { return m_root; }
@@ -50,6 +74,30 @@ public:
     // order) and every ancestor loses its size and files. The node itself keeps its fields and
     // its parent link, so its path still reads. Main thread, on the scanner's current tree.
     void remove(uint32_t i);
+    // After `remove`: a hard-linked file inside the removed node whose other name stays in the tree
+    // now counts there (in that folder's small files when it is small and they exist, else as a
+    // file node of its own); the removed node no longer holds it.
+    Handover handOverLinks(uint32_t removedNode);
+    // Puts a removed node back under its parent, in size order, its size and files back on every
+    // ancestor. False when it was not removed itself or its parent is no longer in the tree.
+    bool restore(uint32_t i);
+    // The removed node whose path is exactly this, kNone when there is none.
+    uint32_t findRemoved(std::string_view path) const;
+    // Of these nodes' sizes, the bytes a removal of all of them would not free: hard-linked files
+    // counted inside that keep a name outside them (in the scan or not).
+    int64_t keptByLinks(const std::vector<uint32_t>& nodes) const;
+
+    size_t linkGroupCount() const { return m_linkGroups.size(); }
+    LinkGroup& linkGroup(size_t i) { return m_linkGroups[i]; }
+    const LinkGroup& linkGroup(size_t i) const { return m_linkGroups[i]; }
+    void addLinkGroup(LinkGroup g) { m_linkGroups.push_back(std::move(g)); }
+    // A name kept in the tree's arena, its folder still to be set.
+    LinkName linkName(std::string_view name);
+    std::string_view nameBytes(const LinkName& n) const;
+    std::string pathBytes(const LinkName& n) const;
+    // A name of a hard-linked file that is no node of its own went (to the Trash, say): it no
+    // longer stays in the scan, though its link still holds the data.
+    void forgetName(std::string_view path);
 
     // Building, by the scan only.
     uint32_t addNode(std::string_view name, uint8_t flags, int64_t size, uint32_t fileCount,
@@ -64,6 +112,12 @@ private:
     std::vector<Node> m_nodes;
     std::vector<uint32_t> m_children;
     std::string m_names;
+    std::vector<LinkGroup> m_linkGroups;
+    std::vector<uint32_t> m_removed; // taken out by `remove` themselves, not with a parent
+
+    bool isInside(uint32_t i, uint32_t ancestor) const;
+    void insertChild(uint32_t parent, uint32_t child);
+    void addToAncestors(uint32_t from, int64_t size, int64_t files);
 };
 
 class FileNode {

@@ -38,6 +38,9 @@ public:
         int64_t fileCount = 0;
         int64_t folderCount = 0;
         int64_t errors = 0;
+        // Each name of a hard-linked file as its share of the file: for the progress only.
+        double linkedFiles = 0;
+        double linkedBytes = 0;
         std::array<ScanStats::Sum, FileCategories::kCount> categories{};
         std::unordered_map<std::string, ScanStats::Sum> extensions;
         std::array<ScanStats::Sum, ScanStats::kBuckets> age{}, access{}, sizes{};
@@ -72,7 +75,8 @@ public:
 
 private:
     int64_t monthIndex(int64_t t) const;
-    bool firstLink(const Platform::EntryStatus& st);
+    void tallyFile(Tally& tally, std::string_view name, int64_t size, int64_t mtime, int64_t lastUse,
+                   int64_t btime) const;
 
     Options m_options;
     std::unique_ptr<Folder> m_root;
@@ -80,11 +84,4 @@ private:
     Tally m_tally;
     std::mutex m_tallyLock;
     std::vector<int64_t> m_monthStarts;
-    std::mutex m_linksLock;
-    struct KeyHash {
-        size_t operator()(const std::pair<uint64_t, uint64_t>& k) const {
-            return std::hash<uint64_t>()(k.first * 0x9E3779B97F4A7C15ull ^ k.second);
-        }
-    };
-    std::unordered_set<std::pair<uint64_t, uint64_t>, KeyHash> m_links;
 };

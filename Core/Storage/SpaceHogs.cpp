@@ -6,6 +6,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
+#include <functional>
+#include <map>
 #include <sys/stat.h>
 #include <vector>
 
@@ -62,22 +65,24 @@ QList<SpaceHog> candidates(const QString& givenHome) {
     return out;
 }
 
-qint64 size(const QString& path) {
+namespace {
+// Every file below `path` (itself when it is a file), links not followed below it, no other mount
+// entered. The path itself is followed when it is a link and `follow` says so.
+void eachFile(const QString& path, bool follow, const std::function<void(const Platform::EntryStatus&)>& fn) {
     const QByteArray native = FileName::toBytes(path);
     const std::string rootPath(native.constData(), size_t(native.size()));
     Platform::EntryStatus root;
-    if (path.isEmpty() || !Platform::statusOf(rootPath, true, root)) return 0;
-    if (root.kind == Platform::EntryStatus::file) return root.blocks * 512;
-    if (root.kind != Platform::EntryStatus::folder) return 0;
+    if (path.isEmpty() || !Platform::statusOf(rootPath, follow, root)) return;
+    if (root.kind == Platform::EntryStatus::file) fn(root);
+    if (root.kind != Platform::EntryStatus::folder) return;
 
-    qint64 total = 0;
     std::vector<std::string> folders{rootPath};
     Platform::FolderReader reader;
     bool first = true;
     while (!folders.empty()) {
         const std::string folder = std::move(folders.back());
         folders.pop_back();
-        if (!reader.open(folder, first)) continue;
+        if (!reader.open(folder, first && follow)) continue;
         first = false;
         const char* name = nullptr;
         Platform::EntryStatus st;
@@ -85,13 +90,55 @@ qint64 size(const QString& path) {
         while (reader.next(name, st, known)) {
             if (!known) continue;
             if (st.kind == Platform::EntryStatus::file) {
-                total += st.blocks * 512;
+                fn(st);
             } else if (st.kind == Platform::EntryStatus::folder && sameMount(st, root)) {
                 folders.push_back(folder == "/" ? "/" + std::string(name) : folder + "/" + name);
             }
         }
         reader.close();
     }
+}
+} // namespace
+
+qint64 size(const QString& path) {
+    qint64 total = 0;
+    eachFile(path, true, [&](const Platform::EntryStatus& st) { total += st.blocks * 512; });
+    return total;
+}
+
+qint64 freedBy(const QStringList& paths) {
+    struct Seen {
+        qint64 bytes = 0;
+        uint32_t names = 0;
+        uint32_t links = 0;
+    };
+    // Each name once: a path given twice, or inside another given, adds no second name.
+    QStringList tops;
+    for (const QString& p : paths)
+        tops << QDir::cleanPath(p);
+    tops.sort();
+    tops.removeDuplicates();
+    const QStringList given = tops;
+    tops.removeIf([&](const QString& p) {
+        return std::any_of(given.begin(), given.end(),
+                           [&](const QString& q) { return q != p && p.startsWith(q == "/" ? q : q + '/'); });
+    });
+    std::map<std::pair<uint64_t, uint64_t>, Seen> linked;
+    qint64 total = 0;
+    for (const QString& p : tops)
+        eachFile(p, false, [&](const Platform::EntryStatus& st) {
+            if (st.links <= 1) {
+                total += st.blocks * 512;
+                return;
+            }
+            Seen& s = linked[{st.device, st.inode}];
+            s.bytes = st.blocks * 512;
+            s.links = st.links;
+            ++s.names;
+        });
+    // A file's blocks go only with its last name.
+    for (const auto& [key, s] : linked)
+        if (s.names >= s.links) total += s.bytes;
     return total;
 }
 } // namespace SpaceHogs

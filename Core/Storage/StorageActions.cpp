@@ -2,9 +2,12 @@
 
 #include "Core/Base/FileName.h"
 #include "Core/Base/Fmt.h"
+#include "Core/Storage/SpaceHogs.h"
 #include "Core/Storage/TrashPaths.h"
 #include "Core/Storage/TrashWriter.h"
 #include "Platform/Kernel/ContentFile.h"
+
+#include <algorithm>
 
 StorageActions& StorageActions::shared() {
     static StorageActions* actions = new StorageActions();
@@ -91,8 +94,20 @@ void StorageActions::trash(const QStringList& paths, qint64 totalSize, Done done
     trash(items, totalSize, std::move(done));
 }
 
+void StorageActions::trashPaths(const QStringList& paths) {
+    trash(paths, SpaceHogs::freedBy(paths));
+}
+
+qint64 StorageActions::freedBy(const FileNode& node) {
+    if (!node.isValid()) return 0;
+    // A file is asked of the disk; a folder's files are the scan's, which knows their names.
+    if (!node.isDirectory() && node.pathIsExact() && !node.isSmallFilesBucket())
+        return SpaceHogs::freedBy({node.path()});
+    return std::max<qint64>(0, node.size() - node.tree()->keptByLinks({node.index()}));
+}
+
 void StorageActions::trashNode(const FileNode& node) {
     if (!node.isValid()) return;
     // A move that went through is announced to every scanner, which drops the node itself.
-    trash(QList<Item>{{node.path(), node.pathIsExact()}}, node.size());
+    trash(QList<Item>{{node.path(), node.pathIsExact()}}, freedBy(node));
 }

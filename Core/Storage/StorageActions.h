@@ -58,7 +58,10 @@ public:
     using Done = std::function<void(const Result&)>;
     void trash(const QList<Item>& items, qint64 totalSize, Done done = {});
     void trash(const QStringList& paths, qint64 totalSize, Done done = {});
-    Q_INVOKABLE void trashPaths(const QStringList& paths, qint64 totalSize) { trash(paths, totalSize); }
+    // Asks with what moving these files would free once the Trash is emptied.
+    Q_INVOKABLE void trashPaths(const QStringList& paths);
+    // What removing the node frees: a hard-linked file's blocks only with its last name.
+    static qint64 freedBy(const FileNode& node);
     // The node leaves the scan once it went to the Trash.
     Q_INVOKABLE void trashNode(const FileNode& node);
 
@@ -82,6 +85,9 @@ signals:
     // Sent by the shared instance for every path any screen moved to the Trash, from the thread
     // that moved it, so the scanned tree and the Trash's size follow whoever did the moving.
     void trashed(const QStringList& paths);
+    // Sent for every path put back from the Trash where it was, so what followed the move to
+    // the Trash takes the item back.
+    void restored(const QStringList& paths);
 
 private:
     Confirmer m_confirmer;

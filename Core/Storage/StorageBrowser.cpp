@@ -1,5 +1,7 @@
 #include "Core/Storage/StorageBrowser.h"
 
+#include "Core/Storage/StorageActions.h"
+
 #include "Core/Base/SerialQueue.h"
 #include "Core/Base/Settings.h"
 #include "Core/Storage/BrowserEntryModel.h"
@@ -27,6 +29,9 @@ StorageBrowser::StorageBrowser(Options options, QObject* parent)
     for (auto signal :
          {&StorageBrowser::visibleChanged, &StorageBrowser::loadingChanged, &StorageBrowser::countsChanged})
         connect(this, signal, this, &StorageBrowser::summaryChanged);
+    // Queued from a mover's thread: the list follows every move to the Trash and every restore.
+    connect(&StorageActions::shared(), &StorageActions::trashed, this, &StorageBrowser::dropEntries);
+    connect(&StorageActions::shared(), &StorageActions::restored, this, &StorageBrowser::takeBack);
 }
 
 StorageBrowser::~StorageBrowser() {

@@ -61,7 +61,7 @@ public:
         std::function<QVariant(const QString&)> argument;  // a start-up key; empty: the command line
         std::function<void(const QString&)> print;         // a line for standard output
         std::function<bool(const QStringList&)> quickLook; // the preview window; true when shown
-        std::function<void(const QString&)> open;          // with the default application
+        std::function<void(const QStringList&)> open;      // with the default application
         std::function<void(const QStringList&)> reveal;    // in the file manager
         int matchLimit = 20000;
     };
@@ -201,6 +201,9 @@ public:
 
     // Replaces the loaded list as a finished load does.
     void setEntries(QList<BrowserEntry> entries);
+    // The entries a move to the Trash took away leave the list, as they left the disk.
+    void dropEntries(const QStringList& moved);
+    void takeBack(const QStringList& restored);
 
     // --- start-up keys (StorageBrowserStartup reads them)
     Q_INVOKABLE bool applyDebugFlags();

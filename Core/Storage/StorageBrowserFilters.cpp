@@ -1,5 +1,6 @@
 // The browser's read side: the text and chip filters, the chip counts, the sort and the
 // selection rules of the list.
+#include "Core/Base/FileName.h"
 #include "Core/Base/Fmt.h"
 #include "Core/Storage/ScanStats.h"
 #include "Core/Storage/StorageBrowser.h"
@@ -239,9 +240,11 @@ QVariantList StorageBrowser::chips() const {
     }
     const auto exts = extCounts();
     for (const QString& e : topExtensions(8))
-        chip("ext", e, e.isEmpty() ? QStringLiteral("no extension") : QLatin1Char('.') + e, exts.value(e),
+        // Shown as a name is: "txt " and "txt" are two chips and must read as two.
+        chip("ext", e, e.isEmpty() ? QStringLiteral("no extension") : FileName::display(QLatin1Char('.') + e),
+             exts.value(e),
              e.isEmpty() ? QStringLiteral("Files with no extension")
-                         : QStringLiteral("Only .") + e + " files",
+                         : QStringLiteral("Only ") + FileName::display(QLatin1Char('.') + e) + " files",
              m_extFilter.contains(e));
     const auto ages = ageCounts();
     for (int i = 0; i < ScanStats::kBuckets; ++i)

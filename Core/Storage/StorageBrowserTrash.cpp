@@ -3,6 +3,7 @@
 #include "Core/Base/FileName.h"
 #include "Core/Base/Fmt.h"
 #include "Core/Base/SerialQueue.h"
+#include "Core/Storage/SpaceHogs.h"
 #include "Core/Storage/StorageActions.h"
 #include "Core/Storage/StorageBrowser.h"
 #include "Core/Storage/TrashPaths.h"
@@ -55,10 +56,13 @@ void StorageBrowser::moveToTrash(const QStringList& paths, bool confirm,
                                        QStringLiteral("” to the Trash?")
                                  : QStringLiteral("Move ") + QString::number(paths.size()) +
                                        QStringLiteral(" items to the Trash?");
-    // Folder entries are listed with size 0, so a folder adds nothing to the estimate.
+    // Folder entries are listed with size 0, so a folder adds nothing to the estimate; a file
+    // adds its blocks only when its last name goes.
     const QSet<QString> wanted(paths.begin(), paths.end());
+    QStringList files;
     for (const BrowserEntry& e : m_entries)
-        if (wanted.contains(e.path) && !e.isDirectory) p->total += e.size;
+        if (wanted.contains(e.path) && !e.isDirectory) files << e.path;
+    p->total = SpaceHogs::freedBy(files);
     m_prompt = std::move(p);
     m_pendingDone = std::move(done);
     emit trashPromptChanged();
@@ -123,20 +127,41 @@ void StorageBrowser::finishTrash(const QStringList& moved, int failures, int noT
                 : QStringLiteral("They may be in use, on a read-only volume, or protected by the system.");
         emit failureChanged();
     }
-    if (!moved.isEmpty()) {
-        const QSet<QString> gone(moved.begin(), moved.end());
-        QList<BrowserEntry> kept;
-        kept.reserve(m_entries.size());
-        for (BrowserEntry& e : m_entries)
-            if (!gone.contains(e.path)) kept.append(std::move(e));
-        if (!m_selection.isEmpty()) {
-            for (const QString& p : moved)
-                m_selection.remove(p);
-        }
-        setEntries(std::move(kept));
-        emit countsChanged();
-    }
+    dropEntries(moved);
     if (done) done(moved);
+}
+
+void StorageBrowser::dropEntries(const QStringList& moved) {
+    // Whoever moved them: this list, another screen, the cleanup. What was inside a moved folder
+    // (a search's results) went with it.
+    if (moved.isEmpty()) return;
+    const QSet<QString> gone(moved.begin(), moved.end());
+    const auto goneWith = [&](const QString& path) {
+        if (gone.contains(path)) return true;
+        for (qsizetype slash = path.lastIndexOf('/'); slash > 0; slash = path.lastIndexOf('/', slash - 1))
+            if (gone.contains(path.left(slash))) return true;
+        return false;
+    };
+    QList<BrowserEntry> kept;
+    kept.reserve(m_entries.size());
+    for (const BrowserEntry& e : m_entries)
+        if (!goneWith(e.path)) kept.append(e);
+    if (kept.size() == m_entries.size()) return;
+    for (const BrowserEntry& e : m_entries)
+        if (goneWith(e.path)) m_selection.remove(e.path);
+    setEntries(std::move(kept));
+    emit countsChanged();
+    emit selectionChanged();
+}
+
+void StorageBrowser::takeBack(const QStringList& restored) {
+    // A folder shown that a restore put something into, or results that list it, are read again.
+    const QString folder = m_location.root.toLocalFile();
+    const bool affected = std::any_of(restored.begin(), restored.end(), [&](const QString& p) {
+        return m_location.paths.contains(p) ||
+               (m_location.kind == BrowserLocation::folder && p.section('/', 0, -2) == folder);
+    });
+    if (affected) refresh();
 }
 
 void StorageBrowser::dismissFailure() {
@@ -153,9 +178,7 @@ void StorageBrowser::reveal(const QStringList& paths) const {
 }
 
 void StorageBrowser::openPaths(const QStringList& paths) const {
-    if (!m_options.open) return;
-    for (const QString& p : paths)
-        m_options.open(p);
+    if (m_options.open && !paths.isEmpty()) m_options.open(paths);
 }
 
 bool StorageBrowser::quickLookSelected() const {

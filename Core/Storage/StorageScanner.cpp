@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <algorithm>
 
 StorageScanner& StorageScanner::shared() {
     static StorageScanner* scanner = new StorageScanner(Options{});
@@ -20,6 +21,7 @@ StorageScanner::StorageScanner(Options options, QObject* parent)
     : QObject(parent), m_options(options), m_queue(std::make_unique<SerialQueue>("rurodida.storage")) {
     // Queued from a mover's worker thread, direct from the main thread: the tree changes here only.
     connect(&StorageActions::shared(), &StorageActions::trashed, this, &StorageScanner::removePaths);
+    connect(&StorageActions::shared(), &StorageActions::restored, this, &StorageScanner::restorePaths);
 }
 
 StorageScanner::~StorageScanner() {
@@ -116,6 +118,10 @@ void StorageScanner::complete(double started, const QString& path, const std::sh
         return;
     }
     m_tree = tree;
+    m_removedLists.clear();
+    m_forgottenIds.clear();
+    for (const FileNode& n : stats.forgotten)
+        m_forgottenIds.insert(n.index());
     m_root = FileNode(tree, tree->root());
     emit rootChanged();
     m_stats = stats;
@@ -134,19 +140,74 @@ void StorageScanner::removePaths(const QStringList& paths) {
     bool any = false;
     for (const QString& p : paths) {
         const QByteArray bytes = FileName::toBytes(QDir::cleanPath(p));
-        const uint32_t i = m_tree->find(std::string_view(bytes.constData(), size_t(bytes.size())));
-        if (i != FileTree::kNone) any |= takeOut(FileNode(m_tree, i));
+        const std::string_view path(bytes.constData(), size_t(bytes.size()));
+        const uint32_t i = m_tree->find(path);
+        if (i != FileTree::kNone)
+            any |= takeOut(FileNode(m_tree, i));
+        else
+            m_tree->forgetName(path);
     }
     if (any) publishRemoval();
+}
+
+void StorageScanner::restorePaths(const QStringList& paths) {
+    if (!m_tree) return;
+    bool any = false;
+    for (const QString& p : paths) {
+        const QByteArray bytes = FileName::toBytes(QDir::cleanPath(p));
+        const uint32_t i = m_tree->findRemoved(std::string_view(bytes.constData(), size_t(bytes.size())));
+        if (i == FileTree::kNone || !m_tree->restore(i)) continue;
+        const FileNode node(m_tree, i);
+        m_stats.totalSize += node.size();
+        m_stats.fileCount += node.fileCount();
+        const std::vector<uint32_t> inside = m_removedLists.take(i);
+        for (uint32_t n : inside) {
+            const FileNode back(m_tree, n);
+            // A file whose size went to another name meanwhile is listed there.
+            if (back.isDirectory() || back.size() <= 0 || !m_tree->isLive(n)) continue;
+            addToLists(back, m_stats.largest, 200);
+            if (m_forgottenIds.contains(n)) addToLists(back, m_stats.forgotten, -1);
+        }
+        any = true;
+    }
+    if (any) publishRemoval();
+}
+
+void StorageScanner::addToLists(const FileNode& node, QList<FileNode>& list, qsizetype limit) {
+    // Largest first, an equal size after those already there.
+    const auto at =
+        std::find_if(list.begin(), list.end(), [&](const FileNode& n) { return n.size() < node.size(); });
+    if (limit >= 0 && at == list.end() && list.size() >= limit) return;
+    list.insert(at, node);
+    if (limit >= 0 && list.size() > limit) list.removeLast();
 }
 
 bool StorageScanner::takeOut(const FileNode& node) {
     if (!m_tree || node.tree() != m_tree.get() || !node.parent().isValid() || !m_tree->isLive(node.index()))
         return false;
+    // What the lists held inside it, so a restore can give it back.
+    std::vector<uint32_t> listed;
+    for (const QList<FileNode>* list : {&m_stats.largest, &m_stats.forgotten})
+        for (const FileNode& n : *list)
+            if (n.tree() == m_tree.get() && m_tree->isLive(n.index()) && isWithin(n, node))
+                listed.push_back(n.index());
     m_tree->remove(node.index());
     m_stats.totalSize -= node.size();
     m_stats.fileCount -= node.fileCount();
+    // A hard-linked file whose other name stays now counts there.
+    const FileTree::Handover h = m_tree->handOverLinks(node.index());
+    m_stats.totalSize += h.bytes;
+    m_stats.fileCount += h.files;
+    for (uint32_t n : h.nodes)
+        addToLists(FileNode(m_tree, n), m_stats.largest, 200);
+    m_removedLists[node.index()] = std::move(listed);
     return true;
+}
+
+bool StorageScanner::isWithin(const FileNode& node, const FileNode& folder) {
+    for (FileNode at = node; at.isValid(); at = at.parent())
+        if (at == folder) return true;
+    return false;
 }
 
 void StorageScanner::publishRemoval() {

@@ -4,7 +4,9 @@
 #include "Core/Storage/FileTree.h"
 #include "Core/Storage/ScanStats.h"
 
+#include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QUrl>
 #include <atomic>
 #include <memory>
@@ -71,6 +73,9 @@ public:
     // taken out. Every move to the Trash through StorageActions arrives here by its paths.
     Q_INVOKABLE void remove(const FileNode& node);
     void removePaths(const QStringList& paths);
+    // Puts nodes taken out back when their paths were restored from the Trash: the tree, the
+    // totals and the largest and forgotten lists take them back as they were.
+    void restorePaths(const QStringList& paths);
 
     // The scan's own form of a path: absolute, "." and ".." resolved, no trailing slash.
     static QString cleanScanPath(const QString& path);
@@ -93,6 +98,9 @@ private:
                   const ScanStats& stats);
     void setState(State s);
     bool takeOut(const FileNode& node);
+    static bool isWithin(const FileNode& node, const FileNode& folder);
+    // Into a list kept largest first, cut to `limit` entries (none when negative).
+    static void addToLists(const FileNode& node, QList<FileNode>& list, qsizetype limit);
     void publishRemoval();
 
     Options m_options;
@@ -104,6 +112,9 @@ private:
     FileNode m_root;
     std::shared_ptr<FileTree> m_tree; // m_root's tree, changed only by remove()
     ScanStats m_stats;
+    // For each node taken out, the nodes of the largest and forgotten lists that went with it.
+    QHash<uint32_t, std::vector<uint32_t>> m_removedLists;
+    QSet<uint32_t> m_forgottenIds;
     FileNode m_focus;
     QUrl m_scannedURL;
     double m_duration = 0;

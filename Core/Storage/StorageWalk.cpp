@@ -141,10 +141,12 @@ private:
     void flush(Worker& w, const std::string& folderPath) {
         w.sinceFlush = 0;
         if (!m_o.progress) return;
-        m_files.fetch_add(w.tally.fileCount - w.flushedFiles, std::memory_order_relaxed);
-        m_bytes.fetch_add(w.tally.totalSize - w.flushedBytes, std::memory_order_relaxed);
-        w.flushedFiles = w.tally.fileCount;
-        w.flushedBytes = w.tally.totalSize;
+        const int64_t files = w.tally.fileCount + int64_t(w.tally.linkedFiles);
+        const int64_t bytes = w.tally.totalSize + int64_t(w.tally.linkedBytes);
+        m_files.fetch_add(files - w.flushedFiles, std::memory_order_relaxed);
+        m_bytes.fetch_add(bytes - w.flushedBytes, std::memory_order_relaxed);
+        w.flushedFiles = files;
+        w.flushedBytes = bytes;
         if (folderPath.empty()) return;
         const int64_t now = steadyNanos();
         int64_t last = m_lastPost.load(std::memory_order_relaxed);

@@ -31,6 +31,22 @@ double worst(double side2, double sum, double lo, double hi) {
     return std::max(side2 * hi / s2, s2 / (side2 * lo));
 }
 
+// A folder's children largest first, equal sizes in the scanner's order. A removal lowers sizes
+// without sorting again, so the order is checked (and a sorted copy made) rather than assumed.
+struct Kids {
+    const uint32_t* ids = nullptr;
+    uint32_t count = 0;
+    std::vector<uint32_t> sorted;
+    Kids(const FileTree& tree, uint32_t n) : ids(tree.children(n)), count(tree.node(n).childCount) {
+        const auto larger = [&tree](uint32_t a, uint32_t b) { return tree.node(a).size > tree.node(b).size; };
+        if (std::is_sorted(ids, ids + count, larger)) return;
+        sorted.assign(ids, ids + count);
+        std::stable_sort(sorted.begin(), sorted.end(), larger);
+        ids = sorted.data();
+    }
+    uint32_t operator[](uint32_t i) const { return ids[i]; }
+};
+
 struct SunburstWalk {
     const FileTree& tree;
     int maxDepth;
@@ -40,7 +56,7 @@ struct SunburstWalk {
         const FileTree::Node& node = tree.node(n);
         if (node.size <= 0 || node.childCount == 0) return;
         double a = start;
-        const uint32_t* kids = tree.children(n);
+        const Kids kids(tree, n);
         for (uint32_t i = 0; i < node.childCount; ++i) {
             const FileTree::Node& child = tree.node(kids[i]);
             const double s = double(child.size) * span / double(node.size);
@@ -63,7 +79,7 @@ struct IcicleWalk {
         const FileTree::Node& node = tree.node(n);
         if (node.size <= 0 || node.childCount == 0) return;
         double yy = y;
-        const uint32_t* kids = tree.children(n);
+        const Kids kids(tree, n);
         for (uint32_t i = 0; i < node.childCount; ++i) {
             const FileTree::Node& child = tree.node(kids[i]);
             const double ch = double(child.size) / double(node.size) * h;
@@ -80,7 +96,7 @@ struct IcicleWalk {
 std::vector<uint32_t> sizedKids(const FileTree& tree, uint32_t n, int cap) {
     std::vector<uint32_t> kids;
     const FileTree::Node& node = tree.node(n);
-    const uint32_t* c = tree.children(n);
+    const Kids c(tree, n);
     for (uint32_t i = 0; i < node.childCount && int(kids.size()) < cap; ++i)
         if (tree.node(c[i]).size >= 1) kids.push_back(c[i]);
     return kids;
@@ -220,7 +236,7 @@ std::vector<BarRow> folderBars(const FileTree& tree, uint32_t shown) {
     std::vector<BarRow> rows;
     if (shown == FileTree::kNone || shown >= tree.nodeCount()) return rows;
     const FileTree::Node& node = tree.node(shown);
-    const uint32_t* kids = tree.children(shown);
+    const Kids kids(tree, shown);
     const int count = std::min<int>(int(node.childCount), kBarRows);
     const double maxSize = count > 0 ? std::max<double>(1, double(tree.node(kids[0]).size)) : 1;
     const double whole = std::max<double>(1, double(node.size));

@@ -1,8 +1,8 @@
 #include "Core/StressTest/DiskBenchRun.h"
 
 #include "Core/Base/SteadyClock.h"
+#include "Platform/Kernel/PathBytes.h"
 
-#include <QFile>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -86,7 +86,7 @@ bool cancelled(const Job& job) {
 
 class Test {
 public:
-    explicit Test(const Job& job) : job(job), name(QFile::encodeName(job.fileName)) {}
+    explicit Test(const Job& job) : job(job), name(Platform::PathBytes::toBytes(job.fileName)) {}
     ~Test() {
         if (created) ::unlinkat(dirfd, name.constData(), 0);
         if (dirfd >= 0) ::close(dirfd);
@@ -94,7 +94,7 @@ public:
 
     Outcome run() {
         const auto clock = job.clock ? job.clock : [] { return SteadyClock::seconds(); };
-        dirfd = job.io.openDir(QFile::encodeName(job.folder).constData(),
+        dirfd = job.io.openDir(Platform::PathBytes::toBytes(job.folder).constData(),
                                O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (dirfd < 0) return fail(cantWrite(errno));
         const qint64 size = job.chunks * kChunk;

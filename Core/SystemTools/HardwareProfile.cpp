@@ -1,6 +1,7 @@
 #include "Core/SystemTools/HardwareProfile.h"
 
 #include "Core/Monitor/GPUReader.h"
+#include "Core/SystemTools/HardwareProfileKeys.h"
 #include "Platform/Kernel/Accelerators.h"
 #include "Platform/Kernel/Roots.h"
 
@@ -59,6 +60,7 @@ bool placeholder(const QString& v) {
 }
 
 QJsonObject hardware(const QString& sys, const QString& proc) {
+    namespace K = HardwareProfileKeys::Hardware;
     QJsonObject h;
     const QString dmi = sys + "/class/dmi/id/";
     const QString vendor = line(dmi + "sys_vendor"), product = line(dmi + "product_name"),
@@ -67,13 +69,13 @@ QJsonObject hardware(const QString& sys, const QString& proc) {
         // Some makers keep the model's name in the version and a part number in the product.
         const QString model =
             vendor.compare("LENOVO", Qt::CaseInsensitive) == 0 && !placeholder(version) ? version : product;
-        h["machine_name"] = QString(vendor + ' ' + model).trimmed();
-        if (!placeholder(product)) h["machine_model"] = product;
+        h[K::kMachineName] = QString(vendor + ' ' + model).trimmed();
+        if (!placeholder(product)) h[K::kMachineModel] = product;
     }
-    if (const QString chip = cpuinfo(proc, "model name"); !chip.isEmpty()) h["chip_type"] = chip;
+    if (const QString chip = cpuinfo(proc, "model name"); !chip.isEmpty()) h[K::kChipType] = chip;
     bool ok = false;
     const double khz = line(sys + "/devices/system/cpu/cpu0/cpufreq/base_frequency").toDouble(&ok);
-    if (ok && khz > 0) h["current_processor_speed"] = QString::asprintf("%.2f GHz", khz / 1e6);
+    if (ok && khz > 0) h[K::kProcessorSpeed] = QString::asprintf("%.2f GHz", khz / 1e6);
     // Physical cores: distinct (package, core) pairs of the online processors.
     QSet<QString> cores;
     for (const QString& cpu : QDir(sys + "/devices/system/cpu").entryList({"cpu[0-9]*"}, QDir::Dirs)) {
@@ -81,11 +83,11 @@ QJsonObject hardware(const QString& sys, const QString& proc) {
         cores.insert(line(t + "physical_package_id") + ':' + line(t + "core_id"));
     }
     const int perCore = cores.size();
-    if (perCore > 0) h["number_processors"] = perCore;
-    if (const QString memory = installedMemory(sys, proc); !memory.isEmpty()) h["physical_memory"] = memory;
-    if (const QString bios = line(dmi + "bios_version"); !bios.isEmpty()) h["boot_rom_version"] = bios;
+    if (perCore > 0) h[K::kNumberProcessors] = perCore;
+    if (const QString memory = installedMemory(sys, proc); !memory.isEmpty()) h[K::kPhysicalMemory] = memory;
+    if (const QString bios = line(dmi + "bios_version"); !bios.isEmpty()) h[K::kBootRomVersion] = bios;
     if (const QString serial = line(dmi + "product_serial"); !placeholder(serial))
-        h["serial_number"] = serial;
+        h[K::kSerialNumber] = serial;
     return h;
 }
 
@@ -93,10 +95,10 @@ QJsonArray gpus(const QString& sys) {
     QJsonArray out;
     for (const Platform::AcceleratorEntry& e : Platform::accelerators()) {
         QJsonObject g;
-        g["sppci_model"] = GPUReader::name(e);
+        g[HardwareProfileKeys::Gpu::kModel] = GPUReader::name(e);
         bool ok = false;
         const double vram = line(e.path + "/device/mem_info_vram_total").toDouble(&ok);
-        if (ok && vram > 0) g["spdisplays_vram"] = gigabytes(vram);
+        if (ok && vram > 0) g[HardwareProfileKeys::Gpu::kVram] = gigabytes(vram);
         QJsonArray displays;
         const QString card = QFileInfo(e.path).fileName();
         const QDir drm(sys + "/class/drm");
@@ -106,14 +108,14 @@ QJsonArray gpus(const QString& sys) {
             const HardwareProfile::EdidFacts edid =
                 HardwareProfile::parseEdid(Platform::readFile(c + "/edid", 65536));
             QJsonObject d;
-            d["_name"] = edid.name.isEmpty() ? connector.mid(card.size() + 1) : edid.name;
+            d[HardwareProfileKeys::kName] = edid.name.isEmpty() ? connector.mid(card.size() + 1) : edid.name;
             QString mode = line(c + "/modes");
             mode.replace('x', " x ");
             if (!mode.isEmpty() && edid.rate > 0) mode += QString::asprintf(" @ %.2fHz", edid.rate);
-            if (!mode.isEmpty()) d["_spdisplays_resolution"] = mode;
+            if (!mode.isEmpty()) d[HardwareProfileKeys::Display::kResolution] = mode;
             displays.append(d);
         }
-        if (!displays.isEmpty()) g["spdisplays_ndrvs"] = displays;
+        if (!displays.isEmpty()) g[HardwareProfileKeys::Gpu::kDisplays] = displays;
         out.append(g);
     }
     return out;
@@ -148,7 +150,7 @@ QString HardwareProfile::json(const Options& o) {
     const QString sys = o.sysRoot.isEmpty() ? Platform::sysRoot() : o.sysRoot;
     const QString proc = o.procRoot.isEmpty() ? Platform::procRoot() : o.procRoot;
     QJsonObject top;
-    top["SPHardwareDataType"] = QJsonArray{hardware(sys, proc)};
-    top["SPDisplaysDataType"] = gpus(sys);
+    top[HardwareProfileKeys::kHardwareSection] = QJsonArray{hardware(sys, proc)};
+    top[HardwareProfileKeys::kDisplaysSection] = gpus(sys);
     return QString::fromUtf8(QJsonDocument(top).toJson(QJsonDocument::Compact));
 }

@@ -1,6 +1,7 @@
 #pragma once
 // This machine's hardware facts in the shape of a hardware profiler's JSON report (hardware and
-// displays sections), read from DMI, /proc/cpuinfo, the memory blocks and the DRM devices.
+// displays sections, in the words of HardwareProfileKeys.h), read from DMI, /proc/cpuinfo, the
+// memory blocks and the DRM devices.
 #include <QString>
 
 namespace HardwareProfile {

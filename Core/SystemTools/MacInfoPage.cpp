@@ -71,7 +71,8 @@ MacInfoPage::MacInfoPage(Options options, QObject* parent) : QObject(parent), m_
         };
     if (!m_options.osLine)
         m_options.osLine = [] {
-            return SystemInfo::osVersion() + " (" + SystemInfo::sysctlString("kern.osversion") + ")";
+            return SystemInfo::osVersion() + " (" +
+                   SystemInfo::sysctlString(Platform::SysctlNames::kOsVersion) + ")";
         };
     m_osLine = m_options.osLine();
 }

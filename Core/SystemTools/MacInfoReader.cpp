@@ -2,6 +2,7 @@
 
 #include "Core/Monitor/SystemInfo.h"
 #include "Core/SystemTools/HardwareProfile.h"
+#include "Core/SystemTools/HardwareProfileKeys.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -49,9 +50,10 @@ std::optional<double> rateFor(const QString& name, const QString& afterAt, const
 }
 
 std::pair<QString, QString> display(const QJsonObject& d, const MacInfoReader::Options& o) {
-    const QString name = text(d, "_name").value_or("Display");
+    const QString name = text(d, HardwareProfileKeys::kName).value_or("Display");
     const QString r =
-        text(d, "_spdisplays_resolution").value_or(text(d, "spdisplays_resolution").value_or(QString()));
+        text(d, HardwareProfileKeys::Display::kResolution)
+            .value_or(text(d, HardwareProfileKeys::Display::kPlainResolution).value_or(QString()));
     QString detail;
     const qsizetype at = r.indexOf(" @ ");
     if (at >= 0) {
@@ -64,7 +66,7 @@ std::pair<QString, QString> display(const QJsonObject& d, const MacInfoReader::O
     } else {
         detail = r;
     }
-    if (const std::optional<QString> p = text(d, "spdisplays_pixelresolution")) {
+    if (const std::optional<QString> p = text(d, HardwareProfileKeys::Display::kPixelResolution)) {
         QString pixels = *p;
         pixels.remove("spdisplays_");
         if (pixels.endsWith("Retina")) {
@@ -78,6 +80,8 @@ std::pair<QString, QString> display(const QJsonObject& d, const MacInfoReader::O
 } // namespace
 
 MacSpecs MacInfoReader::read(const Options& o) {
+    namespace Hw = HardwareProfileKeys::Hardware;
+    namespace Gpu = HardwareProfileKeys::Gpu;
     MacSpecs specs;
     const QVariantMap names = o.cpuNames ? o.cpuNames() : QVariantMap();
     if (!names.isEmpty()) {
@@ -89,38 +93,42 @@ MacSpecs MacInfoReader::read(const Options& o) {
     if (!doc.isObject() || doc.object().isEmpty()) return specs;
     const QJsonObject top = doc.object();
 
-    const std::optional<QList<QJsonObject>> hardware = objects(top.value("SPHardwareDataType"));
+    const std::optional<QList<QJsonObject>> hardware =
+        objects(top.value(HardwareProfileKeys::kHardwareSection));
     if (hardware && !hardware->isEmpty()) {
         const QJsonObject h = hardware->first();
-        if (specs.marketingName.isEmpty()) specs.marketingName = text(h, "machine_name").value_or("Computer");
-        specs.modelID = text(h, "machine_model").value_or(text(h, "model_number").value_or(QString()));
-        if (auto c = text(h, "chip_type"))
+        if (specs.marketingName.isEmpty())
+            specs.marketingName = text(h, Hw::kMachineName).value_or("Computer");
+        specs.modelID = text(h, Hw::kMachineModel).value_or(text(h, Hw::kModelNumber).value_or(QString()));
+        if (auto c = text(h, Hw::kChipType))
             specs.chip = *c;
-        else if (auto c2 = text(h, "cpu_type"))
+        else if (auto c2 = text(h, Hw::kCpuType))
             specs.chip = *c2;
         else {
-            const QString brand = o.brand ? o.brand() : SystemInfo::sysctlString("machdep.cpu.brand_string");
+            const QString brand =
+                o.brand ? o.brand() : SystemInfo::sysctlString(Platform::SysctlNames::kCpuBrand);
             specs.chip = brand.isEmpty() ? QStringLiteral("Unknown processor") : brand;
         }
-        const QJsonValue n = h.value("number_processors");
+        const QJsonValue n = h.value(Hw::kNumberProcessors);
         if (n.isString())
             specs.cores = n.toString().remove("proc ");
         else if (n.isDouble() && n.toDouble() == std::floor(n.toDouble()))
             specs.cores = QString::number(qint64(n.toDouble())) + " cores";
-        if (auto speed = text(h, "current_processor_speed")) specs.chip += " @ " + *speed;
-        specs.memory = text(h, "physical_memory").value_or(QString());
-        specs.serial = text(h, "serial_number").value_or(QString());
-        specs.bootROM = text(h, "boot_rom_version").value_or(QString());
+        if (auto speed = text(h, Hw::kProcessorSpeed)) specs.chip += " @ " + *speed;
+        specs.memory = text(h, Hw::kPhysicalMemory).value_or(QString());
+        specs.serial = text(h, Hw::kSerialNumber).value_or(QString());
+        specs.bootROM = text(h, Hw::kBootRomVersion).value_or(QString());
     }
 
-    for (const QJsonObject& g : objects(top.value("SPDisplaysDataType")).value_or(QList<QJsonObject>())) {
-        QString line = text(g, "sppci_model").value_or(text(g, "_name").value_or("GPU"));
-        std::optional<QString> memory = text(g, "spdisplays_vram");
-        if (!memory) memory = text(g, "spdisplays_vram_shared");
+    for (const QJsonObject& g :
+         objects(top.value(HardwareProfileKeys::kDisplaysSection)).value_or(QList<QJsonObject>())) {
+        QString line = text(g, Gpu::kModel).value_or(text(g, HardwareProfileKeys::kName).value_or("GPU"));
+        std::optional<QString> memory = text(g, Gpu::kVram);
+        if (!memory) memory = text(g, Gpu::kVramShared);
         if (memory) line += " (" + *memory + ")";
-        if (auto cores = text(g, "sppci_cores")) line += " · " + *cores + " cores";
+        if (auto cores = text(g, Gpu::kCores)) line += " · " + *cores + " cores";
         specs.gpus << line;
-        for (const QJsonObject& d : objects(g.value("spdisplays_ndrvs")).value_or(QList<QJsonObject>()))
+        for (const QJsonObject& d : objects(g.value(Gpu::kDisplays)).value_or(QList<QJsonObject>()))
             specs.displays << display(d, o);
     }
     return specs;

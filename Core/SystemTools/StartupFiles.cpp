@@ -2,13 +2,13 @@
 
 #include "Core/SystemTools/ExecLine.h"
 #include "Platform/Desktop/DesktopEntryFile.h"
+#include "Platform/Kernel/PathBytes.h"
 #include "Platform/Kernel/SafeFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <sys/stat.h>
 
 namespace {
@@ -66,7 +66,7 @@ StartupFiles::Job unitJob(const Ini& ini) {
 // Does the path hold nothing, or a regular file that is no link?
 bool safeTarget(const QString& path, bool* exists) {
     struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) {
+    if (::lstat(Platform::PathBytes::toBytes(path).constData(), &st) != 0) {
         *exists = false;
         return errno == ENOENT;
     }
@@ -102,10 +102,7 @@ QString withKey(const QString& text, const QString& key, const QString& value) {
 bool write(const QString& path, const QString& text) {
     bool exists = false;
     if (!safeTarget(path, &exists)) return false;
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    f.write(text.toUtf8());
-    return f.commit();
+    return Platform::replaceFile(path, text.toUtf8());
 }
 } // namespace
 
@@ -135,14 +132,14 @@ bool StartupFiles::setAutostartHidden(const QString& userDir, const QString& ent
         if (!hidden && !ownEntry && isTrue(ini.groups.value(kEntryGroup).value(kOverrideKey))) {
             // Our own override goes; the entry underneath decides again, unless it hides itself.
             const std::optional<Job> below = read(entryPath);
-            if (below && !below->disabled) return QFile::remove(target);
+            if (below && !below->disabled) return Platform::removeFile(target);
         }
     } else {
         if (ownEntry) return false;
         if (!hidden) return true; // nothing overrides the entry: it is on already
         const std::optional<QString> source = readText(entryPath);
         if (!source || !Platform::parseIni(*source).groups.contains(kEntryGroup)) return false;
-        if (!QDir().mkpath(userDir)) return false;
+        if (!Platform::makeFolders(userDir)) return false;
         text = withKey(*source, kOverrideKey, "true");
     }
     text = withKey(text, "Hidden", hidden ? "true" : "false");

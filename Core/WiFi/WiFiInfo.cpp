@@ -79,6 +79,7 @@ WiFiInfo::Quality WiFiInfo::quality() const {
 }
 
 QString WiFiInfo::advice() const {
+    if (!available && serviceSilent) return QStringLiteral("The network service is not answering.");
     if (!available) return QStringLiteral("No Wi-Fi hardware was found on this computer.");
     if (!poweredOn) return QStringLiteral("Wi-Fi is turned off.");
     if (rssi == 0) return QStringLiteral("Not connected to a Wi-Fi network.");

@@ -6,6 +6,9 @@
 
 struct WiFiInfo {
     bool available = false;
+    // Not available because NetworkManager took the question and never answered: nothing is
+    // known about the hardware.
+    bool serviceSilent = false;
     bool poweredOn = false;
     std::optional<QString> ssid;
     int rssi = 0; // dBm; 0: no link

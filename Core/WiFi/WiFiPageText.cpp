@@ -19,6 +19,7 @@ QString mbps(double rate) {
 } // namespace
 
 QString connectionName(const WiFiInfo& wifi, int locationStatus) {
+    if (!wifi.available && wifi.serviceSilent) return QStringLiteral("Network service not answering");
     if (!wifi.available) return QStringLiteral("No Wi-Fi hardware");
     if (!wifi.poweredOn) return QStringLiteral("Wi-Fi is switched off");
     if (wifi.ssid) return *wifi.ssid;

@@ -52,8 +52,13 @@ WiFiInfo WiFiReader::fromLink(const Platform::WLANLink& l) {
 }
 
 WiFiInfo WiFiReader::read() const {
-    const auto device = m_client.defaultInterface();
-    if (!device) return {};
+    bool silent = false;
+    const auto device = m_client.defaultInterface(&silent);
+    if (!device) {
+        WiFiInfo none;
+        none.serviceSilent = silent;
+        return none;
+    }
     return fromLink(m_client.link(*device));
 }
 

@@ -23,9 +23,12 @@ WiFiScan::Result WiFiScan::run(const Platform::WirelessClient* client) {
     if (!client) client = &WiFiReader::shared().client();
     Result r;
     r.date = QDateTime::currentDateTime();
-    const auto device = client->defaultInterface();
+    bool silent = false;
+    const auto device = client->defaultInterface(&silent);
     if (!device) {
-        r.error = QStringLiteral("No Wi-Fi hardware was found on this computer.");
+        r.error = silent
+                      ? QStringLiteral("The network service is not answering, so there is nothing to scan.")
+                      : QStringLiteral("No Wi-Fi hardware was found on this computer.");
         return r;
     }
     if (!client->powerOn(*device)) {

@@ -64,15 +64,49 @@ FileChooserPortal::FileChooserPortal(const QDBusConnection& bus, QObject* parent
     qDBusRegisterMetaType<QList<PortalFilter>>();
 }
 
-bool FileChooserPortal::available() const {
-    if (!m_bus.isConnected() || !m_bus.interface()) return false;
-    if (m_bus.interface()->isServiceRegistered(kService)) return true;
-    const QDBusMessage reply =
-        m_bus.call(QDBusMessage::createMethodCall("org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                                  "org.freedesktop.DBus", "ListActivatableNames"),
-                   QDBus::Block, 2000);
-    return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&
-           reply.arguments().first().toStringList().contains(kService);
+void FileChooserPortal::whenAvailable(std::function<void(bool)> done) {
+    if (m_available) {
+        done(*m_available);
+        return;
+    }
+    m_waiting << std::move(done);
+    if (m_waiting.size() > 1) return; // already asking
+    if (!m_bus.isConnected()) {
+        settle(false);
+        return;
+    }
+    // A bus that is slow to answer must not hold the window: both questions go out without
+    // waiting, the second only when the portal is not running already.
+    auto busCall = [](const char* method) {
+        return QDBusMessage::createMethodCall("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                              "org.freedesktop.DBus", QLatin1String(method));
+    };
+    QDBusMessage owner = busCall("NameHasOwner");
+    owner << kService;
+    auto* running = new QDBusPendingCallWatcher(m_bus.asyncCall(owner, 2000), this);
+    connect(running, &QDBusPendingCallWatcher::finished, this, [this, busCall](QDBusPendingCallWatcher* w) {
+        w->deleteLater();
+        const QDBusMessage r = w->reply();
+        if (r.type() == QDBusMessage::ReplyMessage && !r.arguments().isEmpty() &&
+            r.arguments().first().toBool()) {
+            settle(true);
+            return;
+        }
+        auto* startable =
+            new QDBusPendingCallWatcher(m_bus.asyncCall(busCall("ListActivatableNames"), 2000), this);
+        connect(startable, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* a) {
+            a->deleteLater();
+            const QDBusMessage names = a->reply();
+            settle(names.type() == QDBusMessage::ReplyMessage && !names.arguments().isEmpty() &&
+                   names.arguments().first().toStringList().contains(kService));
+        });
+    });
+}
+
+void FileChooserPortal::settle(bool available) {
+    m_available = available;
+    for (const auto& done : std::exchange(m_waiting, {}))
+        done(available);
 }
 
 void FileChooserPortal::ask(const FileRequest& request, const QByteArray& folder, const QString& parentWindow,

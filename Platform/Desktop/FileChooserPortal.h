@@ -25,8 +25,10 @@ public:
     explicit FileChooserPortal(const QDBusConnection& bus = QDBusConnection::sessionBus(),
                                QObject* parent = nullptr);
 
-    // Whether a portal runs on the bus or starts when asked.
-    bool available() const;
+    // Whether a portal runs on the bus or starts when asked: asked of the bus once, without
+    // waiting, and remembered. `done` gets the answer on this object's thread, later or (once it
+    // is known) at once.
+    void whenAvailable(std::function<void(bool)> done);
 
     // The paths chosen as the file system's bytes, empty when the person cancelled;
     // std::nullopt when the portal could not ask at all (no portal, no file chooser behind it),
@@ -41,8 +43,12 @@ public:
     static QList<QByteArray> pathsOf(const QVariantMap& results);
 
 private:
+    void settle(bool available);
+
     QDBusConnection m_bus;
     int m_next = 0;
+    std::optional<bool> m_available;
+    QList<std::function<void(bool)>> m_waiting;
 };
 
 // One request the portal answers by its Response signal.

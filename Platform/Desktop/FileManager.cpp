@@ -4,6 +4,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QProcess>
+#include <algorithm>
 
 #include "Platform/Kernel/PathBytes.h"
 #include "Platform/Tools/ToolPaths.h"
@@ -23,11 +24,20 @@ QByteArray Platform::uriList(const QStringList& paths) {
 }
 
 namespace {
-bool garbles(const QByteArray& b) {
+// What breaks a line or reorders it for a reader that splits text on more than "\n": the C1
+// controls (U+0085 among them), the line and paragraph separators, and the bidirectional marks.
+bool breaksOrReorders(char16_t u) {
+    return (u >= 0x80 && u <= 0x9F) || u == 0x061C || u == 0x200E || u == 0x200F || u == 0x2028 ||
+           u == 0x2029 || (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
+}
+
+bool garbles(const QString& path, const QByteArray& b) {
     if (b.isEmpty()) return false;
     if (b.front() == ' ' || b.back() == ' ' || b.startsWith("$'")) return true;
     for (char c : b)
         if (uchar(c) < 0x20 || uchar(c) == 0x7F) return true;
+    if (std::any_of(path.begin(), path.end(), [](QChar c) { return breaksOrReorders(c.unicode()); }))
+        return true;
     return !Platform::PathBytes::isValidUtf8(std::string_view(b.constData(), size_t(b.size())));
 }
 
@@ -45,6 +55,8 @@ QByteArray quoted(const QString& path) {
             out += "\\t";
         } else if (u < 0x20 || u == 0x7F || (u >= 0xDC80 && u <= 0xDCFF)) {
             out += "\\x" + QByteArray::number(uint(u & 0xFF), 16).rightJustified(2, '0').toUpper();
+        } else if (breaksOrReorders(u)) {
+            out += "\\u" + QByteArray::number(uint(u), 16).rightJustified(4, '0').toUpper();
         } else if (QChar::isHighSurrogate(u) && i + 1 < path.size()) {
             out += path.mid(i, 2).toUtf8();
             ++i;
@@ -62,7 +74,7 @@ QByteArray Platform::pathsText(const QStringList& paths) {
     for (const QString& p : paths) {
         const QByteArray b = PathBytes::toBytes(p);
         if (!out.isEmpty()) out += '\n';
-        out += garbles(b) ? quoted(p) : b;
+        out += garbles(p, b) ? quoted(p) : b;
     }
     return out;
 }

@@ -11,8 +11,9 @@ QStringList fileUris(const QStringList& paths);
 // Paths as the clipboard offers them. As text/uri-list: one URI a line, each ended by CR LF.
 QByteArray uriList(const QStringList& paths);
 // As text: one path as its exact bytes; several one a line, where a path that a line break,
-// another control character, a byte that is not UTF-8 or a space at either end would garble is
-// written in the shell's $'…' quoting, so one name never reads as two and each pastes exactly.
+// another control character, a character that breaks or reorders a line (U+0085, U+2028,
+// U+202E, …), a byte that is not UTF-8 or a space at either end would garble is written in the
+// shell's $'…' quoting, so one name never reads as two and each pastes exactly.
 QByteArray pathsText(const QStringList& paths);
 // Asks the file manager to open windows with the paths selected; `unavailable` runs on the main
 // thread when no file manager answers, so the caller can open the folder instead. Returns at once.

@@ -24,11 +24,6 @@ bool isRelativeBelow(const QString& path) {
                         [](const QString& p) { return p == QLatin1String(".."); });
 }
 
-bool isFolder(const QString& path) {
-    struct stat st {};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 QStringList stringList(GKeyFile* keys, const char* group, const char* key) {
     QStringList out;
     gsize n = 0;

@@ -6,6 +6,8 @@
 #include <QUrl>
 
 namespace {
+namespace K = Platform::ProxyKeys;
+
 constexpr int kGSettingsMs = 3000;
 // The dictionary's prefix of each kind, with the desktop's schema suffix and the variable.
 struct Kind {
@@ -14,7 +16,7 @@ struct Kind {
     const char* variable;
 };
 constexpr Kind kKinds[] = {
-    {"HTTPS", "https", "https_proxy"}, {"HTTP", "http", "http_proxy"}, {"SOCKS", "socks", "all_proxy"}};
+    {K::kHTTPS, "https", "https_proxy"}, {K::kHTTP, "http", "http_proxy"}, {K::kSOCKS, "socks", "all_proxy"}};
 
 // A host with a user and password in front ("user:secret@proxy") keeps only the host.
 QString hostOnly(QString host) {
@@ -23,9 +25,9 @@ QString hostOnly(QString host) {
 }
 
 void setKind(QVariantMap& m, const QString& prefix, const QString& host, int port) {
-    m.insert(prefix + "Enable", 1);
-    m.insert(prefix + "Proxy", hostOnly(host));
-    if (port > 0) m.insert(prefix + "Port", port);
+    m.insert(K::key(prefix, K::kEnable), 1);
+    m.insert(K::key(prefix, K::kProxy), hostOnly(host));
+    if (port > 0) m.insert(K::key(prefix, K::kPort), port);
 }
 
 // A GVariant text value as gsettings prints it: 'text' with backslash escapes, or a number.
@@ -62,9 +64,9 @@ QVariantMap Platform::proxyFromGSettings(const QString& listing) {
                         values.value(QLatin1String(k.schema) + " port").toInt());
         }
     } else if (mode == QLatin1String("auto")) {
-        m.insert("ProxyAutoConfigEnable", 1);
+        m.insert(K::kAutoConfigEnable, 1);
         const QString url = values.value(" autoconfig-url");
-        if (!url.isEmpty()) m.insert("ProxyAutoConfigURLString", url);
+        if (!url.isEmpty()) m.insert(K::kAutoConfigURL, url);
     }
     return m;
 }
@@ -88,9 +90,10 @@ QVariantMap Platform::mergeProxies(const QVariantMap& desktop, const QVariantMap
     QVariantMap m = desktop;
     for (const Kind& k : kKinds) {
         const QString p = QLatin1String(k.prefix);
-        if (m.contains(p + "Enable") || !environment.contains(p + "Enable")) continue;
-        for (const char* key : {"Enable", "Proxy", "Port"})
-            if (environment.contains(p + key)) m.insert(p + key, environment.value(p + key));
+        if (m.contains(K::key(p, K::kEnable)) || !environment.contains(K::key(p, K::kEnable))) continue;
+        for (const char* field : {K::kEnable, K::kProxy, K::kPort})
+            if (environment.contains(K::key(p, field)))
+                m.insert(K::key(p, field), environment.value(K::key(p, field)));
     }
     return m;
 }

@@ -1,8 +1,9 @@
 #pragma once
-// The proxies in force, in the keys of the system's proxy dictionary (HTTPSEnable, HTTPSProxy,
-// HTTPSPort, HTTP…, SOCKS…, ProxyAutoConfigEnable, ProxyAutoConfigURLString): the desktop's
+// The proxies in force, in the keys of the system's proxy dictionary (ProxyKeys.h): the desktop's
 // org.gnome.system.proxy settings, then the https_proxy, http_proxy and all_proxy variables for
 // the kinds the desktop leaves off. Only host and port are kept of an address: never a password.
+#include "Platform/Desktop/ProxyKeys.h"
+
 #include <QProcessEnvironment>
 #include <QVariantMap>
 

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
-#include <type_traits>
 #include <pulse/ext-stream-restore.h>
 #include <pulse/pulseaudio.h>
+#include <type_traits>
 
 namespace Platform {
 
@@ -215,7 +215,8 @@ struct PulseSoundServer::Impl {
         bool had = false;
         {
             std::lock_guard lock(mutex);
-            had = state.connected || !state.sinks.isEmpty() || !state.sources.isEmpty();
+            // The first answer, even "no server", ends the waiting the screens show.
+            had = !settled || state.connected || !state.sinks.isEmpty() || !state.sources.isEmpty();
             state = SoundMirror{};
             settled = true;
         }
@@ -404,14 +405,20 @@ PulseSoundServer::PulseSoundServer() : PulseSoundServer(Options{}) {}
 PulseSoundServer::PulseSoundServer(Options options) : d(std::make_unique<Impl>()) {
     d->options = std::move(options);
     d->loop = pa_threaded_mainloop_new();
-    if (!d->loop) return;
+    if (!d->loop) {
+        d->settled = true;
+        return;
+    }
     d->api = pa_threaded_mainloop_get_api(d->loop);
     pa_threaded_mainloop_set_name(d->loop, "rurodida.audio.devices");
     pa_threaded_mainloop_lock(d->loop);
     d->connect();
     pa_threaded_mainloop_unlock(d->loop);
-    if (pa_threaded_mainloop_start(d->loop) < 0) return;
     std::unique_lock lock(d->mutex);
+    if (pa_threaded_mainloop_start(d->loop) < 0) {
+        d->settled = true; // nothing will come
+        return;
+    }
     d->settledChanged.wait_for(lock, std::chrono::milliseconds(d->options.firstFillMs),
                                [this] { return d->settled; });
 }
@@ -431,7 +438,9 @@ PulseSoundServer::~PulseSoundServer() {
 
 SoundMirror PulseSoundServer::mirror() const {
     std::lock_guard lock(d->mutex);
-    return d->state;
+    SoundMirror m = d->state;
+    m.waiting = !d->settled;
+    return m;
 }
 
 void PulseSoundServer::addListener(std::function<void()> onChange) {

@@ -15,7 +15,8 @@ public:
         // The server's address ("unix:/path/native"); empty: the session's own (PULSE_SERVER, the
         // runtime folder's socket).
         QString server;
-        // How long construction waits for the first full mirror, so the first read sees devices.
+        // How long construction waits for the first full mirror, so the first read sees devices;
+        // 0: not at all, the mirror says it is waiting until then.
         int firstFillMs = 1500;
     };
     PulseSoundServer();

@@ -1,5 +1,6 @@
 #include "Platform/Desktop/SchemeHandler.h"
 
+#include "Platform/Kernel/PathBytes.h"
 #include "Platform/Kernel/SafeFile.h"
 #include "Platform/Tools/ToolPaths.h"
 #include "Platform/Tools/ToolRunner.h"
@@ -39,18 +40,17 @@ QString SchemeHandler::desktopEntry(const QString& executable) {
 }
 
 QString SchemeHandler::desktopFilePath() {
-    QString data = qEnvironmentVariable("XDG_DATA_HOME");
-    if (data.isEmpty()) data = QDir::homePath() + "/.local/share";
+    QString data = Platform::PathBytes::environment("XDG_DATA_HOME");
+    if (data.isEmpty()) data = Platform::PathBytes::home() + "/.local/share";
     return data + "/applications/rurodida.desktop";
 }
 
 bool SchemeHandler::install(const QString& executable) {
     const QString path = desktopFilePath();
     const QByteArray want = desktopEntry(executable).toUtf8();
-    QFile current(path);
-    if (current.open(QIODevice::ReadOnly) && current.readAll() == want) return true;
-    current.close();
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    const Platform::FileRead current = Platform::readRegularFile(path, 1 << 16);
+    if (current.status == Platform::FileRead::read && current.bytes == want) return true;
+    Platform::makeFolders(QFileInfo(path).absolutePath());
     if (!Platform::replaceFile(path, want)) return false;
     const QString xdgMime = Platform::toolPath("/usr/bin/xdg-mime");
     if (QFileInfo(xdgMime).isExecutable())

@@ -13,7 +13,12 @@ std::shared_ptr<SoundServer>& chosen() {
 
 std::shared_ptr<SoundServer> makeSoundServer() {
     if (chosen()) return chosen();
-    return std::make_shared<PulseSoundServer>();
+    // Connected and filled on the client's own thread: a server that takes the connection and
+    // never answers must not hold the thread that asked. Until the first picture comes, the
+    // mirror says it is waiting.
+    PulseSoundServer::Options o;
+    o.firstFillMs = 0;
+    return std::make_shared<PulseSoundServer>(o);
 }
 
 void useSoundServer(std::shared_ptr<SoundServer> server) {

@@ -38,6 +38,7 @@ struct SoundStream {
 
 struct SoundMirror {
     bool connected = false;
+    bool waiting = false; // the first connection is still on its way: nothing is known yet
     QString defaultSink;
     QString defaultSource;
     QVector<SoundDevice> sinks;

@@ -136,6 +136,8 @@ struct WirelessClient::Private {
     };
     mutable QMutex lock;
     mutable Slow slow;
+    // Whether the last single call went unanswered; read by the thread that made it.
+    static thread_local bool silent;
 
     QDBusConnection bus() const {
         return o.busName.isEmpty() ? QDBusConnection::systemBus() : QDBusConnection(o.busName);
@@ -164,6 +166,11 @@ struct WirelessClient::Private {
         m.setAutoStartService(false);
         m.setArguments(args);
         QDBusMessage r = callUntilQuit(c, m, timeoutMs > 0 ? timeoutMs : o.callTimeoutMs);
+        // Only a call that waited out its time says the service is there but not answering;
+        // a refusal or an absent service is an answer.
+        silent = r.type() == QDBusMessage::ErrorMessage &&
+                 (r.errorName() == QLatin1String("org.freedesktop.DBus.Error.NoReply") ||
+                  r.errorName() == QLatin1String("org.freedesktop.DBus.Error.Timeout"));
         if (r.type() != QDBusMessage::ReplyMessage) return std::nullopt;
         return r;
     }
@@ -307,8 +314,12 @@ WirelessClient::WirelessClient(Options options) : d(std::make_unique<Private>())
 }
 WirelessClient::~WirelessClient() = default;
 
-std::optional<WLANDevice> WirelessClient::defaultInterface() const {
-    if (auto devices = d->pathsOf(kManager, kManagerIface, "GetDevices")) {
+thread_local bool WirelessClient::Private::silent = false;
+
+std::optional<WLANDevice> WirelessClient::defaultInterface(bool* serviceSilent) const {
+    auto devices = d->pathsOf(kManager, kManagerIface, "GetDevices");
+    if (serviceSilent) *serviceSilent = !devices && Private::silent;
+    if (devices) {
         std::optional<WLANDevice> first;
         const QList<QVariantMap> all = d->allOfEach(*devices, kDeviceIface);
         for (qsizetype i = 0; i < devices->size(); ++i) {

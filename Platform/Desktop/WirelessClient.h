@@ -114,7 +114,9 @@ public:
     WirelessClient& operator=(const WirelessClient&) = delete;
 
     // The first Wi-Fi device, an active one first; nothing without Wi-Fi hardware.
-    std::optional<WLANDevice> defaultInterface() const;
+    // `serviceSilent`, when given, says whether NetworkManager took the question and never
+    // answered, so the kernel's list had to do.
+    std::optional<WLANDevice> defaultInterface(bool* serviceSilent = nullptr) const;
     bool powerOn(const WLANDevice& device) const;
     WLANLink link(const WLANDevice& device) const;
     // Blocks while the radio scans (at most the scan wait), then reads every access point in one

@@ -127,8 +127,10 @@ QList<Platform::AcceleratorEntry> Platform::accelerators() {
 
         QVariantMap stats;
         QVariant v;
-        if (readInteger(device + "/gpu_busy_percent", &v)) stats.insert("Device Utilization %", v);
-        if (readInteger(device + "/mem_info_vram_used", &v)) stats.insert("vramUsedBytes", v);
+        if (readInteger(device + "/gpu_busy_percent", &v))
+            stats.insert(AcceleratorStatistics::kDeviceUtilization, v);
+        if (readInteger(device + "/mem_info_vram_used", &v))
+            stats.insert(AcceleratorStatistics::kVramUsedBytes, v);
         e.performanceStatistics = stats;
 
         const QByteArray product = readFile(device + "/product_name", 4096);

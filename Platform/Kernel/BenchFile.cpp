@@ -1,5 +1,7 @@
 #include "Platform/Kernel/BenchFile.h"
 
+#include "Platform/Kernel/PathBytes.h"
+
 #include <QDir>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -29,7 +31,7 @@ qint64 freeBytes(const BenchIO& io, int dirfd) {
 namespace {
 bool onRootFileSystem(const QString& path, dev_t root) {
     struct stat st {};
-    const QByteArray p = QFile::encodeName(path);
+    const QByteArray p = PathBytes::toBytes(path);
     return !p.isEmpty() && ::stat(p.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_dev == root;
 }
 } // namespace
@@ -37,8 +39,8 @@ bool onRootFileSystem(const QString& path, dev_t root) {
 QString startupDiskFolder() {
     struct stat root {};
     if (::stat("/", &root) != 0) return QDir::tempPath();
-    QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
-    if (cache.isEmpty() || !QDir::isAbsolutePath(cache)) cache = QDir::homePath() + "/.cache";
+    QString cache = PathBytes::environment("XDG_CACHE_HOME");
+    if (cache.isEmpty() || !QDir::isAbsolutePath(cache)) cache = PathBytes::home() + "/.cache";
     if (onRootFileSystem(cache, root.st_dev)) return cache;
     if (onRootFileSystem("/var/tmp", root.st_dev)) return "/var/tmp";
     return QDir::tempPath();

@@ -293,22 +293,23 @@ std::optional<Supply> of(const QList<Supply>& all) {
 } // namespace pack
 
 QVariantMap batteryDescription(const Supply& s, const QList<Supply>& all) {
+    namespace K = PowerSupplyKeys::Source;
     QVariantMap d;
-    d["Type"] = QStringLiteral("InternalBattery");
-    d["Name"] = s.name;
+    d[K::kType] = QString::fromLatin1(K::kInternalBattery);
+    d[K::kName] = s.name;
     if (auto c = s.number("capacity")) {
-        d["Current Capacity"] = *c;
-        d["Max Capacity"] = qint64(100);
+        d[K::kCurrentCapacity] = *c;
+        d[K::kMaxCapacity] = qint64(100);
     }
     const QByteArray st = s.get("status");
-    d["Is Charging"] = st == "Charging";
-    d["Is Charged"] = st == "Full";
-    d["Power Source State"] = onAC(s, all) ? QStringLiteral("AC Power") : QStringLiteral("Battery Power");
-    if (auto m = minutesToEmpty(s)) d["Time to Empty"] = *m;
-    if (auto m = minutesToFull(s)) d["Time to Full Charge"] = *m;
+    d[K::kIsCharging] = st == "Charging";
+    d[K::kIsCharged] = st == "Full";
+    d[K::kPowerSourceState] = QString::fromLatin1(onAC(s, all) ? K::kACPower : K::kBatteryPower);
+    if (auto m = minutesToEmpty(s)) d[K::kTimeToEmpty] = *m;
+    if (auto m = minutesToFull(s)) d[K::kTimeToFullCharge] = *m;
     const QByteArray health = s.get("health");
     if (!health.isEmpty() && health != "Good" && health != "Unknown")
-        d["BatteryHealthCondition"] = QString::fromUtf8(health);
+        d[K::kBatteryHealthCondition] = QString::fromUtf8(health);
     return d;
 }
 
@@ -318,7 +319,8 @@ QList<QVariantMap> sourceDescriptions(const QList<Supply>& all, const std::optio
     bool packListed = false;
     for (const Supply& s : all) {
         if (s.get("type") == "UPS") {
-            out.append({{"Type", QStringLiteral("UPS")}, {"Name", s.name}});
+            namespace K = PowerSupplyKeys::Source;
+            out.append({{K::kType, QString::fromLatin1(K::kUPS)}, {K::kName, s.name}});
         } else if (bats && !packListed && isInternalBattery(s)) {
             out.append(batteryDescription(*bats, all));
             packListed = true;
@@ -350,13 +352,14 @@ std::optional<QVariantMap> adapterDetails(const QList<Supply>& all) {
     qint64 bestWatts = -1;
     for (const Supply& a : all) {
         if (!isAdapter(a) || a.number("online").value_or(0) <= 0) continue;
+        namespace K = PowerSupplyKeys::Adapter;
         QVariantMap details;
-        details["Name"] = adapterName(a);
+        details[K::kName] = adapterName(a);
         qint64 watts = -1;
         const auto uv = a.number("voltage_max"), ua = a.number("current_max");
         if (uv && ua && *uv > 0 && *ua > 0) {
             watts = qint64(std::llround(double(*uv) * double(*ua) / 1e12));
-            details["Watts"] = watts;
+            details[K::kWatts] = watts;
         }
         if (!best || watts > bestWatts) {
             best = details;
@@ -368,28 +371,29 @@ std::optional<QVariantMap> adapterDetails(const QList<Supply>& all) {
 
 std::optional<QVariantMap> smartBattery(const std::optional<Supply>& bats, const QList<Supply>& all) {
     if (!bats) return std::nullopt;
+    namespace K = PowerSupplyKeys::Battery;
     const Supply& s = *bats;
     QVariantMap p;
-    if (auto c = s.number("cycle_count")) p["CycleCount"] = *c;
-    if (auto v = milliampHours(s, "charge_full_design", "energy_full_design")) p["DesignCapacity"] = *v;
-    if (auto v = milliampHours(s, "charge_full", "energy_full")) p["AppleRawMaxCapacity"] = *v;
-    if (auto v = milliampHours(s, "charge_now", "energy_now")) p["AppleRawCurrentCapacity"] = *v;
-    if (auto v = s.number("voltage_now")) p["Voltage"] = *v / 1000;
-    if (auto a = milliamps(s)) p["InstantAmperage"] = *a;
-    p["IsCharging"] = s.get("status") == "Charging";
-    if (auto t = s.number("temp")) p["Temperature"] = *t * 10; // tenths of a degree → hundredths
+    if (auto c = s.number("cycle_count")) p[K::kCycleCount] = *c;
+    if (auto v = milliampHours(s, "charge_full_design", "energy_full_design")) p[K::kDesignCapacity] = *v;
+    if (auto v = milliampHours(s, "charge_full", "energy_full")) p[K::kRawMaxCapacity] = *v;
+    if (auto v = milliampHours(s, "charge_now", "energy_now")) p[K::kRawCurrentCapacity] = *v;
+    if (auto v = s.number("voltage_now")) p[K::kVoltage] = *v / 1000;
+    if (auto a = milliamps(s)) p[K::kInstantAmperage] = *a;
+    p[K::kIsCharging] = s.get("status") == "Charging";
+    if (auto t = s.number("temp")) p[K::kTemperature] = *t * 10; // tenths of a degree → hundredths
     if (s.has("serial_number") && !s.get("serial_number").isEmpty())
-        p["Serial"] = QString::fromUtf8(s.get("serial_number"));
+        p[K::kSerial] = QString::fromUtf8(s.get("serial_number"));
     const auto y = s.number("manufacture_year"), m = s.number("manufacture_month"),
                d = s.number("manufacture_day");
     if (y && m && d && *y >= 1980 && *y <= 2107 && *m >= 1 && *m <= 12 && *d >= 1 && *d <= 31)
-        p["ManufactureDate"] = qint64(((*y - 1980) << 9) | (*m << 5) | *d); // the smart-battery packing
-    if (auto adapter = adapterDetails(all)) p["AdapterDetails"] = *adapter;
+        p[K::kManufactureDate] = qint64(((*y - 1980) << 9) | (*m << 5) | *d); // the smart-battery packing
+    if (auto adapter = adapterDetails(all)) p[K::kAdapterDetails] = *adapter;
     // Percentages; a limit of 100 stops nothing.
     if (auto end = s.number("charge_control_end_threshold"); end && *end > 0 && *end < 100) {
-        p["ChargeLimitEnd"] = *end;
+        p[K::kChargeLimitEnd] = *end;
         if (auto start = s.number("charge_control_start_threshold"); start && *start > 0 && *start < *end)
-            p["ChargeLimitStart"] = *start;
+            p[K::kChargeLimitStart] = *start;
     }
     return p;
 }

@@ -1,4 +1,5 @@
 #include "Platform/Kernel/LinuxProcesses.h"
+#include "Platform/Kernel/PathBytes.h"
 
 #include "Platform/Kernel/ProcFiles.h"
 #include "Platform/Kernel/Roots.h"
@@ -129,7 +130,7 @@ std::optional<Platform::StatLine> Platform::splitStat(const QByteArray& line) {
     const int close = line.lastIndexOf(')');
     if (open < 0 || close < open) return std::nullopt;
     StatLine s;
-    s.comm = QString::fromUtf8(line.mid(open + 1, close - open - 1));
+    s.comm = PathBytes::fromBytes(line.mid(open + 1, close - open - 1));
     s.fields = line.mid(close + 1).simplified().split(' ');
     if (s.fields.size() < 22) return std::nullopt;
     return s;
@@ -144,7 +145,7 @@ QString Platform::executableLinkAt(int dir, const char* rel) {
     char buf[PATH_MAX];
     const ssize_t n = ::readlinkat(dir, rel, buf, sizeof buf - 1);
     if (n <= 0) return {};
-    QString path = QFile::decodeName(QByteArray(buf, int(n)));
+    QString path = PathBytes::fromBytes(QByteArrayView(buf, n));
     if (path.endsWith(QLatin1String(" (deleted)"))) path.chop(10);
     return path;
 }
@@ -180,7 +181,9 @@ std::optional<Platform::ProcessStart> Platform::processStart(const QString& root
 }
 
 QString Platform::commandName(const QString& root, qint32 pid) {
-    return QString::fromUtf8(readFile(pidPath(root, pid, "comm"), 256)).trimmed();
+    QByteArray comm = readFile(pidPath(root, pid, "comm"), 256);
+    if (comm.endsWith('\n')) comm.chop(1);
+    return PathBytes::fromBytes(comm);
 }
 
 int Platform::onlineProcessors() {

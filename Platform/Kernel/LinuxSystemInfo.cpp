@@ -34,19 +34,19 @@ bool orEmpty(const QByteArray& v, QByteArray& out) {
 } // namespace
 
 bool sysctlByName(const QString& name, QByteArray& value) {
-    if (name == QLatin1String("machdep.cpu.brand_string")) {
+    if (name == QLatin1String(SysctlNames::kCpuBrand)) {
         QByteArray v = cpuinfoField("model name");
         if (v.isEmpty()) v = cpuinfoField("Model"); // ARM boards name the machine here
         return orEmpty(v, value);
     }
-    if (name == QLatin1String("hw.model")) {
+    if (name == QLatin1String(SysctlNames::kModel)) {
         QByteArray v = firstLine(sysPath("class/dmi/id/product_name"));
         if (v.isEmpty()) v = readFile(sysPath("firmware/devicetree/base/model"), 4096);
         const qsizetype nul = v.indexOf('\0');
         if (nul >= 0) v.truncate(nul);
         return orEmpty(v.trimmed(), value);
     }
-    if (name == QLatin1String("hw.cpufrequency_max")) {
+    if (name == QLatin1String(SysctlNames::kCpuFrequencyMax)) {
         bool ok = false;
         const qint64 khz =
             readLine(sysPath("devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq")).toLongLong(&ok);
@@ -54,7 +54,7 @@ bool sysctlByName(const QString& name, QByteArray& value) {
         value = QByteArray::number(khz * 1000); // hertz, as the macOS fact counts
         return true;
     }
-    if (name == QLatin1String("kern.osversion"))
+    if (name == QLatin1String(SysctlNames::kOsVersion))
         return orEmpty(firstLine(procPath("sys/kernel/osrelease")), value);
     // Linux's own names: one path component per dotted part, nothing that could climb the tree.
     static const QRegularExpression valid(QStringLiteral("^[A-Za-z0-9_-]+(\\.[A-Za-z0-9_-]+)+$"));

@@ -2,14 +2,16 @@
 // Stand-ins for sysctlbyname, the process information's system version and processor count and
 // the boot time: /proc/cpuinfo, /proc/sys, /sys/class/dmi/id, CPU topology, /proc/uptime,
 // os-release ($RURODIDA_OSRELEASE, else /etc/os-release) and the debian_version beside it.
+#include "Platform/Kernel/SysctlNames.h"
+
 #include <QByteArray>
 #include <QString>
 
 namespace Platform {
 
 // The value of a named kernel fact as bytes; false when the machine has no such fact. Knows the
-// macOS names its callers ask for (machdep.cpu.brand_string, hw.model, hw.cpufrequency_max,
-// kern.osversion) and Linux's own dotted names under /proc/sys (kernel.osrelease, …).
+// macOS names its callers ask for (SysctlNames.h) and Linux's own dotted names under /proc/sys
+// (kernel.osrelease, …).
 bool sysctlByName(const QString& name, QByteArray& value);
 
 struct OperatingSystemVersion {

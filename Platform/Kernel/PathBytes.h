@@ -31,6 +31,10 @@ inline std::string toStd(QStringView path) {
 QUrl url(QStringView path);
 // The same URL as the text a desktop interface takes (ASCII only).
 QString uri(QStringView path);
+// A path the environment names (XDG_CONFIG_HOME, …), by its bytes; empty when unset.
+QString environment(const char* variable);
+// The home folder by its bytes: $HOME, else the account's.
+QString home();
 // Whether the bytes are UTF-8 that reads back as the same bytes.
 bool isValidUtf8(std::string_view bytes);
 

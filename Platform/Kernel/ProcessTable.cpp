@@ -21,6 +21,7 @@
 // an unmoved clock says as much; otherwise its stat file says which process the pid names, and
 // statm, io and a kernel thread's schedstat are read only when the clock moved since.
 #include "Platform/Kernel/LinuxProcesses.h"
+#include "Platform/Kernel/PathBytes.h"
 
 #include "Platform/Kernel/ProcFiles.h"
 #include "Platform/Kernel/Roots.h"
@@ -212,7 +213,16 @@ struct Platform::ProcessTable::State {
         }
     };
 
+    // One process read: who it is (its stat and the record kept of its program), whether its
+    // slower facts are due again, its memory and owner, its program (executable, cgroup, disk)
+    // and, for a kernel thread, its run time, with what the next listing may keep of it.
     std::optional<ProcessEntry> read(const Pass& pass, qint32 pid, bool remember);
+    struct Reading;
+    bool readIdentity(Reading& r, bool remember);
+    void decideRecheck(Reading& r, bool remember);
+    bool readMemoryAndOwner(Reading& r);
+    void readProgram(Reading& r);
+    void readKernelThread(Reading& r);
     // A kernel thread read in full before: its last entry, with the run time of its held schedstat
     // (of its processor clock while the listing is quiet: one call, no file) and, when it ran
     // since, the name of its comm. Nothing when it ended or its run time is not kept.
@@ -434,41 +444,76 @@ std::optional<Platform::ProcessEntry> Platform::ProcessTable::entry(qint32 pid) 
     return e;
 }
 
-std::optional<Platform::ProcessEntry> Platform::ProcessTable::State::read(const Pass& pass, qint32 pid,
-                                                                          bool remember) {
+// One process being read: where its files are, what is held and known of it, and what the reads
+// so far decided.
+struct Platform::ProcessTable::State::Reading {
+    const Pass& pass;
+    qint32 pid;
     char rel[48];
-    const int len = std::snprintf(rel, sizeof rel, "%d", pid);
-    auto file = [&](const char* name) {
+    int len = 0;
+    Held* h = nullptr; // the descriptors a listing keeps; none for a single lookup
+    Known fresh;       // a single lookup's record, remembered nowhere
+    Known* k = &fresh;
+    ProcessEntry e;
+    QByteArray commBytes;
+    quint64 startCode = 0, endCode = 0;
+    std::optional<quint64> ranBefore; // the processor time, read before the files
+    bool handled = false;             // a handle was opened before the clock was read
+    bool exec = true;                 // nothing known of this program yet
+    bool young = false, recheck = false, still = false;
+    quint64 pages = 0;
+
+    Reading(const Pass& p, qint32 id) : pass(p), pid(id) { len = std::snprintf(rel, sizeof rel, "%d", pid); }
+    const char* file(const char* name) {
         std::snprintf(rel + len, sizeof rel - size_t(len), "/%s", name);
         return rel;
-    };
-    char* const buffer = buf.data();
+    }
+    const char* folder() {
+        rel[len] = '\0'; // the process's directory itself
+        return rel;
+    }
+};
+
+std::optional<Platform::ProcessEntry> Platform::ProcessTable::State::read(const Pass& pass, qint32 pid,
+                                                                          bool remember) {
+    Reading r(pass, pid);
     // A single lookup reads by path and holds nothing; a listing keeps its descriptors.
-    Held* const h = remember ? &held[pid] : nullptr;
-    if (h) h->pass = pass.number;
-    if (h && h->kernel)
-        if (auto kept = heldKernelThread(pass, pid, *h)) return kept;
-    if (h && h->last)
-        if (auto kept = unmoved(pass, pid, *h)) return kept;
+    r.h = remember ? &held[pid] : nullptr;
+    if (r.h) r.h->pass = pass.number;
+    if (r.h && r.h->kernel)
+        if (auto kept = heldKernelThread(pass, pid, *r.h)) return kept;
+    if (r.h && r.h->last)
+        if (auto kept = unmoved(pass, pid, *r.h)) return kept;
+    if (!readIdentity(r, remember)) return std::nullopt;
+    decideRecheck(r, remember);
+    if (!readMemoryAndOwner(r)) return std::nullopt;
+    readProgram(r);
+    readKernelThread(r);
+    return r.e;
+}
+
+bool Platform::ProcessTable::State::readIdentity(Reading& r, bool remember) {
+    const Pass& pass = r.pass;
+    Held* const h = r.h;
+    char* const buffer = buf.data();
     // The processor time before the files: a run while they are read shows at the next listing.
-    std::optional<quint64> ranBefore;
     if (h && pass.procfs && !h->kernel) {
         if (h->pidfd < 0 && pass.handles && heldCount < budget) {
-            h->pidfd = int(::syscall(SYS_pidfd_open, pid_t(pid), 0u));
+            h->pidfd = int(::syscall(SYS_pidfd_open, pid_t(r.pid), 0u));
             if (h->pidfd >= 0) ++heldCount;
         }
-        ranBefore = processorClock(pid);
+        r.ranBefore = processorClock(r.pid);
     }
-    const bool handled = h && h->pidfd >= 0; // opened before the clock was read
+    r.handled = h && h->pidfd >= 0;
     ProcFiles::StatNumbers stat;
     if (!ProcFiles::parseStat(
-            view(buffer, readKernelFile(pass, h ? &h->stat : nullptr, file("stat"), buffer, 4096)), stat)) {
+            view(buffer, readKernelFile(pass, h ? &h->stat : nullptr, r.file("stat"), buffer, 4096)), stat)) {
         closeHeld(h);
-        return std::nullopt;
+        return false;
     }
 
-    ProcessEntry e;
-    e.pid = pid;
+    ProcessEntry& e = r.e;
+    e.pid = r.pid;
     e.zombie = stat.state == 'Z';
     e.ppid = qint32(stat[4]);
     e.kernelThread = (stat[9] & kKernelThreadFlag) != 0;
@@ -478,145 +523,170 @@ std::optional<Platform::ProcessEntry> Platform::ProcessTable::State::read(const 
     e.terminal = stat[7] != 0;
     if (pass.boot > 0) e.startedAt = pass.boot + double(e.startTicks) / ProcFiles::ticksPerSecond();
     e.resident = double(stat[24]) * ProcFiles::pageSize();
-    const QByteArray commBytes(stat.comm.data(), qsizetype(stat.comm.size()));
-    const quint64 startCode = stat[26], endCode = stat[27];
+    r.commBytes = QByteArray(stat.comm.data(), qsizetype(stat.comm.size()));
+    r.startCode = stat[26];
+    r.endCode = stat[27];
 
-    Known fresh;
-    Known* k = &fresh;
-    bool exec = true; // nothing known of this program yet
     if (remember) {
-        auto it = known.find({pid, e.startTicks});
+        auto it = known.find({r.pid, e.startTicks});
         const bool added = it == known.end();
-        if (added) it = known.insert({pid, e.startTicks}, {});
-        k = &*it;
+        if (added) it = known.insert({r.pid, e.startTicks}, {});
+        r.k = &*it;
         // A pid keeps its start across exec; the name and the code's place in memory do not. A
         // process that ended has no code left in memory: it ran what it ran when last read alive.
-        exec = added || (!e.zombie &&
-                         (k->commBytes != commBytes || k->startCode != startCode || k->endCode != endCode));
-        k->pass = pass.number;
+        r.exec = added || (!e.zombie && (r.k->commBytes != r.commBytes || r.k->startCode != r.startCode ||
+                                         r.k->endCode != r.endCode));
+        r.k->pass = pass.number;
     }
-    if (exec) {
-        k->commBytes = commBytes;
-        k->comm = QString::fromUtf8(commBytes);
-        k->startCode = startCode;
-        k->endCode = endCode;
+    Known* const k = r.k;
+    if (r.exec) {
+        k->commBytes = r.commBytes;
+        k->comm = PathBytes::fromBytes(r.commBytes);
+        k->startCode = r.startCode;
+        k->endCode = r.endCode;
     }
     e.comm = k->comm;
+    return true;
+}
 
-    // statm's resident count is the exact one; stat's may lag behind it. A kernel thread has no
-    // memory of its own.
-    const bool young = e.startedAt && pass.wallNow - *e.startedAt < kYoungSeconds;
-    const double due = kRecheckSeconds + double(pid % kRecheckSpread);
-    const bool recheck = exec || young || pass.mono - k->checkedAt >= due;
-    if (recheck) k->checkedAt = pass.mono;
+void Platform::ProcessTable::State::decideRecheck(Reading& r, bool remember) {
+    const Pass& pass = r.pass;
+    Known* const k = r.k;
+    const ProcessEntry& e = r.e;
+    r.young = e.startedAt && pass.wallNow - *e.startedAt < kYoungSeconds;
+    const double due = kRecheckSeconds + double(r.pid % kRecheckSpread);
+    r.recheck = r.exec || r.young || pass.mono - k->checkedAt >= due;
+    if (r.recheck) k->checkedAt = pass.mono;
     // The stat read after the clock names the same process (its start is the one known): a clock
     // that has not moved since statm and io were read means they say what they said then.
     // A kernel thread has no pages to lose and never changes its owner: the recheck is not for it.
-    const bool settled = e.kernelThread ? !exec && !young : !recheck;
-    const bool still = remember && settled && !e.zombie && ranBefore && k->ran && *k->ran == *ranBefore;
-    k->ran = still || e.zombie ? k->ran : ranBefore;
+    const bool settled = e.kernelThread ? !r.exec && !r.young : !r.recheck;
+    r.still = remember && settled && !e.zombie && r.ranBefore && k->ran && *k->ran == *r.ranBefore;
+    k->ran = r.still || e.zombie ? k->ran : r.ranBefore;
+}
+
+bool Platform::ProcessTable::State::readMemoryAndOwner(Reading& r) {
+    const Pass& pass = r.pass;
+    Held* const h = r.h;
+    Known* const k = r.k;
+    ProcessEntry& e = r.e;
+    char* const buffer = buf.data();
+    // statm's resident count is the exact one; stat's may lag behind it. A kernel thread has no
+    // memory of its own.
     char* const line = buffer; // stat is parsed: the buffer is free again
-    quint64 pages = 0;
-    if (still)
+    if (r.still)
         e.resident = k->resident;
     else if (!e.kernelThread &&
              ProcFiles::numberAfter(
-                 view(line, readKernelFile(pass, h ? &h->statm : nullptr, file("statm"), line, 256)), "", 1,
-                 pages))
-        e.resident = double(pages) * ProcFiles::pageSize();
+                 view(line, readKernelFile(pass, h ? &h->statm : nullptr, r.file("statm"), line, 256)), "", 1,
+                 r.pages))
+        e.resident = double(r.pages) * ProcFiles::pageSize();
     k->resident = e.resident;
     if (pass.procfs) {
         // The kernel owns each process's directory by its effective uid, whatever else it hides.
         // A process changes it by itself rarely, mostly in its first moments: it is read again
         // with the cgroup.
-        if (recheck || k->uid < 0) {
+        if (r.recheck || k->uid < 0) {
             struct stat owner {};
-            rel[len] = '\0'; // the process's directory itself
-            if (::fstatat(pass.dir, rel, &owner, 0) != 0) {
+            if (::fstatat(pass.dir, r.folder(), &owner, 0) != 0) {
                 closeHeld(h);
-                return std::nullopt;
+                return false;
             }
             k->uid = qint64(owner.st_uid);
         }
         e.uid = k->uid;
     } else {
         const std::string_view status =
-            view(buffer, ProcFiles::readAt(pass.dir, file("status"), buffer, 8192));
+            view(buffer, ProcFiles::readAt(pass.dir, r.file("status"), buffer, 8192));
         quint64 uid = 0, kib = 0;
         e.uid = ProcFiles::numberAfter(status, "Uid:", 1, uid) ? qint64(uid) : 0;
-        if (pages == 0 && ProcFiles::numberAfter(status, "VmRSS:", kib)) e.resident = double(kib) * 1024;
+        if (r.pages == 0 && ProcFiles::numberAfter(status, "VmRSS:", kib)) e.resident = double(kib) * 1024;
     }
     e.user = userName(e.uid);
     // Who logged in to the terminal a process runs on (kept across sudo): the sampler counts
     // what the user started there as theirs. Few processes have a terminal; each is asked once
     // per program it runs.
     if (e.terminal && !e.kernelThread) {
-        if (exec || !k->loginUid) {
+        if (r.exec || !k->loginUid) {
             quint64 login = 0;
             const std::string_view text =
-                view(buffer, ProcFiles::readAt(pass.dir, file("loginuid"), buffer, 64));
+                view(buffer, ProcFiles::readAt(pass.dir, r.file("loginuid"), buffer, 64));
             k->loginUid = ProcFiles::numberAfter(text, "", login) && login != 4294967295ULL
                               ? std::optional<qint64>(qint64(login))
                               : std::nullopt;
         }
         e.loginUid = *k->loginUid;
     }
+    return true;
+}
 
+void Platform::ProcessTable::State::readProgram(Reading& r) {
+    const Pass& pass = r.pass;
+    Held* const h = r.h;
+    Known* const k = r.k;
+    ProcessEntry& e = r.e;
+    char* const buffer = buf.data();
     if (!e.kernelThread) {
-        if (exec) {
-            k->path = executableLinkAt(pass.dir, file("exe"));
+        if (r.exec) {
+            k->path = executableLinkAt(pass.dir, r.file("exe"));
             if (k->path.isEmpty()) {
                 // Without the link, argv[0] stands in when it is an absolute path named like the
                 // process.
                 const std::string_view args =
-                    view(buffer, ProcFiles::readAt(pass.dir, file("cmdline"), buffer, buf.size()));
-                const QString first =
-                    QString::fromUtf8(args.data(), qsizetype(std::min(args.find('\0'), args.size())));
+                    view(buffer, ProcFiles::readAt(pass.dir, r.file("cmdline"), buffer, buf.size()));
+                const QString first = PathBytes::fromBytes(args.substr(0, args.find('\0')));
                 if (first.startsWith('/') && !e.comm.isEmpty() && baseName(first).startsWith(e.comm))
                     k->path = first;
             }
         }
         e.path = k->path;
-        if (recheck && !(e.zombie && !exec)) {
-            k->cgroup =
-                unifiedCgroup(view(buffer, ProcFiles::readAt(pass.dir, file("cgroup"), buffer, buf.size())));
+        if (r.recheck && !(e.zombie && !r.exec)) {
+            k->cgroup = unifiedCgroup(
+                view(buffer, ProcFiles::readAt(pass.dir, r.file("cgroup"), buffer, buf.size())));
         }
         e.cgroup = k->cgroup;
         // Read at every listing, whatever the processor time did: a writer that waits on the disk
         // uses next to none. Through a held descriptor this costs one read.
-        if (recheck) k->ioDenied = false;
-        if (still) {
+        if (r.recheck) k->ioDenied = false;
+        if (r.still) {
             e.diskBytes = k->disk;
         } else if (!k->ioDenied && (ownUid == 0 || e.uid == ownUid)) {
-            std::snprintf(rel + len, sizeof rel - size_t(len), "/io");
-            e.diskBytes =
-                parseDiskBytes(view(buffer, readKernelFile(pass, h ? &h->io : nullptr, rel, buffer, 1024)));
+            e.diskBytes = parseDiskBytes(
+                view(buffer, readKernelFile(pass, h ? &h->io : nullptr, r.file("io"), buffer, 1024)));
             k->ioDenied = !e.diskBytes;
         }
         k->disk = e.diskBytes;
     }
     if (e.path.isEmpty()) e.path = e.comm;
     if (e.kernelThread && ownUid == 0) {
-        e.diskBytes = still ? k->disk : kernelThreadDisk(pass.dir, pid);
+        e.diskBytes = r.still ? k->disk : kernelThreadDisk(pass.dir, r.pid);
         k->disk = e.diskBytes;
     }
+}
+
+void Platform::ProcessTable::State::readKernelThread(Reading& r) {
+    const Pass& pass = r.pass;
+    Held* const h = r.h;
+    Known* const k = r.k;
+    ProcessEntry& e = r.e;
+    char* const buffer = buf.data();
     // The handle was opened before the files were read: a process it names still alive read them.
     // Without one, the next listing asks whether the kernel handed the pid out since this one.
     // A kernel thread has no handle: its schedstat, held, tells as much while the listing runs.
     const bool keepLast =
-        h && ranBefore && !e.zombie && !young && (e.kernelThread || !handled || !ended(h->pidfd));
+        h && r.ranBefore && !e.zombie && !r.young && (e.kernelThread || !r.handled || !ended(h->pidfd));
     if (h && e.kernelThread && h->pidfd >= 0) {
         ::close(h->pidfd);
         h->pidfd = -1;
         --heldCount;
     }
-    if (h && e.kernelThread && pass.procfs && still && k->runSeconds) {
+    if (h && e.kernelThread && pass.procfs && r.still && k->runSeconds) {
         e.cpuSeconds = *k->runSeconds; // not run since its schedstat was read
     } else if (h && e.kernelThread && pass.procfs) {
         // The run time, in nanoseconds, is what stat counts in ticks: a kernel thread's processor
         // time comes from it whenever it is known, so that its series never mixes the two.
-        std::snprintf(rel + len, sizeof rel - size_t(len), "/schedstat");
-        const RunTime ran(view(buffer, readKernelFile(pass, &h->schedstat, rel, buffer, 256)));
+        const RunTime ran(
+            view(buffer, readKernelFile(pass, &h->schedstat, r.file("schedstat"), buffer, 256)));
         k->runSeconds.reset();
         if (ran.kept()) {
             e.cpuSeconds = ran.seconds();
@@ -633,11 +703,10 @@ std::optional<Platform::ProcessEntry> Platform::ProcessTable::State::read(const 
     }
     if (keepLast) {
         h->last = e;
-        h->lastRan = *ranBefore;
+        h->lastRan = *r.ranBefore;
     } else if (h) {
         h->last.reset();
     }
-    return e;
 }
 
 std::optional<Platform::ProcessEntry> Platform::ProcessTable::State::heldKernelThread(const Pass& pass,
@@ -693,7 +762,7 @@ std::optional<Platform::ProcessEntry> Platform::ProcessTable::State::heldKernelT
     const std::string_view name = view(buffer, c);
     if (name != std::string_view(it->commBytes.constData(), size_t(it->commBytes.size()))) {
         it->commBytes = QByteArray(name.data(), qsizetype(name.size()));
-        it->comm = QString::fromUtf8(it->commBytes);
+        it->comm = PathBytes::fromBytes(it->commBytes);
         h.kernel->comm = it->comm;
         h.kernel->path = it->comm;
     }

@@ -7,9 +7,12 @@
 #include <QRandomGenerator>
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace Platform {
 namespace {
@@ -113,13 +116,41 @@ bool openNamedFile(QFile& file, const QString& path, qint64 maxBytes) {
     return true;
 }
 
+bool isFolder(const QString& path) {
+    struct stat st {};
+    return ::stat(Platform::PathBytes::toBytes(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool opensWithoutWaiting(const QString& path, qint64 maxBytes) {
+    struct stat st {};
+    if (::stat(Platform::PathBytes::toBytes(path).constData(), &st) != 0 || S_ISDIR(st.st_mode)) return true;
+    return S_ISREG(st.st_mode) && (maxBytes < 0 || st.st_size <= maxBytes);
+}
+
+QStringList entryNames(const QString& folder) {
+    QStringList out;
+    DIR* d = ::opendir(Platform::PathBytes::toBytes(folder).constData());
+    if (!d) return out;
+    while (const dirent* e = ::readdir(d)) {
+        const char* n = e->d_name;
+        if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) continue;
+        out << Platform::PathBytes::fromBytes(QByteArray(n));
+    }
+    ::closedir(d);
+    return out;
+}
+
 bool isRegularFile(const QString& path) {
     struct stat st {};
     return ::stat(Platform::PathBytes::toBytes(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool replaceFile(const QString& path, const QByteArray& bytes, QString* error,
-                 std::optional<mode_t> forcedMode) {
+namespace {
+// Writes `bytes` into a new temporary file beside `path` and hands it to `place`, which moves it
+// to its name; the temporary file never outlives a failure.
+template <class Place>
+bool writeBeside(const QString& path, const QByteArray& bytes, QString* error, std::optional<mode_t> mode,
+                 Place place) {
     auto fail = [error](const QString& why) {
         if (error) *error = why;
         return false;
@@ -130,27 +161,19 @@ bool replaceFile(const QString& path, const QByteArray& bytes, QString* error,
     const QByteArray base = Platform::PathBytes::toBytes(info.fileName());
     if (base.isEmpty()) return fail(QStringLiteral("no file name"));
 
-    struct stat old {};
-    const bool exists = ::lstat(target.constData(), &old) == 0;
-    if (exists && S_ISDIR(old.st_mode)) return fail(QStringLiteral("a folder is in the way"));
-    const bool replacesRegular = exists && S_ISREG(old.st_mode);
-
     QByteArray temp;
     int fd = -1;
     for (int attempt = 0; attempt < 64 && fd < 0; ++attempt) {
-        temp = folder + "/." + base + "." + QByteArray::number(QRandomGenerator::global()->generate(), 36) +
-               ".tmp";
+        // A long name leaves no room for the temporary one's additions: it is cut, not refused.
+        temp = folder + "/." + base.left(200) + "." +
+               QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
         fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
         if (fd < 0 && errno != EEXIST) return fail(errnoText(errno));
     }
     if (fd < 0) return fail(QStringLiteral("no free temporary name"));
 
-    bool ok = true;
+    bool ok = !mode || ::fchmod(fd, *mode) == 0;
     int why = 0;
-    if (forcedMode)
-        ok = ::fchmod(fd, *forcedMode) == 0;
-    else if (replacesRegular)
-        ok = ::fchmod(fd, old.st_mode & 07777) == 0;
     if (ok) ok = writeAll(fd, bytes);
     // A full disk may only show when the data reaches it.
     if (ok) ok = ::fsync(fd) == 0;
@@ -159,15 +182,119 @@ bool replaceFile(const QString& path, const QByteArray& bytes, QString* error,
         ok = false;
         why = errno;
     }
-    if (ok && ::rename(temp.constData(), target.constData()) != 0) {
+    if (ok && !place(temp, target)) {
         ok = false;
         why = errno;
     }
     if (!ok) {
         ::unlink(temp.constData());
-        return fail(errnoText(why));
+        return fail(why == EEXIST ? QStringLiteral("a file of that name is already there") : errnoText(why));
     }
     return true;
+}
+} // namespace
+
+bool replaceFile(const QString& path, const QByteArray& bytes, QString* error,
+                 std::optional<mode_t> forcedMode) {
+    struct stat old {};
+    const bool exists =
+        ::lstat(Platform::PathBytes::toBytes(QFileInfo(path).absoluteFilePath()).constData(), &old) == 0;
+    if (exists && S_ISDIR(old.st_mode)) {
+        if (error) *error = QStringLiteral("a folder is in the way");
+        return false;
+    }
+    std::optional<mode_t> mode = forcedMode;
+    if (!mode && exists && S_ISREG(old.st_mode)) mode = old.st_mode & 07777;
+    return writeBeside(path, bytes, error, mode, [](const QByteArray& temp, const QByteArray& target) {
+        return ::rename(temp.constData(), target.constData()) == 0;
+    });
+}
+
+bool createFile(const QString& path, const QByteArray& bytes, QString* error) {
+    return writeBeside(path, bytes, error, std::nullopt,
+                       [](const QByteArray& temp, const QByteArray& target) {
+                           return ::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, target.constData(),
+                                              RENAME_NOREPLACE) == 0;
+                       });
+}
+
+bool makeFolders(const QString& path) {
+    QByteArray p = Platform::PathBytes::toBytes(path);
+    while (p.size() > 1 && p.endsWith('/'))
+        p.chop(1);
+    if (p.isEmpty()) return false;
+    struct stat st {};
+    if (::stat(p.constData(), &st) == 0) return S_ISDIR(st.st_mode);
+    for (qsizetype at = 1; (at = p.indexOf('/', at)) > 0; ++at) {
+        const QByteArray above = p.left(at);
+        if (::mkdir(above.constData(), 0777) != 0 && errno != EEXIST) return false;
+    }
+    if (::mkdir(p.constData(), 0777) != 0 && errno != EEXIST) return false;
+    return ::stat(p.constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool renamePath(const QString& from, const QString& to) {
+    return ::rename(Platform::PathBytes::toBytes(from).constData(),
+                    Platform::PathBytes::toBytes(to).constData()) == 0;
+}
+
+bool removeFile(const QString& path) {
+    return ::unlink(Platform::PathBytes::toBytes(path).constData()) == 0 || errno == ENOENT;
+}
+
+bool clearFolder(int fd, dev_t device) {
+    const int listFd = ::dup(fd);
+    if (listFd < 0) return false;
+    DIR* dir = ::fdopendir(listFd);
+    if (!dir) {
+        ::close(listFd);
+        return false;
+    }
+    std::vector<std::string> names;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string n = e->d_name;
+        if (n != "." && n != "..") names.push_back(n);
+    }
+    ::closedir(dir);
+
+    bool ok = true;
+    for (const std::string& name : names) {
+        struct stat st {};
+        if (::fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            ok = false;
+            continue;
+        }
+        if (!S_ISDIR(st.st_mode)) {
+            ok = ::unlinkat(fd, name.c_str(), 0) == 0 && ok;
+            continue;
+        }
+        if (st.st_dev != device) { // a mount inside is not ours to empty
+            ok = false;
+            continue;
+        }
+        const int child = ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (child < 0) {
+            ok = false;
+            continue;
+        }
+        struct stat opened {};
+        const bool same =
+            ::fstat(child, &opened) == 0 && opened.st_dev == st.st_dev && opened.st_ino == st.st_ino;
+        ok = same && clearFolder(child, device) && ok;
+        ::close(child);
+        ok = same && ::unlinkat(fd, name.c_str(), AT_REMOVEDIR) == 0 && ok;
+    }
+    return ok;
+}
+
+bool removeTree(const QString& path) {
+    const QByteArray p = Platform::PathBytes::toBytes(path);
+    const int fd = ::open(p.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT;
+    struct stat st {};
+    const bool ok = ::fstat(fd, &st) == 0 && clearFolder(fd, st.st_dev);
+    ::close(fd);
+    return ok && ::rmdir(p.constData()) == 0;
 }
 
 } // namespace Platform

@@ -1,6 +1,7 @@
 #include "Platform/SMC/HwmonFanWriter.h"
 
 #include "Platform/Kernel/Roots.h"
+#include "Platform/SMC/SMCKeys.h"
 
 #include <QFile>
 #include <algorithm>
@@ -33,8 +34,9 @@ bool Platform::applyHwmonFanWrite(const HwmonFanWrite& w) {
     if (w.channel < 1 || w.hwmonDir.isEmpty() || !std::isfinite(w.value)) return false;
     const QString base = w.hwmonDir + "/";
     const QString n = QString::number(w.channel);
-    if (w.suffix == "Md") return writeText(base + "pwm" + n + "_enable", w.value != 0 ? "1\n" : "2\n");
-    if (w.suffix == "Tg") {
+    if (w.suffix == QLatin1String(SMCKeys::Fan::kMode))
+        return writeText(base + "pwm" + n + "_enable", w.value != 0 ? "1\n" : "2\n");
+    if (w.suffix == QLatin1String(SMCKeys::Fan::kTarget)) {
         double lo = 0, hi = 0;
         if (!readNumber(base + "fan" + n + "_min", &lo) || !readNumber(base + "fan" + n + "_max", &hi))
             return false;

@@ -1,6 +1,7 @@
 #include "Platform/SMC/SMCHwmonDriver.h"
 #include "Platform/Kernel/Roots.h"
 #include "Platform/SMC/SMCKeyTableDriver.h"
+#include "Platform/SMC/SMCKeys.h"
 
 #include <QDir>
 #include <QMap>
@@ -33,62 +34,63 @@ bool isGraphicsChip(const QString& chip) {
 
 // The key a temperature takes when what its chip reports matches a known sensor.
 QString knownTempKey(const QString& chip, const QString& label, int channel, int chipOrdinal) {
+    namespace T = Platform::SMCKeys::Temperature;
     const QString l = label.trimmed();
     const QString ll = l.toLower();
     if (chip == "coretemp") {
-        if (ll == "package id 0") return "TC0D";
+        if (ll == "package id 0") return T::kCpuDie;
         static const QRegularExpression core("^core (\\d+)$");
         const auto m = core.match(ll);
         if (m.hasMatch()) {
             const int k = m.captured(1).toInt();
-            if (k < 8) return QString("TC%1C").arg(k + 1);
-            if (k < 99) return QString("Tp%1").arg(k + 1, 2, 10, QChar('0'));
+            if (k < 8) return T::cpuCore(k + 1);
+            if (k < 99) return T::performanceCore(k + 1);
         }
         return {};
     }
     if (chip == "k10temp" || chip == "zenpower") {
-        if (ll == "tctl") return "TC0P";
-        if (ll == "tdie") return "TC0D";
+        if (ll == "tctl") return T::kCpuProximity;
+        if (ll == "tdie") return T::kCpuDie;
         static const QRegularExpression ccd("^tccd(\\d+)$");
         const auto m = ccd.match(ll);
         if (m.hasMatch() && m.captured(1).toInt() >= 1 && m.captured(1).toInt() <= 8)
-            return QString("TC%1C").arg(m.captured(1).toInt());
+            return T::cpuCore(m.captured(1).toInt());
         return {};
     }
     if (isGraphicsChip(chip)) {
-        if (ll == "edge") return "TGDE";
-        if (ll == "junction") return "TGDD";
-        if (ll == "mem") return "TGVF";
-        if (channel == 1 && l.isEmpty()) return "TG0D";
+        if (ll == "edge") return T::kGpuEdge;
+        if (ll == "junction") return T::kGpuDieAMD;
+        if (ll == "mem") return T::kGpuMemory;
+        if (channel == 1 && l.isEmpty()) return T::kGpuDie;
         return {};
     }
     if (chip == "nvme") {
         const bool composite = ll == "composite" || (l.isEmpty() && channel == 1);
         if (chipOrdinal == 0) {
-            if (composite) return "TH0F";
-            if (ll == "sensor 1") return "TH0a";
-            if (ll == "sensor 2") return "TH0b";
+            if (composite) return T::kSsd;
+            if (ll == "sensor 1") return T::kSsdA;
+            if (ll == "sensor 2") return T::kSsdB;
         } else if (chipOrdinal == 1) {
-            if (composite) return "TH1a";
-            if (ll == "sensor 1") return "TH1b";
+            if (composite) return T::kSsd2A;
+            if (ll == "sensor 1") return T::kSsd2B;
         }
         return {};
     }
-    if (chip.startsWith("pch_")) return "TPCD";
-    if (chip.startsWith("iwlwifi")) return "TW0P";
+    if (chip.startsWith("pch_")) return T::kPlatformControllerHub;
+    if (chip.startsWith("iwlwifi")) return T::kWireless;
     if (chip.startsWith("BAT") || chip == "battery")
-        return channel == 1 ? "TB0T" : QString("TB%1T").arg(channel - 1);
+        return channel == 1 ? QString(T::kBattery) : T::batteryCell(channel - 1);
     // Chips that label their channels plainly (laptop embedded controllers).
-    if (ll == "cpu") return "TC0P";
-    if (ll == "gpu") return "TG0P";
-    if (ll == "ambient") return "TA0V";
-    if (ll == "sodimm" || ll == "memory") return "TM0P";
+    if (ll == "cpu") return T::kCpuProximity;
+    if (ll == "gpu") return T::kGpuProximity;
+    if (ll == "ambient") return T::kAmbient;
+    if (ll == "sodimm" || ll == "memory") return T::kMemoryProximity;
     return {};
 }
 
 QString knownPowerKey(const QString& chip) {
-    if (isGraphicsChip(chip)) return "PG0R";
-    if (chip == "power_meter") return "PSTR";
+    if (isGraphicsChip(chip)) return Platform::SMCKeys::kGraphicsPower;
+    if (chip == "power_meter") return Platform::SMCKeys::kSystemPower;
     return {};
 }
 
@@ -125,7 +127,7 @@ public:
     void addTemperatures(const Chip& chip);
     void addFans(const Chip& chip);
     void addPower(const Chip& chip);
-    // "#KEY" and "FNum", then fans, power and temperatures; nothing when no sensor was found.
+    // The key count and the fan count, then fans, power and temperatures; nothing when no sensor was found.
     QList<Key> keys() const;
 
 private:
@@ -142,7 +144,8 @@ void Layout::addTemperatures(const Chip& chip) {
         QString name = knownTempKey(chip.name, Platform::readLine(base + "_label"), n, chip.ordinal);
         if (name.isEmpty() || m_used.contains(name)) {
             do
-                name = QString("Tz%1").arg(++m_fallback, 2, 10, QChar('0'));
+                name = QLatin1String(Platform::SMCKeys::Temperature::kUnknownPrefix) +
+                       QString("%1").arg(++m_fallback, 2, 10, QChar('0'));
             while (m_used.contains(name));
             if (m_fallback > 99) continue;
         }
@@ -155,28 +158,27 @@ void Layout::addFans(const Chip& chip) {
     static const QRegularExpression fanRe("^fan(\\d+)_input$");
     for (int n : numbered(chip.files, fanRe)) {
         // Fan keys have one digit for the fan number.
-        if (m_fanCount > 9) return;
-        const QString f = "F" + QString::number(m_fanCount);
+        if (m_fanCount >= Platform::SMCKeys::kMaxFans) return;
         const QString channel = QString::number(n);
         const QString base = chip.dir + "/fan" + channel;
-        auto fanKey = [&](const QString& suffix, Source src, const QString& path, uint32_t type,
-                          uint32_t size) {
-            Key k = key(f + suffix, type, size, src, path);
+        auto fanKey = [&](const char* field, Source src, const QString& path, uint32_t type, uint32_t size) {
+            Key k = key(Platform::SMCKeys::fanKey(m_fanCount, field), type, size, src, path);
             k.fan = m_fanCount;
             k.hwmonDir = chip.dir;
             k.channel = n;
             m_fans.append(k);
         };
-        fanKey("Ac", Source::plain, base + "_input", smcFourCC("flt "), 4);
+        namespace F = Platform::SMCKeys::Fan;
+        fanKey(F::kActual, Source::plain, base + "_input", smcFourCC("flt "), 4);
         if (chip.files.contains("fan" + channel + "_min"))
-            fanKey("Mn", Source::plain, base + "_min", smcFourCC("flt "), 4);
+            fanKey(F::kMin, Source::plain, base + "_min", smcFourCC("flt "), 4);
         if (chip.files.contains("fan" + channel + "_max"))
-            fanKey("Mx", Source::plain, base + "_max", smcFourCC("flt "), 4);
-        fanKey("Md", Source::fanMode, chip.dir + "/pwm" + channel + "_enable", smcFourCC("ui8 "), 1);
-        fanKey("Tg", Source::fanTarget, base + "_target", smcFourCC("flt "), 4);
+            fanKey(F::kMax, Source::plain, base + "_max", smcFourCC("flt "), 4);
+        fanKey(F::kMode, Source::fanMode, chip.dir + "/pwm" + channel + "_enable", smcFourCC("ui8 "), 1);
+        fanKey(F::kTarget, Source::fanTarget, base + "_target", smcFourCC("flt "), 4);
         // A graphics card's own fan: the machine's fan names (left, right) are not for it.
         if (isGraphicsChip(chip.name)) {
-            fanKey("Gp", Source::constant, {}, smcFourCC("ui8 "), 1);
+            fanKey(F::kOnGraphicsCard, Source::constant, {}, smcFourCC("ui8 "), 1);
             m_fans.last().constant = 1;
         }
         ++m_fanCount;
@@ -199,9 +201,9 @@ void Layout::addPower(const Chip& chip) {
 QList<Key> Layout::keys() const {
     QList<Key> keys;
     if (m_temps.isEmpty() && m_fans.isEmpty() && m_power.isEmpty()) return keys;
-    keys.append(key("#KEY", smcFourCC("ui32"), 4, Source::constant));
+    keys.append(key(kSMCKeyCountKey, smcFourCC("ui32"), 4, Source::constant));
     if (m_fanCount > 0) {
-        keys.append(key("FNum", smcFourCC("ui8 "), 1, Source::constant));
+        keys.append(key(Platform::SMCKeys::kFanCount, smcFourCC("ui8 "), 1, Source::constant));
         keys.last().constant = m_fanCount;
     }
     keys += m_fans;

@@ -1,18 +1,20 @@
 #pragma once
 // An SMC driver over the kernel's hwmon sensors, so a Linux machine shows its own temperatures,
 // fans and power: temperatures as T-keys (named after what the chip reports where a known key
-// fits, else Tz + a number), fans as FNum, F<i>Ac, F<i>Mn, F<i>Mx, F<i>Md, F<i>Tg, and power
-// readings as P-keys. Reads go to the files at every call. Writes to fan keys are handed to the
+// fits, else Tz + a number), fans and power readings as the keys SMCKeys.h declares (the fan
+// count, then each fan's fields). Reads go to the files at every call. Writes to fan keys are handed to the
 // fan writer the driver was opened with; without one they are refused.
 #include "CSMC/SMCDriver.h"
 #include "Platform/Kernel/Roots.h"
+#include "Platform/SMC/SMCKeys.h"
 
 #include <QList>
 #include <QString>
 #include <functional>
 
-// One write to a fan key, decoded: fan is the SMC fan number, suffix "Md" or "Tg" (or another
-// two letters), hwmonDir the chip's folder and channel the N of its fanN_* / pwmN* files.
+// One write to a fan key, decoded: fan is the SMC fan number, suffix the key's field
+// (SMCKeys::Fan::kMode or kTarget, or another two letters), hwmonDir the chip's folder and channel the N of
+// its fanN_* / pwmN* files.
 struct HwmonFanWrite {
     int fan = 0;
     QString suffix;
@@ -28,7 +30,7 @@ public:
     enum class Source {
         scaled,   // a file read as a number times `scale` (m°C, µW)
         plain,    // a file read as it stands (fan rpm)
-        constant, // a fixed value (FNum)
+        constant, // a fixed value (the key and fan counts, a graphics card fan's mark)
         fanMode,  // pwmN_enable: 1 (manual) reads 1, anything else 0
         fanTarget // fanN_target, else the current speed
     };
@@ -57,7 +59,7 @@ public:
     int call(uint32_t selector, const SMCParam& in, SMCParam& out) override;
     const QList<Key>& keys() const { return m_keys; }
 
-    // The keys a hwmon tree offers, in index order ("#KEY" first).
+    // The keys a hwmon tree offers, in index order (the key count first).
     static QList<Key> layout(const QString& hwmonRoot);
 
 private:

@@ -143,9 +143,9 @@ std::shared_ptr<SMCKeyTableDriver> SMCKeyTableDriver::fromJson(const QByteArray&
         e.callFails = o.value("callFails").toBool();
         entries.append(e);
     }
-    if (!keys.contains("#KEY")) {
+    if (!keys.contains(kSMCKeyCountKey)) {
         Entry n;
-        n.code = smcFourCC("#KEY");
+        n.code = smcFourCC(kSMCKeyCountKey);
         n.type = smcFourCC("ui32");
         n.size = 4;
         n.bytes = be(uint32_t(entries.size() + 1), 4);

@@ -51,7 +51,7 @@ TEST(OverviewView, CardAnswersThePointer) {
     EXPECT_TRUE(Wait::equal([] { return AppNavigation::shared().sectionName(); }, QString("performance")));
 
     QQuickItem* info = findItem(page, "explainerToggle");
-    QObject* tip = page->findChild<QObject*>("explainerTip");
+    QObject* tip = info ? info->findChild<QObject*>("symbolButtonTip") : nullptr;
     ASSERT_TRUE(info && tip);
     EXPECT_FALSE(tip->property("visible").toBool());
     QTest::mouseMove(h.window(), centreOf(info));

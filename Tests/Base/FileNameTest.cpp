@@ -64,6 +64,24 @@ TEST(FileName, DisplayIsOneHonestLine) {
         {"zero\xe2\x80\x8bwidth\xe2\x80\x8f", "zero\\u200Bwidth\\u200F"},
         {"-rf", "-rf"},
         {"caf\xc3\xa9 \xf0\x9f\x93\x81", QString::fromUtf8("caf\xc3\xa9 \xf0\x9f\x93\x81")},
+        // A name not in composed form shows what would compose, so it never reads as its twin.
+        {"caf\xc3\xa9.txt", QString::fromUtf8("caf\xc3\xa9.txt")},
+        {"cafe\xcc\x81.txt", "cafe\\u0301.txt"},
+        {"\xe2\x84\xab", "\\u212B"},
+        {"\xc3\x85", QString::fromUtf8("\xc3\x85")},
+        {"\xe1\x84\x92\xe1\x85\xa1\xe1\x86\xab", QString::fromUtf8("\xe1\x84\x92") + "\\u1161\\u11AB"},
+        {"\xed\x95\x9c", QString::fromUtf8("\xed\x95\x9c")},
+        // A mark in a composed name is part of the writing and stays.
+        {"\xe0\xa4\x95\xe0\xa4\xbf", QString::fromUtf8("\xe0\xa4\x95\xe0\xa4\xbf")},
+        {"bad\xff"
+         "e\xcc\x81",
+         "bad\\xFFe\\u0301"},
+        // Line breaks and reordering marks of every kind are escaped as the controls are.
+        {"nel\xc2\x85x", "nel\\u0085x"},
+        {"ls\xe2\x80\xa8ps\xe2\x80\xa9", "ls\\u2028ps\\u2029"},
+        {"ff\x0cvt\x0b", "ff\\x0Cvt\\x0B"},
+        {"bom\xef\xbb\xbf", "bom\\uFEFF"},
+        {"alm\xd8\x9c", "alm\\u061C"},
     };
     for (const auto& c : cases) {
         const QString shown = FileName::display(FileName::fromBytes(c.bytes));
@@ -77,6 +95,10 @@ TEST(FileName, DisplayIsOneHonestLine) {
         }
     }
     EXPECT_EQ(FileName::displayLast(FileName::fromBytes(QByteArray("/x/y\n/new\nline"))), "new\\nline");
+    // A path shows each component as a list shows that name: a folder's edge spaces too.
+    EXPECT_EQ(FileName::displayPath(FileName::fromBytes(QByteArray("/home/ a /b\n/c\xff "))),
+              "/home/\\x20a\\x20/b\\n/c\\xFF\\x20");
+    EXPECT_EQ(FileName::displayPath(u"relative/x"), "relative/x");
 }
 
 TEST(FileName, UrlsCarryTheBytes) {

@@ -10,6 +10,7 @@
 #include "Core/Base/Settings.h"
 #include "Core/Monitor/ChargeReminder.h"
 #include "Core/Monitor/SystemMonitor.h"
+#include "Views/Battery/BatteryChartsModel.h"
 #include "Views/Battery/BatteryPageModel.h"
 #include "Views/Battery/BatterySources.h"
 
@@ -88,7 +89,7 @@ TEST(BatteryView, LaptopPageHoldsTheSamplerWhileShown) {
     EXPECT_EQ(model->energyApps().first().toMap().value("value"), "5.0% CPU")
         << "a figure without a power reading names what it counts";
     EXPECT_EQ(model->energyApps().first().toMap().value("name"), "App <b>0</b>");
-    EXPECT_EQ(model->powerRange(), "6 hours");
+    EXPECT_EQ(loader->findChild<BatteryChartsModel*>()->powerRange(), "6 hours");
     // Kept for a person to look at the energy list, which the application fills only once the
     // process sampler is part of it.
     h.grab().save(picturesDir() + "/battery-page.png");
@@ -106,7 +107,7 @@ TEST(BatteryView, LaptopPageHoldsTheSamplerWhileShown) {
     EXPECT_EQ(permissionAsks, 1);
 
     click(h, findItem(loader, "segment 7 days"));
-    EXPECT_EQ(model->powerRange(), "7 days");
+    EXPECT_EQ(loader->findChild<BatteryChartsModel*>()->powerRange(), "7 days");
 
     EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
     loader->setProperty("active", false);

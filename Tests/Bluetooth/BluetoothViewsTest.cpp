@@ -426,3 +426,37 @@ TEST(BluetoothViews, APairingFinishedAfterClosingIsNotTrusted) {
     ::kill(pid_t(mock.processId()), SIGINT);
     if (!mock.waitForFinished(5000)) mock.kill();
 }
+
+// Device cards walked by keys: one Tab stop for the cards, Down to the second, Return unfolds
+// its details, with no pointer event.
+TEST(BluetoothViews, CardsWalkedByKeys) {
+    BluetoothPage page(fixed({dev("Kb", "AA:BB:CC:DD:EE:01", true, {{"Battery", 60}}),
+                              dev("Mouse", "AA:BB:CC:DD:EE:02", true, {{"Battery", 40}})}));
+    page.reload();
+    QTest::qWait(30);
+    QmlHarness h;
+    h.engine().rootContext()->setContextProperty("testPage", &page);
+    QQuickItem* root =
+        h.load("import QtQuick\nimport QtQuick.Layouts\nimport Rurodida\n"
+               "ColumnLayout { id: cards; width: 460; objectName: \"cards\"\n"
+               "RowKeys.enabled: true; RowKeys.nested: true\n"
+               "Repeater { model: testPage.devices\n"
+               "DeviceCard { required property var modelData; page: testPage; device: modelData; "
+               "list: cards; Layout.fillWidth: true } } }",
+               {480, 700});
+    ASSERT_NE(root, nullptr) << h.warnings().join('\n').toStdString();
+    h.settle();
+    for (int i = 0; i < 20 && !(root->hasActiveFocus() && h.window()->activeFocusItem() == root); ++i) {
+        QTest::keyClick(h.window(), Qt::Key_Tab);
+        h.settle();
+    }
+    ASSERT_EQ(h.window()->activeFocusItem(), root);
+    QTest::keyClick(h.window(), Qt::Key_Down);
+    QTest::keyClick(h.window(), Qt::Key_Return);
+    ASSERT_TRUE(Wait::until([&] { return itemsNamed(root, "deviceDetails").size() == 1; }));
+    const QVariantList devices = page.devicesList();
+    ASSERT_EQ(devices.size(), 2);
+    EXPECT_FALSE(devices[0].toMap().value("expanded").toBool());
+    EXPECT_TRUE(devices[1].toMap().value("expanded").toBool()) << "the second card unfolded";
+    EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
+}

@@ -1,6 +1,7 @@
 #include "Core/Checkup/CheckupEngine.h"
 #include "Core/Base/Settings.h"
 #include "Core/Bluetooth/BTDevice.h"
+#include "Core/Checkup/CheckupSteps.h"
 #include "Core/Fans/SSDInfo.h"
 #include "Core/Monitor/SystemMonitor.h"
 #include "Core/WiFi/WiFiInfo.h"
@@ -182,6 +183,65 @@ TEST_F(Engine, ABusyOrSilentBenchmarkNeverHoldsTheRun) {
     ASSERT_TRUE(waitFor([&] { return without.hasReport(); }));
     EXPECT_EQ(item(*without.report(), "Disk speed"), nullptr);
     EXPECT_FALSE(steps.contains("Measuring disk speed (about 10 seconds)…"));
+}
+
+// Any program can open a link: a checkup one started writes its disk test file only after a yes;
+// one the person started from the window never asks.
+TEST_F(Engine, ACheckupALinkStartedAsksBeforeItsDiskTest) {
+    firstReading();
+    std::function<void(bool)> answer;
+    int asked = 0;
+    options.benchmark.confirm = [&](std::function<void(bool)> a) {
+        ++asked;
+        answer = std::move(a);
+    };
+    struct Case {
+        bool yes;
+    };
+    for (const Case c : {Case{false}, Case{true}}) {
+        pendingBenchmark = nullptr;
+        answer = nullptr;
+        options.file = dir.filePath(c.yes ? "yes.json" : "no.json"); // each run's own report
+        CheckupEngine engine(options);
+        engine.runAskingBeforeDiskTest();
+        ASSERT_TRUE(waitFor([&] { return bool(answer); }));
+        EXPECT_EQ(engine.step(), "Waiting for your answer about the disk speed test…");
+        EXPECT_FALSE(pendingBenchmark) << "nothing is written before the answer";
+        answer(c.yes);
+        if (c.yes) {
+            ASSERT_TRUE(waitFor([&] { return bool(pendingBenchmark); }));
+            pendingBenchmark(Checkup::DiskSpeed{2000, 3000});
+        }
+        ASSERT_TRUE(waitFor([&] { return engine.hasReport(); }));
+        const CheckItem* disk = item(*engine.report(), "Disk speed");
+        ASSERT_NE(disk, nullptr);
+        if (c.yes)
+            EXPECT_NE(disk->detail, CheckupSteps::notCheckedDetail());
+        else
+            EXPECT_EQ(disk->detail, CheckupSteps::notCheckedDetail()) << "declined, so not checked";
+    }
+    EXPECT_EQ(asked, 2);
+
+    // From the window: no question.
+    pendingBenchmark = nullptr;
+    options.file = dir.filePath("clicked.json");
+    CheckupEngine clicked(options);
+    clicked.run();
+    ASSERT_TRUE(waitFor([&] { return bool(pendingBenchmark); }));
+    pendingBenchmark(Checkup::DiskSpeed{2000, 3000});
+    ASSERT_TRUE(waitFor([&] { return clicked.hasReport(); }));
+    EXPECT_EQ(asked, 2);
+
+    // Nobody to ask: the test is not run.
+    options.benchmark.confirm = nullptr;
+    pendingBenchmark = nullptr;
+    options.file = dir.filePath("unasked.json");
+    CheckupEngine unasked(options);
+    unasked.runAskingBeforeDiskTest();
+    ASSERT_TRUE(waitFor([&] { return unasked.hasReport(); }));
+    EXPECT_FALSE(pendingBenchmark);
+    ASSERT_NE(item(*unasked.report(), "Disk speed"), nullptr);
+    EXPECT_EQ(item(*unasked.report(), "Disk speed")->detail, CheckupSteps::notCheckedDetail());
 }
 
 TEST_F(Engine, AVerdictGivenDuringARunIsKept) {

@@ -6,6 +6,7 @@
 #include "Core/Monitor/MemoryReader.h"
 #include "Core/Monitor/SensorReader.h"
 #include "Core/Monitor/VolumeReader.h"
+#include "Core/SystemTools/HardwareProfileKeys.h"
 #include "Core/WiFi/WiFiInfo.h"
 #include "Platform/SMC/SMCDrivers.h"
 #include "Tests/Support/Fixtures.h"
@@ -65,13 +66,17 @@ TEST(CheckupOwnership, ActivationLockRows) {
         QString title, value;
         Status status;
     } cases[] = {
-        {{{"activation_lock_status", "activation_lock_enabled"}},
+        {{{HardwareProfileKeys::Hardware::kActivationLockStatus, "activation_lock_enabled"}},
          true,
          "Activation Lock (Find My)",
          "On",
          Status::info},
-        {{{"activation_lock_status", "disabled"}}, true, "Activation Lock (Find My)", "Off", Status::warn},
-        {{{"activation_lock_status", 3}}, false, "", "", Status::info},
+        {{{HardwareProfileKeys::Hardware::kActivationLockStatus, "disabled"}},
+         true,
+         "Activation Lock (Find My)",
+         "Off",
+         Status::warn},
+        {{{HardwareProfileKeys::Hardware::kActivationLockStatus, 3}}, false, "", "", Status::info},
         {{}, false, "", "", Status::info},
         {{}, true, "Activation Lock", "Not checked", Status::info},
     };
@@ -92,7 +97,8 @@ TEST(CheckupOwnership, ActivationLockRows) {
 
 TEST(CheckupOwnership, ParsesTheProfilerAndEnrollmentTexts) {
     const QVariantMap hw = parseHardwareJSON(readFixture("checkup/hardware.json").toUtf8());
-    EXPECT_EQ(hw.value("activation_lock_status").toString(), "activation_lock_enabled");
+    EXPECT_EQ(hw.value(HardwareProfileKeys::Hardware::kActivationLockStatus).toString(),
+              "activation_lock_enabled");
     EXPECT_TRUE(parseHardwareJSON("[1]").isEmpty());
     EXPECT_TRUE(parseHardwareJSON("{\"SPHardwareDataType\": []}").isEmpty());
     EXPECT_TRUE(parseHardwareJSON("not json").isEmpty());

@@ -4,11 +4,14 @@
 #include "Tests/Support/QmlHarness.h"
 #include "Views/Style/ModuleFiles.h"
 
+#include "Core/Base/FileName.h"
 #include "Core/Base/Settings.h"
 #include "Core/Checkup/CheckupEngine.h"
+#include "Core/Checkup/CheckupReportExporter.h"
 #include "Core/Checkup/CheckupSteps.h"
 #include "Core/Monitor/SystemMonitor.h"
 #include "Core/Navigation/AppNavigation.h"
+#include "Tests/Support/HostileNames.h"
 #include "Tests/Support/Wait.h"
 #include "Views/Checkup/CheckupExport.h"
 #include "Views/Checkup/CheckupPageModel.h"
@@ -279,6 +282,27 @@ TEST_F(CheckupScreen, ExportWritesIntoDownloadsOnly) {
     QFile page(opened.toLocalFile());
     ASSERT_TRUE(page.open(QIODevice::ReadOnly));
     EXPECT_TRUE(page.readAll().contains("<h1>Vid Idurivu Report</h1>"));
+}
+
+// The page saved into a Downloads folder whose name a lossy writer would garble: there, and the
+// user's files at the garbled names stay as they were.
+TEST_F(CheckupScreen, ExportWritesIntoEveryHostileFolderByItsBytes) {
+    QTemporaryDir dir;
+    const QByteArray top = FileName::toBytes(dir.path());
+    const CheckupReport r = sampleReport();
+    for (const HostileName& f : hostileFolders()) {
+        SCOPED_TRACE(f.label);
+        const QByteArray folder = top + '/' + f.rel + "/Downloads";
+        const QByteArray expected = folder + '/' + FileName::toBytes(CheckupReportExporter::fileName(r));
+        const QList<QByteArray> twins = plantTwins(expected, "the user's own file");
+        const QString path = CheckupExport::write(r, FileName::fromBytes(folder));
+        EXPECT_EQ(FileName::toBytes(path), expected);
+        const std::optional<QByteArray> page = bytesAt(expected);
+        ASSERT_TRUE(page);
+        EXPECT_TRUE(page->contains("<h1>Vid Idurivu Report</h1>"));
+        for (const QByteArray& twin : twins)
+            EXPECT_EQ(bytesAt(twin), QByteArray("the user's own file"));
+    }
 }
 
 // A report saved where nothing opens HTML: the screen says so and where it is, and offers Reveal.

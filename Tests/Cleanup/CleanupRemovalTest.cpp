@@ -107,14 +107,29 @@ TEST_F(CleanupRemovalTest, EmptyAndTrashOnlyRunsKeepTheRecord) {
     EXPECT_EQ(CleanupUndo::lastRecord()->entries[0].original, home("x"));
 }
 
+// The package manager clears its own cache through the administrator; the figure is what the
+// folder lost, and a run that never reached the script says why.
 TEST_F(CleanupRemovalTest, DownloadedPackagesGoThroughTheAdministrator) {
-    make("sys/apt/archives/", 9000000);
-    for (const int exit : {1, 0}) {
+    const QString archives = make("sys/apt/archives/", 9000000);
+    const struct {
+        CleanupScanner::AdminOutcome outcome;
+        qint64 left; // what apt-get clean leaves behind
+        const char* reason;
+    } cases[] = {
+        {{127, "No administrator prompt could be shown."},
+         9000000,
+         "The downloaded packages were kept: No administrator prompt could be shown."},
+        {{126}, 9000000, "The downloaded packages were kept: the administrator's approval was not given."},
+        {{0}, 4096, nullptr},
+    };
+    for (const auto& c : cases) {
+        sizes[archives] = 9000000;
         CleanupScanner::Options o = options();
         QStringList scripts;
         o.runAdmin = [&](const QString& script) {
             scripts << script;
-            return exit;
+            sizes[archives] = c.left;
+            return c.outcome;
         };
         const CleanupScanner s(o);
         const QList<CleanupCategory> all = s.scan();
@@ -122,8 +137,10 @@ TEST_F(CleanupRemovalTest, DownloadedPackagesGoThroughTheAdministrator) {
         ASSERT_EQ(apt.name, "Downloaded packages");
         const CleanupScanner::CleanResult r = s.clean({apt});
         EXPECT_EQ(scripts, QStringList{"/usr/bin/apt-get clean"});
-        EXPECT_EQ(r.total, exit == 0 ? 9000000 : 0);
-        EXPECT_EQ(r.handled.size(), exit == 0 ? 1 : 0);
+        EXPECT_EQ(r.total, c.reason ? 0 : 9000000 - 4096);
+        EXPECT_EQ(r.handled.size(), c.reason ? 0 : 1);
+        EXPECT_EQ(r.reasons, c.reason ? QStringList{c.reason} : QStringList());
+        EXPECT_EQ(r.movedToTrash, 0);
     }
     EXPECT_TRUE(there(home("sys/apt/archives"))); // never moved to the Trash
 }

@@ -44,7 +44,9 @@ TEST_F(CleanupScreenTest, FailedItemsStayListedAndTicked) {
     EXPECT_EQ(left[0].path, home(".cache/b"));
     EXPECT_TRUE(left[0].selected);
     EXPECT_TRUE(screen.freedLine().startsWith("Freed 4.0 MB."));
-    EXPECT_TRUE(screen.freedLine().endsWith(" 1 couldn't be moved."));
+    EXPECT_TRUE(screen.freedLine().endsWith(
+        " 1 couldn't be moved. Some may be in use, on a volume without a Trash, or protected by the system."))
+        << screen.freedLine().toStdString();
     EXPECT_EQ(screen.version(), 1);
 
     screen.setCategorySelected("caches", false);

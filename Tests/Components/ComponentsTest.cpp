@@ -419,11 +419,20 @@ TEST_F(Components, ControlsTakeTabAndSpaceAndShowWhereTheFocusIs) {
             "+= 'picker ' + v + ';' }\n"
             " TickBox { objectName: 'tick'; text: 'Keep'; onToggled: parent.log += 'tick ' + checked + ';' "
             "}\n"
+            " SymbolButton { objectName: 'symbol'; name: 'info.circle'; help: 'What is this?'; onClicked: "
+            "parent.log += 'symbol;' }\n"
+            " Card { objectName: 'card'; width: 120; height: 40; clickable: true; title: 'CPU'; onClicked: "
+            "parent.log += 'card;' }\n"
+            " ValueSlider { objectName: 'slider'; from: 0; to: 10; stepSize: 1; onMoved: parent.log += "
+            "'slider ' "
+            "+ value + ';' }\n"
+            " TextBox { objectName: 'text'; onTextEdited: parent.log += 'text;' }\n"
             "}"),
-        {480, 320});
+        {480, 600});
     ASSERT_TRUE(root);
     QQuickWindow* w = h.window();
-    const QStringList order{"button", "toggle", "chip", "storage", "picker", "tick"};
+    const QStringList order{"button", "toggle", "chip", "storage", "picker",
+                            "tick",   "symbol", "card", "slider",  "text"};
     const auto ringOf = [](QQuickItem* control) {
         const QList<QQuickItem*> rings = itemsNamed(control, "focusRing");
         return rings.isEmpty() ? nullptr : rings.first();
@@ -441,10 +450,11 @@ TEST_F(Components, ControlsTakeTabAndSpaceAndShowWhereTheFocusIs) {
         for (const QString& other : order)
             if (other != name)
                 EXPECT_FALSE(ringOf(findItem(root, other.toLatin1().constData()))->isVisible());
-        QTest::keyClick(w, name == "picker" ? Qt::Key_Right : Qt::Key_Space);
+        QTest::keyClick(w, name == "picker" || name == "slider" ? Qt::Key_Right : Qt::Key_Space);
         h.settle(20);
     }
-    EXPECT_EQ(root->property("log").toString(), "button;toggle true;chip;storage;picker b;tick true;");
+    EXPECT_EQ(root->property("log").toString(),
+              "button;toggle true;chip;storage;picker b;tick true;symbol;card;slider 1;text;");
 }
 
 // A click outside an open drop-down closes it and does nothing else.

@@ -4,6 +4,7 @@
 #include "App/MainWindowController.h"
 #include "Core/Base/Settings.h"
 #include "Core/Navigation/Section.h"
+#include "Tests/Support/LaunchedShell.h"
 #include "Views/Style/ModuleFiles.h"
 
 #include <gtest/gtest.h>
@@ -19,20 +20,15 @@
 
 namespace {
 AppDelegate& shell() {
-    static AppDelegate* d = [] {
-        Settings::shared().set("onboarded", true);
-        auto* d = new AppDelegate;
-        d->applicationDidFinishLaunching();
-        return d;
-    }();
-    return *d;
+    return launchedShell();
 }
 
 // The stock controls that Views/Components has a themed counterpart of.
 const QSet<QByteArray>& stockControls() {
-    static const QSet<QByteArray> names{
-        "QQuickButton", "QQuickToolButton",  "QQuickRoundButton", "QQuickDelayButton", "QQuickCheckBox",
-        "QQuickSwitch", "QQuickRadioButton", "QQuickComboBox",    "QQuickScrollView",  "QQuickTabBar"};
+    static const QSet<QByteArray> names{"QQuickButton",      "QQuickToolButton", "QQuickRoundButton",
+                                        "QQuickDelayButton", "QQuickCheckBox",   "QQuickSwitch",
+                                        "QQuickRadioButton", "QQuickComboBox",   "QQuickScrollView",
+                                        "QQuickTabBar",      "QQuickSlider",     "QQuickTextField"};
     return names;
 }
 

@@ -1,6 +1,7 @@
 // The fan helper's state rules on a fake SMC and a fake monotonic clock: clamping, the 1 rpm
 // dedupe, the 90 °C override, staleness, the wanted table and what happens when writes fail.
 #include "FanHelper/Fans.h"
+#include "Platform/SMC/SMCKeys.h"
 
 #include <QJsonArray>
 #include <cmath>
@@ -11,6 +12,13 @@
 #include <vector>
 
 namespace {
+
+namespace Keys = Platform::SMCKeys;
+namespace FanField = Platform::SMCKeys::Fan;
+namespace T = Platform::SMCKeys::Temperature;
+std::string smcFanKey(int fan, const char* field) {
+    return Keys::fanKey(fan, field).toStdString();
+}
 
 using Write = std::pair<std::string, double>;
 
@@ -45,8 +53,13 @@ QJsonObject stateOf(QJsonArray fans) {
 class FanHelperFans : public ::testing::Test {
 protected:
     void SetUp() override {
-        smc.values = {{"FNum", 1},    {"F0Mn", 1200}, {"F0Mx", 5800}, {"F0Ac", 2000},
-                      {"F0Tg", 2000}, {"F0Md", 0},    {"TC0P", 50}};
+        smc.values = {{Keys::kFanCount, 1},
+                      {smcFanKey(0, FanField::kMin), 1200},
+                      {smcFanKey(0, FanField::kMax), 5800},
+                      {smcFanKey(0, FanField::kActual), 2000},
+                      {smcFanKey(0, FanField::kTarget), 2000},
+                      {smcFanKey(0, FanField::kMode), 0},
+                      {T::kCpuProximity, 50}};
     }
     Fans make(bool dryRun = false) {
         Fans::Options o;
@@ -75,7 +88,9 @@ TEST_F(FanHelperFans, TargetsAreClampedToTheFansLimits) {
         SetUp();
         Fans fans = make();
         fans.handle(stateOf({entry("fixed", c.rpm)}));
-        EXPECT_EQ(smc.take(), (std::vector<Write>{{"F0Md", 1}, {"F0Tg", c.target}})) << c.rpm;
+        EXPECT_EQ(smc.take(), (std::vector<Write>{{smcFanKey(0, FanField::kMode), 1},
+                                                  {smcFanKey(0, FanField::kTarget), c.target}}))
+            << c.rpm;
         EXPECT_EQ(fans.managedFans(), std::set<int>{0});
     }
 }
@@ -87,10 +102,10 @@ struct Limits {
 const Limits kUnusableLimits[] = {{std::nullopt, 5800}, {1200, std::nullopt}, {3000, 2000}, {6000, 5800}};
 
 void setLimits(FakeSmc& smc, const Limits& l) {
-    smc.values.erase("F0Mn");
-    smc.values.erase("F0Mx");
-    if (l.min) smc.values["F0Mn"] = *l.min;
-    if (l.max) smc.values["F0Mx"] = *l.max;
+    smc.values.erase(smcFanKey(0, FanField::kMin));
+    smc.values.erase(smcFanKey(0, FanField::kMax));
+    if (l.min) smc.values[smcFanKey(0, FanField::kMin)] = *l.min;
+    if (l.max) smc.values[smcFanKey(0, FanField::kMax)] = *l.max;
 }
 
 std::string describe(const Limits& l) {
@@ -124,7 +139,7 @@ TEST_F(FanHelperFans, SpeedsThatAreNotNumbersAreRefused) {
     fans.handle(stateOf({entry("fixed", 1500)}));
     smc.take();
     fans.handle(stateOf({entry("fixed", NAN)}));
-    EXPECT_EQ(smc.take(), (std::vector<Write>{{"F0Md", 0}}));
+    EXPECT_EQ(smc.take(), (std::vector<Write>{{smcFanKey(0, FanField::kMode), 0}}));
     EXPECT_TRUE(fans.managedFans().empty());
 }
 
@@ -141,7 +156,9 @@ TEST_F(FanHelperFans, TargetsWithinOneRpmAreNotWrittenAgain) {
         fans.handle(stateOf({entry("fixed", s.rpm)}));
         const auto w = smc.take();
         if (s.writes)
-            EXPECT_EQ(w, (std::vector<Write>{{"F0Md", 1}, {"F0Tg", s.rpm}})) << s.rpm;
+            EXPECT_EQ(w, (std::vector<Write>{{smcFanKey(0, FanField::kMode), 1},
+                                             {smcFanKey(0, FanField::kTarget), s.rpm}}))
+                << s.rpm;
         else
             EXPECT_TRUE(w.empty()) << s.rpm;
     }
@@ -154,16 +171,18 @@ TEST_F(FanHelperFans, HeatDrivesHeldFansToTheirMaximumAndBack) {
     Fans fans = make();
     fans.handle(stateOf({entry("fixed", 1500)}));
     smc.take();
-    smc.values["TC0P"] = 92;
+    smc.values[T::kCpuProximity] = 92;
     fans.tick();
-    EXPECT_EQ(smc.take(), (std::vector<Write>{{"F0Md", 1}, {"F0Tg", 5800}}));
-    smc.values["TC0P"] = 89.9;
+    EXPECT_EQ(smc.take(), (std::vector<Write>{{smcFanKey(0, FanField::kMode), 1},
+                                              {smcFanKey(0, FanField::kTarget), 5800}}));
+    smc.values[T::kCpuProximity] = 89.9;
     fans.tick();
-    EXPECT_EQ(smc.take(), (std::vector<Write>{{"F0Md", 1}, {"F0Tg", 1500}}));
+    EXPECT_EQ(smc.take(), (std::vector<Write>{{smcFanKey(0, FanField::kMode), 1},
+                                              {smcFanKey(0, FanField::kTarget), 1500}}));
 }
 
 TEST_F(FanHelperFans, HeatLeavesFansThatAreNotHeldAlone) {
-    smc.values["TC0P"] = 92;
+    smc.values[T::kCpuProximity] = 92;
     Fans fans = make();
     fans.handle(stateOf({entry("auto", 0)}));
     fans.tick();
@@ -174,39 +193,45 @@ TEST_F(FanHelperFans, HeatKeepsATakenFanWhoseEntryTurnedAutomaticUntilItCools) {
     Fans fans = make();
     fans.handle(stateOf({entry("fixed", 1500)}));
     smc.take();
-    smc.values["TC0P"] = 92;
+    smc.values[T::kCpuProximity] = 92;
     fans.handle(stateOf({entry("auto", 0)}));
-    EXPECT_EQ(smc.take(), (std::vector<Write>{{"F0Md", 1}, {"F0Tg", 5800}}));
-    smc.values["TC0P"] = 80;
+    EXPECT_EQ(smc.take(), (std::vector<Write>{{smcFanKey(0, FanField::kMode), 1},
+                                              {smcFanKey(0, FanField::kTarget), 5800}}));
+    smc.values[T::kCpuProximity] = 80;
     fans.tick();
-    EXPECT_EQ(smc.take(), (std::vector<Write>{{"F0Md", 0}}));
+    EXPECT_EQ(smc.take(), (std::vector<Write>{{smcFanKey(0, FanField::kMode), 0}}));
     EXPECT_TRUE(fans.managedFans().empty());
 }
 
 TEST_F(FanHelperFans, HeatReachesAHeldFanLeftOutOfTheRequest) {
-    smc.values.insert({{"FNum", 2}, {"F1Mn", 1000}, {"F1Mx", 6000}});
-    smc.values["FNum"] = 2;
+    smc.values.insert(
+        {{Keys::kFanCount, 2}, {smcFanKey(1, FanField::kMin), 1000}, {smcFanKey(1, FanField::kMax), 6000}});
+    smc.values[Keys::kFanCount] = 2;
     Fans fans = make();
     fans.handle(stateOf({entry("fixed", 1500), entry("fixed", 2000)}));
     smc.take();
     fans.handle(stateOf({entry("fixed", 1500)})); // fan 1 has no entry now: it stays as it is
     EXPECT_TRUE(smc.take().empty());
     EXPECT_EQ(fans.managedFans(), (std::set<int>{0, 1}));
-    smc.values["TC0P"] = 95;
+    smc.values[T::kCpuProximity] = 95;
     fans.tick();
-    EXPECT_EQ(smc.take(), (std::vector<Write>{{"F0Md", 1}, {"F0Tg", 5800}, {"F1Md", 1}, {"F1Tg", 6000}}));
+    EXPECT_EQ(smc.take(), (std::vector<Write>{{smcFanKey(0, FanField::kMode), 1},
+                                              {smcFanKey(0, FanField::kTarget), 5800},
+                                              {smcFanKey(1, FanField::kMode), 1},
+                                              {smcFanKey(1, FanField::kTarget), 6000}}));
 }
 
 TEST_F(FanHelperFans, HeatReachesAHeldFanWhenTheFanCountFailsToRead) {
     Fans fans = make();
     fans.handle(stateOf({entry("fixed", 1500)}));
     smc.take();
-    smc.values.erase("FNum");
+    smc.values.erase(Keys::kFanCount);
     fans.tick();
     EXPECT_TRUE(smc.take().empty()); // no heat: it keeps its speed
-    smc.values["TC0P"] = 92;
+    smc.values[T::kCpuProximity] = 92;
     fans.tick();
-    EXPECT_EQ(smc.take(), (std::vector<Write>{{"F0Md", 1}, {"F0Tg", 5800}}));
+    EXPECT_EQ(smc.take(), (std::vector<Write>{{smcFanKey(0, FanField::kMode), 1},
+                                              {smcFanKey(0, FanField::kTarget), 5800}}));
     EXPECT_EQ(fans.managedFans(), std::set<int>{0});
 }
 
@@ -219,9 +244,9 @@ TEST_F(FanHelperFans, HeatWithUnusableLimitsHandsATakenFanBack) {
         setLimits(smc, l);
         fans.tick(); // no heat: the fan keeps the target it has
         EXPECT_TRUE(smc.take().empty()) << describe(l);
-        smc.values["TC0P"] = 92;
+        smc.values[T::kCpuProximity] = 92;
         fans.tick();
-        EXPECT_EQ(smc.take(), (std::vector<Write>{{"F0Md", 0}})) << describe(l);
+        EXPECT_EQ(smc.take(), (std::vector<Write>{{smcFanKey(0, FanField::kMode), 0}})) << describe(l);
         EXPECT_TRUE(fans.managedFans().empty());
     }
 }
@@ -231,13 +256,15 @@ TEST_F(FanHelperFans, HottestReadingIgnoresImpossibleValuesAndFailedReads) {
         std::map<std::string, double> temps;
         double cpu;
     } cases[] = {
-        {{{"TC0P", 0}, {"Tp05", 61}}, 61},        {{{"TC0P", 130}, {"TC0D", 140}, {"TCAD", 70.5}}, 70.5},
-        {{{"TC0P", -5}, {"TC1C", NAN}}, 0},       {{}, 0},
-        {{{"TC0P", 129.9}, {"TC2C", 45}}, 129.9},
+        {{{T::kCpuProximity, 0}, {"Tp05", 61}}, 61},
+        {{{T::kCpuProximity, 130}, {T::kCpuDie, 140}, {"TCAD", 70.5}}, 70.5},
+        {{{T::kCpuProximity, -5}, {T::cpuCore(1).toStdString(), NAN}}, 0},
+        {{}, 0},
+        {{{T::kCpuProximity, 129.9}, {T::cpuCore(2).toStdString(), 45}}, 129.9},
     };
     for (const Case& c : cases) {
         SetUp();
-        smc.values.erase("TC0P");
+        smc.values.erase(T::kCpuProximity);
         for (auto& [k, v] : c.temps)
             smc.values[k] = v;
         Fans fans = make();
@@ -256,7 +283,7 @@ TEST_F(FanHelperFans, SilenceOfMoreThanTenSecondsGivesTheFansBack) {
     }
     seconds = 10.001;
     fans.tick();
-    EXPECT_EQ(smc.take(), (std::vector<Write>{{"F0Md", 0}}));
+    EXPECT_EQ(smc.take(), (std::vector<Write>{{smcFanKey(0, FanField::kMode), 0}}));
     EXPECT_TRUE(fans.managedFans().empty());
     EXPECT_TRUE(fans.wantedFans().empty());
     seconds = 11;
@@ -268,19 +295,20 @@ TEST_F(FanHelperFans, AStartedHelperIsStaleUntilItsFirstStateMessage) {
     Fans fans = make();
     fans.adopt({0});
     fans.tick();
-    EXPECT_EQ(smc.take(), (std::vector<Write>{{"F0Md", 0}}));
+    EXPECT_EQ(smc.take(), (std::vector<Write>{{smcFanKey(0, FanField::kMode), 0}}));
 }
 
 TEST_F(FanHelperFans, AutoGivesEveryTakenFanBack) {
-    smc.values.insert({{"F1Mn", 1000}, {"F1Mx", 6000}});
-    smc.values["FNum"] = 2;
+    smc.values.insert({{smcFanKey(1, FanField::kMin), 1000}, {smcFanKey(1, FanField::kMax), 6000}});
+    smc.values[Keys::kFanCount] = 2;
     Fans fans = make();
     fans.handle(stateOf({entry("fixed", 1500), entry("fixed", 2000)}));
     smc.take();
     const QJsonObject reply = fans.handle({{"cmd", "auto"}});
     auto w = smc.take();
     std::sort(w.begin(), w.end());
-    EXPECT_EQ(w, (std::vector<Write>{{"F0Md", 0}, {"F1Md", 0}}));
+    EXPECT_EQ(w,
+              (std::vector<Write>{{smcFanKey(0, FanField::kMode), 0}, {smcFanKey(1, FanField::kMode), 0}}));
     ASSERT_EQ(reply.value("fans").toArray().size(), 2);
     for (const QJsonValue& f : reply.value("fans").toArray()) {
         EXPECT_FALSE(f.toObject().value("ours").toBool());
@@ -290,8 +318,11 @@ TEST_F(FanHelperFans, AutoGivesEveryTakenFanBack) {
 }
 
 TEST_F(FanHelperFans, ExtraEntriesAreStoredButNeverApplied) {
-    smc.values.insert({{"F1Mn", 1000}, {"F1Mx", 6000}, {"F2Mn", 1000}, {"F2Mx", 6000}});
-    smc.values["FNum"] = 2;
+    smc.values.insert({{smcFanKey(1, FanField::kMin), 1000},
+                       {smcFanKey(1, FanField::kMax), 6000},
+                       {smcFanKey(2, FanField::kMin), 1000},
+                       {smcFanKey(2, FanField::kMax), 6000}});
+    smc.values[Keys::kFanCount] = 2;
     Fans fans = make();
     fans.handle(stateOf({entry("fixed", 1500), entry("fixed", 2000), entry("fixed", 3000)}));
     EXPECT_EQ(fans.wantedFans().size(), 3u);
@@ -344,40 +375,43 @@ TEST_F(FanHelperFans, RequestsOtherThanStateAndAutoOnlyReport) {
 }
 
 TEST_F(FanHelperFans, StatusWithoutAFanCountListsNoFans) {
-    smc.values.erase("FNum");
+    smc.values.erase(Keys::kFanCount);
     Fans fans = make();
     EXPECT_TRUE(fans.status().value("fans").toArray().isEmpty());
     fans.handle(stateOf({entry("fixed", 1500)}));
     EXPECT_TRUE(smc.attempts.empty());
     // Keys have four characters, so fan numbers stop at 9.
-    smc.values["FNum"] = 14;
+    smc.values[Keys::kFanCount] = 14;
     EXPECT_EQ(fans.status().value("fans").toArray().size(), Fans::kMaxFans);
 }
 
 TEST_F(FanHelperFans, AFailedModeWriteIsNotATakenFanAndIsRetried) {
-    smc.failWrites = {"F0Md"};
+    smc.failWrites = {smcFanKey(0, FanField::kMode)};
     Fans fans = make();
     QJsonObject reply = fans.handle(stateOf({entry("fixed", 1500)}));
     EXPECT_FALSE(reply.value("fans").toArray().at(0).toObject().value("ours").toBool());
     EXPECT_TRUE(fans.managedFans().empty());
-    EXPECT_EQ(smc.attempts, (std::vector<Write>{{"F0Md", 1}})); // no target for a fan not forced
+    EXPECT_EQ(smc.attempts,
+              (std::vector<Write>{{smcFanKey(0, FanField::kMode), 1}})); // no target for a fan not forced
     smc.failWrites.clear();
     fans.tick();
-    EXPECT_EQ(smc.take(), (std::vector<Write>{{"F0Md", 1}, {"F0Tg", 1500}}));
+    EXPECT_EQ(smc.take(), (std::vector<Write>{{smcFanKey(0, FanField::kMode), 1},
+                                              {smcFanKey(0, FanField::kTarget), 1500}}));
     EXPECT_EQ(fans.managedFans(), std::set<int>{0});
 }
 
 TEST_F(FanHelperFans, AFailedTargetWriteIsRetriedOnTheNextTick) {
-    smc.failWrites = {"F0Tg"};
+    smc.failWrites = {smcFanKey(0, FanField::kTarget)};
     Fans fans = make();
     fans.handle(stateOf({entry("fixed", 1500)}));
     EXPECT_EQ(fans.managedFans(), std::set<int>{0}); // forced, so it must be given back later
     smc.take();
     fans.tick();
-    EXPECT_EQ(smc.take(), (std::vector<Write>{{"F0Md", 1}}));
+    EXPECT_EQ(smc.take(), (std::vector<Write>{{smcFanKey(0, FanField::kMode), 1}}));
     smc.failWrites.clear();
     fans.tick();
-    EXPECT_EQ(smc.take(), (std::vector<Write>{{"F0Md", 1}, {"F0Tg", 1500}}));
+    EXPECT_EQ(smc.take(), (std::vector<Write>{{smcFanKey(0, FanField::kMode), 1},
+                                              {smcFanKey(0, FanField::kTarget), 1500}}));
     fans.tick();
     EXPECT_TRUE(smc.take().empty());
 }
@@ -386,19 +420,19 @@ TEST_F(FanHelperFans, AFailedGiveBackKeepsTheFanAndTriesAgain) {
     Fans fans = make();
     fans.handle(stateOf({entry("fixed", 1500)}));
     smc.take();
-    smc.failWrites = {"F0Md"};
+    smc.failWrites = {smcFanKey(0, FanField::kMode)};
     fans.handle({{"cmd", "auto"}});
     EXPECT_EQ(fans.managedFans(), std::set<int>{0});
     fans.handle(stateOf({})); // fresh, and no entry for the fan: the give-back still goes on
     smc.failWrites.clear();
     fans.tick();
-    EXPECT_EQ(smc.take(), (std::vector<Write>{{"F0Md", 0}}));
+    EXPECT_EQ(smc.take(), (std::vector<Write>{{smcFanKey(0, FanField::kMode), 0}}));
     EXPECT_TRUE(fans.managedFans().empty());
     EXPECT_EQ(persisted.back(), std::set<int>{});
 }
 
 TEST_F(FanHelperFans, TheHeldFansAreRecordedBeforeTheyAreForced) {
-    smc.failWrites = {"F0Md"};
+    smc.failWrites = {smcFanKey(0, FanField::kMode)};
     Fans fans = make();
     fans.handle(stateOf({entry("fixed", 1500)}));
     // Recorded before the write, withdrawn once it failed.
@@ -415,7 +449,7 @@ TEST_F(FanHelperFans, NoFanIsTakenAfterTheShutDownRelease) {
     fans.handle(stateOf({entry("fixed", 1500)}));
     smc.take();
     fans.shutDown();
-    EXPECT_EQ(smc.take(), (std::vector<Write>{{"F0Md", 0}}));
+    EXPECT_EQ(smc.take(), (std::vector<Write>{{smcFanKey(0, FanField::kMode), 0}}));
     fans.handle(stateOf({entry("fixed", 1500)}));
     fans.tick();
     EXPECT_TRUE(smc.take().empty());
@@ -438,7 +472,8 @@ TEST(FanHelperWriteLine, ValuesInShortestFormWithAFraction) {
                  {0.1, "0.1"},    {-3, "-3.0"},      {100000, "100000.0"}, {0.0001, "0.0001"},
                  {1e16, "1e+16"}, {0.00001, "1e-05"}};
     for (const Case& c : cases)
-        EXPECT_EQ(Fans::writeLine("F0Tg", c.v), std::string("write F0Tg = ") + c.text);
+        EXPECT_EQ(Fans::writeLine(smcFanKey(0, FanField::kTarget), c.v),
+                  std::string("write F0Tg = ") + c.text);
 }
 
 } // namespace

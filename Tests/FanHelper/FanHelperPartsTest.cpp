@@ -3,6 +3,7 @@
 #include "FanHelper/SleepWatcher.h"
 #include "FanHelper/StateFile.h"
 #include "Platform/SMC/HwmonFanWriter.h"
+#include "Platform/SMC/SMCKeys.h"
 #include "Tests/Support/Fixtures.h"
 
 #include <QDir>
@@ -16,6 +17,8 @@
 #include <unistd.h>
 
 namespace {
+
+namespace FanField = Platform::SMCKeys::Fan;
 
 QByteArray slurp(const QString& path) {
     QFile f(path);
@@ -42,11 +45,11 @@ protected:
 };
 
 TEST_F(FanHelperHwmon, TheModeKeySwitchesManualAndAutomatic) {
-    ASSERT_TRUE(apply("Md", 1));
+    ASSERT_TRUE(apply(FanField::kMode, 1));
     EXPECT_EQ(slurp(chip + "/pwm1_enable"), "1\n");
-    ASSERT_TRUE(apply("Md", 0));
+    ASSERT_TRUE(apply(FanField::kMode, 0));
     EXPECT_EQ(slurp(chip + "/pwm1_enable"), "2\n");
-    EXPECT_FALSE(apply("Mn", 1));
+    EXPECT_FALSE(apply(FanField::kMin, 1));
 }
 
 TEST_F(FanHelperHwmon, TheTargetBecomesADutyBetweenTheFansLimits) {
@@ -56,20 +59,20 @@ TEST_F(FanHelperHwmon, TheTargetBecomesADutyBetweenTheFansLimits) {
     } cases[] = {{1000, "43\n"}, {6000, "255\n"}, {3500, "149\n"},
                  {500, "43\n"},  {9000, "255\n"}, {2000, "85\n"}};
     for (const Case& c : cases) {
-        ASSERT_TRUE(apply("Tg", c.rpm)) << c.rpm;
+        ASSERT_TRUE(apply(FanField::kTarget, c.rpm)) << c.rpm;
         EXPECT_EQ(slurp(chip + "/pwm1"), QByteArray(c.pwm)) << c.rpm;
     }
 }
 
 TEST_F(FanHelperHwmon, NothingIsWrittenWithoutLimitsOrFiles) {
     // Fan 2 has no min and max: no duty can be worked out.
-    EXPECT_FALSE(apply("Tg", 2000, 2));
+    EXPECT_FALSE(apply(FanField::kTarget, 2000, 2));
     EXPECT_EQ(slurp(chip + "/pwm2"), "90\n");
     // A channel without files: nothing is created.
-    EXPECT_FALSE(apply("Md", 1, 5));
+    EXPECT_FALSE(apply(FanField::kMode, 1, 5));
     EXPECT_FALSE(QFile::exists(chip + "/pwm5_enable"));
-    EXPECT_FALSE(apply("Tg", NAN));
-    EXPECT_FALSE(apply("Md", 1, 0));
+    EXPECT_FALSE(apply(FanField::kTarget, NAN));
+    EXPECT_FALSE(apply(FanField::kMode, 1, 0));
     EXPECT_EQ(Platform::hwmonDutyFor(3000, 2000, 2000), -1);
     EXPECT_EQ(Platform::hwmonDutyFor(3000, 5000, 2000), -1);
     // The minimum speed keeps the fan turning; only a fan whose minimum is 0 may get duty 0.

@@ -3,6 +3,7 @@
 #include "Core/Fans/FanControl.h"
 #include "Core/Base/Settings.h"
 #include "Core/Monitor/SensorReader.h"
+#include "Platform/SMC/SMCKeys.h"
 #include "Tests/Support/Fixtures.h"
 
 #include <QCoreApplication>
@@ -20,6 +21,12 @@
 #endif
 
 namespace {
+
+namespace Keys = Platform::SMCKeys;
+namespace FanField = Platform::SMCKeys::Fan;
+QString smcFanKey(int fan, const char* field) {
+    return Keys::fanKey(fan, field);
+}
 
 // Stands in for the helper's socket: records every request and answers when told to.
 struct Helper {
@@ -186,7 +193,7 @@ TEST_F(FanControlTest, UpdatingAFarFanFillsTheGapWithDefaultsAndIsKept) {
 
 TEST_F(FanControlTest, FansWithAGapKeepTheirOwnNumbers) {
     snapshot.fans = {fan(0), fan(2, 1000, 5000)};
-    smc = {{"F0Md", 0}, {"F2Md", 1}};
+    smc = {{smcFanKey(0, FanField::kMode), 0}, {smcFanKey(2, FanField::kMode), 1}};
     FanControl fans(options());
     fans.update(2, fixedAt(3000));
     ASSERT_TRUE(spinUntil([&] { return helper.count("state") == 1; }));
@@ -294,7 +301,7 @@ TEST_F(FanControlTest, AnotherProgramHoldsAFanWeDoNotWantOrCannotReach) {
          {Case{std::nullopt, false, false, false}, Case{0, false, false, false}, Case{1, false, true, true},
           Case{1, true, false, true}, Case{1, true, true, false}}) {
         smc.clear();
-        if (c.modeKey) smc["F0Md"] = *c.modeKey;
+        if (c.modeKey) smc[smcFanKey(0, FanField::kMode)] = *c.modeKey;
         helper.answers = c.reachable;
         fans.update(0, c.wantFixed ? fixedAt(2000) : FanSetting{});
         fans.refreshStatus();
@@ -335,7 +342,11 @@ TEST_F(FanControlTest, AFixedSpeedIsHeldByTheHelperAndReleasedAgain) {
     helperProcess.setProcessEnvironment(env);
     helperProcess.start(exe, {});
     ASSERT_TRUE(helperProcess.waitForStarted(5000));
-    ASSERT_TRUE(spinUntil([&] { return FanHelperLink::send({{"cmd", "status"}}, socket).has_value(); }, 5000));
+    ASSERT_TRUE(spinUntil(
+        [&] {
+            return FanHelperLink::send({{"cmd", "status"}}, socket).has_value();
+        },
+        5000));
 
     FanControl::Options o = options();
     o.send = [socket](const QJsonObject& r) { return FanHelperLink::send(r, socket); };

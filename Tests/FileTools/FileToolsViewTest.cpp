@@ -1,5 +1,6 @@
 // The two screens as a person sees them: the prompt before a scan and the groups after it; the
 // grid of tools and each tool's page; and what an extraction reports.
+#include "Tests/FileTools/ArchiveFixtures.h"
 #include "Tests/FileTools/PhotoFixtures.h"
 #include "Views/FileTools/FileToolActions.h"
 #include "Views/FileTools/SimilarPhotoFinder.h"
@@ -8,8 +9,6 @@
 #include "Tests/Support/Wait.h"
 
 #include <QTemporaryDir>
-#include <archive.h>
-#include <archive_entry.h>
 #include <gtest/gtest.h>
 
 TEST(FileToolsViews, SimilarPhotosPromptsThenShowsTheGroups) {
@@ -65,21 +64,7 @@ TEST(FileToolsViews, TheGridOpensEachToolAndAllToolsGoesBack) {
 TEST(FileToolsViews, ExtractionNamesTheEntriesItRefused) {
     QTemporaryDir dir;
     const QString tar = dir.filePath("mixed.tar");
-    archive* a = archive_write_new();
-    archive_write_set_format_pax_restricted(a);
-    ASSERT_EQ(archive_write_open_filename(a, QFile::encodeName(tar).constData()), ARCHIVE_OK);
-    for (const char* name : {"../escape.txt", "fine.txt"}) {
-        archive_entry* e = archive_entry_new();
-        archive_entry_set_pathname(e, name);
-        archive_entry_set_filetype(e, AE_IFREG);
-        archive_entry_set_perm(e, 0644);
-        archive_entry_set_size(e, 2);
-        archive_write_header(a, e);
-        archive_write_data(a, "ok", 2);
-        archive_entry_free(e);
-    }
-    archive_write_close(a);
-    archive_write_free(a);
+    ASSERT_TRUE(writeArchive(QFile::encodeName(tar), false, {"../escape.txt", "fine.txt"}));
     FileToolActions actions;
     actions.extract(tar);
     EXPECT_FALSE(actions.failed());

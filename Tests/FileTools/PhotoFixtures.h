@@ -1,6 +1,8 @@
 #pragma once
 // Photos drawn for the finder's tests: a base picture and copies of it as a camera or an editor
 // would leave them, and pictures unlike it.
+#include <QBuffer>
+#include <QByteArray>
 #include <QColor>
 #include <QImage>
 #include <QPainter>
@@ -31,5 +33,14 @@ inline QImage brightened(const QImage& in, int by) {
             row[x] = qRgb(std::min(255, qRed(row[x]) + by), std::min(255, qGreen(row[x]) + by),
                           std::min(255, qBlue(row[x]) + by));
     }
+    return out;
+}
+
+// A drawn photo as the bytes of a JPEG file.
+inline QByteArray jpegBytes(quint32 seed, QSize size) {
+    QByteArray out;
+    QBuffer b(&out);
+    b.open(QIODevice::WriteOnly);
+    drawnPhoto(seed, size).save(&b, "jpeg", 90);
     return out;
 }

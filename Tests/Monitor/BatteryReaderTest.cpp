@@ -1,4 +1,6 @@
 #include "Core/Monitor/BatteryReader.h"
+#include "Platform/Kernel/PowerSupplyKeys.h"
+#include "Platform/SMC/SMCKeys.h"
 #include "Tests/Support/MonitorFixtures.h"
 
 #include <gtest/gtest.h>
@@ -8,8 +10,13 @@
 #include <map>
 
 namespace {
+
+namespace Keys = Platform::SMCKeys;
+
+using namespace Platform::PowerSupplyKeys;
+
 QVariantMap internal(QVariantMap extra = {}) {
-    QVariantMap d{{"Type", QString("InternalBattery")}};
+    QVariantMap d{{Source::kType, QString(Source::kInternalBattery)}};
     for (auto it = extra.begin(); it != extra.end(); ++it)
         d.insert(it.key(), it.value());
     return d;
@@ -31,9 +38,9 @@ protected:
 } // namespace
 
 TEST_F(BatteryReaderTest, NoBatteryGivesTheDefaultRecord) {
-    BatteryInfo b =
-        BatteryReader::readFrom(QList<QVariantMap>{{{"Type", QString("UPS")}, {"Current Capacity", 50}}},
-                                std::nullopt, smcTable({{"PDTR", 60}}));
+    BatteryInfo b = BatteryReader::readFrom(
+        QList<QVariantMap>{{{Source::kType, QString(Source::kUPS)}, {Source::kCurrentCapacity, 50}}},
+        std::nullopt, smcTable({{Keys::kAdapterPower, 60}}));
     EXPECT_EQ(b, BatteryInfo{});
     EXPECT_FALSE(b.present);
     EXPECT_EQ(b.timeRemaining, -1);
@@ -54,10 +61,10 @@ TEST_F(BatteryReaderTest, PowerSourceCharge) {
         QVariantMap source;
         double charge;
     } cases[] = {
-        {internal({{"Current Capacity", 87}}), 0.87},
-        {internal({{"Current Capacity", 87}, {"Max Capacity", 0}}), 0},
-        {internal({{"Current Capacity", 41}, {"Max Capacity", 50}}), 0.82},
-        {internal({{"Current Capacity", 87}, {"Max Capacity", QString("100")}}),
+        {internal({{Source::kCurrentCapacity, 87}}), 0.87},
+        {internal({{Source::kCurrentCapacity, 87}, {Source::kMaxCapacity, 0}}), 0},
+        {internal({{Source::kCurrentCapacity, 41}, {Source::kMaxCapacity, 50}}), 0.82},
+        {internal({{Source::kCurrentCapacity, 87}, {Source::kMaxCapacity, QString("100")}}),
          0.87}, // not a number: absent
     };
     for (const Case& c : cases) {
@@ -69,17 +76,14 @@ TEST_F(BatteryReaderTest, PowerSourceCharge) {
 }
 
 TEST_F(BatteryReaderTest, RawCapacitiesAndTimeToFull) {
-    const QList<QVariantMap> plugged = {internal({{"Current Capacity", 82},
-                                                  {"Is Charging", true},
-                                                  {"Power Source State", QString("AC Power")},
-                                                  {"Time to Full Charge", -1}})};
+    const QList<QVariantMap> plugged = {internal({{Source::kCurrentCapacity, 82},
+                                                  {Source::kIsCharging, true},
+                                                  {Source::kPowerSourceState, QString(Source::kACPower)},
+                                                  {Source::kTimeToFullCharge, -1}})};
     auto smart = [](double amps, int current) {
-        return QVariantMap{{"AppleRawMaxCapacity", 5000},
-                           {"AppleRawCurrentCapacity", current},
-                           {"Voltage", 12000},
-                           {"InstantAmperage", int(amps * 1000)},
-                           {"IsCharging", true},
-                           {"DesignCapacity", 5200}};
+        return QVariantMap{{Battery::kRawMaxCapacity, 5000}, {Battery::kRawCurrentCapacity, current},
+                           {Battery::kVoltage, 12000},       {Battery::kInstantAmperage, int(amps * 1000)},
+                           {Battery::kIsCharging, true},     {Battery::kDesignCapacity, 5200}};
     };
     BatteryInfo b = BatteryReader::readFrom(plugged, smart(2.0, 4000), {});
     EXPECT_DOUBLE_EQ(b.percent, 0.8);
@@ -91,42 +95,47 @@ TEST_F(BatteryReaderTest, RawCapacitiesAndTimeToFull) {
     b = BatteryReader::readFrom(plugged, smart(2.0, 5200), {});
     EXPECT_DOUBLE_EQ(b.percent, 1.0);
     // Without raw figures the plain ones count.
-    b = BatteryReader::readFrom(plugged, QVariantMap{{"MaxCapacity", 100}, {"CurrentCapacity", 50}}, {});
+    b = BatteryReader::readFrom(
+        plugged, QVariantMap{{Battery::kMaxCapacity, 100}, {Battery::kCurrentCapacity, 50}}, {});
     EXPECT_DOUBLE_EQ(b.percent, 0.5);
 }
 
 TEST_F(BatteryReaderTest, SMCPowerKeysAndTelemetry) {
-    const QVariantMap telemetry{{"PowerTelemetryData", QVariantMap{{"SystemPowerIn", 45500}}}};
-    BatteryInfo b =
-        BatteryReader::readFrom(std::nullopt, telemetry, smcTable({{"PDTR", 300}, {"PSTR", 18.5}}));
+    const QVariantMap telemetry{
+        {Battery::kPowerTelemetryData, QVariantMap{{Telemetry::kSystemPowerIn, 45500}}}};
+    BatteryInfo b = BatteryReader::readFrom(
+        std::nullopt, telemetry, smcTable({{Keys::kAdapterPower, 300}, {Keys::kSystemPower, 18.5}}));
     EXPECT_DOUBLE_EQ(b.systemPowerIn, 45.5);
     EXPECT_DOUBLE_EQ(b.chargerWatts, 45.5); // 300 W is no reading
     EXPECT_DOUBLE_EQ(b.systemWatts, 18.5);
-    b = BatteryReader::readFrom(std::nullopt, QVariantMap{{"Voltage", 1}},
-                                smcTable({{"PDTR", 0}, {"PSTR", NAN}}));
+    b = BatteryReader::readFrom(std::nullopt, QVariantMap{{Battery::kVoltage, 1}},
+                                smcTable({{Keys::kAdapterPower, 0}, {Keys::kSystemPower, NAN}}));
     EXPECT_EQ(b.chargerWatts, 0);
     EXPECT_EQ(b.systemWatts, 0);
-    b = BatteryReader::readFrom(std::nullopt, QVariantMap{{"Voltage", 1}}, smcTable({{"PDTR", 61.25}}));
+    b = BatteryReader::readFrom(std::nullopt, QVariantMap{{Battery::kVoltage, 1}},
+                                smcTable({{Keys::kAdapterPower, 61.25}}));
     EXPECT_DOUBLE_EQ(b.chargerWatts, 61.25);
 }
 
 TEST_F(BatteryReaderTest, GaugeSmoothingOverFiveReadings) {
     BatteryInfo b;
     for (double w : {-10.0, -12.0, -11.0, -9.0, -13.0, -8.0})
-        b = BatteryReader::readFrom(std::nullopt,
-                                    QVariantMap{{"Voltage", 1000}, {"InstantAmperage", int(w * 1000)}}, {});
+        b = BatteryReader::readFrom(
+            std::nullopt, QVariantMap{{Battery::kVoltage, 1000}, {Battery::kInstantAmperage, int(w * 1000)}},
+            {});
     EXPECT_EQ(BatteryReader::recentGaugeWatts(), QList<double>({-12, -11, -9, -13, -8}));
     EXPECT_DOUBLE_EQ(b.gaugeWatts, -10.6);
 }
 
 TEST_F(BatteryReaderTest, ManufactureDate) {
-    BatteryInfo b = BatteryReader::readFrom(std::nullopt, QVariantMap{{"ManufactureDate", 23150}}, {});
+    BatteryInfo b =
+        BatteryReader::readFrom(std::nullopt, QVariantMap{{Battery::kManufactureDate, 23150}}, {});
     ASSERT_TRUE(b.manufactureDate.has_value());
     EXPECT_EQ(b.manufactureDate->date(), QDate(2025, 3, 14));
     EXPECT_EQ(b.manufactureDate->time(), QTime(0, 0));
     for (int bad : {0, 70000, 23136 /* day 0 */})
-        EXPECT_FALSE(
-            BatteryReader::readFrom(std::nullopt, QVariantMap{{"ManufactureDate", bad}}, {}).manufactureDate)
+        EXPECT_FALSE(BatteryReader::readFrom(std::nullopt, QVariantMap{{Battery::kManufactureDate, bad}}, {})
+                         .manufactureDate)
             << bad;
 }
 

@@ -68,8 +68,8 @@ TEST(GPUClientMonitorTest, MergesClientsByProcessAndGPU) {
           child(QString("pid 77, Finder"), {}, QString("OpenGL")),
           child(QString("pid 77, Finder"), {}, QString("Metal")),
           child(QString("pid 88, Usage"), 5, {},
-                QVariantList{QVariantMap{{"accumulatedGPUTime", 100}}, QVariantMap{{"other", 1}},
-                             QVariantMap{{"accumulatedGPUTime", 23.0}}}),
+                QVariantList{QVariantMap{{Platform::kAppUsageGPUTime, 100}}, QVariantMap{{"other", 1}},
+                             QVariantMap{{Platform::kAppUsageGPUTime, 23.0}}}),
           child(QString("pid 89, EmptyUsage"), 5, {}, QVariantList{}), child(QString("bogus"), 5)}},
         {"Iris", {child(QString("pid 312, Blender"), 250)}},
     };

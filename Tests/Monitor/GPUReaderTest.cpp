@@ -9,6 +9,8 @@
 
 namespace {
 
+namespace Stats = Platform::AcceleratorStatistics;
+
 Platform::AcceleratorEntry entry(QVariant stats, QList<QVariant> models = {},
                                  QString cls = "IntelAccelerator") {
     Platform::AcceleratorEntry e;
@@ -20,15 +22,17 @@ Platform::AcceleratorEntry entry(QVariant stats, QList<QVariant> models = {},
 
 TEST(GPUReaderTest, ReadsLoadAndMemoryFromTheStatistics) {
     const QList<Platform::AcceleratorEntry> entries{
-        entry(QVariantMap{{"Device Utilization %", 37}, {"GPU Activity(%)", 90}, {"vramUsedBytes", 2e9}},
+        entry(QVariantMap{{Stats::kDeviceUtilization, 37},
+                          {Stats::kGPUActivity, 90},
+                          {Stats::kVramUsedBytes, 2e9}},
               {QString("Radeon")}),
         entry(QVariant()), // publishes no statistics: left out
-        entry(QVariantMap{{"GPU Activity(%)", 12},
-                          {"In use system memory", qlonglong(5000)},
-                          {"vramUsedBytes", 1}},
+        entry(QVariantMap{{Stats::kGPUActivity, 12},
+                          {Stats::kInUseSystemMemory, qlonglong(5000)},
+                          {Stats::kVramUsedBytes, 1}},
               {QString("Iris")}),
-        entry(QVariantMap{{"Device Utilization %", "37"}}, {QString("Text percentage")}), // not a number
-        entry(QVariantMap{{"Device Utilization %", 130}}, {QString("Over")}),
+        entry(QVariantMap{{Stats::kDeviceUtilization, "37"}}, {QString("Text percentage")}), // not a number
+        entry(QVariantMap{{Stats::kDeviceUtilization, 130}}, {QString("Over")}),
         entry(QString("not a dictionary")),
     };
     const QList<GPUInfo> gpus = GPUReader::read(entries);

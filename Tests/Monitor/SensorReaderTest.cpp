@@ -4,6 +4,7 @@
 #include "CSMC/SMCConnection.h"
 #include "Platform/SMC/SMCDrivers.h"
 #include "Platform/SMC/SMCKeyTableDriver.h"
+#include "Platform/SMC/SMCKeys.h"
 #include "Tests/Support/Fixtures.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,13 @@
 #include <cmath>
 
 namespace {
+
+namespace Keys = Platform::SMCKeys;
+namespace FanField = Platform::SMCKeys::Fan;
+namespace T = Platform::SMCKeys::Temperature;
+QString smcFanKey(int fan, const char* field) {
+    return Keys::fanKey(fan, field);
+}
 
 class SensorReaderTest : public ::testing::Test {
 protected:
@@ -75,13 +83,17 @@ TEST_F(SensorReaderTest, HeadlinesPreferTheListedKeysThenTheGroupMean) {
     const Case cases[] = {
         {"only performance cores", {{"Tp01", 60}, {"Tp05", 70}}, {}, 65.0, std::nullopt},
         {"TC0D beats TC0P whatever the order",
-         {{"TC0P", 50}, {"TC0D", 70}},
-         {"TC0P", "TC0D"},
+         {{T::kCpuProximity, 50}, {T::kCpuDie, 70}},
+         {T::kCpuProximity, T::kCpuDie},
          70.0,
          std::nullopt},
-        {"TCGC is a GPU sensor", {{"TC1C", 40}, {"TCGC", 60}, {"TG1P", 50}}, {}, 40.0, 55.0},
-        {"GPU preferred keys in order", {{"TG0P", 45}, {"TG0D", 48}, {"TGDD", 51}}, {}, std::nullopt, 51.0},
-        {"nothing", {{"TB0T", 30}}, {}, std::nullopt, std::nullopt},
+        {"TCGC is a GPU sensor", {{T::cpuCore(1), 40}, {"TCGC", 60}, {"TG1P", 50}}, {}, 40.0, 55.0},
+        {"GPU preferred keys in order",
+         {{T::kGpuProximity, 45}, {T::kGpuDie, 48}, {T::kGpuDieAMD, 51}},
+         {},
+         std::nullopt,
+         51.0},
+        {"nothing", {{T::kBattery, 30}}, {}, std::nullopt, std::nullopt},
     };
     for (const Case& c : cases) {
         table(c.keys, c.order);
@@ -98,32 +110,32 @@ TEST_F(SensorReaderTest, HeadlinesPreferTheListedKeysThenTheGroupMean) {
 
 TEST_F(SensorReaderTest, LabelsAndGroupsFollowTheTableThenThePrefix) {
     struct Case {
-        const char* key;
+        QString key;
         const char* label;
         Sensor::Group group;
     };
     const Case cases[] = {
-        {"TC0P", "CPU proximity", Sensor::Group::cpu},
+        {T::kCpuProximity, "CPU proximity", Sensor::Group::cpu},
         {"TCGC", "Integrated GPU (PECI)", Sensor::Group::gpu},
-        {"TH0a", "SSD A", Sensor::Group::storage},
+        {T::kSsdA, "SSD A", Sensor::Group::storage},
         {"TH0A", "Sensor TH0A", Sensor::Group::storage}, // keys match with their case
         {"Te03", "Efficiency core 03", Sensor::Group::cpu},
         {"Tg0A", "GPU cluster 0A", Sensor::Group::gpu},
         {"Tm0P", "Memory bank", Sensor::Group::memory},
-        {"TB1T", "Battery cell 1", Sensor::Group::battery},
+        {T::batteryCell(1), "Battery cell 1", Sensor::Group::battery},
         {"Ts0S", "Bottom case", Sensor::Group::ambient},
         {"TaLC", "Left airflow", Sensor::Group::ambient},
         {"TF0S", "Fan area", Sensor::Group::ambient},
-        {"TPCD", "Platform controller hub", Sensor::Group::board},
+        {T::kPlatformControllerHub, "Platform controller hub", Sensor::Group::board},
         {"Th1H", "Heatpipe 1", Sensor::Group::board},
         {"TTLD", "Thunderbolt left", Sensor::Group::board},
-        {"TW0P", "Wi-Fi module", Sensor::Group::board},
+        {T::kWireless, "Wi-Fi module", Sensor::Group::board},
         {"TZ1C", "Sensor TZ1C", Sensor::Group::other},
         {"Tz01", "Sensor Tz01", Sensor::Group::other},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(SensorReader::label(c.key), c.label) << c.key;
-        EXPECT_EQ(SensorReader::group(c.key), c.group) << c.key;
+        EXPECT_EQ(SensorReader::label(c.key), c.label) << c.key.toStdString();
+        EXPECT_EQ(SensorReader::group(c.key), c.group) << c.key.toStdString();
     }
     EXPECT_EQ(SensorReader::labels().size(), 51);
     EXPECT_EQ(Sensor::rawValue(Sensor::Group::ambient), "Case & ambient");
@@ -131,13 +143,14 @@ TEST_F(SensorReaderTest, LabelsAndGroupsFollowTheTableThenThePrefix) {
 }
 
 TEST_F(SensorReaderTest, FansAppearWhenTheirSpeedAnswers) {
-    table({{"FNum", QJsonObject{{"type", "ui8 "}, {"value", 3}}},
-           {"F0Ac", 2100}, // no F0Mn: min stays 0
-           {"F0Mx", 5000},
-           {"F1Ac", QJsonObject{{"type", "flt "}, {"value", 100}, {"readResult", 132}}}, // left out
-           {"F2Ac", -5},
-           {"F2Mn", 1000},
-           {"F2Mx", 4000}});
+    table({{Keys::kFanCount, QJsonObject{{"type", "ui8 "}, {"value", 3}}},
+           {smcFanKey(0, FanField::kActual), 2100}, // no F0Mn: min stays 0
+           {smcFanKey(0, FanField::kMax), 5000},
+           {smcFanKey(1, FanField::kActual),
+            QJsonObject{{"type", "flt "}, {"value", 100}, {"readResult", 132}}}, // left out
+           {smcFanKey(2, FanField::kActual), -5},
+           {smcFanKey(2, FanField::kMin), 1000},
+           {smcFanKey(2, FanField::kMax), 4000}});
     SensorReader r = reader();
     const SensorSnapshot s = r.read();
     EXPECT_EQ(r.fanCount(), 3);
@@ -145,27 +158,29 @@ TEST_F(SensorReaderTest, FansAppearWhenTheirSpeedAnswers) {
     EXPECT_EQ(s.fans[0], (Fan{0, 2100, 0, 5000}));
     EXPECT_EQ(s.fans[1], (Fan{2, 0, 1000, 4000})) << "a negative speed reads as standing still";
 
-    table({{"F0Ac", 2100}, {"F0Mn", 1000}, {"F0Mx", 5000}});
+    table({{smcFanKey(0, FanField::kActual), 2100},
+           {smcFanKey(0, FanField::kMin), 1000},
+           {smcFanKey(0, FanField::kMax), 5000}});
     EXPECT_TRUE(reader().read().fans.isEmpty()) << "without FNum there are no fans";
 }
 
 TEST_F(SensorReaderTest, PowerKeepsFiniteReadingsAndNoNegativeWatts) {
-    table({{"PSTR", -3},
+    table({{Keys::kSystemPower, -3},
            {"IBAC", -1.2},
            {"PCPT", 650},
            {"PCPC", 499},
            {"VD0R", -600},
-           {"PG0R", QJsonObject{{"type", "flt "}, {"bytes", "0000c07f"}}}, // NaN
-           {"PDTR", 20.5}});
+           {Keys::kGraphicsPower, QJsonObject{{"type", "flt "}, {"bytes", "0000c07f"}}}, // NaN
+           {Keys::kAdapterPower, 20.5}});
     const SensorSnapshot s = reader().read();
     QStringList keys;
     for (const PowerReading& p : s.power)
         keys.append(p.key);
-    EXPECT_EQ(keys, (QStringList{"PCPC", "PDTR", "IBAC"})) << "power-table order";
+    EXPECT_EQ(keys, (QStringList{"PCPC", Keys::kAdapterPower, "IBAC"})) << "power-table order";
     EXPECT_FALSE(s.systemWatts().has_value());
     EXPECT_EQ(s.power[2], (PowerReading{"IBAC", "Battery current", -1.2f, "A"}));
 
-    table({{"PSTR", 18.5}});
+    table({{Keys::kSystemPower, 18.5}});
     EXPECT_EQ(reader().read().systemWatts(), 18.5);
 }
 
@@ -191,7 +206,7 @@ TEST_F(SensorReaderTest, LooksForAMissingSMCOnlyEvery30thRead) {
     EXPECT_EQ(opens, 3);
     const SensorSnapshot s = r.read();
     EXPECT_EQ(opens, 4);
-    EXPECT_EQ(keysOf(s), QStringList{"TC0P"});
+    EXPECT_EQ(keysOf(s), QStringList{T::kCpuProximity});
     EXPECT_EQ(s.fans.size(), 1);
     EXPECT_EQ(s.cpuTemp, 50.0);
     r.read();
@@ -232,15 +247,16 @@ TEST_F(SensorReaderTest, TheHwmonTree) {
     o.hwmon.root = fixture("hwmon/laptop/class/hwmon");
     connect(o);
     const SensorSnapshot s = reader().read();
-    EXPECT_EQ(keysOf(s), (QStringList{"Tz01", "TC0D", "TC1C", "TC2C", "TC3C", "TC4C", "TC0P", "TA0V", "TM0P",
-                                      "Tz02", "TH0F", "TH0a", "TGDE", "TGDD", "TB0T"}));
+    EXPECT_EQ(keysOf(s), (QStringList{"Tz01", T::kCpuDie, T::cpuCore(1), T::cpuCore(2), T::cpuCore(3),
+                                      T::cpuCore(4), T::kCpuProximity, T::kAmbient, T::kMemoryProximity,
+                                      "Tz02", T::kSsd, T::kSsdA, T::kGpuEdge, T::kGpuDieAMD, T::kBattery}));
     EXPECT_EQ(s.cpuTemp, 58.0);
     EXPECT_EQ(s.gpuTemp, 49.0);
     ASSERT_EQ(s.fans.size(), 2);
     EXPECT_EQ(s.fans[0], (Fan{0, 2400, 1000, 4900}));
     EXPECT_EQ(s.fans[1], (Fan{1, 2650, 1000, 5100}));
     ASSERT_EQ(s.power.size(), 1);
-    EXPECT_EQ(s.power[0], (PowerReading{"PG0R", "Graphics card", 12.5, "W"}));
+    EXPECT_EQ(s.power[0], (PowerReading{Keys::kGraphicsPower, "Graphics card", 12.5, "W"}));
 }
 
 TEST_F(SensorReaderTest, ALaptopFanWithoutLimitsAndAGraphicsCardsFan) {

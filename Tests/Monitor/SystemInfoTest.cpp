@@ -10,10 +10,10 @@
 
 TEST(SystemInfo, NamedFactsFromTheFixtureMachine) {
     ScopedRoots roots(monitorFixture("desktop4"));
-    EXPECT_EQ(SystemInfo::sysctlString("machdep.cpu.brand_string"), "Fixture CPU 4000 @ 3.00GHz");
-    EXPECT_EQ(SystemInfo::sysctlString("hw.model"), "Fixture Desktop 4");
-    EXPECT_EQ(SystemInfo::sysctlString("hw.cpufrequency_max"), "4200000000");
-    EXPECT_EQ(SystemInfo::sysctlString("kern.osversion"), "6.1.0-fixture-amd64");
+    EXPECT_EQ(SystemInfo::sysctlString(Platform::SysctlNames::kCpuBrand), "Fixture CPU 4000 @ 3.00GHz");
+    EXPECT_EQ(SystemInfo::sysctlString(Platform::SysctlNames::kModel), "Fixture Desktop 4");
+    EXPECT_EQ(SystemInfo::sysctlString(Platform::SysctlNames::kCpuFrequencyMax), "4200000000");
+    EXPECT_EQ(SystemInfo::sysctlString(Platform::SysctlNames::kOsVersion), "6.1.0-fixture-amd64");
     EXPECT_EQ(SystemInfo::sysctlString("kernel.hostname"), "fixture-desktop");
     for (const char* missing :
          {"hw.nosuchthing", "kernel.nosuch", "kernel/../../etc", "..", "kernel..hostname", ""})
@@ -25,7 +25,7 @@ TEST(SystemInfo, NamedFactsFromTheFixtureMachine) {
 
 TEST(SystemInfo, UnreadableMachineFallsBack) {
     ScopedRoots roots(monitorFixture("bare"));
-    EXPECT_EQ(SystemInfo::sysctlString("machdep.cpu.brand_string"), "");
+    EXPECT_EQ(SystemInfo::sysctlString(Platform::SysctlNames::kCpuBrand), "");
     EXPECT_EQ(SystemInfo::uptime(), 0);
     EXPECT_EQ(SystemInfo::physicalCoreCount(), int(sysconf(_SC_NPROCESSORS_ONLN)));
 }

@@ -18,6 +18,7 @@ struct FakeShell : ShellActions {
     void setSection(Section s) override { calls << "section " + s.caseName(); }
     void scan(const QString& path) override { calls << "scan " + path; }
     void runCheckup() override { calls << "runCheckup"; }
+    void runCheckupFromLink() override { calls << "runCheckupFromLink"; }
     bool hasCheckupReport() const override { return report; }
     void startSnapshot(const QString& path) override { calls << "snapshot " + path; }
     void openPopoverLater() override { calls << "popover"; }
@@ -80,7 +81,11 @@ TEST(LaunchRouting, Arguments) {
         {{"-section", "storage", "-snapshot", "s.png"}, {}, {"section storage", "snapshot s.png"}},
         // Keys that act at launch never come from stored settings.
         {{},
-         {{"snapshot", "/tmp/x.png"}, {"openPopover", true}, {"scan", "/"}, {"runCheckup", true}, {"trayOnly", true}},
+         {{"snapshot", "/tmp/x.png"},
+          {"openPopover", true},
+          {"scan", "/"},
+          {"runCheckup", true},
+          {"trayOnly", true}},
          {"showMain -"}},
     };
     for (const auto& c : cases)
@@ -95,9 +100,9 @@ TEST(LaunchRouting, Links) {
     } cases[] = {
         {"rurodida://clean", false, {"showMain cleanup"}},
         {"rurodida://clean/anything?x", false, {"showMain cleanup"}},
-        {"rurodida://checkup", false, {"showMain checkup", "runCheckup"}},
+        {"rurodida://checkup", false, {"showMain checkup", "runCheckupFromLink"}},
         {"rurodida://checkup", true, {"showMain checkup"}},
-        {"rurodida://checkup?run", true, {"showMain checkup", "runCheckup"}},
+        {"rurodida://checkup?run", true, {"showMain checkup", "runCheckupFromLink"}},
         {"rurodida://checkup?runs", true, {"showMain checkup"}},
         {"rurodida://open/ssd", false, {"showMain ssd"}},
         {"rurodida://open/SSD%20Health", false, {"showMain ssd"}},

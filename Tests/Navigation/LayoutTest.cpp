@@ -1,20 +1,27 @@
-// Every screen at the window's smallest and its first size, light and dark: no text is cut short
+// Every screen at the window's smallest, its first and a large size, light and dark: no text is cut short
 // by its own eliding and none is drawn over another. A text meant to shorten (a file name in a
 // list, a path) says so with `property bool mayElide: true`.
 #include "App/AppDelegate.h"
 #include "App/MainWindowController.h"
 #include "App/StatusItems.h"
+#include "Core/Base/AppPaths.h"
 #include "Core/Base/Settings.h"
 #include "Core/Navigation/AppNavigation.h"
 #include "Core/Navigation/Section.h"
+#include "Tests/Support/HistoryFixtures.h"
+#include "Tests/Support/LaunchedShell.h"
 #include "Tests/Support/MonitorFixtures.h"
 #include "Tests/Support/Wait.h"
 #include "Views/Style/Theme.h"
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -25,13 +32,7 @@
 
 namespace {
 AppDelegate& shell() {
-    static AppDelegate* d = [] {
-        Settings::shared().set("onboarded", true);
-        auto* d = new AppDelegate;
-        d->applicationDidFinishLaunching();
-        return d;
-    }();
-    return *d;
+    return launchedShell();
 }
 
 void settle(QQuickWindow* w, int ms) {
@@ -44,7 +45,14 @@ struct Placed {
     QRectF ink; // where its glyphs are in sight, in the window
     QString text;
     bool cutAtSide; // glyphs hidden past a side of what clips it, where nothing scrolls them in
+    bool pastCard;  // glyphs in the padding of the card it sits in, or beyond its edge
 };
+
+// A card of the shared component: its content keeps inside its padding.
+bool isCard(QQuickItem* item) {
+    return item->property("padding").isValid() && item->property("clickable").isValid() &&
+           item->property("highlighted").isValid();
+}
 
 // A clipping item that scrolls sideways shows the rest of a text on a flick.
 bool scrollsSideways(QQuickItem* item) {
@@ -94,12 +102,19 @@ bool scrollsDown(QQuickItem* item) {
 
 // Texts in sight, or in sight once their page is scrolled: shown, not faded out, inside every clipping parent
 // and the window.
-void collect(QQuickItem* item, QRectF clip, QRectF sides, QList<Placed>& out) {
+void collect(QQuickItem* item, QRectF clip, QRectF sides, QRectF card, QList<Placed>& out) {
     if (!item->isVisible() || item->opacity() < 0.05 || pooledRow(item)) return;
+    if (isCard(item)) {
+        // Half the padding is room enough: a glyph's bearings reach a little past its box.
+        const double inset = item->property("padding").toDouble() / 2;
+        card = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()))
+                   .adjusted(inset, inset, -inset, -inset);
+    }
     if (item->clip()) {
         QRectF own = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-        // What a page scrolls to is looked at too: a page clips only at its sides.
-        if (scrollsDown(item)) own.setTop(-1e6), own.setBottom(1e6);
+        // What a page scrolls to is looked at too: a page clips only at its sides, and what it
+        // brings into sight is not hidden by the window's foot either.
+        if (scrollsDown(item)) own.setTop(-1e6), own.setBottom(1e6), clip.setTop(-1e6), clip.setBottom(1e6);
         clip &= own;
         if (scrollsSideways(item))
             sides.setLeft(-1e6), sides.setRight(1e6);
@@ -112,14 +127,18 @@ void collect(QQuickItem* item, QRectF clip, QRectF sides, QList<Placed>& out) {
         const QRectF whole = inkOf(item);
         const QRectF ink = whole & clip;
         const bool cut = whole.left() < sides.left() - 1 || whole.right() > sides.right() + 1;
-        if (!text.isEmpty() && !ink.isEmpty()) out.append({item, ink, text, cut});
+        const bool pastCard = card.isValid() && (whole.left() < card.left() || whole.right() > card.right());
+        if (!text.isEmpty() && !ink.isEmpty()) out.append({item, ink, text, cut, pastCard});
+        // Wholly beyond a side of what clips it (a picker's last options off the window's edge).
+        else if (!text.isEmpty() && cut && whole.top() < clip.bottom() && whole.bottom() > clip.top())
+            out.append({item, whole, text, true, false});
         // A text squeezed to no width at all shows nothing of itself, not even an ellipsis.
         else if (!text.isEmpty() && item->width() < 1 &&
                  (clip & item->mapRectToScene(QRectF(0, 0, 1, item->height()))).isValid())
-            out.append({item, item->mapRectToScene(QRectF(0, 0, 1, item->height())), text, true});
+            out.append({item, item->mapRectToScene(QRectF(0, 0, 1, item->height())), text, true, false});
     }
     for (QQuickItem* child : item->childItems())
-        collect(child, clip, sides, out);
+        collect(child, clip, sides, card, out);
 }
 
 QString describe(const Placed& p) {
@@ -134,14 +153,16 @@ QString describe(const Placed& p) {
 // The faults in a window as it is drawn now, one line each.
 QStringList faultsIn(QQuickWindow* w) {
     QList<Placed> texts;
-    // The window's sides bound every text; below its foot only a page's scrolled-to part counts.
-    const QRectF window(0, -1e6, w->width(), 2e6);
-    collect(w->contentItem(), window, window, texts);
+    // The window's sides, less a margin no text reaches into, bound every text; below its foot
+    // only a page's scrolled-to part counts.
+    const QRectF window(8, -1e6, w->width() - 16, 2e6);
+    collect(w->contentItem(), window, window, QRectF(), texts);
     QStringList faults;
     for (const Placed& p : texts) {
         if (p.item->property("mayElide").toBool()) continue;
         if (p.item->property("truncated").toBool()) faults << "cut short: " + describe(p);
         if (p.cutAtSide) faults << "runs past its edge: " + describe(p);
+        if (p.pastCard) faults << "runs into its card's edge: " + describe(p);
     }
     // Glyph boxes carry a little leading above and below; a touch of one pixel is not a fault.
     for (int i = 0; i < texts.size(); ++i)
@@ -154,10 +175,12 @@ QStringList faultsIn(QQuickWindow* w) {
 
 const QSize kSmallest(880, 560);
 const QSize kFirst(1120, 760);
+// A large laptop's screen, where cards grow wide and rows of figures spread out.
+const QSize kLarge(1600, 940);
 
 // Each size, light and dark, after `prepare` has put the screen in the state to look at.
 void expectNothingCutOrOver(QQuickWindow* w, const QString& what, bool resize = true) {
-    for (const QSize size : {kSmallest, kFirst})
+    for (const QSize size : {kSmallest, kFirst, kLarge})
         for (const bool dark : {false, true}) {
             Theme::shared().setDark(dark);
             if (resize) w->resize(size);
@@ -167,6 +190,13 @@ void expectNothingCutOrOver(QQuickWindow* w, const QString& what, bool resize = 
                 << what.toStdString() << " at " << w->width() << "x" << w->height()
                 << (dark ? " dark" : " light") << ":\n  " << faults.join("\n  ").toStdString();
         }
+}
+
+void collectNamed(QQuickItem* item, const QString& name, QList<QQuickItem*>& out) {
+    if (!item->isVisible()) return;
+    if (item->objectName() == name) out.append(item);
+    for (QQuickItem* child : item->childItems())
+        collectNamed(child, name, out);
 }
 
 QQuickItem* shownItem(QQuickItem* root, const QString& name) {
@@ -215,6 +245,11 @@ TEST_P(ScreenLayout, NothingCutShortOrDrawnOver) {
     ASSERT_NE(w, nullptr);
     // Readings and lists that arrive a moment after the screen is built.
     settle(w, 600);
+    // As first shown, before any resize lays it out again: readings that arrive after the
+    // screen was built change its texts in place.
+    const QStringList first = faultsIn(w);
+    EXPECT_TRUE(first.isEmpty()) << GetParam().caseName().toStdString() << " as first shown at " << w->width()
+                                 << "x" << w->height() << ":\n  " << first.join("\n  ").toStdString();
     expectNothingCutOrOver(w, GetParam().caseName());
 }
 
@@ -238,6 +273,20 @@ TEST(ScreenLayout, ProcessesWithTheInspectorOpen) {
         clickOn(w, list, QPointF(120, 14));
         expectNothingCutOrOver(w, "processes with the inspector", false);
     }
+}
+
+// Every tab of Processes, each with its own controls beside the search field.
+TEST(ScreenLayout, ProcessesEveryTab) {
+    AppDelegate& d = shell();
+    for (const char* tab : {"All processes", "Tree", "GPU"}) {
+        Settings::shared().set("processes.tab", tab);
+        d.showMain(Section::overview);
+        d.showMain(Section::processes);
+        QQuickWindow* w = d.windows().window();
+        settle(w, 600);
+        expectNothingCutOrOver(w, QString("processes, ") + tab);
+    }
+    Settings::shared().remove("processes.tab");
 }
 
 TEST(ScreenLayout, Popover) {
@@ -274,6 +323,68 @@ TEST(ScreenLayout, StorageCategoriesOverAScan) {
     ASSERT_TRUE(Wait::until([&] { return shownItem(w->contentItem(), "donut") != nullptr; }));
     settle(w, 300);
     expectNothingCutOrOver(w, "storage categories");
+}
+
+// A month of the machine's minutes and a week of traffic over a cable, Wi-Fi and a bridge, written
+// before the application starts: the history cards' pickers and the data-used table in full.
+void writeAMonthOfHistory() {
+    QDir().mkpath(AppPaths::dataDir());
+    const double now = double(QDateTime::currentSecsSinceEpoch());
+    ASSERT_TRUE(writeFixtureHistory(AppPaths::dataDir(), now, 30));
+    QJsonObject days;
+    for (int d = 0; d < 7; ++d) {
+        const QString key = QDate::currentDate().addDays(-d).toString("yyyy-MM-dd");
+        const double scale = 1 + d % 3;
+        days.insert(key, QJsonObject{{"eth0", QJsonObject{{"down", 3.2e9 * scale}, {"up", 4.1e8 * scale}}},
+                                     {"wlan0", QJsonObject{{"down", 8.5e8 * scale}, {"up", 9.0e7}}},
+                                     {"docker0", QJsonObject{{"down", 1.2e7}, {"up", 2.0e6}}}});
+    }
+    const QJsonObject net{
+        {"days", days}, {"last", QJsonObject{}}, {"lastDay", QDate::currentDate().toString("yyyy-MM-dd")}};
+    ASSERT_TRUE(writeFixture(AppPaths::dataDir() + "/net-usage.json", QJsonDocument(net).toJson()));
+}
+
+TEST(ScreenLayout, HistoryAndTrafficScreensWithAMonthOfData) {
+    writeAMonthOfHistory();
+    AppDelegate& d = shell();
+    for (const Section section : {Section::performance, Section::network, Section::history}) {
+        d.showMain(section);
+        QQuickWindow* w = d.windows().window();
+        settle(w, 800);
+        expectNothingCutOrOver(w, section.caseName() + " with a month of data");
+        if (section != Section::network) continue;
+        // Each figure of the data used stands right under its column's header.
+        for (const QSize size : {kSmallest, kFirst, kLarge}) {
+            w->resize(size);
+            settle(w, 150);
+            QList<QQuickItem*> headers, figures;
+            collectNamed(w->contentItem(), "usageHeader", headers);
+            collectNamed(w->contentItem(), "usageFigure", figures);
+            ASSERT_EQ(headers.size(), 3);
+            ASSERT_GE(figures.size(), 6) << "a row per kind of link, and the total";
+            for (qsizetype i = 0; i < figures.size(); ++i)
+                EXPECT_NEAR(inkOf(figures[i]).right(), inkOf(headers[i % 3]).right(), 2)
+                    << figures[i]->property("text").toString().toStdString() << " at " << size.width();
+        }
+    }
+}
+
+// Apps installed for the user beside the system's: the apps list's columns and its filters.
+TEST(ScreenLayout, AppsWithInstalledApps) {
+    const QString dir =
+        qEnvironmentVariable("XDG_DATA_HOME", QDir::homePath() + "/.local/share") + "/applications";
+    QDir().mkpath(dir);
+    for (const char* name : {"Photo Editor Deluxe", "Notes", "A Music Player With A Long Name", "Terminal"}) {
+        const QByteArray entry =
+            QByteArray("[Desktop Entry]\nType=Application\nName=") + name + "\nExec=/bin/true\n";
+        ASSERT_TRUE(writeFixture(dir + "/" + QString(name).remove(' ') + ".desktop", entry));
+    }
+    AppDelegate& d = shell();
+    d.showMain(Section::apps);
+    QQuickWindow* w = d.windows().window();
+    ASSERT_TRUE(Wait::until([&] { return shownItem(w->contentItem(), "appsList") != nullptr; }));
+    settle(w, 800);
+    expectNothingCutOrOver(w, "apps with installed apps");
 }
 
 // The stress test while it runs: its live tiles at both sizes.

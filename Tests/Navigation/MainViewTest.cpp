@@ -7,6 +7,7 @@
 #include "Core/Monitor/SystemMonitor.h"
 #include "Core/Navigation/Section.h"
 #include "Platform/Desktop/Notifier.h"
+#include "Tests/Support/LaunchedShell.h"
 #include "Tests/Support/QmlHarness.h"
 #include "Views/Alerts/AlertsPageModel.h"
 #include "Views/Style/ModuleFiles.h"
@@ -31,15 +32,8 @@
 #include <functional>
 
 namespace {
-// One application shell for the whole process, launched as a plain start would.
 AppDelegate& shell() {
-    static AppDelegate* d = [] {
-        Settings::shared().set("onboarded", true); // the first-run sheet has its own test
-        auto* d = new AppDelegate;
-        d->applicationDidFinishLaunching();
-        return d;
-    }();
-    return *d;
+    return launchedShell();
 }
 
 void settle() {
@@ -426,7 +420,9 @@ TEST(MainView, SidebarShowsTheKeyboardOnTheSelectedRow) {
     ASSERT_TRUE(list && overview);
     QQuickItem* fill = named(overview, "sidebarRowFill");
     ASSERT_NE(fill, nullptr);
-    auto ring = [&] { return fill->property("border").value<QObject*>()->property("width").toReal(); };
+    QQuickItem* focusRing = named(fill, "focusRing");
+    ASSERT_NE(focusRing, nullptr) << "the theme's ring, as every control has";
+    auto ring = [&] { return focusRing->isVisible() ? 1 : 0; };
     click(overview);
     ASSERT_TRUE(list->hasActiveFocus());
     EXPECT_GT(ring(), 0) << "the keyboard is on the selected row";

@@ -9,6 +9,7 @@
 
 using Platform::AddressEntry;
 using Family = AddressEntry::Family;
+namespace K = Platform::ProxyKeys;
 
 namespace {
 QString net(const QString& rel) {
@@ -56,21 +57,28 @@ TEST(NetConnectionDetails, ProxyText) {
     };
     const Case cases[] = {
         {{}, std::nullopt},
-        {{{"ProxyAutoConfigEnable", 1}}, std::nullopt},
-        {{{"HTTPSEnable", 1},
-          {"HTTPSProxy", "proxy.lan"},
-          {"HTTPSPort", 3128},
-          {"HTTPEnable", true},
-          {"HTTPProxy", "proxy.lan"},
-          {"HTTPPort", 3128},
-          {"ProxyAutoConfigEnable", 1},
-          {"ProxyAutoConfigURLString", "http://wpad/wpad.dat"}},
+        {{{K::kAutoConfigEnable, 1}}, std::nullopt},
+        {{{K::key(K::kHTTPS, K::kEnable), 1},
+          {K::key(K::kHTTPS, K::kProxy), "proxy.lan"},
+          {K::key(K::kHTTPS, K::kPort), 3128},
+          {K::key(K::kHTTP, K::kEnable), true},
+          {K::key(K::kHTTP, K::kProxy), "proxy.lan"},
+          {K::key(K::kHTTP, K::kPort), 3128},
+          {K::kAutoConfigEnable, 1},
+          {K::kAutoConfigURL, "http://wpad/wpad.dat"}},
          "HTTPS proxy.lan:3128 \u00b7 HTTP proxy.lan:3128 \u00b7 automatic (http://wpad/wpad.dat)"},
-        {{{"HTTPEnable", 1}}, "HTTP "},
-        {{{"SOCKSEnable", 1}, {"SOCKSProxy", "s"}, {"SOCKSPort", 0}}, "SOCKS s"},
-        {{{"SOCKSEnable", 1}, {"SOCKSProxy", "s"}, {"SOCKSPort", "1080"}}, "SOCKS s"},
-        {{{"HTTPEnable", "1"}, {"HTTPProxy", "s"}}, std::nullopt}, // a flag stored as text is off
-        {{{"HTTPEnable", 0}, {"HTTPProxy", "s"}}, std::nullopt},
+        {{{K::key(K::kHTTP, K::kEnable), 1}}, "HTTP "},
+        {{{K::key(K::kSOCKS, K::kEnable), 1},
+          {K::key(K::kSOCKS, K::kProxy), "s"},
+          {K::key(K::kSOCKS, K::kPort), 0}},
+         "SOCKS s"},
+        {{{K::key(K::kSOCKS, K::kEnable), 1},
+          {K::key(K::kSOCKS, K::kProxy), "s"},
+          {K::key(K::kSOCKS, K::kPort), "1080"}},
+         "SOCKS s"},
+        {{{K::key(K::kHTTP, K::kEnable), "1"}, {K::key(K::kHTTP, K::kProxy), "s"}},
+         std::nullopt}, // a flag stored as text is off
+        {{{K::key(K::kHTTP, K::kEnable), 0}, {K::key(K::kHTTP, K::kProxy), "s"}}, std::nullopt},
     };
     for (const auto& c : cases)
         EXPECT_EQ(NetConnectionDetails::proxyText(c.map), c.text) << c.text.value_or("none").toStdString();

@@ -1,6 +1,8 @@
 // The autostart entry that opens the program at login: written so it runs exactly this
 // program, read back as the switch's state, and removed without touching anything else.
 #include "Core/Onboarding/LoginItem.h"
+#include "Core/Base/FileName.h"
+#include "Tests/Support/HostileNames.h"
 
 #include <gtest/gtest.h>
 
@@ -57,4 +59,26 @@ TEST(LoginItem, ALinkInItsPlaceIsNeitherFollowedNorRemoved) {
 TEST(LoginItem, TheEntryLivesInTheConfigFoldersAutostart) {
     EXPECT_EQ(LoginItem::entryPath(),
               qEnvironmentVariable("XDG_CONFIG_HOME") + "/autostart/rurodida.desktop");
+}
+
+// The entry written into a configuration folder whose name a lossy writer would garble: there,
+// and nowhere else.
+TEST(LoginItem, WritesIntoEveryHostileFolderByItsBytes) {
+    QTemporaryDir dir;
+    const QByteArray top = FileName::toBytes(dir.path());
+    for (const HostileName& f : hostileFolders()) {
+        SCOPED_TRACE(f.label);
+        ::mkdir((top + '/' + f.rel).constData(), 0755);
+        const QByteArray path = top + '/' + f.rel + "/autostart/rurodida.desktop";
+        const QList<QByteArray> twins = plantTwins(path, "the user's own file");
+        ASSERT_TRUE(LoginItem::setEnabled("/opt/Rurodida", true, FileName::fromBytes(path)));
+        EXPECT_TRUE(LoginItem::isEnabled("/opt/Rurodida", FileName::fromBytes(path)));
+        EXPECT_TRUE(bytesAt(path));
+        for (const QByteArray& twin : twins)
+            EXPECT_EQ(bytesAt(twin), QByteArray("the user's own file"));
+        ASSERT_TRUE(LoginItem::setEnabled("/opt/Rurodida", false, FileName::fromBytes(path)));
+        EXPECT_FALSE(bytesAt(path));
+        for (const QByteArray& twin : twins)
+            EXPECT_EQ(bytesAt(twin), QByteArray("the user's own file"));
+    }
 }

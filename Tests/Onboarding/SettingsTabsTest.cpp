@@ -6,8 +6,10 @@
 #include "Tests/Support/QmlHarness.h"
 #include "Views/Style/ModuleFiles.h"
 
+#include "Core/Base/FileName.h"
 #include "Core/Base/Prefs.h"
 #include "Core/Base/Settings.h"
+#include "Tests/Support/HostileNames.h"
 
 #include <gtest/gtest.h>
 
@@ -177,4 +179,41 @@ TEST(SettingsTabs, TheSpeedTestServerFieldWritesItsSetting) {
     h.settle();
     EXPECT_EQ(s.string("speedtest.server"), "");
     EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
+}
+
+// The folders the Storage tab names, each on one line as the helper shows a path: the folder a
+// scan starts on and every skipped one.
+TEST(SettingsTabs, StorageFoldersShowAsTheHelperShowsAPath) {
+    Prefs::registerDefaults();
+    Settings& s = Settings::shared();
+    s.set("settings.tab", "Storage");
+    QStringList folders;
+    for (const HostileName& n : hostileFolders())
+        folders << FileName::fromBytes("/home/user/" + n.rel);
+    s.set("storage.excluded", folders);
+    for (const QString& chosen : folders) {
+        SCOPED_TRACE(chosen.toStdString());
+        s.set("storage.defaultLocation", chosen);
+        QmlHarness h;
+        QQuickItem* root = h.load(settingsScreen(), QSize(900, 700));
+        ASSERT_TRUE(root) << h.warnings().join('\n').toStdString();
+        h.settle(100);
+        QQuickItem* shown = findItem(root, "chosenFolder");
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->property("text").toString(), FileName::displayPath(chosen));
+        QStringList skipped;
+        for (QQuickItem* t : itemsNamed(root, "excludedFolder"))
+            skipped << t->property("text").toString();
+        QStringList wanted;
+        for (const QString& f : folders)
+            wanted << FileName::displayPath(f);
+        EXPECT_EQ(skipped, wanted);
+        for (const QString& line : skipped + QStringList{shown->property("text").toString()})
+            EXPECT_FALSE(line.contains('\n') || line.contains(QChar(0x202E)) ||
+                         line.contains(QChar(0xDCFF)) || line.endsWith(' '))
+                << line.toStdString();
+        EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
+    }
+    s.remove("storage.excluded");
+    s.remove("storage.defaultLocation");
 }

@@ -2,8 +2,10 @@
 // nothing.
 #include "Core/Onboarding/SettingsTransfer.h"
 #include "Core/Alerts/AlertRules.h"
+#include "Core/Base/FileName.h"
 #include "Core/Base/Settings.h"
 #include "Tests/Support/Fixtures.h"
+#include "Tests/Support/HostileNames.h"
 
 #include <gtest/gtest.h>
 
@@ -301,5 +303,30 @@ TEST(SettingsTransfer, ImportCases) {
             EXPECT_TRUE(r.message.contains("256 KB")) << r.message.toStdString();
             EXPECT_EQ(s.storedKeys().size(), 3) << c.name;
         }
+    }
+}
+
+// Saving into a folder whose name a lossy writer would garble: the file lands where the user
+// chose, the user's files at the garbled names stay as they were, and the file reads back.
+TEST(SettingsTransfer, ExportsIntoEveryHostileFolderByItsBytes) {
+    QTemporaryDir dir;
+    Settings s(dir.filePath("settings.json"));
+    s.set("refresh.interval", 5.0);
+    const QByteArray top = FileName::toBytes(dir.path());
+    for (const HostileName& f : hostileFolders()) {
+        SCOPED_TRACE(f.label);
+        const QByteArray path = top + '/' + f.rel + "/exported.json";
+        ::mkdir((top + '/' + f.rel).constData(), 0755);
+        const QList<QByteArray> twins = plantTwins(path, "the user's own file");
+        const auto r = SettingsTransfer::exportTo(s, FileName::fromBytes(path));
+        EXPECT_TRUE(r.ok) << r.message.toStdString();
+        const std::optional<QByteArray> written = bytesAt(path);
+        ASSERT_TRUE(written);
+        EXPECT_TRUE(written->contains("refresh.interval"));
+        for (const QByteArray& twin : twins)
+            EXPECT_EQ(bytesAt(twin), QByteArray("the user's own file"));
+        Settings back(dir.filePath("back.json"));
+        EXPECT_TRUE(SettingsTransfer::importFrom(back, FileName::fromBytes(path)).ok);
+        EXPECT_DOUBLE_EQ(back.number("refresh.interval"), 5.0);
     }
 }

@@ -57,7 +57,15 @@ TEST(FileChooserPortal, AnswersByTheRequestsResponse) {
     ASSERT_TRUE(service.isConnected() && client.isConnected());
 
     FileChooserPortal portal(client);
-    EXPECT_FALSE(portal.available());
+    // Asked of the bus without waiting, and remembered.
+    auto available = [](FileChooserPortal& p) {
+        std::optional<bool> answer;
+        p.whenAvailable([&](bool a) { answer = a; });
+        EXPECT_FALSE(answer.has_value()) << "the first answer never comes at once";
+        EXPECT_TRUE(spinUntil([&] { return answer.has_value(); }));
+        return answer.value_or(false);
+    };
+    EXPECT_FALSE(available(portal));
     std::optional<std::optional<QList<QByteArray>>> got;
     auto done = [&](std::optional<QList<QByteArray>> paths) { got = paths; };
     portal.ask({}, {}, {}, done);
@@ -68,7 +76,11 @@ TEST(FileChooserPortal, AnswersByTheRequestsResponse) {
     ASSERT_TRUE(
         service.registerObject("/org/freedesktop/portal/desktop", &fake, QDBusConnection::ExportAllSlots));
     ASSERT_TRUE(service.registerService("org.freedesktop.portal.Desktop"));
-    EXPECT_TRUE(portal.available());
+    std::optional<bool> remembered;
+    portal.whenAvailable([&](bool a) { remembered = a; });
+    EXPECT_EQ(remembered, false) << "the answer is remembered, not asked again";
+    FileChooserPortal fresh(client);
+    EXPECT_TRUE(available(fresh));
 
     struct Case {
         const char* name;

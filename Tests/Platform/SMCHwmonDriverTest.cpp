@@ -5,6 +5,7 @@
 #include "CSMC/CSMC.h"
 #include "CSMC/SMCConnection.h"
 #include "Platform/SMC/SMCDrivers.h"
+#include "Platform/SMC/SMCKeys.h"
 #include "Tests/Support/Fixtures.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,13 @@
 #include <cstring>
 
 namespace {
+
+namespace Keys = Platform::SMCKeys;
+namespace FanField = Platform::SMCKeys::Fan;
+namespace T = Platform::SMCKeys::Temperature;
+QString smcFanKey(int fan, const char* field) {
+    return Keys::fanKey(fan, field);
+}
 
 SMCHwmonDriver::Options laptop(HwmonFanWriter writer = {}) {
     SMCHwmonDriver::Options o;
@@ -23,11 +31,11 @@ SMCHwmonDriver::Options laptop(HwmonFanWriter writer = {}) {
 
 // The result byte of one write call, as the fan helper's smc_write sends it; -1 when the call
 // never reached the driver.
-int write(SMCConnection& c, const char* key, const SMCParam& proto) {
+int write(SMCConnection& c, const QString& key, const SMCParam& proto) {
     std::lock_guard g(c.mutex());
     SMCKeyInfo info;
     uint32_t code = 0;
-    if (!c.describeLocked(key, &code, &info)) return -1;
+    if (!c.describeLocked(key.toLatin1().constData(), &code, &info)) return -1;
     SMCParam in = proto, out;
     in.key = code;
     in.command = kSMCWriteKey;
@@ -39,24 +47,32 @@ int write(SMCConnection& c, const char* key, const SMCParam& proto) {
 TEST(SMCHwmonDriverTest, ExposesTemperaturesFansAndPower) {
     SMCConnection c([] { return SMCHwmonDriver::open(laptop()); });
     struct Case {
-        const char* key;
+        QString key;
         bool ok;
         double value;
     };
     const Case cases[] = {
-        {"FNum", true, 2},    {"F0Ac", true, 2400}, {"F0Mn", true, 1000}, {"F0Mx", true, 4900},
-        {"F0Md", true, 0},    // pwm1_enable 2: the system's
-        {"F1Md", true, 1},    // pwm2_enable 1: forced
-        {"F0Tg", true, 2400}, // fan1_target
-        {"F1Tg", true, 2650}, // no fan2_target: the current speed
-        {"F2Ac", false, 0},   {"TC0D", true, 58},   {"TC1C", true, 55},   {"TH0F", true, 40.85},
-        {"PG0R", true, 12.5}, {"TB0T", true, 30.5}, {"TW0P", false, 0}, // the switched-off wireless card
+        {Keys::kFanCount, true, 2},
+        {smcFanKey(0, FanField::kActual), true, 2400},
+        {smcFanKey(0, FanField::kMin), true, 1000},
+        {smcFanKey(0, FanField::kMax), true, 4900},
+        {smcFanKey(0, FanField::kMode), true, 0},      // pwm1_enable 2: the system's
+        {smcFanKey(1, FanField::kMode), true, 1},      // pwm2_enable 1: forced
+        {smcFanKey(0, FanField::kTarget), true, 2400}, // fan1_target
+        {smcFanKey(1, FanField::kTarget), true, 2650}, // no fan2_target: the current speed
+        {smcFanKey(2, FanField::kActual), false, 0},
+        {T::kCpuDie, true, 58},
+        {T::cpuCore(1), true, 55},
+        {T::kSsd, true, 40.85},
+        {Keys::kGraphicsPower, true, 12.5},
+        {T::kBattery, true, 30.5},
+        {T::kWireless, false, 0}, // the switched-off wireless card
     };
     for (const Case& k : cases) {
         double v = -1;
-        EXPECT_EQ(smc_read(&c, k.key, &v), k.ok ? 1 : 0) << k.key;
+        EXPECT_EQ(smc_read(&c, k.key.toLatin1().constData(), &v), k.ok ? 1 : 0) << k.key.toStdString();
         if (k.ok) {
-            EXPECT_NEAR(v, k.value, 1e-4) << k.key;
+            EXPECT_NEAR(v, k.value, 1e-4) << k.key.toStdString();
         }
     }
     EXPECT_EQ(smc_key_count(&c), int(SMCHwmonDriver::layout(laptop().root).size()));
@@ -66,7 +82,7 @@ TEST(SMCHwmonDriverTest, WritesGoToTheFanWriterItWasOpenedWith) {
     SMCParam mode;
     mode.bytes[0] = 1;
     SMCConnection plain([] { return SMCHwmonDriver::open(laptop()); });
-    EXPECT_NE(write(plain, "F0Md", mode), 0) << "no writer: refused";
+    EXPECT_NE(write(plain, smcFanKey(0, FanField::kMode), mode), 0) << "no writer: refused";
 
     QList<HwmonFanWrite> seen;
     bool accept = true;
@@ -76,23 +92,23 @@ TEST(SMCHwmonDriverTest, WritesGoToTheFanWriterItWasOpenedWith) {
             return accept;
         }));
     });
-    EXPECT_EQ(write(c, "F0Md", mode), 0);
+    EXPECT_EQ(write(c, smcFanKey(0, FanField::kMode), mode), 0);
     SMCParam target;
     const float rpm = 3000;
     std::memcpy(target.bytes, &rpm, 4);
-    EXPECT_EQ(write(c, "F1Tg", target), 0);
+    EXPECT_EQ(write(c, smcFanKey(1, FanField::kTarget), target), 0);
     accept = false;
-    EXPECT_NE(write(c, "F1Tg", target), 0);
-    EXPECT_NE(write(c, "TC0D", target), 0) << "temperatures are not writable";
+    EXPECT_NE(write(c, smcFanKey(1, FanField::kTarget), target), 0);
+    EXPECT_NE(write(c, T::kCpuDie, target), 0) << "temperatures are not writable";
 
     ASSERT_EQ(seen.size(), 3);
     EXPECT_EQ(seen[0].fan, 0);
-    EXPECT_EQ(seen[0].suffix, "Md");
+    EXPECT_EQ(seen[0].suffix, FanField::kMode);
     EXPECT_EQ(seen[0].channel, 1);
     EXPECT_EQ(seen[0].value, 1);
     EXPECT_TRUE(seen[0].hwmonDir.endsWith("class/hwmon/hwmon2"));
     EXPECT_EQ(seen[1].fan, 1);
-    EXPECT_EQ(seen[1].suffix, "Tg");
+    EXPECT_EQ(seen[1].suffix, FanField::kTarget);
     EXPECT_EQ(seen[1].channel, 2);
     EXPECT_EQ(seen[1].value, 3000);
 }
@@ -115,8 +131,8 @@ TEST(SMCDriverChoiceTest, ATableWhenOneIsNamedAndNeverHwmonInstead) {
     o.hwmon = laptop();
     auto d = Platform::smcDriver(o);
     ASSERT_TRUE(d);
-    EXPECT_EQ(read(d, "TC0P"), 54.5);
-    EXPECT_EQ(read(d, "FNum"), 2);
+    EXPECT_EQ(read(d, T::kCpuProximity), 54.5);
+    EXPECT_EQ(read(d, Keys::kFanCount), 2);
 
     o.table = "/nonexistent/table.json";
     EXPECT_EQ(Platform::smcDriver(o), nullptr);
@@ -124,7 +140,7 @@ TEST(SMCDriverChoiceTest, ATableWhenOneIsNamedAndNeverHwmonInstead) {
     o.table.clear();
     d = Platform::smcDriver(o);
     ASSERT_TRUE(d) << "without a table the hwmon sensors answer";
-    EXPECT_EQ(read(d, "TC0D"), 58);
+    EXPECT_EQ(read(d, T::kCpuDie), 58);
 
     o.hwmon.root = fixture("none");
     EXPECT_EQ(Platform::smcDriver(o), nullptr) << "no table and no hwmon: no controller";

@@ -1,12 +1,14 @@
 // The samplers and the inspector on this machine, with children the test starts: load, memory,
 // start time and threads against ps and /proc, ended children, an app named by a desktop entry,
 // the inspector's readings of a live process, per-process traffic and quitting.
+#include "Core/Base/FileName.h"
 #include "Core/Base/SteadyClock.h"
 #include "Core/Processes/AppNetworkMonitor.h"
 #include "Core/Processes/ProcessDetailLoader.h"
 #include "Core/Processes/ProcessMonitor.h"
 #include "Platform/Kernel/LinuxProcesses.h"
 #include "Platform/Kernel/Roots.h"
+#include "Tests/Support/HostileNames.h"
 #include "Tests/Support/Wait.h"
 
 #include <gtest/gtest.h>
@@ -612,4 +614,44 @@ TEST(ProcessLiveTest, QuitsOnlyTheProcessSampled) {
     EXPECT_EQ(ProcessMonitor::quit(child.pid(), false, start->ticks), R::done);
     ASSERT_TRUE(child.p->waitForFinished(5000));
     EXPECT_EQ(child.p->exitStatus(), QProcess::CrashExit); // ended by the signal
+}
+
+// A program whose file name is hostile is listed by the bytes of its path and name, so the screens
+// show it through the helper as it is, and Reveal finds its file.
+TEST(ProcessLiveTest, ListsAProgramByTheBytesOfItsName) {
+    QTemporaryDir dir;
+    const std::optional<QByteArray> sleep = bytesAt("/usr/bin/sleep");
+    ASSERT_TRUE(sleep);
+    const QByteArray names[] = {"two\nlines",
+                                "rtl\xe2\x80\xae"
+                                "exe.txt",
+                                "bad\xff", "cafe\xcc\x81"};
+    Platform::ProcessTable table;
+    for (const QByteArray& name : names) {
+        SCOPED_TRACE(name.toHex().toStdString());
+        const QByteArray top = FileName::toBytes(dir.path());
+        ASSERT_TRUE(writeHostile(top, name, *sleep));
+        const QByteArray path = top + '/' + name;
+        ASSERT_EQ(::chmod(path.constData(), 0755), 0);
+        char* argv[] = {const_cast<char*>(path.constData()), const_cast<char*>("600"), nullptr};
+        pid_t child = 0;
+        ASSERT_EQ(posix_spawn(&child, path.constData(), nullptr, nullptr, argv, environ), 0);
+        // The exec has happened once the kernel names the new program.
+        std::optional<QList<Platform::ProcessEntry>> list;
+        const auto found = [&]() -> const Platform::ProcessEntry* {
+            list = table.list();
+            if (!list) return nullptr;
+            for (const auto& e : *list)
+                if (e.pid == child && FileName::toBytes(e.comm) == name.left(15)) return &e;
+            return nullptr;
+        };
+        ASSERT_TRUE(Wait::until([&] { return found() != nullptr; }, 10000));
+        const Platform::ProcessEntry* e = found();
+        ASSERT_TRUE(e);
+        EXPECT_EQ(FileName::toBytes(e->path), path);
+        EXPECT_EQ(FileName::toBytes(Platform::executableLink("/proc", child)), path);
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        ::unlink(path.constData()); // QTemporaryDir cannot name it
+    }
 }

@@ -2,10 +2,12 @@
 // resets, the inspector's CPU series and loader, the launch selection, the lists following the
 // samples by identity, and quitting a child of the test behind the confirmation.
 #include "Core/Processes/ProcessesPage.h"
+#include "Core/Base/FileName.h"
 #include "Core/Base/Settings.h"
 #include "Core/Monitor/GPUClientMonitor.h"
 #include "Core/Processes/AppNetworkMonitor.h"
 #include "Core/Processes/KeyedListModel.h"
+#include "Core/Processes/ProcessInspector.h"
 #include "Platform/Kernel/LinuxProcesses.h"
 
 #include <gtest/gtest.h>
@@ -507,4 +509,55 @@ TEST(ProcessesPage, StartAgesReadTheSameForEveryRow) {
     rig.listing[2].cpuSeconds += 1;
     rig.sample();
     EXPECT_EQ(announced, QSet<int>({300})) << "an age that reads the same redraws nothing";
+}
+
+// A program's name is a file name: in every list, the inspector's title, its Path line and the
+// quit confirmation it reads as the helper shows it, one line that cannot pass for another.
+TEST(ProcessesPage, NamesAndPathsReadAsTheHelperShowsThem) {
+    const struct {
+        QByteArray name;
+        QString shown;
+    } names[] = {
+        {"two\nlines", "two\\nlines"},
+        {"rtl\xe2\x80\xae"
+         "exe.txt",
+         "rtl\\u202Eexe.txt"},
+        {"bad\xff", "bad\\xFF"},
+        {"cafe\xcc\x81", "cafe\\u0301"},
+        {"nel\xc2\x85", "nel\\u0085"},
+        {"trailing ", "trailing\\x20"},
+    };
+    Rig rig;
+    for (int i = 0; i < int(std::size(names)); ++i)
+        rig.listing << entry(400 + i, FileName::fromBytes(names[i].name));
+    ProcessesPage& page = *rig.page;
+    rig.show();
+    page.setTab("All processes");
+    rig.sample();
+    auto* rows = static_cast<KeyedListModel*>(page.rowsModel());
+    QMap<int, QString> listed;
+    for (int r = 0; r < rows->rowCount(); ++r)
+        listed[rows->get(r)["pid"].toInt()] = rows->get(r)["name"].toString();
+    page.setTab("Tree");
+    rig.sample();
+    auto* tree = static_cast<KeyedListModel*>(page.treeModel());
+    QMap<int, QString> inTree;
+    for (int r = 0; r < tree->rowCount(); ++r)
+        inTree[tree->get(r)["pid"].toInt()] = tree->get(r)["name"].toString();
+    page.setTab("All processes");
+    for (int i = 0; i < int(std::size(names)); ++i) {
+        SCOPED_TRACE(names[i].shown.toStdString());
+        EXPECT_EQ(listed.value(400 + i), names[i].shown);
+        EXPECT_EQ(inTree.value(400 + i), names[i].shown);
+        page.selectProcess(400 + i);
+        rig.sample();
+        const QVariantMap panel = page.processPanel();
+        EXPECT_EQ(panel["name"].toString(), names[i].shown);
+        QString path;
+        for (const QVariant& f : panel["facts"].toList())
+            if (f.toMap()["key"].toString() == "Path") path = f.toMap()["value"].toString();
+        EXPECT_EQ(path, "/home/me/bin/" + names[i].shown);
+        EXPECT_EQ(ProcessInspector::confirmTitle(FileName::fromBytes(names[i].name), false),
+                  "Quit " + names[i].shown + "?");
+    }
 }

@@ -2,11 +2,13 @@
 // test builds: bars, rows and cards route their filters, the file list opens its results, the
 // duplicates go through their states and trash one copy at a time, the space hogs measure on
 // the pool and a closed view's pass stops.
+#include "Core/Base/FileName.h"
 #include "Core/Base/Fmt.h"
 #include "Core/Cleanup/CleanupScanner.h"
 #include "Core/Storage/AnalysisLists.h"
 #include "StorageFixture.h"
 #include "Tests/Support/Fixtures.h"
+#include "Tests/Support/HostileNames.h"
 #include "Tests/Support/QmlHarness.h"
 #include "Tests/Support/Wait.h"
 #include "Views/Storage/FileRowsModel.h"
@@ -18,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <atomic>
+#include <ftw.h>
 #include <sys/time.h>
 
 namespace {
@@ -294,8 +297,7 @@ TEST(AnalysisViews, TheFiftySeventhRowOpensTheWholeList) {
     ScannerRun s;
     s.run(f.path());
     StorageQml::scannerOverride() = &s.scanner;
-    Loaded list("FileListView",
-                "title: \"Largest files\"; subtitle: \"s\"; files: StorageScreen.largest(StorageScanner)");
+    Loaded list("FileListView", "title: \"Largest files\"; subtitle: \"s\"; largest: true");
     ASSERT_TRUE(list.view);
     const QList<FileNode>& largest = s.scanner.stats().largest;
     ASSERT_EQ(largest.size(), 60);
@@ -309,8 +311,7 @@ TEST(AnalysisViews, TheFiftySeventhRowOpensTheWholeList) {
 
 TEST(AnalysisViews, LargestFilesOpenTheirResults) {
     Scene scene;
-    Loaded list("FileListView",
-                "title: \"Largest files\"; subtitle: \"s\"; files: StorageScreen.largest(StorageScanner)");
+    Loaded list("FileListView", "title: \"Largest files\"; subtitle: \"s\"; largest: true");
     ASSERT_TRUE(list.view);
     EXPECT_EQ(list.item("fileListSummary")->property("text").toString(),
               "5 files · " + Fmt::bytes(double(scene.s.scanner.stats().totalSize), 1));
@@ -329,6 +330,95 @@ TEST(AnalysisViews, LargestFilesOpenTheirResults) {
               "This scan has no files bigger than 512 KB.");
     EXPECT_FALSE(empty.item("fileList")->isVisible());
     Settings::shared().set("storage.minFileKB", QVariant());
+}
+
+// Largest Files lists one name of a hard-linked file. Moving it to the Trash through the row's
+// menu frees nothing while the other name holds the data, and the prompt says so; the size then
+// moves to the name that stays, in the tree, the folder bars' folder and the list.
+TEST(AnalysisViews, TrashingOneNameOfAHardLinkedFileFromLargestFiles) {
+    StorageFixture f;
+    f.file("x/big.bin", 3'000'000);
+    f.folder("y");
+    ASSERT_EQ(::link(f.bytes("x/big.bin").c_str(), f.bytes("y/twin.dat").c_str()), 0);
+    f.file("z/other.bin", 1'000'000);
+    ScannerRun s;
+    s.run(f.path());
+    StorageQml::scannerOverride() = &s.scanner;
+    QStringList prompts;
+    StorageActions::shared().setConfirmer(StorageActions::answering([&](const StorageActions::Alert& a) {
+        prompts << a.text;
+        return 0;
+    }));
+    const qint64 size = f.allocated("x/big.bin");
+    ASSERT_EQ(s.scanner.stats().largest.size(), 2);
+    const FileNode counted = s.scanner.stats().largest[0];
+    ASSERT_EQ(counted.size(), size);
+    const QString stays = counted.name() == "big.bin" ? f.path("y/twin.dat") : f.path("x/big.bin");
+
+    Loaded list("FileListView", "title: \"Largest files\"; subtitle: \"s\"; largest: true");
+    ASSERT_TRUE(list.view);
+    QQuickItem* row = list.item(("fileRow:" + counted.name()).toUtf8().constData());
+    ASSERT_TRUE(row);
+    QTest::mouseClick(list.h.window(), Qt::RightButton, {},
+                      row->mapToScene({20, row->height() / 2}).toPoint());
+    list.h.settle();
+    QQuickItem* trash = findItem(list.h.window()->contentItem(), "fileRowTrash");
+    ASSERT_TRUE(trash && trash->isVisible());
+    clickItem(list.h, trash);
+    ASSERT_EQ(prompts.size(), 1);
+    EXPECT_TRUE(prompts[0].startsWith("This frees about 0 B once you empty the Trash."))
+        << prompts[0].toStdString();
+    ASSERT_TRUE(Wait::until([&] { return !there(counted.path()); }));
+    ASSERT_TRUE(Wait::until([&] { return s.scanner.stats().largest.size() == 2; }));
+    list.h.settle();
+
+    // The name that stays carries the size now, everywhere the scan shows it.
+    EXPECT_EQ(s.scanner.stats().largest[0].path(), stays);
+    EXPECT_EQ(s.scanner.stats().totalSize, s.scanner.root().size());
+    EXPECT_EQ(s.scanner.root().size(), size + f.allocated("z/other.bin"));
+    const FileNode folder = childNamed(s.scanner.root(), stays.section('/', -2, -2));
+    EXPECT_EQ(folder.size(), size);
+    EXPECT_EQ(folder.fileCount(), 1);
+    EXPECT_TRUE(list.item(("fileRow:" + stays.section('/', -1)).toUtf8().constData()));
+    StorageActions::shared().setConfirmer({});
+    StorageQml::scannerOverride() = nullptr;
+}
+
+// Each copy's path line shows every folder on the way as the list shows that name: a folder's
+// edge space, line break or reordering mark stays visible where it is.
+TEST(AnalysisViews, DuplicatePathLinesShowEachFolderAsTheListDoes) {
+    StorageFixture f;
+    const QByteArray top = FileName::toBytes(f.path());
+    for (const HostileName& n : hostileFolders())
+        ASSERT_TRUE(writeHostile(top, n.rel + "/same.bin", QByteArray(1'300'000, 'x'))) << n.label;
+    ScannerRun s;
+    s.run(f.path());
+    StorageQml::scannerOverride() = &s.scanner;
+    Loaded v("DuplicatesView");
+    ASSERT_TRUE(v.view);
+    auto* finder = v.view->findChild<DuplicateFinder*>("finder");
+    ASSERT_TRUE(finder);
+    clickItem(v.h, v.item("findButton"));
+    ASSERT_TRUE(Wait::until([&] { return !finder->running(); }, 10000));
+    v.h.settle();
+    ASSERT_EQ(finder->groups().size(), 1);
+    QStringList drawn, wanted;
+    for (QQuickItem* t : itemsNamed(v.view, "duplicatePath"))
+        drawn << t->property("text").toString();
+    for (const QString& p : finder->groups()[0].paths)
+        wanted << FileName::displayPath(p);
+    drawn.sort();
+    wanted.sort();
+    EXPECT_EQ(drawn, wanted);
+    EXPECT_EQ(wanted.size(), hostileFolders().size());
+    for (const QString& line : drawn)
+        EXPECT_FALSE(line.contains(QLatin1String(" /")) || line.contains('\n') ||
+                     line.contains(QChar(0x202E)))
+            << line.toStdString();
+    StorageQml::scannerOverride() = nullptr;
+    ::nftw(
+        top.constData(), [](const char* p, const struct stat*, int, FTW*) { return ::remove(p), 0; }, 16,
+        FTW_DEPTH | FTW_PHYS);
 }
 
 TEST(AnalysisViews, DuplicatesThroughTheirStates) {
@@ -408,6 +498,55 @@ TEST(AnalysisViews, DuplicatesThroughTheirStates) {
     StorageQml::scannerOverride() = nullptr;
 }
 
+// A row's buttons act alone: Trash moves its copy and leaves the browser where it was, as it
+// does not show the set. The browser's list of a set then drops the copy as the header does.
+TEST(AnalysisViews, DuplicateButtonsActAloneAndTheResultsFollowATrash) {
+    StorageFixture f;
+    for (const char* name : {"a/same.bin", "b/same.bin", "c/same.bin"})
+        f.file(name, 1'200'000);
+    ScannerRun s;
+    s.run(f.path());
+    StorageQml::scannerOverride() = &s.scanner;
+    // Answered once the click is over, as the sheet is.
+    StorageActions::Answer pending;
+    StorageActions::shared().setConfirmer([&](const StorageActions::Alert&, StorageActions::Answer answered) {
+        pending = std::move(answered);
+    });
+
+    Loaded v("DuplicatesView");
+    ASSERT_TRUE(v.view);
+    auto* finder = v.view->findChild<DuplicateFinder*>("finder");
+    clickItem(v.h, v.item("findButton"));
+    ASSERT_TRUE(Wait::until([&] { return !finder->running(); }, 10000));
+    v.h.settle();
+    ASSERT_EQ(finder->groups().size(), 1);
+    const QStringList copies = finder->groups()[0].paths;
+    ASSERT_EQ(copies.size(), 3);
+
+    const auto button = [&](const char* name, int row) {
+        const QList<QQuickItem*> all = itemsNamed(v.view, name);
+        return row < all.size() ? all[row] : nullptr;
+    };
+    clickItem(v.h, button("showCopy", 0));
+    EXPECT_EQ(v.browser->location().title, "Duplicates of same.bin");
+    EXPECT_EQ(v.browser->location().highlight, copies[0]);
+    ASSERT_TRUE(Wait::until([&] { return v.browser->entryCount() == 3; }));
+
+    clickItem(v.h, button("trashCopy", 2));
+    ASSERT_TRUE(pending);
+    std::exchange(pending, {})(0);
+    ASSERT_TRUE(Wait::until([&] { return !there(copies[2]); }));
+    v.h.settle();
+    EXPECT_EQ(v.browser->location().highlight, copies[0]) << "the Trash button is no tap on its row";
+    EXPECT_EQ(finder->groups()[0].paths.size(), 2);
+    ASSERT_TRUE(Wait::until([&] { return v.browser->entryCount() == 2; }));
+    for (const BrowserEntry& e : v.browser->entries())
+        EXPECT_NE(e.path, copies[2]);
+
+    StorageActions::shared().setConfirmer({});
+    StorageQml::scannerOverride() = nullptr;
+}
+
 TEST(AnalysisViews, SpaceHogsMeasureAndAClosedViewStops) {
     std::atomic<int> measured{0}, entered{0};
     std::atomic<bool> release{false};
@@ -457,9 +596,9 @@ TEST(AnalysisViews, SpaceHogsMeasureAndAClosedViewStops) {
     SpaceHogsMeasure::setMeasure({});
 }
 
-// Space Hogs' app caches and the cleanup's are one measure of the same folders: the cache
-// folder's children the other rows do not report, at least 1 MB each, and the Flatpak apps'.
-TEST(AnalysisViews, SpaceHogsAppCachesAreTheCleanupsFigure) {
+// Space Hogs' app caches row is the whole caches folder, as the disk holds it: every child, small
+// ones and the ones other rows name too, and nothing from outside it.
+TEST(AnalysisViews, SpaceHogsAppCachesAreTheWholeCachesFolder) {
     QTemporaryDir home;
     const auto fill = [&](const QString& rel, int bytes) {
         writeFixture(home.path() + "/" + rel, QByteArray(bytes, 'x'));
@@ -469,17 +608,10 @@ TEST(AnalysisViews, SpaceHogsAppCachesAreTheCleanupsFigure) {
     fill(".cache/pip/wheels/w", 3'000'000); // the developer category's
     fill(".cache/loose-file", 200'000);     // a file straight in the folder
     fill(".var/app/org.flat.App/cache/c", 1'500'000);
-    const CleanupScanner cleanup(CleanupScanner::Options::inHome(home.path()));
-    const QList<CleanupCategory> categories = cleanup.scan();
-    ASSERT_FALSE(categories.isEmpty());
-    EXPECT_EQ(categories[0].title, "App caches");
-    const qint64 figure = SpaceHogsMeasure::placeSize(home.path() + "/.cache", cleanup);
-    EXPECT_EQ(figure, categories[0].total());
-    EXPECT_GT(figure, 3'400'000);
-    EXPECT_LT(figure, 4'000'000);
-    // Another place is measured whole.
-    EXPECT_EQ(SpaceHogsMeasure::placeSize(home.path() + "/.cache/pip", cleanup),
-              SpaceHogs::size(home.path() + "/.cache/pip"));
+    const qint64 figure = SpaceHogsMeasure::placeSize(home.path() + "/.cache");
+    EXPECT_EQ(figure, SpaceHogs::size(home.path() + "/.cache"));
+    EXPECT_GT(figure, 5'300'000);
+    EXPECT_LT(figure, 6'000'000);
 
     // On this session the Space Hogs place is the folder the cleanup reads.
     const CleanupScanner session;

@@ -1,5 +1,6 @@
 // The browser's records and pure rules: filters, titles, kind texts, paths, dates, the search
 // grammar, and the engine's read side over entries handed in.
+#include "Core/Base/FileName.h"
 #include "Core/Base/Settings.h"
 #include "Core/Storage/ScanStats.h"
 #include "Core/Storage/StorageBrowser.h"
@@ -299,4 +300,38 @@ TEST_F(BrowserReadSide, Summary) {
     EXPECT_EQ(browser.summary(), "1 item · 2.5 MB");
     load({entry("a", 0, true), entry("b", 0, true)});
     EXPECT_EQ(browser.summary(), "2 items");
+}
+
+// Extension chips are names: two that differ never read alike, in the label or its tip.
+TEST_F(BrowserReadSide, ExtensionChipsReadAsTheHelperShowsThem) {
+    const struct {
+        QString name, label;
+    } cases[] = {
+        {"a.txt", ".txt"},
+        {"b.txt ", ".txt\\x20"},
+        {"c.t\nxt", ".t\\nxt"},
+        {QString::fromUtf8("d.caf\xc3\xa9"), QString::fromUtf8(".caf\xc3\xa9")},
+        {QString::fromUtf8("e.cafe\xcc\x81"), ".cafe\\u0301"},
+        {FileName::fromBytes(QByteArray("f.\xff")), ".\\xFF"},
+    };
+    QList<BrowserEntry> entries;
+    for (const auto& c : cases)
+        entries << entry(c.name, 10);
+    load(entries);
+    QMap<QString, QString> labels, tips;
+    for (const QVariant& v : browser.chips()) {
+        const QVariantMap chip = v.toMap();
+        if (chip["group"] != "ext") continue;
+        labels[chip["key"].toString()] = chip["label"].toString();
+        tips[chip["key"].toString()] = chip["help"].toString();
+    }
+    ASSERT_EQ(labels.size(), int(std::size(cases)));
+    QSet<QString> distinct;
+    for (const auto& c : cases) {
+        const QString key = BrowserEntry::extensionOf(c.name);
+        EXPECT_EQ(labels.value(key), c.label) << c.name.toStdString();
+        EXPECT_EQ(tips.value(key), "Only " + c.label + " files");
+        distinct.insert(labels.value(key));
+    }
+    EXPECT_EQ(distinct.size(), int(std::size(cases)));
 }

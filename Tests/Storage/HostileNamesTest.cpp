@@ -10,10 +10,12 @@
 #include "Core/Storage/TrashPaths.h"
 #include "Platform/Kernel/FolderReader.h"
 #include "StorageFixture.h"
+#include "Tests/FileTools/ArchiveFixtures.h"
 #include "Tests/FileTools/PhotoFixtures.h"
 #include "Tests/Support/PrivateBus.h"
 #include "Tests/Support/QmlHarness.h"
 #include "Tests/Support/Wait.h"
+#include "Views/Components/Sheets.h"
 #include "Views/FileTools/FileToolActions.h"
 #include "Views/FileTools/SimilarPhotoFinder.h"
 #include "Views/Processes/IconCache.h"
@@ -31,6 +33,8 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QQuickWindow>
+#include <QRegularExpression>
+#include <QTest>
 #include <archive.h>
 #include <archive_entry.h>
 #include <ftw.h>
@@ -38,18 +42,6 @@
 #include <sys/stat.h>
 
 namespace {
-QByteArray jpegBytes() {
-    QByteArray out;
-    QBuffer b(&out);
-    b.open(QIODevice::WriteOnly);
-    drawnPhoto(7, {320, 240}).save(&b, "jpeg", 90);
-    return out;
-}
-
-QByteArray nameOf(const QByteArray& rel) {
-    return rel.mid(rel.lastIndexOf('/') + 1);
-}
-
 // What a person could be misled by in a line of text: line breaks, controls, reordering marks.
 bool misleads(const QString& shown) {
     for (const char32_t u : shown.toUcs4()) {
@@ -77,7 +69,7 @@ protected:
     void SetUp() override {
         top = FileName::toBytes(f.path("tree"));
         ::mkdir(top.constData(), 0755);
-        const QByteArray jpeg = jpegBytes();
+        const QByteArray jpeg = jpegBytes(7, {320, 240});
         for (const HostileName& n : hostileNames()) {
             ASSERT_TRUE(writeHostile(top, n.rel, jpeg)) << n.label;
             paths << FileName::fromBytes(top + '/' + n.rel);
@@ -180,7 +172,7 @@ TEST_F(HostileTree, QuickLookTitlesAndPlacesThroughTheHelperAndKeepsEveryPreview
         ASSERT_TRUE(Wait::until([&] { return QuickLook::shared().mode() == "image"; }, 5000))
             << "the picture keeps its preview";
         h.settle(50);
-        EXPECT_EQ(win->title(), FileName::display(FileName::fromBytes(nameOf(names[i].rel))));
+        EXPECT_EQ(win->title(), FileName::display(FileName::fromBytes(lastName(names[i].rel))));
         EXPECT_FALSE(misleads(win->title()));
         // The picture is asked for by its bytes and found.
         const QString source = FileNameBridge().imageSource(paths[i]);
@@ -193,7 +185,7 @@ TEST_F(HostileTree, QuickLookTitlesAndPlacesThroughTheHelperAndKeepsEveryPreview
         h.settle(50);
         QQuickItem* where = findItem(win->contentItem(), "quickLookFact_path");
         ASSERT_TRUE(where);
-        EXPECT_EQ(where->property("text").toString(), "Where: " + FileName::display(paths[i]));
+        EXPECT_EQ(where->property("text").toString(), "Where: " + FileName::displayPath(paths[i]));
         EXPECT_FALSE(misleads(where->property("text").toString()));
     }
     QuickLook::shared().close();
@@ -229,21 +221,8 @@ TEST_F(HostileTree, CompressKeepsEveryMemberByItsBytesAndExtractReportsHonestly)
     // An archive of hostile entries, one of them refused: the report shows each name honestly.
     const QString tar = FileName::fromBytes(top + "/odd\xe2\x80\xae"
                                                   "rat.tar");
-    archive* w = archive_write_new();
-    archive_write_set_format_pax_restricted(w);
-    ASSERT_EQ(archive_write_open_filename(w, FileName::toBytes(tar).constData()), ARCHIVE_OK);
-    for (const char* name : {"../evil\xe2\x80\xaetxt.exe", "../two\nlines", "../bad\xff", "fine.txt"}) {
-        archive_entry* x = archive_entry_new();
-        archive_entry_copy_pathname(x, name);
-        archive_entry_set_filetype(x, AE_IFREG);
-        archive_entry_set_perm(x, 0644);
-        archive_entry_set_size(x, 2);
-        archive_write_header(w, x);
-        archive_write_data(w, "ok", 2);
-        archive_entry_free(x);
-    }
-    archive_write_close(w);
-    archive_write_free(w);
+    ASSERT_TRUE(writeArchive(FileName::toBytes(tar), false,
+                             {"../evil\xe2\x80\xaetxt.exe", "../two\nlines", "../bad\xff", "fine.txt"}));
     actions.extract(tar);
     EXPECT_FALSE(actions.failed()) << actions.message().toStdString();
     const QString message = actions.message();
@@ -281,6 +260,14 @@ TEST_F(HostileTree, CopyPathHandsOutTheExactBytesAsURIsAndText) {
     EXPECT_EQ(lines[4], "$'" + top + "/bad\\xFFname.jpg'");
     EXPECT_EQ(lines[7], top + "/-rf.jpg");
     EXPECT_EQ(lines[8], "$'" + top + "/   '");
+    EXPECT_EQ(lines[9], "$'" + top + "/nel\\u0085.jpg'");
+    EXPECT_EQ(lines[10], "$'" + top + "/ls\\u2028.jpg'");
+    EXPECT_EQ(lines[13], "$'" + top + "/space.jpg '");
+    // Nor does a reader that also breaks lines at U+0085, U+2028 or U+2029.
+    static const QRegularExpression anyBreak(
+        QString::fromUtf8("\r\n|[\n\r\x0b\x0c\x1c-\x1e\u0085\u2028\u2029]"));
+    EXPECT_EQ(QString::fromUtf8(d->data("text/plain")).split(anyBreak).size(), paths.size());
+    EXPECT_FALSE(d->data("text/plain").contains("\xe2\x80\xae")) << "no reordering mark raw";
 }
 
 // A stand-in file manager on a private session bus, logging what it is asked to show.
@@ -323,13 +310,57 @@ TEST_F(HostileTree, RevealHandsTheFileManagerURIsOfTheBytes) {
     QDBusConnection::disconnectFromBus("hostile-file-manager");
 }
 
+// On a desktop with nothing to open a file and no file manager: Open says which file nothing
+// opened and where it is, and Reveal names every file it was asked to show, all through the helper.
+TEST_F(HostileTree, OpenAndRevealWithNothingToHandToSayWhatWasAsked) {
+    PrivateBus bus;
+    if (bus.address.isEmpty()) GTEST_SKIP() << "no dbus-daemon";
+    qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address.toUtf8()); // no file manager answers on it
+    QmlHarness h;
+    ASSERT_TRUE(h.load("import QtQuick\nItem {}", {900, 700}));
+    Sheets::setHost(h.window());
+    // The alert shown next: its title and message, then it is answered with Escape.
+    const auto alert = [&h]() -> std::pair<QString, QString> {
+        QQuickItem* sheet = nullptr;
+        if (!spinUntil([&] { return (sheet = findItem(h.window()->contentItem(), "alertSheet")) != nullptr; },
+                       8000))
+            return {};
+        h.settle(50);
+        const std::pair<QString, QString> out{findItem(sheet, "sheetTitle")->property("text").toString(),
+                                              findItem(sheet, "sheetMessage")->property("text").toString()};
+        QTest::keyClick(h.window(), Qt::Key_Escape);
+        spinUntil([&] { return findItem(h.window()->contentItem(), "alertSheet") == nullptr; }, 8000);
+        return out;
+    };
+    BrowserDesk desk;
+    const QList<HostileName> names = hostileNames();
+    for (int i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(names[i].label);
+        desk.open({paths[i]});
+        const auto [title, message] = alert();
+        EXPECT_EQ(title, "No application here opens “" + FileName::displayLast(paths[i]) + "”.");
+        EXPECT_EQ(message, "Nothing on this desktop is set to open this kind of file. It is at " +
+                               FileName::displayPath(paths[i]) + ".");
+        EXPECT_FALSE(misleads(title) || misleads(message)) << title.toStdString() << message.toStdString();
+    }
+    // Two files of one folder: one alert, naming both.
+    StorageBrowser browser;
+    browser.reveal({paths[1], paths[3]});
+    const auto [title, message] = alert();
+    EXPECT_EQ(title, "No file manager could show “" + FileName::displayLast(paths[1]) + "” and “" +
+                         FileName::displayLast(paths[3]) + "”.");
+    EXPECT_EQ(message, "Nothing on this desktop answers for showing files or opening folders. They are in " +
+                           FileName::displayPath(FileName::fromBytes(top)) + ".");
+    Sheets::setHost(nullptr);
+}
+
 // Listing, measuring and drawing icons for a tree leaves every access time as it was. The
 // access times are set older than the modification times, which the kernel's relatime rule
 // would update on any read.
 TEST(AccessTimes, ListingsAndIconsReadNoFile) {
     StorageFixture f;
     const QByteArray top = FileName::toBytes(f.path());
-    const QByteArray jpeg = jpegBytes();
+    const QByteArray jpeg = jpegBytes(7, {320, 240});
     const QByteArray text = "plain words\n";
     QList<QByteArray> files;
     for (const HostileName& n : hostileNames()) {

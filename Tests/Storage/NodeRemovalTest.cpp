@@ -1,5 +1,7 @@
 // Taking a trashed node out of a finished scan: the ancestors' sums, the sibling order, the
 // largest and forgotten lists, and nodes that are not in the live tree.
+#include "Core/Storage/SpaceHogs.h"
+#include "Core/Storage/StorageActions.h"
 #include "StorageFixture.h"
 
 #include <QSignalSpy>
@@ -110,4 +112,96 @@ TEST(NodeRemoval, LowersEveryAncestorAndKeepsTheRestInOrder) {
     // The scan's totals went down with the tree, so every header agrees with the charts.
     EXPECT_EQ(root.size(), s.scanner.stats().totalSize);
     EXPECT_EQ(root.fileCount(), s.scanner.stats().fileCount);
+}
+
+// Three names of one file in three folders: taking out the folder that counts it hands the size
+// to the next name that stays, a removal frees nothing while any name is left (in the scan, in
+// the Trash or elsewhere), and a folder put back does not count the file twice.
+TEST(NodeRemoval, AHardLinkedFileCountsAtANameThatStays) {
+    StorageFixture f, elsewhere;
+    f.file("n1/a.bin", 1200000);
+    for (const char* other : {"n2/b.txt", "n3/c.jpg"}) {
+        f.folder(QString(other).section('/', 0, 0));
+        ASSERT_EQ(::link(f.bytes("n1/a.bin").c_str(), f.bytes(other).c_str()), 0);
+    }
+    f.file("p/solo.bin", 1500000);
+    ASSERT_EQ(::link(f.bytes("p/solo.bin").c_str(), elsewhere.bytes("outside.bin").c_str()), 0);
+    ScannerRun s;
+    s.run(f.path());
+    const FileNode root = s.scanner.root();
+    const qint64 size = f.allocated("n1/a.bin"), solo = f.allocated("p/solo.bin");
+    ASSERT_EQ(root.size(), size + solo);
+
+    // A name outside the scan keeps the data: neither the node nor the disk frees anything.
+    EXPECT_EQ(StorageActions::freedBy(childNamed(root, "p")), 0);
+    EXPECT_EQ(StorageActions::freedBy(at(root, {"p", "solo.bin"})), 0);
+    EXPECT_EQ(SpaceHogs::freedBy({f.path("p/solo.bin")}), 0);
+    EXPECT_EQ(SpaceHogs::freedBy({f.path("p/solo.bin"), elsewhere.path("outside.bin")}), solo);
+    EXPECT_EQ(SpaceHogs::freedBy({f.path("p"), f.path("p/solo.bin"), elsewhere.path("outside.bin")}), solo)
+        << "a name given twice is one name";
+    EXPECT_EQ(SpaceHogs::freedBy({f.path("n1"), f.path("n2"), f.path("n3")}), size);
+
+    const auto counting = [&]() -> FileNode {
+        for (const char* n : {"n1", "n2", "n3"})
+            if (const FileNode folder = childNamed(root, n); folder.isValid() && folder.size() > 0)
+                return folder;
+        return {};
+    };
+    QStringList removed;
+    for (int left = 3; left > 0; --left) {
+        SCOPED_TRACE(left);
+        const FileNode folder = counting();
+        ASSERT_TRUE(folder.isValid());
+        EXPECT_EQ(folder.size(), size);
+        EXPECT_EQ(StorageActions::freedBy(folder), 0);
+        s.scanner.remove(folder);
+        removed << folder.path();
+        const qint64 expected = left > 1 ? size + solo : solo;
+        EXPECT_EQ(root.size(), expected);
+        EXPECT_EQ(s.scanner.stats().totalSize, expected);
+        EXPECT_EQ(root.fileCount(), left > 1 ? 2 : 1);
+        if (left > 1) {
+            ASSERT_TRUE(counting().isValid());
+            EXPECT_EQ(counting().fileCount(), 1);
+            EXPECT_TRUE(s.scanner.stats().largest.contains(counting().child(0)));
+        }
+    }
+    // The first folder back: its name no longer carries the size, so nothing counts twice.
+    s.scanner.restorePaths({removed.first()});
+    const FileNode back = childNamed(root, removed.first().section('/', -1));
+    ASSERT_TRUE(back.isValid());
+    EXPECT_EQ(back.size(), 0);
+    for (const FileNode& n : s.scanner.stats().largest)
+        EXPECT_GT(n.size(), 0) << n.path().toStdString();
+    EXPECT_EQ(root.size(), solo);
+    EXPECT_EQ(s.scanner.stats().totalSize, solo);
+    // The last one back: it carries it again.
+    s.scanner.restorePaths({removed.last()});
+    EXPECT_EQ(root.size(), size + solo);
+    EXPECT_EQ(s.scanner.stats().totalSize, size + solo);
+    EXPECT_EQ(s.scanner.stats().largest.first().size(), solo);
+}
+
+// The other name went to the Trash first: it no longer stays in the scan, so taking out the
+// name that counts hands the size to nobody.
+TEST(NodeRemoval, ANameAlreadyTrashedTakesNoSize) {
+    StorageFixture f;
+    f.file("n1/a.bin", 1200000);
+    f.folder("n2");
+    ASSERT_EQ(::link(f.bytes("n1/a.bin").c_str(), f.bytes("n2/b.bin").c_str()), 0);
+    f.file("keep.bin", 400000);
+    ScannerRun s;
+    s.run(f.path());
+    const FileNode root = s.scanner.root();
+    const FileNode a = at(root, {"n1", "a.bin"}), b = at(root, {"n2", "b.bin"});
+    ASSERT_NE(a.isValid(), b.isValid()) << "one name counts";
+    const FileNode counted = a.isValid() ? a : b;
+    const QString other = a.isValid() ? f.path("n2/b.bin") : f.path("n1/a.bin");
+    ASSERT_EQ(StorageActions::moveToTrash({{other, true}}).moved.size(), 1);
+    QCoreApplication::processEvents();
+    const qint64 before = root.size();
+    s.scanner.remove(counted);
+    EXPECT_EQ(root.size(), before - counted.size());
+    EXPECT_EQ(s.scanner.stats().totalSize, root.size());
+    EXPECT_EQ(childNamed(root, other.section('/', -2, -2)).size(), 0);
 }

@@ -1,5 +1,6 @@
 // The scan's rules on fixture trees walked for real, and on listings fed to the builder.
 #include "Core/Base/FileName.h"
+#include "Core/Storage/BrowserLoad.h"
 #include "StorageFixture.h"
 
 #include <functional>
@@ -194,6 +195,97 @@ TEST(SizeTree, FedListings) {
     EXPECT_EQ(top.child(0).name(), "sub"); // equal sizes keep listing order
     EXPECT_EQ(top.child(0).path(), "/data/sub");
     expectInvariants(r);
+}
+
+// Whichever thread lists a folder first, a hard-linked file counts at its first name in tree
+// order: the builder is fed the later name first, as a racing thread would.
+TEST(SizeTree, AHardLinkCountsAtItsFirstNameInTreeOrder) {
+    SizeTreeBuilder b({262144, 1000, true});
+    auto* root = b.root("/data", true);
+    Platform::EntryStatus dir;
+    dir.kind = Platform::EntryStatus::folder;
+    auto* a = b.addFolder(*root, "a", dir, b.tally());
+    auto* z = b.addFolder(*root, "z", dir, b.tally());
+    Platform::EntryStatus st;
+    st.kind = Platform::EntryStatus::file;
+    st.blocks = 4096;
+    st.inode = 9;
+    st.links = 3; // one name outside the scan
+    b.addFile(*z, "clip.txt", st, b.tally());
+    b.addFile(*a, "clip.mp4", st, b.tally());
+    Platform::EntryStatus small = st;
+    small.blocks = 8;
+    small.inode = 10;
+    small.links = 2;
+    b.addFile(*z, "note.log", small, b.tally());
+    b.addFile(*a, "note.md", small, b.tally());
+    const Result r = b.finish();
+    EXPECT_EQ(r.stats.fileCount, 2);
+    EXPECT_EQ(r.stats.categories.value(FileCategory::video).count, 1);
+    EXPECT_EQ(r.stats.categories.value(FileCategory::document).count, 1);
+    EXPECT_FALSE(r.stats.categories.contains(FileCategory::code));
+    EXPECT_EQ(r.stats.extensions.value("mp4").size, 4096 * 512);
+    const FileNode top = rootOf(r);
+    EXPECT_EQ(childNamed(top, "a").size(), 4096 * 512 + 8 * 512);
+    EXPECT_EQ(childNamed(top, "z").size(), 0);
+    ASSERT_EQ(r.stats.largest.size(), 1);
+    EXPECT_EQ(r.stats.largest[0].path(), "/data/a/clip.mp4");
+    // Both names are known, so a removal can tell what it frees.
+    ASSERT_EQ(r.tree->linkGroupCount(), 2u);
+    std::vector<std::string> names;
+    for (const FileTree::LinkName& n : r.tree->linkGroup(0).names)
+        names.push_back(r.tree->pathBytes(n));
+    EXPECT_EQ(names, (std::vector<std::string>{"/data/a/clip.mp4", "/data/z/clip.txt"}));
+    EXPECT_EQ(r.tree->linkGroup(1).counted, childNamed(childNamed(top, "a"), "1 small files").index());
+    expectInvariants(r);
+}
+
+// Many hard links across folders and kinds, walked again and again by many threads: one answer.
+TEST(SizeTree, RepeatedParallelWalksAgree) {
+    StorageFixture f;
+    const char* kinds[] = {"mp4", "txt", "jpg", "zip", "py"};
+    for (int i = 0; i < 30; ++i) {
+        const QString first = QString("d%1/f%2.%3").arg(i % 7).arg(i).arg(kinds[i % 5]);
+        f.file(first, 300000 + 4096 * i);
+        for (int k = 1; k <= 2; ++k) {
+            const QString other =
+                QString("e%1/g%2-%3.%4").arg((i + k) % 5).arg(i).arg(k).arg(kinds[(i + k) % 5]);
+            f.folder(other.section('/', 0, 0));
+            ::link(f.bytes(first).c_str(), f.bytes(other).c_str());
+        }
+    }
+    const auto summary = [](const Result& r) {
+        QStringList out;
+        for (FileCategory c : FileCategories::allCases())
+            out << FileCategories::rawValue(c) + ":" + QString::number(r.stats.categories.value(c).count) +
+                       "/" + QString::number(r.stats.categories.value(c).size);
+        for (const FileNode& n : rootOf(r).children())
+            out << n.name() + "=" + QString::number(n.size());
+        for (const FileNode& n : r.stats.largest)
+            out << n.path();
+        return out.join('\n');
+    };
+    const Result once = f.walk();
+    const QString first = summary(once);
+    EXPECT_EQ(rootOf(once).fileCount(), 30);
+    // Each kind's row and the list it opens (the browser's search of the folder) agree.
+    for (FileCategory c : FileCategories::allCases()) {
+        const BrowserLoad::WalkResult listed = BrowserLoad::walk(
+            f.path(), StorageFilterSpec::ofCategory(c), 1000, QDateTime::currentSecsSinceEpoch(), {}, 1);
+        qint64 bytes = 0;
+        for (const BrowserEntry& e : listed.matches)
+            bytes += e.size;
+        EXPECT_EQ(listed.matches.size(), once.stats.categories.value(c).count)
+            << FileCategories::rawValue(c).toStdString();
+        EXPECT_EQ(bytes, once.stats.categories.value(c).size) << FileCategories::rawValue(c).toStdString();
+    }
+    for (int run = 0; run < 6; ++run) {
+        StorageWalkOptions o;
+        o.path = f.bytes();
+        o.now = QDateTime::currentSecsSinceEpoch();
+        o.threads = 2 + run * 2;
+        EXPECT_EQ(summary(walkStorage(o)).toStdString(), first.toStdString()) << o.threads;
+    }
 }
 
 TEST(SizeTree, LargestKeepsTwoHundredInOrder) {

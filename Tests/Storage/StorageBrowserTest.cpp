@@ -4,7 +4,9 @@
 #include "Core/Base/Fmt.h"
 #include "Core/Storage/TrashPaths.h"
 #include "Platform/Desktop/FileManager.h"
+#include "Platform/Desktop/MimeCache.h"
 #include "StorageFixture.h"
+#include "Tests/Support/Fifos.h"
 #include "Tests/Support/Fixtures.h"
 #include "Tests/Support/Wait.h"
 
@@ -216,6 +218,34 @@ struct Answering {
 };
 } // namespace
 
+// A hard-linked file frees its blocks only with its last name: one name promises nothing, both
+// promise the file once.
+TEST(StorageBrowserEngine, TrashPromptCountsAHardLinkedFileAtItsLastName) {
+    Settings::shared().set("units.storage", "decimal");
+    Tree t;
+    t.reserve("one.bin", 2500000);
+    ASSERT_EQ(::link(QFile::encodeName(t.path("one.bin")).constData(),
+                     QFile::encodeName(t.path("two.bin")).constData()),
+              0);
+    StorageBrowser b{StorageBrowser::Options{}};
+    b.show(BrowserLocation::ofFolder(t.path()));
+    ASSERT_TRUE(settle(b));
+    const struct {
+        QStringList names;
+        qint64 frees;
+    } cases[] = {{{"one.bin"}, 0}, {{"two.bin"}, 0}, {{"one.bin", "two.bin"}, t.allocated("one.bin")}};
+    for (const auto& c : cases) {
+        QStringList paths;
+        for (const QString& n : c.names)
+            paths << t.path(n);
+        b.moveToTrash(paths, true);
+        EXPECT_TRUE(
+            b.trashPromptText().startsWith("This frees about " + Fmt::bytes(double(c.frees), 1) + " once"))
+            << b.trashPromptText().toStdString();
+        b.answerTrash(false);
+    }
+}
+
 TEST(StorageBrowserEngine, TrashAsksMovesAndRefusesSwappedPaths) {
     Settings::shared().set("units.storage", "decimal");
     Tree t;
@@ -375,4 +405,24 @@ TEST(StorageBrowserEngine, RevealWithoutAFileManagerOpensEachFolderOnce) {
     QTest::qWait(200);
     lines.sort();
     EXPECT_EQ(lines, (QStringList{"file://" + t.path("a"), "file://" + t.path("b")}));
+}
+
+// A FIFO as the user's MIME cache, checked at start as the application does: the kinds of the
+// files come from the other folders and the listing ends.
+TEST(StorageBrowserEngine, ListsBesideAFifoAsTheMimeCache) {
+    const QString cache = qEnvironmentVariable("XDG_DATA_HOME") + "/mime/mime.cache";
+    QDir().mkpath(QFileInfo(cache).absolutePath());
+    ASSERT_TRUE(makeFifo(cache));
+    FifoReleaser release({cache}, 30000); // only so a failing run ends
+    EXPECT_EQ(Platform::MimeCache::keepToSafeFolders(), QStringList{QFileInfo(cache).absolutePath()});
+    Tree t;
+    t.file("notes.txt", 10);
+    t.file("picture.png", 10);
+    StorageBrowser b{StorageBrowser::Options{}};
+    b.show(BrowserLocation::ofFolder(t.path()));
+    ASSERT_TRUE(settle(b));
+    ASSERT_EQ(names(b.entries()), (QStringList{"notes.txt", "picture.png"}));
+    for (const BrowserEntry& e : b.entries())
+        EXPECT_NE(e.kind, e.ext.toUpper() + " file")
+            << e.name.toStdString() << " has no kind from the database";
 }

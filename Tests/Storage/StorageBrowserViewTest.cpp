@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QWheelEvent>
 
 namespace {
 StorageBrowser* browserOf(QQuickItem* root) {
@@ -406,4 +407,64 @@ TEST(StorageBrowserView, AwkwardNamesKeepOneLineRows) {
     EXPECT_EQ(b->trashPromptTitle(), QStringLiteral("Move “rtl\\u202Etxt.exe” to the Trash?"));
     b->answerTrash(false);
     EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
+}
+
+// In a narrow window the trail of folders starts at a whole folder after an ellipsis, never
+// partway into a name; the filter chips that do not fit show a scroll bar and follow an up and
+// down wheel.
+TEST(StorageBrowserView, NarrowBarsShowWholeNamesAndScrollTheirChips) {
+    StorageFixture f;
+    f.folder("alpha/bravo/charlie/delta/echo/data");
+    for (const char* name : {"a.txt", "b.jpg", "c.mp3", "d.zip", "e.pdf", "f.mov", "g.cpp"})
+        f.file(QString("alpha/bravo/charlie/delta/echo/data/") + name, 100);
+    QmlHarness h;
+    IconCache::install(h.engine());
+    QQuickItem* root = h.load(kDocument, {640, 480});
+    ASSERT_TRUE(root) << h.warnings().join('\n').toStdString();
+    StorageBrowser* b = browserOf(root);
+    b->show(BrowserLocation::ofFolder(f.path("alpha/bravo/charlie/delta/echo/data")));
+    ASSERT_TRUE(Wait::until([&] { return !b->loading(); }, 5000));
+    h.settle(200);
+
+    QQuickItem* trail = findItem(root, "crumbTrail");
+    ASSERT_TRUE(trail);
+    ASSERT_GT(trail->property("contentWidth").toDouble(), trail->width())
+        << "the trail is longer than its bar";
+    QQuickItem* before = findItem(root, "crumbsBefore");
+    ASSERT_TRUE(before);
+    EXPECT_TRUE(before->isVisible()) << "an ellipsis stands for the folders left out";
+    const QRectF shown = trail->mapRectToScene(QRectF(0, 0, trail->width(), trail->height()));
+    QStringList whole;
+    QList<QQuickItem*> buttons, todo{trail};
+    while (!todo.isEmpty()) {
+        QQuickItem* i = todo.takeFirst();
+        if (QString(i->metaObject()->className()).startsWith("StorageButton")) buttons << i;
+        todo << i->childItems();
+    }
+    for (QQuickItem* button : buttons) {
+        const QRectF r = button->mapRectToScene(QRectF(0, 0, button->width(), button->height()));
+        if (!r.intersects(shown)) continue;
+        EXPECT_GE(r.left(), shown.left() - 0.5)
+            << button->property("title").toString().toStdString() << " is cut at the trail's start";
+        EXPECT_LE(r.right(), shown.right() + 0.5);
+        whole << button->property("title").toString();
+    }
+    ASSERT_FALSE(whole.isEmpty());
+    EXPECT_EQ(whole.last(), "data");
+
+    QQuickItem* strip = findItem(root, "filterStrip");
+    ASSERT_TRUE(strip);
+    ASSERT_TRUE(strip->property("scrolls").toBool()) << "the chips are wider than the window";
+    QObject* bar = qvariant_cast<QObject*>(strip->property("ScrollBar.horizontal"));
+    if (!bar)
+        for (QQuickItem* child : strip->childItems())
+            if (child->inherits("QQuickScrollBar")) bar = child;
+    ASSERT_TRUE(bar);
+    EXPECT_TRUE(qobject_cast<QQuickItem*>(bar)->isVisible());
+    const QPointF over = strip->mapToScene(QPointF(strip->width() / 2, strip->height() / 2));
+    QWheelEvent down(over, h.window()->mapToGlobal(over.toPoint()), QPoint(), QPoint(0, -120), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(h.window(), &down);
+    h.settle();
+    EXPECT_GT(strip->property("contentX").toDouble(), 0) << "a turn of the wheel scrolls the chips";
 }

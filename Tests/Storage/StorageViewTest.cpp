@@ -1,6 +1,7 @@
 // The storage screen built offscreen over a scanner of its own: what fills it in each state of
 // the scan, the chips and the browser, the system-data sheet and the growth popover.
 #include "Core/Base/Fmt.h"
+#include "Core/Monitor/VolumeReader.h"
 #include "Core/Storage/ScanGrowth.h"
 #include "Core/Storage/StorageActions.h"
 #include "Core/Storage/StorageBrowser.h"
@@ -285,6 +286,42 @@ TEST_F(StorageViewTest, GrowthPopoverListsTheLargestChanges) {
     h->settle();
     EXPECT_FALSE(shown("growthPopover"));
     EXPECT_TRUE(h->warnings().isEmpty()) << h->warnings().join('\n').toStdString();
+}
+
+// Beside the growth link the forecast sentence wraps rather than losing its end, where its
+// figure is.
+TEST_F(StorageViewTest, TheForecastWrapsBesideTheGrowthLink) {
+    auto tree = [](qint64 size) {
+        auto t = std::make_shared<FileTree>();
+        const uint32_t x = t->addNode("folder a", FileTree::directory, size, 1, 0);
+        const uint32_t root = t->addNode("/data", FileTree::directory, size, 1, 0);
+        t->setChildren(root, {x});
+        t->setRoot(root);
+        return FileNode(t, root);
+    };
+    growth.update(tree(1000000000), "/data");
+    ASSERT_TRUE(build());
+    growth.update(tree(1500000000), "/data");
+    h->settle();
+    ASSERT_TRUE(shown("growthLink"));
+    QQuickItem* text = find("freeSpaceText");
+    ASSERT_TRUE(text);
+    VolumeInfo volume;
+    volume.availableImportant = 31.2e9;
+    text->parentItem()->parentItem()->parentItem()->setProperty("rootVolume", QVariant::fromValue(volume));
+    h->settle();
+    ASSERT_TRUE(shown("freeSpaceText"));
+    const QString sentence =
+        "31.2 GB free of 500.1 GB, shrinking by about 2.4 GB a day over the last two weeks: "
+        "at this rate the startup disk is full in about 13 days.";
+    text->setProperty("text", sentence);
+    h->settle();
+    EXPECT_FALSE(text->property("truncated").toBool());
+    EXPECT_GT(text->property("lineCount").toInt(), 1);
+    EXPECT_LE(text->property("contentWidth").toDouble(), text->width() + 0.5);
+    const QRectF box = text->mapRectToScene(QRectF(0, 0, text->width(), text->height()));
+    const QRectF link = find("growthLink")->mapRectToScene(QRectF(0, 0, find("growthLink")->width(), 1));
+    EXPECT_LE(box.right(), link.left()) << "the sentence never runs under the link";
 }
 
 // With two changes the popover is small; it stays inside the window, its rows and its footnote

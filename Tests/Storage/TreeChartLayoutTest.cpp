@@ -274,3 +274,37 @@ TEST(FolderBars, RowsSharesBarsAndSymbols) {
     EXPECT_EQ(r[3].symbol, "questionmark.folder");
     EXPECT_TRUE(folderBars(*g.tree, movie).empty());
 }
+
+// A move to the Trash empties the largest folder without sorting its parent again: every chart
+// still draws every sibling, largest first.
+TEST(TreeCharts, AfterARemovalEverySiblingIsDrawnLargestFirst) {
+    TreeFixture f;
+    const uint32_t x = f.file("x", 600'000);
+    const uint32_t a = f.folder("a", 600'000);
+    f.kids(a, {x});
+    const uint32_t b = f.flat("b", {300'000});
+    const uint32_t c = f.flat("c", {100'000});
+    const uint32_t root = f.folder("/r", 1'000'000);
+    f.kids(root, {a, b, c});
+    f.setRoot(root);
+    f.tree->remove(x);
+    ASSERT_EQ(f.tree->node(a).size, 0);
+
+    const auto arcs = sunburst(*f.tree, root, 5);
+    std::vector<uint32_t> ring1;
+    for (const Arc& arc : arcs)
+        if (arc.depth == 1) ring1.push_back(arc.node);
+    EXPECT_EQ(ring1, (std::vector<uint32_t>{b, c}));
+    EXPECT_NEAR(arcs.front().start, 0, 1e-12);
+
+    std::vector<uint32_t> column0;
+    for (const Cell& cell : icicle(*f.tree, root, {400, 400}, 4))
+        if (cell.rect.x() == 0) column0.push_back(cell.node);
+    EXPECT_EQ(column0, (std::vector<uint32_t>{b, c}));
+
+    const auto rows = folderBars(*f.tree, root);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].node, b);
+    EXPECT_DOUBLE_EQ(rows[0].fraction, 1); // the largest row's bar spans the area
+    EXPECT_EQ(rows[2].node, a);
+}

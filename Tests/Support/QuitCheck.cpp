@@ -4,9 +4,13 @@
 // thousand of them), on the section that reads it, and checks that the main thread still answers
 // a second start, and that a termination signal ends the application within 2 s with its stores
 // written. The icon theme cases run on a private X server (the headless platform has no icon
-// theme) and check that the window is shown.
+// theme) and check that the window is shown. The cursor theme and MIME cache cases run in a
+// desktop on a private X server, with a window manager, a panel with a tray and the pointer
+// moved over the window, as a user's session has them.
 //   QuitCheck APP fifo-icon|fifo-autostart|zero-link|fifo-theme|fifo-theme-icons|fifo-theme-browser|
-//                 silent-networkmanager|silent-bluez|silent-wifi|crowded-wifi
+//                 silent-networkmanager|silent-bluez|silent-wifi|crowded-wifi|
+//                 fifo-cursor|zero-cursor-hicolor|damaged-mime-cache|cut-mime-cache|fifo-mime-cache|
+//                 fifo-mime-cache-browser|silent-sound
 #include "Tests/Support/AppEnvironment.h"
 #include "Tests/Support/PrivateBus.h"
 #include "Tests/Support/PrivateX.h"
@@ -18,11 +22,16 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QtEndian>
 #include <cstdio>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 int fail(const QString& why) {
@@ -93,10 +102,10 @@ bool windowShown(const QString& display, int ms) {
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < ms) {
-        // Only the shown top-level windows, by title and size: the program's helper windows are
-        // a pixel wide.
+        // Only the shown windows (a window manager puts them in its frames), by title and size: the program's
+        // helper windows are a pixel wide.
         QProcess info;
-        info.start("/usr/bin/xwininfo", {"-display", display, "-root", "-children"});
+        info.start("/usr/bin/xwininfo", {"-display", display, "-root", "-tree"});
         if (info.waitForFinished(3000))
             for (const QByteArray& line : info.readAllStandardOutput().split('\n')) {
                 const QList<QByteArray> words = line.simplified().split(' ');
@@ -111,6 +120,77 @@ bool windowShown(const QString& display, int ms) {
         QThread::msleep(200);
     }
     return false;
+}
+
+// A window manager and a panel with a tray on the private X server, as a user's session has.
+struct Desktop {
+    QProcess wm, panel;
+    ~Desktop() {
+        for (QProcess* p : {&panel, &wm}) {
+            p->terminate();
+            if (!p->waitForFinished(3000)) p->kill();
+            p->waitForFinished(1000);
+        }
+    }
+    // False when either is missing or the tray never came.
+    bool start(const QProcessEnvironment& env) {
+        for (const char* tool : {"/usr/bin/openbox", "/usr/bin/tint2", "/usr/bin/xprop", "/usr/bin/xdotool"})
+            if (!QFileInfo(tool).isExecutable()) return false;
+        for (QProcess* p : {&wm, &panel}) {
+            p->setProcessEnvironment(env);
+            p->setStandardOutputFile(QProcess::nullDevice());
+            p->setStandardErrorFile(QProcess::nullDevice());
+        }
+        wm.start("/usr/bin/openbox", {});
+        panel.start("/usr/bin/tint2", {});
+        if (!wm.waitForStarted(5000) || !panel.waitForStarted(5000)) return false;
+        // The tray is there once its selection has an owner.
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 20000) {
+            QProcess owner;
+            owner.setProcessEnvironment(env);
+            owner.start("/usr/bin/xdotool", {"search", "--class", "tint2"});
+            if (owner.waitForFinished(3000) && !owner.readAllStandardOutput().trimmed().isEmpty() &&
+                trayOwned(env))
+                return true;
+            QThread::msleep(100);
+        }
+        return false;
+    }
+    static bool trayOwned(const QProcessEnvironment& env) {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start("/usr/bin/xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"});
+        return p.waitForFinished(3000) && p.readAllStandardOutput().contains("window id");
+    }
+};
+
+// The pointer moved over a grid of points of the application's window, each resting a moment,
+// so every kind of cursor its controls take (hand, I-beam, resize) is asked for.
+bool movePointer(const QProcessEnvironment& env) {
+    QProcess find;
+    find.setProcessEnvironment(env);
+    find.start("/usr/bin/xdotool",
+               {"search", "--onlyvisible", "--name", "^Rurodida$", "getwindowgeometry", "--shell"});
+    if (!find.waitForFinished(5000)) return false;
+    QHash<QByteArray, int> g; // X, Y, WIDTH, HEIGHT of the first window found
+    for (const QByteArray& line : find.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> kv = line.split('=');
+        if (kv.size() == 2 && !g.contains(kv[0])) g.insert(kv[0], kv[1].toInt());
+    }
+    const int x = g.value("X"), y = g.value("Y"), w = g.value("WIDTH"), h = g.value("HEIGHT");
+    if (w <= 0 || h <= 0) return false;
+    for (int i = 1; i < 8; ++i)
+        for (int j = 1; j < 6; ++j) {
+            QProcess move;
+            move.setProcessEnvironment(env);
+            move.start("/usr/bin/xdotool",
+                       {"mousemove", QString::number(x + w * i / 8), QString::number(y + h * j / 6)});
+            move.waitForFinished(3000);
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 30);
+        }
+    return true;
 }
 
 struct Mock {
@@ -182,7 +262,12 @@ int main(int argc, char** argv) {
     std::unique_ptr<PrivateBus> bus;
     std::unique_ptr<SilentService> silent;
     std::unique_ptr<PrivateX> x;
-    const bool themed = mode.startsWith("fifo-theme");
+    const bool cursors = mode.endsWith("-cursor") || mode.contains("-cursor-");
+    const bool mimes = mode.contains("mime-cache");
+    const bool desktop = cursors || mimes;
+    const bool themed = mode.startsWith("fifo-theme") || desktop;
+    std::unique_ptr<Desktop> session;
+    int silentSound = -1;
     if (themed) {
         if (!QFileInfo("/usr/bin/xwininfo").isExecutable()) {
             std::printf("no xwininfo on this machine: skipped\n");
@@ -195,6 +280,15 @@ int main(int argc, char** argv) {
         }
         env.insert("DISPLAY", x->display);
         env.insert("QT_QPA_PLATFORM", "xcb");
+        env.remove("XCURSOR_PATH");
+        env.remove("XCURSOR_THEME");
+        if (desktop) {
+            session = std::make_unique<Desktop>();
+            if (!session->start(env)) {
+                std::printf("no openbox, tint2, xprop or xdotool on this machine: skipped\n");
+                return 0;
+            }
+        }
     }
 
     if (mode == "fifo-icon") {
@@ -232,6 +326,59 @@ int main(int argc, char** argv) {
             section = "storage";
             extra << "-browserFolder" << hostile + "/files";
         }
+    } else if (mode == "fifo-cursor") {
+        // The user's default theme, the theme it inherits and one of its cursors.
+        for (const char* f : {"/.icons/default/index.theme", "/.icons/Adwaita/index.theme",
+                              "/.icons/default/cursors/left_ptr", "/.icons/default/cursors/hand2"})
+            if (!fifo(home.path() + f)) return fail("no FIFO");
+        section = "processes";
+    } else if (mode == "zero-cursor-hicolor") {
+        // What every lookup that no theme answers falls through to.
+        if (!link("/dev/zero", home.path() + "/.icons/hicolor/index.theme")) return fail("no link");
+        section = "settings";
+    } else if (mimes) {
+        const QString cache = data + "/mime/mime.cache";
+        QFile real("/usr/share/mime/mime.cache");
+        if (mode == "fifo-mime-cache" || mode == "fifo-mime-cache-browser") {
+            if (!fifo(cache)) return fail("no FIFO");
+        } else if (!real.open(QIODevice::ReadOnly)) {
+            std::printf("no MIME cache on this machine: skipped\n");
+            return 0;
+        } else {
+            QByteArray bytes = real.readAll();
+            if (mode == "cut-mime-cache") {
+                bytes.truncate(bytes.size() / 3); // as an interrupted update leaves it
+            } else {
+                // Every list offset of the header past the end.
+                for (int h = 4; h < 40; h += 4)
+                    qToBigEndian<quint32>(quint32(bytes.size()) + 4096, bytes.data() + h);
+            }
+            write(cache, bytes);
+        }
+        // An app whose entry the process screen reads, through the type database.
+        write(data + "/applications/mime-app.desktop",
+              "[Desktop Entry]\nType=Application\nName=Mime App\nExec=/usr/bin/true\nMimeType=text/plain;\n");
+        section = "processes";
+        if (mode == "cut-mime-cache" || mode == "fifo-mime-cache-browser") {
+            for (const char* f : {"a.txt", "b.png", "c.pdf", "d.bin", "sub/e.txt"})
+                write(hostile + "/files/" + f, "x");
+            section = "storage";
+            extra << "-browserFolder" << hostile + "/files";
+        }
+    } else if (mode == "silent-sound") {
+        // A sound server that takes the connection and never answers: the kernel accepts for a
+        // listening socket nobody serves.
+        const QByteArray path = QFile::encodeName(home.path() + "/silent-native");
+        silentSound = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        if (silentSound < 0 || size_t(path.size()) >= sizeof addr.sun_path) return fail("no socket");
+        std::memcpy(addr.sun_path, path.constData(), size_t(path.size()));
+        if (::bind(silentSound, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+            ::listen(silentSound, 16) != 0)
+            return fail("the silent sound server could not listen");
+        env.insert("PULSE_SERVER", "unix:" + QString::fromLocal8Bit(path));
+        section = "sound";
     } else if (mode == "silent-networkmanager" || mode == "silent-bluez") {
         const bool wifi = mode == "silent-networkmanager";
         bus = std::make_unique<PrivateBus>();
@@ -291,6 +438,11 @@ int main(int argc, char** argv) {
         stop();
         return fail("no window was shown");
     }
+    if (session && !movePointer(env)) {
+        stop();
+        return fail("the window could not be found to move the pointer over it");
+    }
+    if (session && !runs(app, 500)) return fail("the application ended while the pointer moved over it");
 
     // The main thread still answers a second start.
     QProcess second;

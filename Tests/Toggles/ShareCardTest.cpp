@@ -1,6 +1,8 @@
 // The share card's lines from fixture readings, and its picture saved at twice its size: the battery line
 // only with a battery, the score only once the monitor has sampled, and never a serial number.
+#include "Core/Base/FileName.h"
 #include "Core/Toggles/ShareCardPage.h"
+#include "Tests/Support/HostileNames.h"
 #include "Tests/Support/PrivateBus.h"
 #include "Tests/Support/QmlHarness.h"
 #include "Views/Components/Sheets.h"
@@ -136,4 +138,37 @@ TEST(ShareCard, RevealWithoutAFileManagerSaysWhereThePictureIs) {
     EXPECT_EQ(title, "No file manager could show “card.png”.");
     EXPECT_EQ(message, "Nothing on this desktop answers for showing files or opening folders. It is in " +
                            dir.path() + ".");
+    // The sheet sizes itself to its text without going round in circles.
+    EXPECT_FALSE(h.warnings().join('\n').contains("Binding loop")) << h.warnings().join('\n').toStdString();
+}
+
+// Saving the picture into a folder a lossy writer would garble: it lands where the user chose,
+// the user's files at the garbled names stay, and the message names it as the helper does.
+TEST(ShareCard, SavesIntoEveryHostileFolderByItsBytes) {
+    ShareCardPage page(options(std::nullopt, {true, 72, "One thing is worth a look"}), nullptr);
+    QmlHarness h;
+    h.engine().rootContext()->setContextProperty("testPage", &page);
+    QQuickItem* root =
+        h.load("import QtQuick\nimport Rurodida\nShareCardView { page: testPage }", {800, 800});
+    ASSERT_NE(root, nullptr) << h.warnings().join(QChar(10)).toStdString();
+    h.settle();
+    QTemporaryDir dir;
+    const QByteArray top = FileName::toBytes(dir.path());
+    for (const HostileName& f : hostileFolders()) {
+        SCOPED_TRACE(f.label);
+        ::mkdir((top + '/' + f.rel).constData(), 0755);
+        const QByteArray path = top + '/' + f.rel + "/Share Card.png";
+        const QList<QByteArray> twins = plantTwins(path, "the user's own file");
+        root->setProperty("message", QString());
+        QMetaObject::invokeMethod(root, "saveTo", Q_ARG(QVariant, FileName::fromBytes(path)));
+        ASSERT_TRUE(spinUntil([&] { return !root->property("message").toString().isEmpty(); }));
+        EXPECT_EQ(root->property("message").toString(),
+                  "Saved to " + FileName::displayPath(FileName::fromBytes(path)));
+        EXPECT_EQ(FileName::toBytes(root->property("savedPath").toString()), path);
+        const std::optional<QByteArray> png = bytesAt(path);
+        ASSERT_TRUE(png);
+        EXPECT_FALSE(QImage::fromData(*png, "PNG").isNull());
+        for (const QByteArray& twin : twins)
+            EXPECT_EQ(bytesAt(twin), QByteArray("the user's own file"));
+    }
 }

@@ -10,6 +10,7 @@
 #include "Tests/Support/Fixtures.h"
 #include "Tests/Support/PrivateBus.h"
 #include "Tests/Support/QtPrint.h"
+#include "Tests/Support/SilentService.h"
 #include "Tests/WiFi/MockNetworkManager.h"
 
 #include <QCoreApplication>
@@ -400,6 +401,21 @@ TEST_F(WiFiNetworkManager, WithoutWiFiHardwareEveryReaderGivesItsEmptyAnswer) {
     soft.write("1\n");
     soft.close();
     EXPECT_FALSE(reader.read().poweredOn);
+}
+
+// A NetworkManager that takes the question and never answers is no proof of missing hardware:
+// the page and the scan say the service is not answering.
+TEST_F(WiFiNetworkManager, ASilentServiceIsNotMissingHardware) {
+    SilentService silent(bus.address, kNM);
+    ASSERT_TRUE(silent.registered);
+    options.wireless.callTimeoutMs = 200;
+    WiFiReader reader(options);
+    const WiFiInfo w = reader.read();
+    EXPECT_FALSE(w.available);
+    EXPECT_TRUE(w.serviceSilent);
+    EXPECT_EQ(w.advice(), "The network service is not answering.");
+    EXPECT_EQ(WiFiScan::run(&reader.client()).error,
+              "The network service is not answering, so there is nothing to scan.");
 }
 } // namespace
 

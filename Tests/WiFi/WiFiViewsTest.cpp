@@ -198,3 +198,44 @@ TEST(WiFiViews, ChartTips) {
     EXPECT_EQ(tip->property("value").toString(), "Empty");
     EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
 }
+
+// The saved list is one Tab stop: Down walks to the second network, Delete asks to forget it
+// and Return answers the prompt, with no pointer event.
+TEST(WiFiViews, SavedNetworksByKeys) {
+    WiFiPageStand stand;
+    stand.list = {savedNetwork("Home", {"/c/1"}, "WPA2 Personal"),
+                  savedNetwork("Café", {"/c/7"}, "WPA2 Personal")};
+    WiFiPage::Options o = stand.options();
+    QStringList removed;
+    o.remove = [&](const SavedNetwork& n, std::function<void(bool)> done) {
+        removed = n.connections;
+        done(false);
+    };
+    WiFiPage page(o);
+    page.applySaved(1, stand.list);
+    QmlHarness h;
+    h.engine().rootContext()->setContextProperty("testPage", &page);
+    QQuickItem* root = h.load("import QtQuick\nimport Rurodida\nItem { width: 720; height: 600\n"
+                              "SavedNetworksCard { width: 700; page: testPage }\n"
+                              "ForgetDialog { page: testPage } }",
+                              {720, 600});
+    ASSERT_NE(root, nullptr);
+    h.settle();
+    QQuickItem* list = findItem(root, "savedList");
+    ASSERT_NE(list, nullptr);
+    for (int i = 0; i < 20 && !list->hasActiveFocus(); ++i) {
+        QTest::keyClick(h.window(), Qt::Key_Tab);
+        h.settle();
+    }
+    ASSERT_TRUE(list->hasActiveFocus());
+    QTest::keyClick(h.window(), Qt::Key_Down);
+    QTest::keyClick(h.window(), Qt::Key_Delete);
+    h.settle();
+    EXPECT_EQ(page.removeTarget().value("title").toString(), "Forget “Café”?");
+    ASSERT_TRUE(Wait::until([&] { return !shown(h.window()->contentItem(), "sheetButton0").isEmpty(); }));
+    h.settle();
+    QTest::keyClick(h.window(), Qt::Key_Return);
+    h.settle();
+    EXPECT_EQ(removed, QStringList{"/c/7"});
+    EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
+}

@@ -197,7 +197,7 @@ void OverviewPageModel::build() {
     m_assessment = HealthAssessment::fromMonitor(m);
 
     static const QString host = hostName();
-    static const QString brand = processorBrand(SystemInfo::sysctlString("machdep.cpu.brand_string"));
+    static const QString brand = processorBrand(SystemInfo::sysctlString(Platform::SysctlNames::kCpuBrand));
     static const QString os = SystemInfo::osVersion();
     const std::optional<QString> coverage = m_assessment.coverageLine();
     QVariantMap header{

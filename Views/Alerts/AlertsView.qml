@@ -119,6 +119,7 @@ ScrollPage {
                         }
                     }
                     Toggle {
+                        objectName: "ruleSwitch." + block.modelData.id
                         Layout.fillWidth: false
                         Layout.alignment: Qt.AlignTop
                         checked: block.on
@@ -131,7 +132,8 @@ ScrollPage {
                     Layout.leftMargin: 30
                     Layout.bottomMargin: 4
                     spacing: 8
-                    Slider {
+                    ValueSlider {
+                        objectName: "ruleThreshold." + block.modelData.id
                         Layout.fillWidth: true
                         from: block.modelData.lower
                         to: block.modelData.upper

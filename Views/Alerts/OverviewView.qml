@@ -71,19 +71,14 @@ ScrollPage {
                 ColumnLayout {
                     Layout.alignment: Qt.AlignTop
                     spacing: 4
-                    Symbol {
+                    SymbolButton {
                         objectName: "explainerToggle"
                         Layout.alignment: Qt.AlignRight
                         name: page.showExplainer ? "info.circle.fill" : "info.circle"
                         color: page.showExplainer ? Theme.accent : Theme.secondaryLabel
                         size: 15
-                        TapHandler { onTapped: page.showExplainer = !page.showExplainer }
-                        HoverHandler { id: explainerHover; cursorShape: Qt.PointingHandCursor }
-                        HelpTip {
-                            objectName: "explainerTip"
-                            visible: explainerHover.hovered
-                            text: "What am I looking at?"
-                        }
+                        help: "What am I looking at?"
+                        onClicked: page.showExplainer = !page.showExplainer
                     }
                     PlainText { Layout.alignment: Qt.AlignRight; text: "Uptime"; font.pixelSize: 11; color: Theme.secondaryLabel }
                     PlainText { Layout.alignment: Qt.AlignRight; text: page.head.uptime; font.pixelSize: 15; font.weight: Font.DemiBold }
@@ -108,17 +103,14 @@ ScrollPage {
                     text: "This is your computer's dashboard: a health score, then one card per part of the system. Every card is live and clickable — click one to see the details. Green means fine, orange means worth a look, red means act now. The score only counts readings this computer actually reports — anything it can't measure is marked “Not available”."
                 }
             }
-            RowLayout {
-                spacing: 6
-                Symbol { name: page.showScoreDetail ? "chevron.up" : "chevron.down"; color: Theme.accent; size: 11 }
-                PlainText {
-                    text: page.showScoreDetail ? "Hide how this score is worked out" : "How is this score worked out?"
-                    color: Theme.accent
-                    font.pixelSize: 12
-                    font.weight: Font.Medium
-                }
-                TapHandler { onTapped: page.showScoreDetail = !page.showScoreDetail }
-                HoverHandler { cursorShape: Qt.PointingHandCursor }
+            PushButton {
+                objectName: "scoreDetailButton"
+                bordered: false
+                tinted: true
+                tint: Theme.accent
+                symbol: page.showScoreDetail ? "chevron.up" : "chevron.down"
+                text: page.showScoreDetail ? "Hide how this score is worked out" : "How is this score worked out?"
+                onClicked: page.showScoreDetail = !page.showScoreDetail
             }
             ScoreBreakdown {
                 visible: page.showScoreDetail
@@ -261,7 +253,13 @@ ScrollPage {
         }
         MetricCard {
             title: "SSD Health"; symbol: "externaldrive.badge.checkmark"; tint: Theme.ssd; section: "ssd"
-            PlainText { visible: !page.cards.ssd.present; text: "SMART data not available for this drive."; color: Theme.secondaryLabel }
+            PlainText {
+                visible: !page.cards.ssd.present
+                Layout.fillWidth: true
+                text: "SMART data not available for this drive."
+                color: Theme.secondaryLabel
+                wrapMode: Text.Wrap
+            }
             RowLayout {
                 visible: page.cards.ssd.present
                 Layout.fillWidth: true

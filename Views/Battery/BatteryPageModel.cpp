@@ -42,7 +42,7 @@ QVariantMap metric(const Metric& m) {
 BatteryPageModel::BatteryPageModel(QObject* parent) : BatteryPageModel(SystemMonitor::shared(), parent) {}
 
 BatteryPageModel::BatteryPageModel(SystemMonitor& monitor, QObject* parent)
-    : QObject(parent), m_monitor(monitor), m_powerRange(powerRangeText(PowerRange::six)) {
+    : QObject(parent), m_monitor(monitor) {
     // After a publication the battery stores hold the new reading as well.
     connect(&m_monitor, &SystemMonitor::published, this, &BatteryPageModel::refresh);
     connect(&Theme::shared(), &Theme::changed, this, [this] {
@@ -53,14 +53,12 @@ BatteryPageModel::BatteryPageModel(SystemMonitor& monitor, QObject* parent)
     connect(&BatterySources::shared(), &BatterySources::energyChanged, this,
             &BatteryPageModel::refreshEnergy);
     refreshReading();
-    refreshCharts(true);
     refreshEnergy();
 }
 
 void BatteryPageModel::refresh() {
     refreshReading();
     emit readingChanged();
-    refreshCharts(false);
 }
 
 void BatteryPageModel::refreshReading() {
@@ -103,40 +101,6 @@ void BatteryPageModel::refreshReading() {
     m_chargeLimitLine = BatteryPage::chargeLimitLine(b).value_or(QString());
     m_rightNow = rightNowText(b);
     m_today = todayText(b);
-}
-
-void BatteryPageModel::refreshCharts(bool force) {
-    const auto& history = m_monitor.batteryHistory().points();
-    const auto& health = m_monitor.batteryHealthLog().points();
-    const QDateTime historyLast = history.isEmpty() ? QDateTime() : history.last().date;
-    const QDateTime healthLast = health.isEmpty() ? QDateTime() : health.last().date;
-    // The stores change at most once a minute and once a day; redrawing the charts on every
-    // tick would only repaint the same lines.
-    if (!force && history.size() == m_historyCount && historyLast == m_historyLast &&
-        health.size() == m_healthCount && healthLast == m_healthLast)
-        return;
-    m_historyCount = history.size();
-    m_historyLast = historyLast;
-    m_healthCount = health.size();
-    m_healthLast = healthLast;
-
-    const QDateTime now = BatterySources::shared().now();
-    const BatteryHistoryStore& store = m_monitor.batteryHistory();
-    const QDateTime since = now.addSecs(-kChargeWindow);
-    const QList<LineSample> charge = store.chargeSamples(since, kChargeMaximum, now);
-    m_showsChargeChart = BatteryPage::showsChargeChart(charge.size());
-    m_chargeSamples = QVariant::fromValue(charge);
-    m_chargeBands = QVariant::fromValue(m_showsChargeChart ? store.chargingBands(since) : QList<ChartBand>{});
-    m_lowest = lowestText(charge).value_or(QString());
-
-    const PowerRange range = powerRangeFrom(m_powerRange).value_or(PowerRange::six);
-    const QList<LineSample> power = store.powerSamples(now.addSecs(-powerRangeSpan(range)), kPowerWindow);
-    m_showsPowerChart = BatteryPage::showsPowerChart(power.size());
-    m_powerSamples = QVariant::fromValue(power);
-
-    m_showsHealthChart = BatteryPage::showsHealthChart(health.size());
-    m_healthSamples = QVariant::fromValue(BatteryPage::healthSamples(health));
-    emit chartsChanged();
 }
 
 void BatteryPageModel::refreshEnergy() {
@@ -185,32 +149,6 @@ void BatteryPageModel::openPowerSettings() {
     if (message == m_settingsMessage) return;
     m_settingsMessage = message;
     emit settingsMessageChanged();
-}
-
-double BatteryPageModel::chargeMaxGap() const {
-    return BatteryPage::chargeMaxGap(double(kChargeWindow), kChargeMaximum);
-}
-
-void BatteryPageModel::setPowerRange(const QString& range) {
-    if (range == m_powerRange || !powerRangeFrom(range)) return;
-    m_powerRange = range;
-    emit powerRangeChanged();
-    refreshCharts(true);
-}
-
-QStringList BatteryPageModel::powerRanges() const {
-    QStringList out;
-    for (PowerRange r : BatteryPage::powerRanges())
-        out << powerRangeText(r);
-    return out;
-}
-
-double BatteryPageModel::powerMaxGap() const {
-    return kPowerMaxGap;
-}
-
-double BatteryPageModel::healthMaxGap() const {
-    return kHealthMaxGap;
 }
 
 void BatteryPageModel::retainSampler() {

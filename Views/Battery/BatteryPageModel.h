@@ -1,11 +1,10 @@
 #pragma once
 // The battery page's cards as properties: built once per monitor publication from the live
-// battery reading, the two battery stores, the reminder and the process sampler's groups, so
-// the page only lays them out. One lives with each page; its `powerRange` is the page's state.
+// battery reading, with the reminder and the process sampler's groups, so the page only lays them
+// out; the charts are BatteryChartsModel's.
 #include <QtQml/qqmlregistration.h>
 
 #include <QColor>
-#include <QDateTime>
 #include <QObject>
 #include <QStringList>
 #include <QVariant>
@@ -52,19 +51,6 @@ class BatteryPageModel : public QObject {
     Q_PROPERTY(double threshold READ threshold NOTIFY reminderChanged)
     Q_PROPERTY(QString thresholdText READ thresholdText NOTIFY reminderChanged)
     // The charts.
-    Q_PROPERTY(QVariant chargeSamples READ chargeSamples NOTIFY chartsChanged)
-    Q_PROPERTY(QVariant chargeBands READ chargeBands NOTIFY chartsChanged)
-    Q_PROPERTY(double chargeMaxGap READ chargeMaxGap CONSTANT)
-    Q_PROPERTY(bool showsChargeChart READ showsChargeChart NOTIFY chartsChanged)
-    Q_PROPERTY(QString lowest READ lowest NOTIFY chartsChanged)
-    Q_PROPERTY(QString powerRange READ powerRange WRITE setPowerRange NOTIFY powerRangeChanged)
-    Q_PROPERTY(QStringList powerRanges READ powerRanges CONSTANT)
-    Q_PROPERTY(QVariant powerSamples READ powerSamples NOTIFY chartsChanged)
-    Q_PROPERTY(bool showsPowerChart READ showsPowerChart NOTIFY chartsChanged)
-    Q_PROPERTY(double powerMaxGap READ powerMaxGap CONSTANT)
-    Q_PROPERTY(QVariant healthSamples READ healthSamples NOTIFY chartsChanged)
-    Q_PROPERTY(bool showsHealthChart READ showsHealthChart NOTIFY chartsChanged)
-    Q_PROPERTY(double healthMaxGap READ healthMaxGap CONSTANT)
     // The energy list: {id, name, icon, bar, value} per app.
     Q_PROPERTY(QVariantList energyApps READ energyApps NOTIFY energyChanged)
 
@@ -90,21 +76,6 @@ public:
     // Both buttons of the card open the desktop's power settings.
     Q_INVOKABLE void openPowerSettings();
 
-    QVariant chargeSamples() const { return m_chargeSamples; }
-    QVariant chargeBands() const { return m_chargeBands; }
-    double chargeMaxGap() const;
-    bool showsChargeChart() const { return m_showsChargeChart; }
-    QString lowest() const { return m_lowest; }
-    QString powerRange() const { return m_powerRange; }
-    void setPowerRange(const QString& range);
-    QStringList powerRanges() const;
-    QVariant powerSamples() const { return m_powerSamples; }
-    bool showsPowerChart() const { return m_showsPowerChart; }
-    double powerMaxGap() const;
-    QVariant healthSamples() const { return m_healthSamples; }
-    bool showsHealthChart() const { return m_showsHealthChart; }
-    double healthMaxGap() const;
-
     QVariantList energyApps() const { return m_energyApps; }
     // The energy card's hold on the process sampler.
     Q_INVOKABLE void retainSampler();
@@ -113,15 +84,12 @@ public:
 signals:
     void readingChanged();
     void reminderChanged();
-    void chartsChanged();
-    void powerRangeChanged();
     void energyChanged();
     void settingsMessageChanged();
 
 private:
     void refresh();
     void refreshReading();
-    void refreshCharts(bool force);
     void refreshEnergy();
 
     SystemMonitor& m_monitor;
@@ -138,14 +106,6 @@ private:
     QString m_plugLine, m_rightNow, m_today;
     QStringList m_tips;
     QString m_chargeLimitLine, m_settingsMessage;
-
-    QString m_powerRange;
-    QVariant m_chargeSamples, m_chargeBands, m_powerSamples, m_healthSamples;
-    bool m_showsChargeChart = false, m_showsPowerChart = false, m_showsHealthChart = false;
-    QString m_lowest;
-    // What the charts were last built from: the stores' sizes and newest dates.
-    qsizetype m_historyCount = -1, m_healthCount = -1;
-    QDateTime m_historyLast, m_healthLast;
 
     QVariantList m_energyApps;
 };

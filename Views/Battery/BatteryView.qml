@@ -224,7 +224,7 @@ Item {
                                 checked: page.reminderOn
                                 onToggled: on => page.reminderOn = on
                             }
-                            Slider {
+                            ValueSlider {
                                 objectName: "thresholdSlider"
                                 from: 60
                                 to: 100
@@ -277,20 +277,20 @@ Item {
                         tint: Theme.battery
 
                         TimeSeriesChart {
-                            visible: page.showsChargeChart
-                            samples: page.chargeSamples
+                            visible: charts.showsChargeChart
+                            samples: charts.chargeSamples
                             color: Theme.battery
                             unit: "%"
                             yMax: 100
                             showArea: true
-                            bands: page.chargeBands
-                            maxGap: page.chargeMaxGap
+                            bands: charts.chargeBands
+                            maxGap: charts.chargeMaxGap
                             bridgeGaps: true
                             Layout.fillWidth: true
                             Layout.preferredHeight: 160
                         }
                         RowLayout {
-                            visible: page.showsChargeChart
+                            visible: charts.showsChargeChart
                             spacing: 14
                             Layout.fillWidth: true
                             SymbolLabel {
@@ -302,7 +302,7 @@ Item {
                             }
                             PlainText {
                                 visible: text.length > 0
-                                text: page.lowest
+                                text: charts.lowest
                                 font.pixelSize: 11
                                 color: Theme.secondaryLabel
                             }
@@ -316,7 +316,7 @@ Item {
                             }
                         }
                         PlainText {
-                            visible: !page.showsChargeChart
+                            visible: !charts.showsChargeChart
                             text: "Rurodida records your battery level every minute while it runs. Check back soon to see your history."
                             font.pixelSize: 12
                             color: Theme.secondaryLabel
@@ -343,22 +343,22 @@ Item {
                             }
                             Segmented {
                                 objectName: "powerRangePicker"
-                                options: page.powerRanges
-                                current: page.powerRange
-                                onChosen: option => page.powerRange = option
+                                options: charts.powerRanges
+                                current: charts.powerRange
+                                onChosen: option => charts.powerRange = option
                             }
                         }
                         SplitTimeSeriesChart {
-                            visible: page.showsPowerChart
-                            samples: page.powerSamples
+                            visible: charts.showsPowerChart
+                            samples: charts.powerSamples
                             colors: ({ "Charging": Theme.good, "On battery": Theme.disk, "Plugged in": Theme.cpu })
                             unit: "W"
-                            maxGap: page.powerMaxGap
+                            maxGap: charts.powerMaxGap
                             Layout.fillWidth: true
                             Layout.preferredHeight: 150
                         }
                         RowLayout {
-                            visible: page.showsPowerChart
+                            visible: charts.showsPowerChart
                             spacing: 14
                             Layout.fillWidth: true
                             SymbolLabel {
@@ -385,7 +385,7 @@ Item {
                             }
                         }
                         PlainText {
-                            visible: !page.showsPowerChart
+                            visible: !charts.showsPowerChart
                             text: "The chart builds up while Rurodida runs (one point a minute)."
                             font.pixelSize: 12
                             color: Theme.secondaryLabel
@@ -401,19 +401,19 @@ Item {
                         tint: Theme.pink
 
                         TimeSeriesChart {
-                            visible: page.showsHealthChart
-                            samples: page.healthSamples
+                            visible: charts.showsHealthChart
+                            samples: charts.healthSamples
                             color: Theme.pink
                             unit: "%"
                             yMax: 100
                             showArea: true
-                            maxGap: page.healthMaxGap
+                            maxGap: charts.healthMaxGap
                             bridgeGaps: true
                             Layout.fillWidth: true
                             Layout.preferredHeight: 140
                         }
                         PlainText {
-                            visible: page.showsHealthChart
+                            visible: charts.showsHealthChart
                             text: "One reading a day. A slow drop is normal (about 1% a year is typical); a sudden drop usually means a worn cell."
                             font.pixelSize: 11
                             color: Theme.secondaryLabel
@@ -421,7 +421,7 @@ Item {
                             Layout.fillWidth: true
                         }
                         PlainText {
-                            visible: !page.showsHealthChart
+                            visible: !charts.showsHealthChart
                             text: "Rurodida saves your battery's capacity once a day. After a few days you'll see whether it is holding steady or slowly wearing out."
                             font.pixelSize: 12
                             color: Theme.secondaryLabel
@@ -429,7 +429,7 @@ Item {
                             Layout.fillWidth: true
                         }
                         Metric {
-                            visible: !page.showsHealthChart
+                            visible: !charts.showsHealthChart
                             label: "Today"
                             value: page.today
                         }
@@ -537,6 +537,10 @@ Item {
                 }
             }
         }
+    }
+
+    BatteryChartsModel {
+        id: charts
     }
 
     // Last, so that it outlives the cards' goodbye to the sampler.

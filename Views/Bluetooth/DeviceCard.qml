@@ -15,9 +15,18 @@ Card {
     readonly property string pendingKind: page.pending.id === device.id ? page.pending.kind : ""
     // The menu is made at the first click: one per card costs more than the rest of the card.
     property bool menuWanted: false
+    // The item whose keys walk the device cards; Return unfolds or folds this one's details.
+    property Item list: null
+    function keyOpen() { card.page.toggle("expanded", card.device.id) }
 
     Layout.fillHeight: false
     tint: Theme.accent
+
+    // Over the whole card, outside its content column.
+    RowFocus {
+        parent: card
+        list: card.list
+    }
 
     RowLayout {
         spacing: 12

@@ -17,6 +17,7 @@ Item {
     component DeviceGrid: GridLayout {
         id: grid
         property alias devices: cards.model
+        property Item list: null
         columns: Math.max(1, Math.floor((width + 16) / (350 + 16)))
         columnSpacing: 16
         rowSpacing: 16
@@ -27,6 +28,7 @@ Item {
                 required property var item
                 page: view.page
                 device: item
+                list: grid.list
                 // Every card asks for the column width the count above is made for, never its
                 // contents' width, so the columns share the row evenly and none spills over.
                 Layout.fillWidth: true
@@ -96,10 +98,15 @@ Item {
             BusyIndicatorRow {}
         }
 
+        // One Tab stop walks the cards of both groups.
         ColumnLayout {
+            id: deviceList
+            objectName: "deviceList"
             visible: !(state.loading && state.deviceCount === 0)
             spacing: 16
             Layout.fillWidth: true
+            RowKeys.enabled: true
+            RowKeys.nested: true
 
             GroupHeading {
                 visible: state.connectedCount > 0
@@ -108,6 +115,7 @@ Item {
             DeviceGrid {
                 visible: state.connectedCount > 0
                 devices: state.connectedDevices
+                list: deviceList
             }
             GroupHeading {
                 visible: state.deviceCount > state.connectedCount
@@ -116,6 +124,7 @@ Item {
             DeviceGrid {
                 visible: state.deviceCount > state.connectedCount
                 devices: state.pairedDevices
+                list: deviceList
             }
             Card {
                 objectName: "emptyCard"

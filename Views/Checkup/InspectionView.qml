@@ -55,6 +55,9 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
         clip: true
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
+        FocusFollower {
+            page: scroller
+        }
 
         ColumnLayout {
             id: column

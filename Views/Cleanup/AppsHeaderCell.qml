@@ -14,7 +14,7 @@ Item {
 
     Layout.preferredWidth: flexible ? 300 : cellWidth
     Layout.fillWidth: flexible
-    Layout.minimumWidth: flexible ? 220 : cellWidth
+    Layout.minimumWidth: flexible ? 140 : cellWidth
     Layout.maximumWidth: flexible ? 100000 : cellWidth
     implicitHeight: label.implicitHeight + 4
 

@@ -25,8 +25,12 @@ Item {
         anchors.fill: parent
         spacing: 0
 
-        RowLayout {
-            spacing: 12
+        // The search and the filters beside the title, or under it where the window is too
+        // narrow for both on one line.
+        GridLayout {
+            columns: root.width - 48 < 260 + 12 + tools.implicitWidth ? 1 : 2
+            columnSpacing: 12
+            rowSpacing: 10
             Layout.fillWidth: true
             Layout.leftMargin: 24
             Layout.rightMargin: 24
@@ -38,19 +42,23 @@ Item {
                 subtitle: screen.subtitle
                 Layout.fillWidth: true
             }
-            TextBox {
-                objectName: "searchField"
-                Layout.preferredWidth: 160
-                placeholderText: "Search"
-                text: screen.search
-                font.pixelSize: 12
-                onTextEdited: screen.search = text
-            }
-            Segmented {
-                objectName: "filterPicker"
-                options: screen.filters
-                current: screen.filter
-                onChosen: value => screen.filter = value
+            RowLayout {
+                id: tools
+                spacing: 12
+                TextBox {
+                    objectName: "searchField"
+                    Layout.preferredWidth: 160
+                    placeholderText: "Search"
+                    text: screen.search
+                    font.pixelSize: 12
+                    onTextEdited: screen.search = text
+                }
+                Segmented {
+                    objectName: "filterPicker"
+                    options: screen.filters
+                    current: screen.filter
+                    onChosen: value => screen.filter = value
+                }
             }
         }
 
@@ -75,11 +83,19 @@ Item {
             clip: true
             model: screen.rows
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+            RowKeys.enabled: true
 
             delegate: Item {
                 id: row
                 required property var item
+                required property int index
                 width: list.width
+                // Return selects the app as a click does; Delete selects it and asks to uninstall it.
+                function keyOpen() { screen.selection = row.item.path }
+                function keyTrash() {
+                    screen.selection = row.item.path
+                    screen.uninstall()
+                }
                 height: 30
                 Rectangle {
                     anchors.fill: parent
@@ -87,6 +103,7 @@ Item {
                 }
                 HoverHighlight { anchors.fill: parent; radius: 6 }
                 TapHandler { onTapped: screen.selection = row.item.path }
+                RowFocus { list: row.ListView.view; index: row.index }
                 RowLayout {
                     anchors.fill: parent
                     anchors.leftMargin: 24
@@ -97,7 +114,8 @@ Item {
                         spacing: 8
                         Layout.fillWidth: true
                         Layout.preferredWidth: 300
-                        Layout.minimumWidth: 220
+                        // Room for the version column beside it in the smallest window.
+                        Layout.minimumWidth: 140
                         Image {
                             source: row.item.icon
                             sourceSize.width: 40
@@ -280,7 +298,7 @@ Item {
                                     Layout.preferredWidth: 120
                                 }
                                 PlainText {
-                                    text: FileNames.display(leftover.modelData.shortPath)
+                                    text: FileNames.displayPath(leftover.modelData.shortPath)
                                     font.pixelSize: 12
                                     color: Theme.secondaryLabel
                                     elide: Text.ElideMiddle

@@ -10,6 +10,8 @@ Card {
     id: card
     required property var category
     property bool open: false
+    // The item whose keys walk the rows of every card.
+    property Item list: null
     signal toggleExpand()
     signal tickCategory(bool on)
     signal tickItem(string path, bool on)
@@ -17,9 +19,18 @@ Card {
 
     Layout.fillHeight: false
 
-    RowLayout {
-        spacing: 12
+    // The category's own row: Space ticks it, Return opens or closes its list of items.
+    Item {
+        id: head
         Layout.fillWidth: true
+        implicitHeight: headRow.implicitHeight
+        function keyToggle() { if (card.category.checkable) card.tickCategory(!card.category.allTicked) }
+        function keyOpen() { card.toggleExpand() }
+        RowFocus { list: card.list }
+    RowLayout {
+        id: headRow
+        anchors.fill: parent
+        spacing: 12
         TickBox {
             objectName: "categoryCheck"
             // A category of listed-only items keeps the place, with nothing to tick.
@@ -69,6 +80,7 @@ Card {
             onClicked: card.toggleExpand()
         }
     }
+    }
 
     Rectangle {
         visible: card.open
@@ -79,12 +91,20 @@ Card {
 
     Repeater {
         model: card.open ? card.category.items : []
-        delegate: RowLayout {
+        // An item's row: Space ticks it, Return shows it in the file manager.
+        delegate: Item {
             id: row
             required property var modelData
-            spacing: 8
             Layout.fillWidth: true
             Layout.leftMargin: 34
+            implicitHeight: itemRow.implicitHeight
+            function keyToggle() { if (row.modelData.removable) card.tickItem(row.modelData.path, !row.modelData.selected) }
+            function keyOpen() { card.reveal(row.modelData.path) }
+            RowFocus { list: card.list }
+        RowLayout {
+            id: itemRow
+            anchors.fill: parent
+            spacing: 8
             TickBox {
                 visible: row.modelData.removable
                 checked: row.modelData.selected
@@ -113,6 +133,7 @@ Card {
                 symbol: "magnifyingglass"
                 onClicked: card.reveal(row.modelData.path)
             }
+        }
         }
     }
 }

@@ -35,6 +35,10 @@ CleanupPageModel::CleanupPageModel(QObject* parent)
 CleanupPageModel::CleanupPageModel(CleanupScanner scanner, Confirm confirm, QObject* parent)
     : QObject(parent), m_scanner(std::move(scanner)), m_confirm(std::move(confirm)) {
     connect(&StorageActions::shared(), &StorageActions::trashed, this, &CleanupPageModel::remeasureTrash);
+    // What a restore put back is clutter again, in its category, and the Trash is smaller.
+    connect(&StorageActions::shared(), &StorageActions::restored, this, [this] {
+        if (m_listed && !m_scanning && !m_cleaning) scan();
+    });
 }
 
 void CleanupPageModel::remeasureTrash() {
@@ -177,7 +181,8 @@ void CleanupPageModel::finishClean(const QList<CleanupItem>& given, const Cleanu
         c.items.removeIf([&](const CleanupItem& i) { return r.handled.contains(i.path); });
     m_categories.removeIf([](const CleanupCategory& c) { return c.items.isEmpty(); });
     m_cleaning = false;
-    m_freedLine = CleanupTexts::freedLine(r.total, int(given.size() - r.handled.size()));
+    m_freedLine =
+        CleanupTexts::freedLine(r.total, int(given.size() - r.handled.size()), r.movedToTrash > 0, r.reasons);
     ++m_version;
     emit cleaningChanged();
     emit categoriesChanged();

@@ -111,17 +111,27 @@ Item {
                     Layout.margins: 40
                 }
 
-                Repeater {
-                    model: screen.categories
-                    delegate: CleanupCategoryCard {
-                        required property var modelData
-                        category: modelData
-                        open: root.expanded[modelData.id] === true
-                        Layout.fillWidth: true
-                        onToggleExpand: root.toggleExpand(modelData.id)
-                        onTickCategory: on => screen.setCategorySelected(modelData.id, on)
-                        onTickItem: (path, on) => screen.setItemSelected(modelData.id, path, on)
-                        onReveal: path => screen.reveal(path)
+                // One Tab stop for every category and item row of the cards.
+                ColumnLayout {
+                    id: categoryList
+                    objectName: "cleanupList"
+                    Layout.fillWidth: true
+                    spacing: parent.spacing
+                    RowKeys.enabled: true
+                    RowKeys.nested: true
+                    Repeater {
+                        model: screen.categories
+                        delegate: CleanupCategoryCard {
+                            required property var modelData
+                            category: modelData
+                            list: categoryList
+                            open: root.expanded[modelData.id] === true
+                            Layout.fillWidth: true
+                            onToggleExpand: root.toggleExpand(modelData.id)
+                            onTickCategory: on => screen.setCategorySelected(modelData.id, on)
+                            onTickItem: (path, on) => screen.setItemSelected(modelData.id, path, on)
+                            onReveal: path => screen.reveal(path)
+                        }
                     }
                 }
             }

@@ -16,8 +16,26 @@ Rectangle {
     default property alias content: stack.data
     readonly property bool highlighted: clickable && hovering
     // A click anywhere on a clickable card, its padding included: children sit in the content
-    // column, so a handler declared among them would answer only over the content.
+    // column, so a handler declared among them would answer only over the content. Tab stops
+    // on a clickable card, and Space or Return is its click.
     signal clicked()
+
+    // Only while clickable, leaving the stop of a card that holds a list's rows to the list's keys.
+    Binding on activeFocusOnTab {
+        when: card.clickable
+        value: true
+    }
+    Keys.onPressed: event => {
+        if (!card.clickable || !card.activeFocus || event.isAutoRepeat || event.modifiers & ~Qt.KeypadModifier)
+            return;
+        if (event.key === Qt.Key_Space || event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+            event.accepted = true;
+            card.clicked();
+        }
+    }
+    Accessible.role: clickable ? Accessible.Button : Accessible.Grouping
+    Accessible.name: card.title
+    Accessible.onPressAction: if (card.clickable) card.clicked()
 
     Layout.fillWidth: true
     Layout.fillHeight: true
@@ -75,6 +93,11 @@ Rectangle {
         border.width: 1
         border.color: Theme.alpha(Theme.primary, card.highlighted ? 0.22 : 0.06)
         Behavior on border.color { ColorAnimation { duration: 180; easing.type: Easing.OutCubic } }
+    }
+    FocusRing {
+        control: card
+        controlRadius: card.radius
+        visible: card.clickable && card.activeFocus
     }
 
     HoverHandler {

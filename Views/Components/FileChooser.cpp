@@ -46,23 +46,30 @@ void FileChooser::choose(const FileRequest& request, QObject* context, Done done
     const QPointer<QObject> guard(context);
     // A menu that asked for the chooser would stay drawn over it.
     Sheets::closePopupsIn(Sheets::hostWindow());
-    if (!m_portalAllowed || !m_portal.available()) {
+    if (!m_portalAllowed) {
         showSheet(request, guard, done);
         return;
     }
-    const QString folder = startFolder(request.folder);
-    m_portal.ask(request, FileName::toBytes(folder), windowHandle(Sheets::hostWindow()),
-                 [this, request, guard, done](std::optional<QList<QByteArray>> paths) {
-                     if (!guard) return;
-                     if (!paths) {
-                         showSheet(request, guard, done);
-                         return;
-                     }
-                     QStringList out;
-                     for (const QByteArray& p : *paths)
-                         out << FileName::fromBytes(p);
-                     done(out);
-                 });
+    m_portal.whenAvailable([this, request, guard, done](bool available) {
+        if (!guard) return;
+        if (!available) {
+            showSheet(request, guard, done);
+            return;
+        }
+        const QString folder = startFolder(request.folder);
+        m_portal.ask(request, FileName::toBytes(folder), windowHandle(Sheets::hostWindow()),
+                     [this, request, guard, done](std::optional<QList<QByteArray>> paths) {
+                         if (!guard) return;
+                         if (!paths) {
+                             showSheet(request, guard, done);
+                             return;
+                         }
+                         QStringList out;
+                         for (const QByteArray& p : *paths)
+                             out << FileName::fromBytes(p);
+                         done(out);
+                     });
+    });
 }
 
 void FileChooser::choose(const FileRequest& request, QObject* context, const QJSValue& done) {
@@ -162,10 +169,7 @@ QString FileChooser::join(const QString& folder, const QString& name) const {
 }
 
 QString FileChooser::displayPath(const QString& path) const {
-    QStringList parts;
-    for (const QString& part : path.split('/', Qt::SkipEmptyParts))
-        parts << FileName::display(part);
-    return '/' + parts.join('/');
+    return FileName::displayPath(path);
 }
 
 bool FileChooser::isFolder(const QString& path) const {

@@ -133,8 +133,10 @@ Sheet {
             anchors.margins: 1
             model: chooser.rows
             boundsBehavior: Flickable.StopAtBounds
-            // The rows take the arrows (a save's name field keeps the keys); Return and Escape
-            // go on to the sheet. Space ticks a file when choosing several.
+            // The rows take the arrows (a save's name field keeps the keys). Return or Right
+            // opens the folder a row stands for, Left or Backspace goes up; Return on a file and
+            // Escape go on to the sheet, whose button chooses. Space ticks a file when choosing
+            // several, and opens a folder.
             focus: chooser.kind !== 3
             // Tab comes back to the rows, the one way to choose without a pointer.
             activeFocusOnTab: true
@@ -144,12 +146,23 @@ Sheet {
                 if (list.activeFocus && list.currentIndex >= 0 && chooser.kind !== 1 && !chooser.entering)
                     chooser.pick(list.currentIndex);
             }
-            Keys.onSpacePressed: if (list.currentIndex >= 0) chooser.pick(list.currentIndex)
+            readonly property bool onFolder: list.currentIndex >= 0 && list.currentIndex < chooser.rows.length
+                                             && chooser.rows[list.currentIndex].folder
             Keys.onPressed: event => {
-                if (event.key === Qt.Key_Backspace && chooser.folder !== "/") {
+                if (event.modifiers & ~Qt.KeypadModifier)
+                    return;
+                const key = event.key;
+                if ((key === Qt.Key_Backspace || key === Qt.Key_Left) && chooser.folder !== "/") {
                     chooser.enter(FileChooser.parentOf(chooser.folder));
-                    event.accepted = true;
+                } else if (list.onFolder && (key === Qt.Key_Return || key === Qt.Key_Enter || key === Qt.Key_Right
+                                             || key === Qt.Key_Space)) {
+                    chooser.enter(chooser.rows[list.currentIndex].path);
+                } else if (key === Qt.Key_Space && list.currentIndex >= 0) {
+                    chooser.pick(list.currentIndex);
+                } else {
+                    return;
                 }
+                event.accepted = true;
             }
             ScrollBar.vertical: ScrollBar {}
             delegate: Rectangle {
@@ -207,7 +220,7 @@ Sheet {
             text: "Name:"
             font.pixelSize: 12
         }
-        TextField {
+        TextBox {
             id: nameField
             objectName: "chooserName"
             Layout.fillWidth: true

@@ -9,8 +9,12 @@ namespace FileHandoff {
 // Shows the path selected in the file manager; without one, opens its folder; when that fails
 // too, an alert says so and names the folder.
 void reveal(const QString& path);
-// Several paths in one request; without a file manager each distinct folder is opened, or named.
+// Several paths in one request; without a file manager each distinct folder is opened, or an
+// alert names the files asked for in it.
 void reveal(const QStringList& paths);
+// Opens each file with the desktop's application for it; an alert names those nothing opened
+// and offers to reveal them.
+void open(const QStringList& paths);
 // The folder fallback alone, for a caller whose file manager request already went unanswered.
 void openFolderOrSay(const QString& path);
 // After a file just saved could not be opened (`what` names it: "The report"): an alert says

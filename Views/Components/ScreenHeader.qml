@@ -45,32 +45,17 @@ Column {
             elide: Text.ElideRight
             maximumLineCount: 1
         }
-        Item {
+        SymbolButton {
             id: infoButton
             objectName: "infoButton"
             visible: root.hasExplanation
             x: titleText.x + titleText.width + 8
             anchors.verticalCenter: parent.verticalCenter
-            width: infoSymbol.width + 4
-            height: infoSymbol.height + 4
-            Symbol {
-                id: infoSymbol
-                anchors.centerIn: parent
-                name: root.expanded ? "info.circle.fill" : "info.circle"
-                size: 14
-                color: root.expanded ? Theme.accent : Theme.secondaryLabel
-            }
-            HoverHandler {
-                id: infoHover
-                cursorShape: Qt.PointingHandCursor
-            }
-            TapHandler {
-                onTapped: root.expanded = !root.expanded
-            }
-            HelpTip {
-                visible: infoHover.hovered
-                text: root.expanded ? qsTr("Hide explanation") : qsTr("What is this?")
-            }
+            name: root.expanded ? "info.circle.fill" : "info.circle"
+            size: 14
+            color: root.expanded ? Theme.accent : Theme.secondaryLabel
+            help: root.expanded ? qsTr("Hide explanation") : qsTr("What is this?")
+            onClicked: root.expanded = !root.expanded
         }
     }
 

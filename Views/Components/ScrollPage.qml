@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 
-// A page's one scrolling column: leading-aligned, 16 apart, 24 in from every side.
+// A page's one scrolling column: leading-aligned, 16 apart, 24 in from every side. It scrolls to
+// show the control the keyboard moves to.
 Flickable {
     id: page
     default property alias content: column.data
@@ -12,6 +13,10 @@ Flickable {
     boundsBehavior: Flickable.StopAtBounds
     clip: true
     ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+
+    FocusFollower {
+        page: page
+    }
 
     ColumnLayout {
         id: column

@@ -174,8 +174,21 @@ FocusScope {
         objectName: "sheetCard"
         anchors.centerIn: parent
         // As wide as its longest line needs, up to the widest a sheet may be; longer text wraps.
-        readonly property real naturalWidth: Math.max(heading.implicitWidth, messageText.implicitWidth,
-                                                      buttonRow.implicitWidth, body.implicitWidth)
+        // The lines are measured unwrapped: a wrapped text's own width follows the card's, which
+        // would go round in circles.
+        readonly property real naturalWidth: Math.max(
+            sheet.title.length > 0 ? widest(titleMetrics, sheet.title)
+                                     + (sheet.warning ? warningSymbol.implicitWidth + heading.spacing : 0) : 0,
+            sheet.message.length > 0 ? widest(messageMetrics, sheet.message) : 0,
+            buttonRow.implicitWidth, body.implicitWidth)
+        function widest(metrics: FontMetrics, text: string): real {
+            let w = 0;
+            for (const line of text.split("\n"))
+                w = Math.max(w, metrics.advanceWidth(line));
+            return Math.ceil(w);
+        }
+        FontMetrics { id: titleMetrics; font: titleText.font }
+        FontMetrics { id: messageMetrics; font: messageText.font }
         width: Math.min(Math.max(naturalWidth + 2 * sheet.padding, sheet.minimumWidth),
                         sheet.maximumWidth, sheet.width - 40)
         height: Math.min(column.implicitHeight + 2 * sheet.padding, sheet.height - 40)
@@ -204,6 +217,7 @@ FocusScope {
                 Layout.fillWidth: true
                 spacing: 8
                 Symbol {
+                    id: warningSymbol
                     visible: sheet.warning
                     Layout.alignment: Qt.AlignTop
                     name: "exclamationmark.triangle.fill"
@@ -211,6 +225,7 @@ FocusScope {
                     color: Theme.warn
                 }
                 PlainText {
+                    id: titleText
                     objectName: "sheetTitle"
                     Layout.fillWidth: true
                     text: sheet.title

@@ -8,6 +8,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <algorithm>
 
 namespace {
 QPointer<QQuickWindow>& host() {
@@ -55,7 +56,10 @@ public:
     void hold(QQuickItem* sheet, bool shown) {
         m_sheets.removeAll(sheet);
         m_sheets.removeAll(nullptr);
-        if (shown) m_sheets.append(sheet);
+        if (shown) {
+            m_sheets.append(sheet);
+            startOver(sheet);
+        }
     }
 
 protected:
@@ -98,8 +102,29 @@ private:
         sheet->forceActiveFocus(Qt::OtherFocusReason);
     }
 
+    // A sheet opens as it did the first time, on the control it names for the keys or on
+    // none, whatever was focused in it when it last closed: a prompt shown again never opens
+    // with its confirming button under Space.
+    void startOver(QQuickItem* sheet) {
+        m_first.removeIf([](const auto& f) { return f.first.isNull(); });
+        auto it =
+            std::find_if(m_first.begin(), m_first.end(), [sheet](const auto& f) { return f.first == sheet; });
+        if (it == m_first.end()) {
+            m_first.append(
+                std::pair(QPointer<QQuickItem>(sheet), QPointer<QQuickItem>(sheet->scopedFocusItem())));
+            return;
+        }
+        QQuickItem* now = sheet->scopedFocusItem();
+        if (it->second)
+            it->second->setFocus(true);
+        else if (now)
+            now->setFocus(false);
+    }
+
     QQuickWindow* m_window;
     QList<QPointer<QQuickItem>> m_sheets;
+    // Each sheet this window has shown, with what had the keys in it when it first opened.
+    QList<std::pair<QPointer<QQuickItem>, QPointer<QQuickItem>>> m_first;
 };
 
 // Carries the alert's answer to whoever asked, once: a button, the window closing or the sheet

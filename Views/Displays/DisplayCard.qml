@@ -72,7 +72,7 @@ Card {
             Layout.preferredWidth: 90
         }
         Symbol { name: "sun.min"; color: Theme.secondaryLabel }
-        Slider {
+        ValueSlider {
             from: 0
             to: 1
             value: card.display.brightness ?? 0

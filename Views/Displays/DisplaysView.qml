@@ -93,7 +93,7 @@ Item {
                 spacing: 10
                 Layout.fillWidth: true
                 PlainText { text: "Less warm"; font.pixelSize: 11; color: Theme.secondaryLabel }
-                Slider {
+                ValueSlider {
                     from: 0
                     to: 1
                     value: root.strength ?? 0

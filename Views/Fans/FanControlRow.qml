@@ -73,7 +73,7 @@ ColumnLayout {
             font.pixelSize: 11
             color: Theme.secondaryLabel
         }
-        Slider {
+        ValueSlider {
             id: slider
             Layout.fillWidth: true
             from: row.fan.min

@@ -18,7 +18,7 @@ ScrollPage {
 
     function powerRows(list: var): var {
         return list.map(p => ({ label: p.label, value: Hardware.powerValue(p.value, p.unit),
-                                color: p.key === "PSTR" ? Theme.disk : Theme.label, tip: "" }));
+                                color: p.wholeSystem ? Theme.disk : Theme.label, tip: "" }));
     }
 
     PageHeader {

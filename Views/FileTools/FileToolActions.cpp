@@ -3,6 +3,7 @@
 #include "Core/Base/FileName.h"
 #include "Core/FileTools/ArchiveTool.h"
 #include "ImageTools.h"
+#include "Platform/Kernel/SafeFile.h"
 #include "Views/Components/FileChooser.h"
 #include "Views/Components/FileHandoff.h"
 
@@ -61,7 +62,7 @@ QString FileToolActions::folderFor(const QString& input) const {
     return m_outFolder.isEmpty() ? QFileInfo(input).absolutePath() : m_outFolder;
 }
 
-void FileToolActions::report(const ToolResult& r, const QString& made) {
+void FileToolActions::report(const ToolResult& r, const QString& made, LeftOut why) {
     m_failed = !r.error.isEmpty();
     m_output = r.path;
     m_message = m_failed ? r.error : QStringLiteral("%1 “%2”.").arg(made, FileName::displayLast(r.path));
@@ -71,14 +72,20 @@ void FileToolActions::report(const ToolResult& r, const QString& made) {
         QStringList named = r.refused.mid(0, kNamed);
         if (r.refused.size() > kNamed) named << QStringLiteral("%1 more").arg(r.refused.size() - kNamed);
         const qsizetype n = r.refused.size();
+        const bool one = n == 1;
+        const QString sentence =
+            why == LeftOut::fromArchive
+                ? (one ? QStringLiteral(" 1 entry was left out, as it would land outside the folder or is no "
+                                        "plain file, folder or link: %1.")
+                       : QStringLiteral(" %1 entries were left out, as they would land outside the folder or "
+                                        "are no plain file, folder or link: %2."))
+                : (one ? QStringLiteral(" 1 item was left out, as it is no plain file, folder or link and "
+                                        "has nothing an archive can keep: %1.")
+                       : QStringLiteral(" %1 items were left out, as they are no plain file, folder or link "
+                                        "and have nothing an archive can keep: %2."));
+        // One call for both: a name holding "%2" is never read as a place to fill.
         m_message +=
-            n == 1 ? QStringLiteral(" 1 entry was left out, as it would land outside the folder or is no "
-                                    "plain file, folder or link: %1.")
-                         .arg(named.join(", "))
-                   : QStringLiteral(" %1 entries were left out, as they would land outside the folder or "
-                                    "are no plain file, folder or link: %2.")
-                         .arg(n)
-                         .arg(named.join(", "));
+            one ? sentence.arg(named.join(", ")) : sentence.arg(QString::number(n), named.join(", "));
     }
     emit finished();
 }
@@ -108,18 +115,18 @@ void FileToolActions::compress(const QStringList& paths) {
     if (paths.isEmpty()) return;
     const QString base = paths.size() == 1 ? QFileInfo(paths.first()).fileName() : QStringLiteral("Archive");
     report(ArchiveTool::compress(paths, OutputName::free(folderFor(paths.first()), base, "zip")),
-           "Compressed into");
+           "Compressed into", LeftOut::intoArchive);
 }
 
 void FileToolActions::extract(const QString& path) {
-    report(ArchiveTool::extract(path, folderFor(path)), "Extracted into");
+    report(ArchiveTool::extract(path, folderFor(path)), "Extracted into", LeftOut::fromArchive);
 }
 
 void FileToolActions::makeQR(const QString& text) {
     const QString folder = m_outFolder.isEmpty()
                                ? QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)
                                : m_outFolder;
-    QDir().mkpath(folder);
+    Platform::makeFolders(folder);
     report(ImageTools::makeQR(text, OutputName::free(folder, "QR Code", "png")), "Saved");
 }
 

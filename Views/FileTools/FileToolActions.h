@@ -50,7 +50,9 @@ signals:
 
 private:
     QString folderFor(const QString& input) const;
-    void report(const ToolResult& r, const QString& made);
+    // Why a tool's `refused` entries were left out.
+    enum class LeftOut { fromArchive, intoArchive };
+    void report(const ToolResult& r, const QString& made, LeftOut why = LeftOut::fromArchive);
 
     QString m_message, m_output, m_qrText, m_outFolder;
     bool m_failed = false;

@@ -16,6 +16,7 @@ Card {
     Layout.fillHeight: false
     Layout.preferredWidth: 240
     implicitHeight: 132
+    onClicked: tile.opened(tile.key)
 
     Symbol {
         name: tile.symbol
@@ -33,11 +34,5 @@ Card {
         color: Theme.secondaryLabel
         font.pixelSize: 12
         wrapMode: Text.Wrap
-    }
-    TapHandler {
-        onTapped: tile.opened(tile.key)
-    }
-    HoverHandler {
-        onHoveredChanged: tile.hovering = hovered
     }
 }

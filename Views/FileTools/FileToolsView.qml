@@ -28,10 +28,22 @@ ScrollPage {
     ]
     readonly property var current: page.toolList.find(t => t.key === page.active) ?? null
 
+    // Opened or left by the keyboard, the keys go with it: onto the way back from a tool, and
+    // back onto the card of the tool left.
     function open(key: string) {
+        const left = page.active
+        const byKeys = page.Window.activeFocusItem !== null
+                       && (page.Window.activeFocusItem.objectName === "toolCard_" + key
+                           || page.Window.activeFocusItem === allTools)
         page.inputs = []
         actions.clear()
         page.active = key
+        if (!byKeys)
+            return
+        if (key !== "")
+            allTools.forceActiveFocus()
+        else
+            cards.itemAt(page.toolList.findIndex(t => t.key === left))?.forceActiveFocus()
     }
     function pick(kind: string, many: bool) {
         actions.chooseFiles(kind, many, chosen => {
@@ -57,6 +69,7 @@ ScrollPage {
         columnSpacing: 14
         rowSpacing: 14
         Repeater {
+            id: cards
             model: page.toolList
             FileToolCard {
                 required property var modelData
@@ -74,6 +87,7 @@ ScrollPage {
         Layout.fillWidth: true
         spacing: 12
         PushButton {
+            id: allTools
             objectName: "allToolsButton"
             symbol: "chevron.left"
             text: "All Tools"
@@ -126,7 +140,7 @@ ScrollPage {
                 objectName: "inputsText"
                 Layout.fillWidth: true
                 text: page.inputs.length === 0 ? "Nothing chosen"
-                    : page.inputs.length === 1 ? FileNames.display(page.inputs[0]) : page.inputs.length + " items chosen"
+                    : page.inputs.length === 1 ? FileNames.displayPath(page.inputs[0]) : page.inputs.length + " items chosen"
                 color: Theme.secondaryLabel
                 elide: Text.ElideMiddle
             }
@@ -143,7 +157,7 @@ ScrollPage {
                 onChosen: v => page.format = v
             }
             PlainText { text: "Longest side"; Layout.leftMargin: 12 }
-            TextField {
+            TextBox {
                 id: longest
                 objectName: "longestSide"
                 Layout.preferredWidth: 90
@@ -165,6 +179,10 @@ ScrollPage {
                 Layout.preferredHeight: 70
                 placeholderText: "Text or a link for the code"
                 wrapMode: TextEdit.Wrap
+                FocusRing {
+                    control: qrInput
+                    controlRadius: 4
+                }
             }
             PushButton {
                 objectName: "qrMakeButton"
@@ -213,7 +231,7 @@ ScrollPage {
             Layout.fillWidth: true
             spacing: 10
             PlainText {
-                text: actions.outFolder === "" ? "Saved beside the input" : "Saved in " + FileNames.display(actions.outFolder)
+                text: actions.outFolder === "" ? "Saved beside the input" : "Saved in " + FileNames.displayPath(actions.outFolder)
                 color: Theme.secondaryLabel
                 elide: Text.ElideMiddle
                 Layout.fillWidth: true
@@ -267,7 +285,7 @@ ScrollPage {
             }
             PushButton {
                 visible: actions.output !== ""
-                text: "Show in File Manager"
+                text: "Reveal in the file manager"
                 onClicked: actions.showOutput()
             }
         }

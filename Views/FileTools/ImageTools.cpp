@@ -1,10 +1,11 @@
 #include "ImageTools.h"
 
+#include "Core/Base/FileName.h"
 #include "Core/WiFi/WiFiQR.h"
 #include "Platform/Kernel/SafeFile.h"
 #include "Views/Style/FileImages.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
@@ -12,7 +13,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QTextDocument>
 #include <ZXing/ReadBarcode.h>
 
@@ -21,26 +21,37 @@ namespace {
 constexpr qint64 kMaxDocumentBytes = 64 << 20;
 
 QString cannotRead(const QString& path) {
-    return QStringLiteral("“%1” could not be read.").arg(QFileInfo(path).fileName());
+    return QStringLiteral("“%1” could not be read.").arg(FileName::displayLast(path));
 }
 QString cannotWrite(const QString& path) {
-    return QStringLiteral("“%1” could not be written.").arg(path);
+    return QStringLiteral("“%1” could not be written.").arg(FileName::displayLast(path));
 }
 
 QImage load(const QString& path) {
     return FileImages::read(path);
 }
 
-ToolResult saveImage(const QImage& image, const QString& path, const char* format) {
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || !image.save(&out, format) || !out.commit())
-        return {{}, cannotWrite(path)};
+// The file is made whole in memory and written by its name's bytes, never replacing anything:
+// Qt's writers, given a path, would encode a byte that is not UTF-8 as U+FFFD and so write over
+// another file.
+ToolResult writeNew(const QString& path, const QByteArray& bytes) {
+    QString why;
+    if (!Platform::createFile(path, bytes, &why))
+        return {{}, QStringLiteral("“%1” could not be written: %2.").arg(FileName::displayLast(path), why)};
     return {path, {}};
 }
 
-// Opens the PDF on a QSaveFile; `paint` draws the pages and says whether it managed.
+ToolResult saveImage(const QImage& image, const QString& path, const char* format) {
+    QByteArray bytes;
+    QBuffer out(&bytes);
+    if (!out.open(QIODevice::WriteOnly) || !image.save(&out, format)) return {{}, cannotWrite(path)};
+    return writeNew(path, bytes);
+}
+
+// `paint` draws the pages and says whether it managed.
 template <class Paint> ToolResult writePdf(const QString& path, Paint paint) {
-    QSaveFile out(path);
+    QByteArray bytes;
+    QBuffer out(&bytes);
     if (!out.open(QIODevice::WriteOnly)) return {{}, cannotWrite(path)};
     bool ok;
     {
@@ -50,12 +61,8 @@ template <class Paint> ToolResult writePdf(const QString& path, Paint paint) {
         pdf.setCreator("Rurodida");
         ok = paint(pdf);
     }
-    if (!ok) {
-        out.cancelWriting();
-        return {{}, cannotWrite(path)};
-    }
-    if (!out.commit()) return {{}, cannotWrite(path)};
-    return {path, {}};
+    if (!ok) return {{}, cannotWrite(path)};
+    return writeNew(path, bytes);
 }
 } // namespace
 

@@ -1,7 +1,8 @@
 #pragma once
 // The File Tools that need the image and PDF writers: image conversion, images to PDF,
-// documents to PDF, and QR codes made and read. Each writes one file under a temporary name and
-// renames it into place, so a failure leaves nothing half-written.
+// documents to PDF, and QR codes made and read. Each writes one file by its name's bytes under a
+// temporary name and renames it into place only while nothing holds the name, so a failure leaves
+// nothing half-written and nothing of the user's is replaced.
 #include "Core/FileTools/OutputName.h"
 
 #include <QStringList>

@@ -11,7 +11,9 @@ Card {
     id: card
     property var photos: []
     property var selected: []
+    property Item list: null
     signal toggled(string path, bool on)
+    signal trashTicked()
 
     objectName: "photoGroup"
     title: card.photos.length + " similar photos"
@@ -29,9 +31,13 @@ Card {
                 readonly property bool ticked: card.selected.indexOf(tile.modelData.path) >= 0
                 width: 168
                 spacing: 3
+                // The photo's place in the list's keys.
                 Rectangle {
                     Layout.preferredWidth: 168
                     Layout.preferredHeight: 126
+                    function keyToggle() { card.toggled(tile.modelData.path, !tile.ticked) }
+                    function keyTrash() { card.trashTicked() }
+                    RowFocus { list: card.list }
                     radius: 8
                     color: Theme.windowBackground
                     border.width: tile.ticked ? 2 : 0

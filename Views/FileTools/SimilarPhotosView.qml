@@ -63,7 +63,7 @@ ScrollPage {
     PlainText {
         objectName: "folderText"
         Layout.fillWidth: true
-        text: FileNames.display(page.finder.folder)
+        text: FileNames.displayPath(page.finder.folder)
         color: Theme.secondaryLabel
         font.pixelSize: 12
         elide: Text.ElideMiddle
@@ -127,13 +127,25 @@ ScrollPage {
         }
     }
 
-    Repeater {
-        model: page.finder.scanning ? [] : page.finder.groups
-        PhotoGroupCard {
-            required property var modelData
-            photos: modelData
-            selected: page.selected
-            onToggled: (path, on) => page.tick(path, on)
+    // One Tab stop walks the photos of every group: Space ticks one, Delete asks to move the
+    // ticked ones to the Trash.
+    ColumnLayout {
+        id: photoList
+        objectName: "photoList"
+        Layout.fillWidth: true
+        spacing: 16
+        RowKeys.enabled: true
+        RowKeys.nested: true
+        Repeater {
+            model: page.finder.scanning ? [] : page.finder.groups
+            PhotoGroupCard {
+                required property var modelData
+                photos: modelData
+                selected: page.selected
+                list: photoList
+                onToggled: (path, on) => page.tick(path, on)
+                onTrashTicked: if (page.selected.length > 0) page.finder.trash(page.selected)
+            }
         }
     }
 }

@@ -49,6 +49,7 @@ Card {
             wrapMode: Text.WordWrap
         }
         Segmented {
+            objectName: "rangePicker"
             Layout.alignment: Qt.AlignTop
             options: figures.ranges
             current: figures.range

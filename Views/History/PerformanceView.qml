@@ -82,7 +82,9 @@ ScrollPage {
             Layout.fillWidth: true
             columnSpacing: 8
             rowSpacing: 8
-            columns: Math.max(1, Math.floor((width + columnSpacing) / (46 + columnSpacing)))
+            // From the card's width, not the grid's own: a grid as wide as its columns would
+            // keep them all when the window narrows.
+            columns: Math.max(1, Math.floor((coresCard.width - 2 * coresCard.padding + columnSpacing) / (46 + columnSpacing)))
             Repeater {
                 model: (root.cpu.perCore ?? []).length
                 delegate: ColumnLayout {
@@ -133,19 +135,21 @@ ScrollPage {
         RowLayout {
             spacing: 8
             Layout.fillWidth: true
-            PlainText {
-                Layout.alignment: Qt.AlignBaseline
-                text: root.mem.used ?? ""
-                font.pixelSize: 28
-                font.bold: true
-                fontSizeMode: Text.HorizontalFit
-                minimumPixelSize: 17
-                maximumLineCount: 1
-            }
-            PlainText {
-                Layout.alignment: Qt.AlignBaseline
-                text: "used of " + (root.mem.total ?? "")
-                color: Theme.secondaryLabel
+            // Placed side by side by their own widths: the row's layout missed the width the
+            // figure takes once it first arrives, and drew the total over it.
+            Row {
+                spacing: 8
+                PlainText {
+                    id: usedFigure
+                    text: root.mem.used ?? ""
+                    font.pixelSize: 28
+                    font.bold: true
+                }
+                PlainText {
+                    anchors.baseline: usedFigure.baseline
+                    text: "used of " + (root.mem.total ?? "")
+                    color: Theme.secondaryLabel
+                }
             }
             Item { Layout.fillWidth: true }
             Pill {

@@ -55,10 +55,13 @@ Rectangle {
         id: list
         objectName: "sidebarList"
         anchors.fill: parent
+        // Each row leaves 3 points at its sides, and the list as much below the last, for the
+        // focus ring that stands outside the row's fill.
         anchors.topMargin: 12
         anchors.bottomMargin: 12
-        anchors.leftMargin: 10
-        anchors.rightMargin: 11
+        anchors.leftMargin: 7
+        anchors.rightMargin: 8
+        bottomMargin: 3
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         focus: true

@@ -20,6 +20,8 @@ Item {
     readonly property bool current: ListView.isCurrentItem && ListView.view.activeFocus
 
     width: ListView.view.width
+    // The ring stands out over the rows beside it.
+    z: current ? 1 : 0
     // One point between rows; nothing at all for a row under a folded header.
     height: header ? groupHeader.implicitHeight + 1 : collapsed ? 0 : row.implicitHeight + 1
 

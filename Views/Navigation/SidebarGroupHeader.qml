@@ -17,14 +17,15 @@ Item {
     Accessible.name: title + ", " + (collapsed ? "collapsed" : "expanded")
     Accessible.onPressAction: Shell.toggleGroup(title)
 
-    Rectangle {
-        visible: root.current
+    Item {
         anchors.fill: parent
-        anchors.topMargin: root.first ? 0 : 6
-        radius: 6
-        color: "transparent"
-        border.width: 2
-        border.color: Theme.alpha(Theme.accent, 0.8)
+        anchors.topMargin: root.first ? 3 : 6
+        anchors.leftMargin: 3
+        anchors.rightMargin: 3
+        FocusRing {
+            visible: root.current
+            controlRadius: 6
+        }
     }
 
     RowLayout {
@@ -32,7 +33,7 @@ Item {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 5
-        anchors.leftMargin: 8
+        anchors.leftMargin: 11
         spacing: 6
 
         // Pointing right while folded, down while open.

@@ -32,20 +32,24 @@ Item {
     Rectangle {
         objectName: "sidebarRowFill"
         anchors.fill: parent
+        // Room at the sides for the focus ring, which stands just outside the fill.
+        anchors.leftMargin: 3
+        anchors.rightMargin: 3
         radius: 6
         color: root.selected ? root.tint
                              : hover.hovered ? Theme.alpha(Theme.primary, Theme.dark ? 0.08 : 0.05) : "transparent"
-        // The keyboard starts on the selected row, so it too shows the ring: drawn light on the
-        // selection's fill, where the accent would not be seen.
-        border.width: root.current ? 2 : 0
-        border.color: root.selected ? Qt.rgba(1, 1, 1, 0.85) : Theme.alpha(root.tint, 0.8)
+        // The keyboard starts on the selected row, so it shows the ring as every control does.
+        FocusRing {
+            visible: root.current
+            controlRadius: 6
+        }
     }
 
     RowLayout {
         id: content
         anchors.fill: parent
-        anchors.leftMargin: 8
-        anchors.rightMargin: 8
+        anchors.leftMargin: 11
+        anchors.rightMargin: 11
         spacing: 8
 
         Symbol {

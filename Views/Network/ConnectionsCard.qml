@@ -33,7 +33,7 @@ Card {
                 verticalAlignment: Text.AlignVCenter
             }
         }
-        TextField {
+        TextBox {
             objectName: "connectionFilter"
             placeholderText: "Filter"
             text: card.page.filter

@@ -30,6 +30,7 @@ Card {
             model: ["Today", "7 days", "30 days"]
             delegate: PlainText {
                 required property string modelData
+                objectName: "usageHeader"
                 text: modelData
                 font.pixelSize: 10
                 font.weight: Font.DemiBold
@@ -47,11 +48,13 @@ Card {
             spacing: 0
             Layout.fillWidth: true
             Rectangle { Layout.preferredWidth: 7; Layout.preferredHeight: 7; Layout.rightMargin: 7; radius: 3.5; color: line.modelData.color }
+            // Its texts fill too: a column of texts that do not fill grows no wider than they
+            // are, which would pull the figures away from their headers.
             ColumnLayout {
                 spacing: 0
                 Layout.fillWidth: true
-                PlainText { text: line.modelData.label; font.pixelSize: 12 }
-                PlainText { text: line.modelData.note; font.pixelSize: 10; color: Theme.tertiaryLabel }
+                PlainText { text: line.modelData.label; font.pixelSize: 12; Layout.fillWidth: true }
+                PlainText { text: line.modelData.note; font.pixelSize: 10; color: Theme.tertiaryLabel; Layout.fillWidth: true }
             }
             Repeater {
                 model: line.modelData.figures
@@ -62,6 +65,7 @@ Card {
                     Layout.preferredWidth: 78
                     PlainText {
                         id: figureText
+                        objectName: "usageFigure"
                         anchors.right: parent.right
                         text: figure.modelData.text
                         font.pixelSize: 12

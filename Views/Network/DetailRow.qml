@@ -41,9 +41,11 @@ ColumnLayout {
         text: row.note
         font.pixelSize: 10
         color: Theme.tertiaryLabel
-        elide: Text.ElideRight
-        maximumLineCount: 1
+        wrapMode: Text.Wrap
+        // Its width comes from the column alone: a width asked for by the text itself would
+        // lay the two columns out again each time the wrapped text's height changes.
         Layout.fillWidth: true
+        Layout.preferredWidth: 1
     }
     Rectangle {
         color: Theme.alpha(Theme.primary, 0.25)

@@ -27,6 +27,9 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
         clip: true
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+        FocusFollower {
+            page: scroller
+        }
 
         ColumnLayout {
             id: column

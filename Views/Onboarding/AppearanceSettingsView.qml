@@ -43,13 +43,25 @@ ColumnLayout {
                     color: modelData.color
                     border.width: chosen ? 2 : 0
                     border.color: Theme.label
+                    activeFocusOnTab: true
+                    Keys.onSpacePressed: event => {
+                        if (!event.isAutoRepeat)
+                            Prefs.appearanceAccent = swatch.modelData.value;
+                    }
+                    Accessible.role: Accessible.RadioButton
+                    Accessible.name: swatch.modelData.label
+                    Accessible.checkable: true
+                    Accessible.checked: swatch.chosen
+                    FocusRing {
+                        controlRadius: swatch.radius
+                    }
                     TapHandler { onTapped: Prefs.appearanceAccent = swatch.modelData.value }
                     HoverHandler {
                         id: swatchHover
                         cursorShape: Qt.PointingHandCursor
                     }
                     ToolTip.text: swatch.modelData.label
-                    ToolTip.visible: swatchHover.hovered
+                    ToolTip.visible: swatchHover.hovered || swatch.activeFocus
                 }
             }
             Item { Layout.fillWidth: true }

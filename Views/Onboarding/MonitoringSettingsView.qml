@@ -38,7 +38,7 @@ ColumnLayout {
         RowLayout {
             spacing: 10
             PlainText { text: "Refresh every"; Layout.preferredWidth: 110 }
-            Slider {
+            ValueSlider {
                 id: slider
                 objectName: "intervalSlider"
                 Layout.preferredWidth: 260

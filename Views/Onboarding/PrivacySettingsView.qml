@@ -30,7 +30,7 @@ ColumnLayout {
             spacing: 8
             Layout.fillWidth: true
             PlainText { text: "Speed-test server"; font.pixelSize: 13 }
-            TextField {
+            TextBox {
                 objectName: "speedTestServerField"
                 placeholderText: "speedtest-cli's nearest server"
                 text: Prefs.speedtestServer

@@ -37,13 +37,14 @@ ColumnLayout {
             Item { Layout.fillWidth: true }
         }
         PlainText {
+            objectName: "chosenFolder"
             visible: tab.chosenFolder
             Layout.fillWidth: true
             Layout.leftMargin: 130
             elide: Text.ElideMiddle
             color: Theme.secondaryLabel
             font.pixelSize: 12
-            text: tab.location
+            text: FileNames.displayPath(tab.location)
         }
         RowLayout {
             spacing: 10
@@ -74,9 +75,10 @@ ColumnLayout {
                 Layout.fillWidth: true
                 Symbol { name: "folder"; color: Theme.secondaryLabel }
                 PlainText {
+                    objectName: "excludedFolder"
                     Layout.fillWidth: true
                     elide: Text.ElideMiddle
-                    text: folder.modelData
+                    text: FileNames.displayPath(folder.modelData)
                 }
                 PushButton {
                     symbol: "xmark.circle.fill"

@@ -73,6 +73,7 @@ Item {
                     function onListsUpdated() { list.forceLayout() }
                 }
                 ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+                RowKeys.enabled: true
                 RowHover { list: list; rowHeight: 30 }
                 delegate: Item {
                     id: row
@@ -84,6 +85,8 @@ Item {
                     required property string icon
                     required property int processes
                     required property int powerLevel
+                    // Return selects the app as a click does.
+                    function keyOpen() { tab.page.selectGroup(row.key) }
                     width: list.width
                     height: 30
                     Rectangle {
@@ -93,6 +96,7 @@ Item {
                     }
                     // The row under the pointer when it is pressed, whatever a sample moves before the release.
                     TapHandler { onPressedChanged: if (pressed) tab.page.selectGroup(row.key) }
+                    RowFocus { list: row.ListView.view; index: row.index }
                     // Placed by anchors rather than layouts: a row that the pool hands other data
                     // settles as the data arrives, not while the next frame is laid out, where it would
                     // ask for yet another frame.

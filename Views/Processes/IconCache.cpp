@@ -4,6 +4,7 @@
 #include "Core/Base/SerialQueue.h"
 #include "Platform/Desktop/DesktopEntries.h"
 #include "Platform/Desktop/IconThemes.h"
+#include "Platform/Desktop/MimeTypes.h"
 #include "Platform/Kernel/SafeFile.h"
 #include "Views/Style/FileImages.h"
 
@@ -13,7 +14,6 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImageReader>
-#include <QMimeDatabase>
 #include <QQmlEngine>
 #include <QQuickAsyncImageProvider>
 #include <QUrl>
@@ -154,15 +154,14 @@ IconCache::Found IconCache::lookUp(const QString& path, qreal ratio, Platform::I
     } else {
         // The icon of its type, known by its name alone: reading the contents to tell the type
         // would set the file's access time, and listings must leave that as it was.
-        static const QMimeDatabase mimes;
         const QByteArray bytes = FileName::toBytes(path);
         struct stat st {};
         if (::stat(bytes.constData(), &st) == 0 && S_ISDIR(st.st_mode)) {
             names << QStringLiteral("folder");
             f.fallback = Found::folder;
         } else {
-            const QMimeType type = mimes.mimeTypeForFile(path, QMimeDatabase::MatchExtension);
-            names << type.iconName() << type.genericIconName();
+            const auto type = Platform::MimeTypes::forFileName(path.section(QLatin1Char('/'), -1));
+            names << type.iconName << type.genericIconName;
             f.fallback = Found::file;
         }
     }

@@ -68,10 +68,14 @@ Item {
                     function onListsUpdated() { list.forceLayout() }
                 }
                 ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+                RowKeys.enabled: true
                 RowHover { list: list; rowHeight: 28 }
                 delegate: Item {
                     id: row
                     required property var item
+                    required property int index
+                    // Return selects the row as a click does.
+                    function keyOpen() { tab.page.selectProcess(row.item.pid) }
                     width: list.width
                     height: 28
                     Rectangle {
@@ -82,6 +86,7 @@ Item {
                     // The row under the pointer when it is pressed: a sample that re-sorts the list before the
                     // release cannot hand the click to the row that moved in.
                     TapHandler { onPressedChanged: if (pressed) tab.page.selectProcess(row.item.pid) }
+                    RowFocus { list: row.ListView.view; index: row.index }
                     // Placed by anchors rather than layouts: a row that the pool hands other
                     // data settles as the data arrives, not while the next frame is laid out,
                     // where it would ask for yet another frame.

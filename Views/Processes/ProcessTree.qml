@@ -38,10 +38,14 @@ ColumnLayout {
         // move of the sort, on the animation timer; the rows show their selection themselves.
         highlightFollowsCurrentItem: false
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+        RowKeys.enabled: true
         RowHover { list: list; rowHeight: 26 }
         delegate: Item {
             id: row
             required property var item
+            required property int index
+            // Return selects the row as a click does.
+            function keyOpen() { tab.page.selectProcess(row.item.pid) }
             width: list.width
             height: 26
             Rectangle {
@@ -51,6 +55,7 @@ ColumnLayout {
             }
             // The row under the pointer when it is pressed, whatever a sample moves before the release.
             TapHandler { onPressedChanged: if (pressed) tab.page.selectProcess(row.item.pid) }
+            RowFocus { list: row.ListView.view; index: row.index }
             RowLayout {
                 anchors.fill: parent
                 anchors.leftMargin: 16

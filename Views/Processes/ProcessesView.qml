@@ -79,15 +79,27 @@ Rectangle {
             RowLayout {
                 Layout.fillWidth: true
                 spacing: 10
-                TextField {
+                TextBox {
                     id: searchField
                     objectName: "searchField"
                     Layout.preferredWidth: 200
+                    // Gives way first in a small window, so the energy note keeps room to be read.
+                    Layout.minimumWidth: 140
+                    Layout.fillWidth: true
+                    Layout.maximumWidth: 200
                     placeholderText: "Search by name or PID"
                     text: screen.search
                     font.pixelSize: 12
                     selectByMouse: true
                     onTextEdited: screen.search = text
+                    // Down goes on to the list the search narrows, whose rows the arrows then walk.
+                    Keys.onDownPressed: {
+                        let next = searchField.nextItemInFocusChain(true)
+                        for (let i = 0; i < 40 && next && !(next instanceof ListView && next.visible); ++i)
+                            next = next.nextItemInFocusChain(true)
+                        if (next instanceof ListView)
+                            next.forceActiveFocus(Qt.TabFocusReason)
+                    }
                 }
                 Segmented {
                     visible: view.shown === "Apps" || view.shown === "All processes" || view.shown === "Tree"
@@ -128,8 +140,8 @@ Rectangle {
                     color: Theme.tertiaryLabel
                     horizontalAlignment: Text.AlignRight
                     wrapMode: Text.Wrap
-                    maximumLineCount: 3
                     Layout.maximumWidth: implicitWidth
+                    Layout.minimumWidth: Math.min(implicitWidth, 130)
                     Layout.fillWidth: true
                 }
             }

@@ -120,25 +120,31 @@ ScrollPage {
                     color: Theme.secondaryLabel
                 }
             }
-            ColumnLayout {
+            // Stacked by their own heights: the paragraph wraps anew when its figure arrives,
+            // and a layout would keep the lines below where the first wrapping put them.
+            Column {
+                id: advice
                 Layout.fillWidth: true
                 Layout.alignment: Qt.AlignTop
                 spacing: 6
                 PlainText {
-                    Layout.fillWidth: true
+                    width: advice.width
                     text: "You have " + Fmt.bytes(page.used, 1) + " of data. A backup program keeps older versions of your files as well, so a drive about twice that size keeps months of history."
                     font.pixelSize: 13
                     wrapMode: Text.Wrap
                 }
                 AdviceLine {
+                    width: advice.width
                     symbol: "bolt.fill"
                     text: "<b>Portable SSD</b> \u2014 fast, small, quiet. Best if you carry your computer around."
                 }
                 AdviceLine {
+                    width: advice.width
                     symbol: "externaldrive.fill"
                     text: "<b>External hard drive (HDD)</b> \u2014 cheapest per terabyte. Great for a desk."
                 }
                 AdviceLine {
+                    width: advice.width
                     symbol: "checkmark"
                     text: "Any USB-C or USB drive works. The backup program uses it as it comes."
                 }

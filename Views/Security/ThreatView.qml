@@ -156,7 +156,7 @@ ScrollPage {
                     TextEdit {
                         visible: findingCard.hasPath
                         Layout.fillWidth: true
-                        text: FileNames.display(findingCard.modelData.path)
+                        text: FileNames.displayPath(findingCard.modelData.path)
                         readOnly: true
                         selectByMouse: true
                         textFormat: TextEdit.PlainText

@@ -57,7 +57,7 @@ RowLayout {
         HoverHandler { id: hovered }
         onClicked: AppVolumes.setGain(row.app, row.silent ? 1 : 0)
     }
-    Slider {
+    ValueSlider {
         from: 0
         to: 1.5
         value: row.gain

@@ -73,7 +73,7 @@ ColumnLayout {
             Layout.preferredWidth: 80
         }
         Symbol { name: controls.output ? "speaker.fill" : "mic"; color: Theme.secondaryLabel; size: 12.5 }
-        Slider {
+        ValueSlider {
             from: 0
             to: 1
             value: Math.min(1, controls.volume ?? 0)
@@ -112,7 +112,7 @@ ColumnLayout {
             Layout.preferredWidth: 80
         }
         PlainText { text: "L"; font.pixelSize: 13; color: Theme.secondaryLabel }
-        Slider {
+        ValueSlider {
             from: 0
             to: 1
             value: controls.balance ?? 0.5

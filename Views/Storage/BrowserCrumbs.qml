@@ -44,11 +44,42 @@ Item {
         }
     }
 
+    // Before a trail too long for the bar: the folders it leaves out.
+    PlainText {
+        id: more
+        objectName: "crumbsBefore"
+        visible: crumbs.browser.isFolder && folders.implicitWidth > crumbs.width
+        anchors.verticalCenter: parent.verticalCenter
+        text: "\u2026"
+        font.pixelSize: 12
+        color: Theme.tertiaryLabel
+    }
     Flickable {
+        id: trail
+        objectName: "crumbTrail"
         visible: crumbs.browser.isFolder
-        anchors.fill: parent
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        anchors.right: parent.right
+        anchors.left: more.visible ? more.right : parent.left
+        anchors.leftMargin: more.visible ? 3 : 0
+        clip: true
         contentWidth: folders.implicitWidth
-        contentX: Math.max(0, contentWidth - width)
+        // Too long for the bar, the trail starts at the first whole folder that lets the folder
+        // shown fit: never partway into a name, where its last letters would read as another.
+        readonly property real fittedStart: {
+            if (folders.implicitWidth <= trail.width)
+                return 0;
+            for (let i = 0; i < crumbRepeater.count; ++i) {
+                const c = crumbRepeater.itemAt(i);
+                if (c && folders.implicitWidth - c.x <= trail.width)
+                    return c.x;
+            }
+            return folders.implicitWidth - trail.width;
+        }
+        // Room after the folder shown, so the trail can start at that whole folder.
+        rightMargin: Math.max(0, trail.width - (folders.implicitWidth - fittedStart))
+        contentX: fittedStart
         flickableDirection: Flickable.HorizontalFlick
         boundsBehavior: Flickable.StopAtBounds
         Row {
@@ -56,6 +87,7 @@ Item {
             height: parent.height
             spacing: 3
             Repeater {
+                id: crumbRepeater
                 model: BrowserDesk.crumbs(crumbs.browser.rootPath, crumbs.browser)
                 delegate: Row {
                     id: crumb

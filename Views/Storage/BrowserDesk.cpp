@@ -20,7 +20,7 @@ namespace {
 const bool installed = [] {
     StorageBrowser::Options& o = StorageBrowser::defaultOptions();
     o.quickLook = [](const QStringList& paths) { return QuickLook::shared().show(paths, 0); };
-    o.open = [](const QString& path) { QDesktopServices::openUrl(FileName::url(path)); };
+    o.open = [](const QStringList& paths) { FileHandoff::open(paths); };
     o.reveal = [](const QStringList& paths) { FileHandoff::reveal(paths); };
     return true;
 }();
@@ -70,8 +70,7 @@ int BrowserDesk::rowOf(StorageBrowser* browser, const QString& path) const {
 }
 
 void BrowserDesk::open(const QStringList& paths) const {
-    for (const QString& p : paths)
-        QDesktopServices::openUrl(FileName::url(p));
+    FileHandoff::open(paths);
 }
 
 void BrowserDesk::copyPaths(const QStringList& paths) const {

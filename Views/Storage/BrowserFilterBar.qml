@@ -21,10 +21,27 @@ Item {
     clip: true
 
     Flickable {
+        id: flick
+        objectName: "filterStrip"
+        readonly property bool scrolls: contentWidth > width + 0.5
         anchors.fill: parent
         contentWidth: strip.implicitWidth + 32
         flickableDirection: Flickable.HorizontalFlick
         boundsBehavior: Flickable.StopAtBounds
+        // The chips that do not fit are a scroll away, and a bar in sight says so.
+        ScrollBar.horizontal: ScrollBar {
+            policy: flick.scrolls ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+        }
+        // A mouse's wheel turns only up and down: over a strip that scrolls sideways it scrolls
+        // the strip.
+        WheelHandler {
+            enabled: flick.scrolls
+            acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
+            onWheel: event => {
+                const delta = event.angleDelta.y !== 0 ? event.angleDelta.y : event.angleDelta.x;
+                flick.contentX = Math.max(0, Math.min(flick.contentWidth - flick.width, flick.contentX - delta));
+            }
+        }
         Row {
             id: strip
             x: 16
@@ -50,7 +67,7 @@ Item {
                         size: 11
                         color: Theme.secondaryLabel
                     }
-                    TextField {
+                    TextBox {
                         id: search
                         objectName: "browserSearchField"
                         anchors.verticalCenter: parent.verticalCenter

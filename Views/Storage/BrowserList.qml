@@ -11,6 +11,8 @@ Item {
 
     readonly property bool searching: area.browser.loading && (area.browser.isSearch || area.browser.entryCount === 0)
     readonly property bool empty: !area.searching && area.browser.visibleCount === 0
+    // The rows' list, which hears the browser's own keys before anything else.
+    readonly property Item rowList: rows
 
     function scrollToHighlight() {
         const h = area.browser.location.highlight
@@ -89,6 +91,7 @@ Item {
                 clip: true
                 model: area.browser.visibleModel
                 boundsBehavior: Flickable.StopAtBounds
+                RowKeys.enabled: true
                 footer: Item {
                     height: 6
                 }

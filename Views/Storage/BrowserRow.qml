@@ -18,6 +18,7 @@ Item {
     required property bool selected
     required property bool highlighted
     required property string iconName
+    required property int index
     // The engine the row belongs to; it keeps the list's shift-click anchor.
     required property QtObject engine
     readonly property StorageBrowser browser: row.engine as StorageBrowser
@@ -33,6 +34,28 @@ Item {
     function quickLook() {
         if (row.browser)
             row.browser.quickLookPath(row.path)
+    }
+
+    // The list's keys: Space ticks, Return opens a folder or the file, the Menu key opens the
+    // row's menu and Delete moves the selection (or this row when nothing is ticked) to the Trash.
+    function keyToggle() {
+        if (row.browser)
+            row.browser.clickAnchor = row.browser.toggleSelect(row.path)
+    }
+    function keyOpen() {
+        if (row.isDirectory)
+            row.openRow(false, false)
+        else
+            BrowserDesk.open([row.path])
+    }
+    function keyMenu() { menu.popup(row, 40, row.height) }
+    function keyTrash() {
+        if (!row.browser)
+            return
+        if (row.browser.selectionCount > 0)
+            row.browser.trashSelection()
+        else
+            row.browser.trash([row.path])
     }
 
     Rectangle {
@@ -68,9 +91,12 @@ Item {
             if (!pressed)
                 return;
             rowTap.modifiers = rowTap.point.modifiers;
-            // The list takes the keys from the search field, so Space and the Trash keys reach it.
-            if (row.ListView.view)
+            // The list takes the keys from the search field, so Space and the Trash keys reach it,
+            // and its keyboard goes on from the clicked row.
+            if (row.ListView.view) {
+                row.ListView.view.RowKeys.currentIndex = row.index;
                 row.ListView.view.forceActiveFocus();
+            }
         }
         onSingleTapped: row.openRow((rowTap.modifiers & Qt.ShiftModifier) !== 0,
                                     (rowTap.modifiers & Qt.ControlModifier) !== 0)
@@ -79,6 +105,11 @@ Item {
     TapHandler {
         acceptedButtons: Qt.RightButton
         onTapped: menu.popup()
+    }
+
+    RowFocus {
+        list: row.ListView.view
+        index: row.index
     }
 
     Row {

@@ -19,12 +19,12 @@ Item {
         anchors.fill: parent
         clickable: true
         hovering: hover.hovered
+        onClicked: holder.clicked()
     }
     HoverHandler {
         id: hover
         cursorShape: Qt.PointingHandCursor
     }
-    TapHandler { onTapped: holder.clicked() }
     HelpTip {
         visible: hover.hovered && holder.help.length > 0
         text: holder.help

@@ -105,6 +105,9 @@ Item {
         clip: true
         spacing: 8
         boundsBehavior: Flickable.StopAtBounds
+        // One Tab stop walks every copy of every group.
+        RowKeys.enabled: true
+        RowKeys.nested: true
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
         model: view.groups
         delegate: Rectangle {
@@ -143,17 +146,28 @@ Item {
                         required property string modelData
                         width: copies.width
                         height: 24
+                        // Return shows the copy in the browser, Delete asks to trash it.
+                        function keyOpen() { view.show(group.modelData, copy.modelData) }
+                        function keyTrash() { StorageAnalysis.trashCopy(finder, group.modelData, copy.modelData) }
+                        RowFocus { list: group.ListView.view }
                         HoverHighlight {
                             id: copyHover
                             anchors.fill: parent
                             radius: 6
                         }
-                        TapHandler { onTapped: view.show(group.modelData, copy.modelData) }
+                        // A tap on one of the row's buttons is that button's alone.
+                        TapHandler {
+                            onTapped: (point) => {
+                                if (!buttons.contains(copy.mapToItem(buttons, point.position)))
+                                    view.show(group.modelData, copy.modelData)
+                            }
+                        }
                         PlainText {
+                            objectName: "duplicatePath"
                             x: 6
                             width: parent.width - buttons.width - 18
                             anchors.verticalCenter: parent.verticalCenter
-                            text: FileNames.display(copy.modelData)
+                            text: FileNames.displayPath(copy.modelData)
                             elide: Text.ElideMiddle
                             font.family: "monospace"
                             font.pixelSize: 11

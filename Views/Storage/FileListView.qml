@@ -12,9 +12,10 @@ Item {
     required property StorageBrowser browser
     required property string title
     required property string subtitle
-    // Nodes; ignored when `forgotten` reads the scan's forgotten files directly.
+    // Nodes; ignored when `forgotten` or `largest` reads the scan's own list directly.
     property var files: []
     property bool forgotten: false
+    property bool largest: false
 
     function open(node: fileNode) {
         StorageAnalysis.openFile(node, rows, view.title, StorageScanner, view.browser)
@@ -22,9 +23,10 @@ Item {
 
     FileRowsModel {
         id: rows
-        files: view.forgotten ? [] : view.files
+        files: view.forgotten || view.largest ? [] : view.files
         scanner: StorageScanner
         forgotten: view.forgotten
+        largest: view.largest
     }
 
     Item {
@@ -101,6 +103,7 @@ Item {
         clip: true
         bottomMargin: 8
         boundsBehavior: Flickable.StopAtBounds
+        RowKeys.enabled: true
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
         model: rows
         delegate: StorageFileRow {

@@ -26,6 +26,11 @@ void FileRowsModel::setForgotten(bool f) {
     reload();
 }
 
+void FileRowsModel::setLargest(bool l) {
+    m_largest = l;
+    reload();
+}
+
 void FileRowsModel::setNodes(const QList<FileNode>& nodes) {
     beginResetModel();
     m_nodes = nodes;
@@ -37,6 +42,8 @@ void FileRowsModel::reload() {
     QList<FileNode> nodes;
     if (m_forgotten) {
         if (m_scanner) nodes = m_scanner->stats().forgotten;
+    } else if (m_largest) {
+        if (m_scanner) nodes = m_scanner->stats().largest;
     } else {
         nodes.reserve(m_input.size());
         // The list was handed over once; a file moved to the Trash since has left the tree.

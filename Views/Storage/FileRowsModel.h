@@ -13,10 +13,12 @@
 class FileRowsModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
-    // A list of nodes; or, with `scanner` and `forgotten` set, the scan's forgotten files.
+    // A list of nodes; or, with `scanner` and `forgotten` or `largest` set, the scan's own list,
+    // read again whenever the scan changes (a removal, a restore, a size handed to another name).
     Q_PROPERTY(QVariantList files READ files WRITE setFiles NOTIFY filesChanged)
     Q_PROPERTY(StorageScanner* scanner READ scanner WRITE setScanner NOTIFY filesChanged)
     Q_PROPERTY(bool forgotten READ forgotten WRITE setForgotten NOTIFY filesChanged)
+    Q_PROPERTY(bool largest READ largest WRITE setLargest NOTIFY filesChanged)
     Q_PROPERTY(QString summary READ summary NOTIFY filesChanged)
     Q_PROPERTY(int count READ rowCountValue NOTIFY filesChanged)
 public:
@@ -38,6 +40,8 @@ public:
     void setScanner(StorageScanner* s);
     bool forgotten() const { return m_forgotten; }
     void setForgotten(bool f);
+    bool largest() const { return m_largest; }
+    void setLargest(bool l);
     // Without the scanner or the list: for the benchmark and tests.
     void setNodes(const QList<FileNode>& nodes);
 
@@ -58,6 +62,7 @@ private:
     QVariantList m_input;
     QPointer<StorageScanner> m_scanner;
     bool m_forgotten = false;
+    bool m_largest = false;
     QList<FileNode> m_nodes;
     QString m_home;
 };

@@ -20,6 +20,11 @@ Item {
         view.menuNode = node
         menu.popup()
     }
+    // From the keyboard the menu opens under its row, not at the pointer.
+    function openMenuAt(node: fileNode, row: Item) {
+        view.menuNode = node
+        menu.popup(row, 40, row.height)
+    }
 
     ListView {
         id: list
@@ -29,9 +34,19 @@ Item {
         clip: true
         spacing: 2
         model: view.rows
+        RowKeys.enabled: true
+        // Return opens the row in the browser, Space zooms the chart into a folder, the Menu key
+        // opens the node menu: the click, the double click and the secondary click.
         delegate: Item {
             id: rowItem
             required property var modelData
+            required property int index
+            function keyOpen() { rowItem.modelData.host.browse(rowItem.node) }
+            function keyToggle() {
+                if (rowItem.node.isDirectory)
+                    StorageScanner.focus = rowItem.node
+            }
+            function keyMenu() { rowItem.modelData.host.openMenuAt(rowItem.node, rowItem) }
             readonly property fileNode node: modelData.node
             readonly property color tint: NodeActions.color(modelData.index, 0)
             width: ListView.view.width
@@ -41,6 +56,10 @@ Item {
                 id: highlight
                 anchors.fill: parent
                 radius: 8
+            }
+            RowFocus {
+                list: rowItem.ListView.view
+                index: rowItem.index
             }
             Row {
                 x: 6

@@ -3,6 +3,7 @@
 #include "Core/Base/Fmt.h"
 #include "Core/Base/SerialQueue.h"
 #include "Core/Storage/BrowserRecords.h"
+#include "Platform/Desktop/MimeTypes.h"
 #include "Platform/Kernel/SafeFile.h"
 #include "Views/SharedForQml.h"
 #include "Views/Style/FileImages.h"
@@ -11,9 +12,13 @@
 #include <QFile>
 #include <QImageReader>
 #include <QJSEngine>
-#include <QMimeDatabase>
 #include <QPointer>
 #include <QThreadPool>
+
+namespace {
+// As much of the start as the content rules look at.
+constexpr qint64 kSniffBytes = 16 * 1024;
+} // namespace
 
 QuickLook& QuickLook::shared() {
     static QuickLook* q = new QuickLook;
@@ -34,9 +39,9 @@ QuickLook::Preview QuickLook::preview(const QString& path) {
         return p;
     }
     f.seek(0);
-    static const QMimeDatabase db;
-    const QMimeType type = db.mimeTypeForFileNameAndData(path, &f);
-    if (type.inherits(QStringLiteral("text/plain"))) {
+    const auto type =
+        Platform::MimeTypes::forNameAndData(path.section(QLatin1Char('/'), -1), f.peek(kSniffBytes));
+    if (Platform::MimeTypes::inherits(type.name, QStringLiteral("text/plain"))) {
         f.seek(0);
         const QByteArray bytes = f.read(kTextLimit);
         p.mode = QStringLiteral("text");

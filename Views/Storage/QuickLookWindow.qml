@@ -86,7 +86,7 @@ Window {
                     anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined
                     readonly property var fact: QuickLook.facts[modelData[1]]
                     // The place is a path: it shows through the name helper like the name above.
-                    text: modelData[0] + ": " + (fact === undefined ? "—" : modelData[1] === "path" ? FileNames.display(fact) : fact)
+                    text: modelData[0] + ": " + (fact === undefined ? "—" : modelData[1] === "path" ? FileNames.displayPath(fact) : fact)
                     font.pixelSize: 12
                     color: Theme.secondaryLabel
                 }

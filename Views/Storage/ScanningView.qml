@@ -27,7 +27,7 @@ Item {
             objectName: "scanningPath"
             anchors.horizontalCenter: parent.horizontalCenter
             width: Math.min(implicitWidth, 500)
-            text: FileNames.display(StorageScanner.progressPath)
+            text: FileNames.displayPath(StorageScanner.progressPath)
             font.pixelSize: 11
             font.family: "monospace"
             color: Theme.secondaryLabel

@@ -1,7 +1,6 @@
 #include "SpaceHogsMeasure.h"
 
 #include "Core/Base/SerialQueue.h"
-#include "Core/Cleanup/CleanupScanner.h"
 #include "Core/Storage/AnalysisLists.h"
 
 #include <QDir>
@@ -15,12 +14,8 @@ SpaceHogsMeasure::Measure& measurer() {
 }
 } // namespace
 
-qint64 SpaceHogsMeasure::placeSize(const QString& path, const CleanupScanner& cleanup) {
-    if (QDir::cleanPath(path) != QDir::cleanPath(cleanup.options().cacheDir)) return SpaceHogs::size(path);
-    qint64 total = 0;
-    for (const CleanupItem& item : cleanup.appCaches())
-        total += item.size;
-    return total;
+qint64 SpaceHogsMeasure::placeSize(const QString& path) {
+    return SpaceHogs::size(path);
 }
 
 SpaceHogsMeasure::SpaceHogsMeasure(QObject* parent)
@@ -71,8 +66,7 @@ void SpaceHogsMeasure::measure() {
     QStringList paths;
     for (const SpaceHog& h : m_hogs)
         paths.append(h.path);
-    const Measure size =
-        measurer() ? measurer() : Measure([](const QString& p) { return placeSize(p, CleanupScanner()); });
+    const Measure size = measurer() ? measurer() : Measure(&placeSize);
     // The guard is made and read on the main thread; the flag lets the pass stop early.
     QPointer<SpaceHogsMeasure> guard(this);
     std::shared_ptr<std::atomic<bool>> alive = m_alive;

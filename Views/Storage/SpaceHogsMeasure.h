@@ -9,7 +9,6 @@
 #include <QtQml/qqmlregistration.h>
 #include <atomic>
 
-class CleanupScanner;
 #include <functional>
 #include <memory>
 
@@ -36,9 +35,9 @@ public:
 
     // How every pass measures a place from now on; placeSize when unset.
     static void setMeasure(Measure m);
-    // A place's size; the app caches are the cleanup's own measure of them, so the two screens
-    // show one figure for the same folders.
-    static qint64 placeSize(const QString& path, const CleanupScanner& cleanup);
+    // A place's size: the whole folder, as the disk holds it. Rows may overlap (the app caches
+    // hold the package caches another row names).
+    static qint64 placeSize(const QString& path);
 
 signals:
     void hogsChanged();

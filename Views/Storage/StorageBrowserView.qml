@@ -59,6 +59,7 @@ Item {
     // Keys of this window only: a focused text field takes its own keys first.
     BrowserKeyMonitor {
         browser: view.browser
+        list: list.rowList
     }
 
     BrowserTrashDialog {

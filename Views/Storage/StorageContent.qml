@@ -28,7 +28,7 @@ Item {
         case "Largest Files":
             common.title = "Largest files"
             common.subtitle = "The 200 biggest files in this scan"
-            common.files = StorageScreen.largest(StorageScanner)
+            common.largest = true
             break
         case "Space Hogs":
             common.hogs = StorageScreen.hogs()

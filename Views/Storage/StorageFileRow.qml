@@ -15,7 +15,14 @@ Item {
     required property string location
     required property string path
     required property double bytes
+    required property int index
     signal open()
+
+    // The list's keys: Return opens it in the browser, the Menu key opens its menu and Delete
+    // asks to move it to the Trash.
+    function keyOpen() { row.open() }
+    function keyMenu() { menu.popup(row, 40, row.height) }
+    function keyTrash() { StorageActions.trashPaths([row.path], row.bytes) }
 
     implicitHeight: 28
 
@@ -23,6 +30,10 @@ Item {
         id: highlight
         anchors.fill: parent
         radius: 6
+    }
+    RowFocus {
+        list: row.ListView.view
+        index: row.index
     }
     Row {
         x: 14
@@ -72,7 +83,7 @@ Item {
             width: 210
             leftPadding: 16
             anchors.verticalCenter: parent.verticalCenter
-            text: FileNames.display(row.location)
+            text: FileNames.displayPath(row.location)
             elide: Text.ElideLeft
             font.pixelSize: 11
             color: Theme.secondaryLabel
@@ -123,7 +134,7 @@ Item {
             objectName: "fileRowTrash"
             text: "Move to Trash…"
             // A move that went through is announced: the scan drops the file and every view follows.
-            onTriggered: StorageActions.trashPaths([row.path], row.bytes)
+            onTriggered: StorageActions.trashPaths([row.path])
         }
     }
 }

@@ -43,7 +43,7 @@ Item {
                 size: 12
                 color: freeLabel.tone
             }
-            // One line, cut at the end when the strip is narrow.
+            // Wraps when the strip is narrow: cut, the sentence would lose its forecast first.
             PlainText {
                 id: freeText
                 objectName: "freeSpaceText"
@@ -54,8 +54,7 @@ Item {
                 text: root.free.visible ? root.free.text : ""
                 font.pixelSize: 12
                 color: freeLabel.tone
-                elide: Text.ElideRight
-                maximumLineCount: 1
+                wrapMode: Text.WordWrap
             }
         }
         Item {

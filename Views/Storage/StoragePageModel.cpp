@@ -153,14 +153,6 @@ QVariantList StoragePageModel::growthRows(ScanGrowth* g) const {
     return out;
 }
 
-QVariantList StoragePageModel::largest(StorageScanner* s) const {
-    QVariantList out;
-    if (s)
-        for (const FileNode& n : s->stats().largest)
-            out << QVariant::fromValue(n);
-    return out;
-}
-
 QVariantList StoragePageModel::hogs() const {
     QVariantList out;
     for (const SpaceHog& h : SpaceHogs::candidates())

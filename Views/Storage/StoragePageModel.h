@@ -48,8 +48,6 @@ public:
     Q_INVOKABLE QString growthLink(ScanGrowth* growth) const;
     Q_INVOKABLE QString growthHeader(ScanGrowth* growth) const;
     Q_INVOKABLE QVariantList growthRows(ScanGrowth* growth) const;
-    // The scan's largest files, as nodes.
-    Q_INVOKABLE QVariantList largest(StorageScanner* scanner) const;
     // The places of the space-hogs view as {title, detail, path, size, safeToClean}.
     Q_INVOKABLE QVariantList hogs() const;
     // A view of the storage module by file ("Storage/SunburstView"), empty while not built in.

@@ -172,7 +172,7 @@ Item {
                                 objectName: "revealButton"
                                 visible: card.modelData.path.length > 0 && StorageScreen.exists(card.modelData.path)
                                 kind: "link"
-                                title: "Show in File Manager"
+                                title: "Reveal in the file manager"
                                 fontSize: 11
                                 onClicked: StorageScreen.reveal(card.modelData.path)
                             }

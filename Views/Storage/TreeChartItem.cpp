@@ -5,12 +5,15 @@
 #include "HandCursor.h"
 #include "Views/Style/Theme.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QQuickWindow>
+#include <algorithm>
 
 TreeChartItem::TreeChartItem(QQuickItem* parent) : QQuickPaintedItem(parent) {
     setAcceptHoverEvents(true);
     setAntialiasing(true);
+    setActiveFocusOnTab(true);
     m_dark = Theme::shared().dark();
     connect(&Theme::shared(), &Theme::changed, this, [this] {
         m_dark = Theme::shared().dark();
@@ -97,9 +100,69 @@ void TreeChartItem::leave() {
 }
 
 void TreeChartItem::clickAt(double x, double y) {
-    const FileNode n = nodeAt(x, y);
+    open(nodeAt(x, y));
+}
+
+void TreeChartItem::open(const FileNode& n) {
     if (n.isValid() && m_browser)
         StorageRoutes::open(n, *m_browser, m_scanner ? m_scanner->displayRoot() : std::nullopt);
+}
+
+void TreeChartItem::focusInEvent(QFocusEvent* e) {
+    const QList<FileNode> segments = shown().children();
+    if (!segments.contains(m_hovered)) setHovered(segments.value(0));
+    QQuickPaintedItem::focusInEvent(e);
+}
+
+void TreeChartItem::focusOutEvent(QFocusEvent* e) {
+    setHovered({});
+    QQuickPaintedItem::focusOutEvent(e);
+}
+
+// Arrows step through the shown folder's segments, largest first; Return opens the marked one
+// in the browser as a click does, Space zooms into a folder as a double click does, and the
+// Menu key or Shift+F10 asks for its node menu.
+void TreeChartItem::keyPressEvent(QKeyEvent* e) {
+    const QList<FileNode> segments = shown().children();
+    const int count = int(segments.size());
+    const int at = int(segments.indexOf(m_hovered));
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    switch (e->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        if (count > 0) setHovered(segments.at(at < 0 ? 0 : std::max(0, at - 1)));
+        return;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        if (count > 0) setHovered(segments.at(std::min(count - 1, at + 1)));
+        return;
+    case Qt::Key_Home:
+        if (count > 0) setHovered(segments.first());
+        return;
+    case Qt::Key_End:
+        if (count > 0) setHovered(segments.last());
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (mods == Qt::NoModifier && m_hovered.isValid()) return open(m_hovered);
+        break;
+    case Qt::Key_Space:
+        if (mods == Qt::NoModifier && m_hovered.isDirectory() && m_scanner) {
+            m_scanner->setFocus(m_hovered);
+            setHovered(shown().children().value(0));
+            return;
+        }
+        break;
+    case Qt::Key_Menu:
+        if (m_hovered.isValid()) return emit menuRequested(m_hovered);
+        break;
+    case Qt::Key_F10:
+        if (mods == Qt::ShiftModifier && m_hovered.isValid()) return emit menuRequested(m_hovered);
+        break;
+    default:
+        break;
+    }
+    e->ignore();
 }
 
 void TreeChartItem::zoomAt(double x, double y) {

@@ -58,6 +58,8 @@ signals:
     void browserChanged();
     void hoveredChanged();
     void shownChanged();
+    // The Menu key or Shift+F10 on a segment: the node menu the secondary click opens.
+    void menuRequested(const FileNode& node);
 
 protected:
     // The chart's shapes for the current shown node and size.
@@ -77,9 +79,14 @@ protected:
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
     void hoverMoveEvent(QHoverEvent* e) override;
     void hoverLeaveEvent(QHoverEvent* e) override;
+    // The keyboard walks the segments of the shown folder, marked as the pointer marks them.
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
     void itemChange(ItemChange change, const ItemChangeData& value) override;
 
 private:
+    void open(const FileNode& n);
     QPointer<StorageScanner> m_scanner;
     QPointer<StorageBrowser> m_browser;
     FileNode m_hovered;

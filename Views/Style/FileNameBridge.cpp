@@ -10,6 +10,10 @@ QString FileNameBridge::displayLast(const QString& path) const {
     return FileName::displayLast(path);
 }
 
+QString FileNameBridge::displayPath(const QString& path) const {
+    return FileName::displayPath(path);
+}
+
 namespace {
 QString byBytes(const QString& provider, const QString& path) {
     return QStringLiteral("image://") + provider + QLatin1Char('/') +

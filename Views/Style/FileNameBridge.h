@@ -14,6 +14,8 @@ public:
     using QObject::QObject;
     Q_INVOKABLE QString display(const QString& name) const;
     Q_INVOKABLE QString displayLast(const QString& path) const;
+    // A whole path, each component as `display` shows that name.
+    Q_INVOKABLE QString displayPath(const QString& path) const;
     // image://appicon/ followed by the path's bytes, percent-encoded.
     Q_INVOKABLE QString iconSource(const QString& path) const;
     // image://file/ (the picture itself) the same way.

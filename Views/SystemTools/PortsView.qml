@@ -20,13 +20,26 @@ Item {
         onTriggered: view.page.reload()
     }
 
-    component PortRow: RowLayout {
+    // A port of the list: Return opens the server in the browser (or its project folder).
+    component PortRow: Item {
         id: row
         required property var port
-        spacing: 12
+        required property Item list
         Layout.fillWidth: true
-        Layout.topMargin: 3
-        Layout.bottomMargin: 3
+        implicitHeight: cells.implicitHeight + 6
+        function keyOpen() {
+            if (row.port.canOpen)
+                Qt.openUrlExternally("http://localhost:" + row.port.port)
+            else if (row.port.projectPath.length > 0)
+                Qt.openUrlExternally("file://" + encodeURI(row.port.projectPath))
+        }
+        RowFocus { list: row.list }
+    RowLayout {
+        id: cells
+        anchors.fill: parent
+        anchors.topMargin: 3
+        anchors.bottomMargin: 3
+        spacing: 12
 
         PlainText {
             text: ":" + row.port.port
@@ -95,6 +108,7 @@ Item {
             onClicked: view.page.askStop(row.port.id)
         }
     }
+    }
 
     ScrollPage {
         anchors.fill: parent
@@ -155,6 +169,7 @@ Item {
             }
         }
         Card {
+            id: listeningCard
             objectName: "listeningCard"
             // With nothing listening the card above says so; an empty list under it would not.
             visible: view.page.ports.length > 0
@@ -162,11 +177,14 @@ Item {
             title: "Listening"
             symbol: "point.3.connected.trianglepath.dotted"
             tint: Theme.cpu
+            RowKeys.enabled: true
+            RowKeys.nested: true
             Repeater {
                 model: view.page.ports
                 delegate: PortRow {
                     required property var modelData
                     port: modelData
+                    list: listeningCard
                 }
             }
         }

@@ -196,6 +196,14 @@ Item {
             Layout.fillWidth: true
         }
 
+        // One Tab stop walks the items of every card.
+        ColumnLayout {
+            id: startupList
+            objectName: "startupList"
+            Layout.fillWidth: true
+            spacing: 16
+            RowKeys.enabled: true
+            RowKeys.nested: true
         Repeater {
             model: view.page.groups
             delegate: Card {
@@ -207,12 +215,23 @@ Item {
                 symbol: group.modelData.symbol
                 Repeater {
                     model: group.modelData.items
-                    delegate: ColumnLayout {
+                    // Space switches the item on or off, Return shows it in the file manager.
+                    delegate: Item {
                         id: entry
                         required property var modelData
                         required property int index
-                        spacing: 0
                         Layout.fillWidth: true
+                        implicitHeight: entryColumn.implicitHeight
+                        function keyToggle() {
+                            if (entry.modelData.switchable)
+                                view.page.toggle(entry.modelData.plistPath, entry.modelData.disabled)
+                        }
+                        function keyOpen() { view.page.reveal(entry.modelData.plistPath) }
+                        RowFocus { list: startupList }
+                    ColumnLayout {
+                        id: entryColumn
+                        anchors.fill: parent
+                        spacing: 0
                         ItemRow { item: entry.modelData }
                         Rectangle {
                             objectName: "divider"
@@ -222,8 +241,10 @@ Item {
                             Layout.fillWidth: true
                         }
                     }
+                    }
                 }
             }
+        }
         }
 
         PlainText {

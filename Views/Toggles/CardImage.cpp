@@ -3,6 +3,9 @@
 #include "Views/Components/FileChooser.h"
 #include "Views/Components/FileHandoff.h"
 
+#include "Platform/Kernel/SafeFile.h"
+
+#include <QBuffer>
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
@@ -18,7 +21,12 @@ bool CardImage::copy(const QVariant& image) const {
 
 bool CardImage::save(const QVariant& image, const QString& path) const {
     const QImage img = image.value<QImage>();
-    return !img.isNull() && !path.isEmpty() && img.save(path, "PNG");
+    if (img.isNull() || path.isEmpty()) return false;
+    // Encoded here and written by the name's bytes: QImage::save given the path would write a
+    // folder or name that is not UTF-8 somewhere else, or nowhere.
+    QByteArray bytes;
+    QBuffer out(&bytes);
+    return out.open(QIODevice::WriteOnly) && img.save(&out, "PNG") && Platform::replaceFile(path, bytes);
 }
 
 void CardImage::askSavePath(const QJSValue& done) {

@@ -23,7 +23,7 @@ Item {
         view.grab(image => {
             const saved = CardImage.save(image, path);
             view.savedPath = saved ? path : "";
-            view.message = saved ? "Saved to " + path : "The image couldn't be saved.";
+            view.message = saved ? "Saved to " + FileNames.displayPath(path) : "The image couldn't be saved.";
         });
     }
 

@@ -33,6 +33,7 @@ Card {
         }
         Item { Layout.fillWidth: true }
         PushButton {
+            objectName: "scanAgainButton"
             text: "Scan again"
             symbol: "arrow.clockwise"
             enabled: !card.page.scanning

@@ -23,7 +23,7 @@ Card {
             size: 12
             color: Theme.secondaryLabel
         }
-        TextField {
+        TextBox {
             objectName: "savedSearch"
             placeholderText: "Search saved networks"
             placeholderTextColor: Theme.tertiaryLabel
@@ -65,13 +65,16 @@ Card {
         Layout.preferredHeight: Math.min(300, rows.implicitHeight)
         Column {
             id: rows
+            objectName: "savedList"
             width: card.width - 2 * card.padding - 14
+            RowKeys.enabled: true
             Repeater {
                 model: card.page.saved
                 SavedRow {
                     required property var modelData
                     network: modelData
                     page: card.page
+                    list: rows
                     width: rows.width
                 }
             }

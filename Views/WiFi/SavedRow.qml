@@ -11,6 +11,13 @@ Item {
     readonly property bool busy: row.page.removing.length > 0 && row.page.removing === row.network.ssid
     objectName: "savedRow"
     implicitHeight: line.implicitHeight + 12
+    // The item whose keys walk the saved networks: Return asks for the password, Delete asks
+    // to forget the network, as its buttons do.
+    property Item list: null
+    function keyOpen() { if (!row.network.open && !row.busy) row.page.reveal(row.network.ssid, false) }
+    function keyTrash() { if (!row.busy) row.page.askForget(row.network.ssid) }
+
+    RowFocus { list: row.list }
 
     HoverHighlight {
         anchors.fill: parent

@@ -46,6 +46,18 @@ Card {
                 font.weight: Font.Black
                 color: "white"
             }
+            // Stays a stop of Tab while a test runs, so the keyboard is still here when it ends.
+            activeFocusOnTab: true
+            Keys.onSpacePressed: event => {
+                if (!event.isAutoRepeat && !card.running)
+                    card.run();
+            }
+            Accessible.role: Accessible.Button
+            Accessible.name: "GO"
+            Accessible.onPressAction: if (!card.running) card.run()
+            FocusRing {
+                controlRadius: parent.radius
+            }
             MouseArea {
                 anchors.fill: parent
                 enabled: !card.running

@@ -7,7 +7,7 @@
 #include "App/SnapshotMode.h"
 #include "App/StatusItems.h"
 #include "Core/Alerts/AlertEngine.h"
-#include "Core/Base/Prefs.h"
+#include "Core/Base/SettingDefaults.h"
 #include "Core/Base/SerialQueue.h"
 #include "Core/Base/Settings.h"
 #include "Core/Bluetooth/BluetoothBatteryLog.h"
@@ -192,7 +192,7 @@ AppDelegate::~AppDelegate() = default;
 
 void AppDelegate::applicationDidFinishLaunching() {
     // Defaults first: everything after reads through them.
-    Prefs::registerDefaults();
+    SettingDefaults::registerDefaults();
     const bool snapshot = Settings::shared().contains(SettingKey::snapshot);
     m_windows->setSnapshotMode(snapshot);
 

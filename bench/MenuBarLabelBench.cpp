@@ -1,6 +1,6 @@
 // Building and painting the tray labels: the stacked combined label with every metric on, and
 // one per-metric label in each style, at a scale of 2. Target: under 0.2 ms each.
-#include "Core/Base/Prefs.h"
+#include "Core/Base/SettingDefaults.h"
 #include "Core/Base/Settings.h"
 #include "Core/MenuBar/MenuBarLabel.h"
 #include "Tests/Support/MenuBarFixtures.h"
@@ -47,8 +47,8 @@ int main(int argc, char** argv) {
     setenv("XDG_DATA_HOME", home.path().toUtf8().constData(), 1);
     if (!getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QGuiApplication app(argc, argv);
-    Prefs::registerDefaults();
-    for (const QString& k : Prefs::menuItems())
+    SettingDefaults::registerDefaults();
+    for (const QString& k : SettingDefaults::menuItems())
         Settings::shared().set(k, true);
     SystemMonitor m;
     publishTicks(m, menuBarReadings(), 90);

@@ -1,7 +1,7 @@
 #include "Core/MenuBar/MenuBarLabel.h"
 
 #include "Core/Base/Fmt.h"
-#include "Core/Base/Prefs.h"
+#include "Core/Base/SettingDefaults.h"
 #include "Core/Base/Settings.h"
 #include "Core/MenuBar/MenuBarPrefs.h"
 #include "Core/MenuBar/MenuBarText.h"
@@ -123,7 +123,7 @@ LabelModel compact(const MenuBarLabel& l, const Settings& d) {
 LabelModel stacked(const MenuBarLabel& l, const Settings& d) {
     LabelModel m;
     m.spacing = 7;
-    const bool any = std::any_of(Prefs::menuItems().begin(), Prefs::menuItems().end(),
+    const bool any = std::any_of(SettingDefaults::menuItems().begin(), SettingDefaults::menuItems().end(),
                                  [&](const QString& k) { return d.boolean(k); });
     if (l.warning)
         m.elements << symbolOf(kWarning, 13, W::semibold, l.tint);

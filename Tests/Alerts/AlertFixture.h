@@ -2,7 +2,7 @@
 // A fresh alert engine on its own settings file and log, with a hand-moved clock and a record of
 // what it posted.
 #include "Core/Alerts/AlertEngine.h"
-#include "Core/Base/Prefs.h"
+#include "Core/Base/SettingDefaults.h"
 #include "Core/Base/Settings.h"
 
 #include <QCoreApplication>
@@ -33,7 +33,7 @@ struct AlertFixture {
     std::unique_ptr<AlertEngine> engine;
 
     explicit AlertFixture(std::function<void(AlertEngine::Options&)> adjust = {}) {
-        settings.registerDefaults(Prefs::defaults());
+        settings.registerDefaults(SettingDefaults::defaults());
         make(adjust);
     }
     void make(const std::function<void(AlertEngine::Options&)>& adjust = {}) {

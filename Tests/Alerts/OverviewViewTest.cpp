@@ -5,7 +5,7 @@
 #include "Tests/Support/Wait.h"
 #include "Views/Style/ModuleFiles.h"
 
-#include "Core/Base/Prefs.h"
+#include "Core/Base/SettingDefaults.h"
 #include "Core/Monitor/SystemMonitor.h"
 #include "Core/Navigation/AppNavigation.h"
 
@@ -21,7 +21,7 @@ QPoint centreOf(QQuickItem* item, QPointF offset = {}) {
 } // namespace
 
 TEST(OverviewView, CardAnswersThePointer) {
-    Prefs::registerDefaults();
+    SettingDefaults::registerDefaults();
     {
         ScopedRoots roots(monitorFixture("laptop"));
         SystemMonitor::shared().publish(SystemMonitor::shared().readTick(0));
@@ -64,7 +64,7 @@ TEST(OverviewView, CardAnswersThePointer) {
 // A worn battery's concern names Apple's service rule only on Apple hardware; on any other
 // machine it says the same in general words.
 TEST(OverviewView, WornBatteryNamesTheMakerOnlyOnItsHardware) {
-    Prefs::registerDefaults();
+    SettingDefaults::registerDefaults();
     for (const bool apple : {false, true}) {
         SCOPED_TRACE(apple ? "Apple hardware" : "other hardware");
         QTemporaryDir machine;

@@ -1,7 +1,7 @@
 #include "Core/Base/Settings.h"
 #include "Core/Alerts/AlertEngine.h"
 #include "Core/Base/JsonStore.h"
-#include "Core/Base/Prefs.h"
+#include "Core/Base/SettingDefaults.h"
 #include "Core/Base/SettingKinds.h"
 #include "Tests/Support/Fixtures.h"
 
@@ -265,7 +265,7 @@ TEST(Settings, ChangeSignalOncePerRealChange) {
 }
 
 TEST(Settings, RegisteredDefaultsTable) {
-    Prefs::registerDefaults();
+    SettingDefaults::registerDefaults();
     auto& s = Settings::shared();
     EXPECT_DOUBLE_EQ(s.number("refresh.interval"), 2);
     EXPECT_EQ(s.string("units.temperature"), "C");
@@ -273,7 +273,7 @@ TEST(Settings, RegisteredDefaultsTable) {
     EXPECT_FALSE(s.contains("appearance.compact"));
     EXPECT_FALSE(s.contains("menubar.fans"));
     EXPECT_EQ(s.integer("storage.minFileKB"), 256);
-    EXPECT_EQ(Prefs::menuItems().size(), 8);
+    EXPECT_EQ(SettingDefaults::menuItems().size(), 8);
 }
 
 // A choice read from the store is one of its choices: a hand-edited or old value reads as the

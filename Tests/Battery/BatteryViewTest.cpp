@@ -6,7 +6,7 @@
 #include "Tests/Support/QmlHarness.h"
 #include "Views/Style/ModuleFiles.h"
 
-#include "Core/Base/Prefs.h"
+#include "Core/Base/SettingDefaults.h"
 #include "Core/Base/Settings.h"
 #include "Core/Monitor/ChargeReminder.h"
 #include "Core/Monitor/SystemMonitor.h"
@@ -62,7 +62,7 @@ void click(QmlHarness& h, QQuickItem* item) {
 } // namespace
 
 TEST(BatteryView, LaptopPageHoldsTheSamplerWhileShown) {
-    Prefs::registerDefaults();
+    SettingDefaults::registerDefaults();
     publish("laptop");
     FakeSampler sampler;
     int permissionAsks = 0;
@@ -149,7 +149,7 @@ TEST(BatteryView, WithoutABatteryOnlyTheHeaderShows) {
 // reminder with its button and note; both buttons open the desktop's power settings, and the
 // card says so when none is installed.
 TEST(BatteryView, ChargeLimitRowOrReminderRow) {
-    Prefs::registerDefaults();
+    SettingDefaults::registerDefaults();
     FakeSampler sampler;
     int opens = 0;
     bool installed = true;

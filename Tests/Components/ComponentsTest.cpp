@@ -3,7 +3,7 @@
 #include "Tests/Support/QmlHarness.h"
 #include "Views/Style/ModuleFiles.h"
 
-#include "Core/Base/Prefs.h"
+#include "Core/Base/SettingDefaults.h"
 #include "Core/Base/Settings.h"
 #include "Core/Navigation/Section.h"
 #include "Views/Components/ScreenExplainers.h"
@@ -20,7 +20,7 @@ namespace {
 class Components : public ::testing::Test {
 protected:
     void SetUp() override {
-        Prefs::registerDefaults();
+        SettingDefaults::registerDefaults();
         for (const char* k :
              {"appearance.compact", "appearance.explainers", "appearance.chartArea", "hoverAt"})
             Settings::shared().remove(QString::fromLatin1(k));

@@ -4,7 +4,7 @@
 #include "Tests/Support/QmlHarness.h"
 #include "Views/Style/ModuleFiles.h"
 
-#include "Core/Base/Prefs.h"
+#include "Core/Base/SettingDefaults.h"
 #include "Core/Base/Settings.h"
 #include "Views/Style/Theme.h"
 
@@ -29,7 +29,7 @@ class Gallery : public ::testing::TestWithParam<bool> {};
 
 TEST_P(Gallery, RendersEveryComponentWithoutWarnings) {
     const bool dark = GetParam();
-    Prefs::registerDefaults();
+    SettingDefaults::registerDefaults();
     Settings::shared().set("hoverAt", 0.7);
     Theme::shared().setDark(dark);
     {

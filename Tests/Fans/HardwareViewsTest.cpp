@@ -4,7 +4,7 @@
 #include "Tests/Support/QmlHarness.h"
 #include "Views/Style/ModuleFiles.h"
 
-#include "Core/Base/Prefs.h"
+#include "Core/Base/SettingDefaults.h"
 #include "Core/Monitor/SystemMonitor.h"
 
 #include <gtest/gtest.h>
@@ -85,7 +85,7 @@ TEST(HardwareViews, SpeedCardFollowsTheBenchmark) {
 }
 
 TEST(HardwareViews, MemoryFigureShrinksToStayInItsCard) {
-    Prefs::registerDefaults();
+    SettingDefaults::registerDefaults();
     SystemMonitor& m = SystemMonitor::shared();
     SystemMonitor::Readings r;
     {

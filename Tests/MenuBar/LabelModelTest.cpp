@@ -1,5 +1,5 @@
 // The tray labels as models: which elements each style draws, in which colours and widths.
-#include "Core/Base/Prefs.h"
+#include "Core/Base/SettingDefaults.h"
 #include "Core/Base/Settings.h"
 #include "Core/MenuBar/MenuBarLabel.h"
 #include "Core/MenuBar/MenuBarText.h"
@@ -16,8 +16,8 @@ const Rgb black{0, 0, 0};
 class LabelModelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Prefs::registerDefaults();
-        s.registerDefaults(Prefs::defaults());
+        SettingDefaults::registerDefaults();
+        s.registerDefaults(SettingDefaults::defaults());
         label.tint = black;
         label.cpu = 0.42;
         label.memory = 0.58;
@@ -28,7 +28,7 @@ protected:
         label.battery.timeRemaining = 59;
     }
     void only(std::initializer_list<const char*> keys) {
-        for (const QString& k : Prefs::menuItems())
+        for (const QString& k : SettingDefaults::menuItems())
             s.set(k, false);
         for (const char* k : keys)
             s.set(QString::fromLatin1(k), true);
@@ -186,7 +186,7 @@ namespace {
 TEST(MenuBarItemsTest, SeparateModeShowsSwitchedOnMetricsThisComputerHas) {
     QTemporaryDir dir;
     Settings s(dir.filePath("settings.json"));
-    s.registerDefaults(Prefs::defaults());
+    s.registerDefaults(SettingDefaults::defaults());
     SystemMonitor m;
     SystemMonitor::Readings r;
     m.publish(r);                                     // no GPU, battery, drive or fans

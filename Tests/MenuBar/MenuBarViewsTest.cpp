@@ -1,7 +1,7 @@
 // The tray's pictures and popovers drawn offscreen: one label image per style, the main popover
 // and every metric's popover from this machine's live readings. The pictures are kept in the
 // build folder for a person to look at.
-#include "Core/Base/Prefs.h"
+#include "Core/Base/SettingDefaults.h"
 #include "Core/Base/Settings.h"
 #include "Core/MenuBar/MenuBarLabel.h"
 #include "Core/Monitor/SystemMonitor.h"
@@ -59,11 +59,11 @@ double contrastingShare(const QImage& label, QColor panel) {
 // colour that panel asks for: every combined and per-metric style stays readable there, where
 // the wide label squeezed into the slot is a thin line.
 TEST(LabelImages, SquareSlotsAreFilledOnDarkAndLightPanels) {
-    Prefs::registerDefaults();
+    SettingDefaults::registerDefaults();
     SystemMonitor m;
     publishTicks(m, menuBarReadings(), 20);
     Settings& d = Settings::shared();
-    for (const QString& k : Prefs::menuItems())
+    for (const QString& k : SettingDefaults::menuItems())
         d.set(k, true);
     struct Panel {
         const char* name;
@@ -148,7 +148,7 @@ double differingShare(const QImage& a, const QImage& b, QColor panel) {
 // tells them apart at 16, 22 and 24 pixels on a dark and on a light panel: every two styles'
 // images differ in a good share of their pixels. One sheet of them all is kept for a person.
 TEST(LabelImages, PerMetricStylesAreToldApartInASquare) {
-    Prefs::registerDefaults();
+    SettingDefaults::registerDefaults();
     SystemMonitor m;
     publishTicks(m, menuBarReadings(), 20);
     Settings& d = Settings::shared();
@@ -226,7 +226,7 @@ TEST(LabelImages, PerMetricStylesAreToldApartInASquare) {
 // The combined item's square holds every switched-on reading, one level bar each, and the
 // warning stands beside them, never in their place.
 TEST(LabelImages, CombinedSquareShowsEveryReadingAndTheWarningBeside) {
-    Prefs::registerDefaults();
+    SettingDefaults::registerDefaults();
     SystemMonitor m;
     publishTicks(m, menuBarReadings(), 20);
     Settings& d = Settings::shared();
@@ -246,7 +246,7 @@ TEST(LabelImages, CombinedSquareShowsEveryReadingAndTheWarningBeside) {
         QStringList on;
         int readings;
     };
-    const Case cases[] = {{Prefs::menuItems(), 8},
+    const Case cases[] = {{SettingDefaults::menuItems(), 8},
                           {{"menubar.cpu", "menubar.memory", "menubar.network"}, 3},
                           {{"menubar.cpu", "menubar.battery"}, 2}};
     constexpr int zoom = 6;
@@ -256,7 +256,7 @@ TEST(LabelImages, CombinedSquareShowsEveryReadingAndTheWarningBeside) {
     int row = 0;
     for (const Case& c : cases)
         for (const bool warning : {false, true}) {
-            for (const QString& k : Prefs::menuItems())
+            for (const QString& k : SettingDefaults::menuItems())
                 d.set(k, c.on.contains(k));
             const MenuBarLabel label = MenuBarLabel::from(m, d, Rgb{1, 1, 1}, warning, false);
             const LabelModel sq = label.squareModel(d, 22);
@@ -270,7 +270,7 @@ TEST(LabelImages, CombinedSquareShowsEveryReadingAndTheWarningBeside) {
     sp.end();
     sheet.save(picturesDir() + "/label-square-combined.png");
     // One reading: its tag over its value, the warning beside it.
-    for (const QString& k : Prefs::menuItems())
+    for (const QString& k : SettingDefaults::menuItems())
         d.set(k, k == "menubar.cpu");
     const LabelModel one = MenuBarLabel::from(m, d, Rgb{1, 1, 1}, true, false).squareModel(d, 22);
     ASSERT_EQ(one.elements.size(), 2);
@@ -278,12 +278,12 @@ TEST(LabelImages, CombinedSquareShowsEveryReadingAndTheWarningBeside) {
     EXPECT_EQ(one.elements[1].kind, K::column);
     EXPECT_EQ(one.elements[1].top, "CPU");
     // Nothing to read: the symbol alone, the warning in its place while strained.
-    for (const QString& k : Prefs::menuItems())
+    for (const QString& k : SettingDefaults::menuItems())
         d.set(k, false);
     const LabelModel none = MenuBarLabel::from(m, d, Rgb{1, 1, 1}, true, false).squareModel(d, 22);
     ASSERT_EQ(none.elements.size(), 1);
     EXPECT_TRUE(hasWarning(none));
-    for (const QString& k : Prefs::menuItems())
+    for (const QString& k : SettingDefaults::menuItems())
         d.remove(k);
     d.remove("menubar.style");
 }
@@ -291,10 +291,10 @@ TEST(LabelImages, CombinedSquareShowsEveryReadingAndTheWarningBeside) {
 // The settings tab's preview draws what this session's tray draws: a square per item where an
 // XEmbed tray gives square slots, the wide labels where a StatusNotifier host shows them.
 TEST(LabelImages, PreviewDrawsWhatTheTrayDraws) {
-    Prefs::registerDefaults();
+    SettingDefaults::registerDefaults();
     publishLive(SystemMonitor::shared());
     Settings& d = Settings::shared();
-    for (const QString& k : Prefs::menuItems())
+    for (const QString& k : SettingDefaults::menuItems())
         d.set(k, k == "menubar.cpu" || k == "menubar.memory");
     for (const char* mode : {"combined", "separate"}) {
         d.set("menubar.mode", mode);
@@ -312,17 +312,17 @@ TEST(LabelImages, PreviewDrawsWhatTheTrayDraws) {
         MenuBarBridge::shared().setTraySlot(std::nullopt);
     }
     d.remove("menubar.mode");
-    for (const QString& k : Prefs::menuItems())
+    for (const QString& k : SettingDefaults::menuItems())
         d.remove(k);
 }
 
 TEST(LabelImages, EveryStyleDrawsAtTheScreenScaleAndKeepsItsWidth) {
-    Prefs::registerDefaults();
+    SettingDefaults::registerDefaults();
     SystemMonitor m;
     SystemMonitor::Readings r = menuBarReadings();
     publishTicks(m, r, 20);
     Settings& d = Settings::shared();
-    for (const QString& k : Prefs::menuItems())
+    for (const QString& k : SettingDefaults::menuItems())
         d.set(k, true);
     for (const char* style : {"stacked", "compact", "icon"}) {
         d.set("menubar.style", style);
@@ -353,7 +353,7 @@ TEST(LabelImages, EveryStyleDrawsAtTheScreenScaleAndKeepsItsWidth) {
 }
 
 TEST(PopoverViews, MainPopoverFromLiveReadings) {
-    Prefs::registerDefaults();
+    SettingDefaults::registerDefaults();
     Settings::shared().remove("popover.hiddenRows");
     publishLive(SystemMonitor::shared());
     QmlHarness h;
@@ -375,7 +375,7 @@ TEST(PopoverViews, MainPopoverFromLiveReadings) {
 }
 
 TEST(PopoverViews, EveryMetricPopoverFromLiveReadings) {
-    Prefs::registerDefaults();
+    SettingDefaults::registerDefaults();
     publishLive(SystemMonitor::shared());
     for (MenuMetric metric : MenuMetrics::allCases()) {
         const QString name = MenuMetrics::rawValue(metric);

@@ -1,6 +1,6 @@
 // Each metric's tray reading from a published tick: values, levels, scales and detail rows.
 #include "Core/MenuBar/MetricReading.h"
-#include "Core/Base/Prefs.h"
+#include "Core/Base/SettingDefaults.h"
 #include "Core/Base/Settings.h"
 #include "Core/MenuBar/MenuBarText.h"
 #include "Tests/Support/MenuBarFixtures.h"
@@ -16,7 +16,7 @@ using Rows = QList<QPair<QString, QString>>;
 class MetricReadingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Prefs::registerDefaults();
+        SettingDefaults::registerDefaults();
         for (const char* k : {"units.temperature", "units.network", "menubar.batterytime"})
             Settings::shared().remove(k);
     }

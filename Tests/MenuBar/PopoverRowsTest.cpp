@@ -1,6 +1,6 @@
 // The main popover's metric rows: which rows, their texts and the disk bar's colours.
 #include "Core/MenuBar/PopoverRows.h"
-#include "Core/Base/Prefs.h"
+#include "Core/Base/SettingDefaults.h"
 #include "Core/Base/Settings.h"
 #include "Tests/Support/MenuBarFixtures.h"
 
@@ -17,7 +17,7 @@ QStringList titles(const QList<PopoverRow>& rows) {
 class PopoverRowsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Prefs::registerDefaults();
+        SettingDefaults::registerDefaults();
         Settings::shared().remove("popover.hiddenRows");
     }
     SystemMonitor::Readings r = menuBarReadings();

@@ -7,7 +7,7 @@
 #include "Views/Style/ModuleFiles.h"
 
 #include "Core/Base/FileName.h"
-#include "Core/Base/Prefs.h"
+#include "Core/Base/SettingDefaults.h"
 #include "Core/Base/Settings.h"
 #include "Tests/Support/HostileNames.h"
 
@@ -31,7 +31,7 @@ QByteArray settingsScreen() {
 } // namespace
 
 TEST(SettingsTabs, TheAlertsAndPrivacySwitchesWriteTheirSettings) {
-    Prefs::registerDefaults();
+    SettingDefaults::registerDefaults();
     Settings& s = Settings::shared();
     struct Case {
         const char* tab;
@@ -58,7 +58,7 @@ TEST(SettingsTabs, TheAlertsAndPrivacySwitchesWriteTheirSettings) {
 }
 
 TEST(SettingsTabs, AnUnknownTabShowsGeneralAndResetAsksFirst) {
-    Prefs::registerDefaults();
+    SettingDefaults::registerDefaults();
     Settings& s = Settings::shared();
     s.set("settings.tab", "Updates");
     {
@@ -104,7 +104,7 @@ TEST(SettingsTabs, AnUnknownTabShowsGeneralAndResetAsksFirst) {
 // Every drop-down of the settings tabs is the shared one, not the plain style's, and it chooses
 // by mouse: a click opens its list, a click on a choice writes the setting.
 TEST(SettingsTabs, DropDownsAreTheSharedOneAndChooseByClicks) {
-    Prefs::registerDefaults();
+    SettingDefaults::registerDefaults();
     Settings& s = Settings::shared();
     for (const char* tab : {"General", "Monitoring", "Alerts", "Storage"}) {
         s.set("settings.tab", tab);
@@ -184,7 +184,7 @@ TEST(SettingsTabs, TheSpeedTestServerFieldWritesItsSetting) {
 // The folders the Storage tab names, each on one line as the helper shows a path: the folder a
 // scan starts on and every skipped one.
 TEST(SettingsTabs, StorageFoldersShowAsTheHelperShowsAPath) {
-    Prefs::registerDefaults();
+    SettingDefaults::registerDefaults();
     Settings& s = Settings::shared();
     s.set("settings.tab", "Storage");
     QStringList folders;

@@ -1,6 +1,6 @@
 #include "Views/Onboarding/SettingsActions.h"
 
-#include "Core/Base/Prefs.h"
+#include "Core/Base/SettingDefaults.h"
 #include "Core/Base/Settings.h"
 #include "Core/Navigation/HotKeyMap.h"
 #include "Core/Onboarding/LoginItem.h"
@@ -99,7 +99,7 @@ QVariantList SettingsActions::sections() const {
 
 QVariantList SettingsActions::accents() const {
     QVariantList out;
-    for (const Prefs::Accent& a : Prefs::accents()) {
+    for (const SettingDefaults::Accent& a : SettingDefaults::accents()) {
         QString name = QString::fromLatin1(a.name);
         name[0] = name[0].toUpper();
         out << QVariantMap{

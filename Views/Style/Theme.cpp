@@ -1,6 +1,6 @@
 #include "Views/Style/Theme.h"
 
-#include "Core/Base/Prefs.h"
+#include "Core/Base/SettingDefaults.h"
 #include "Core/Base/Settings.h"
 #include "Views/SharedForQml.h"
 
@@ -100,9 +100,9 @@ QColor Theme::controlBackground() const {
 
 QColor Theme::accent() const {
     const QString want = Settings::shared().string(SettingKey::appearanceAccent);
-    const QList<Prefs::Accent>& accents = Prefs::accents();
-    const Prefs::Accent* chosen = &accents.first();
-    for (const Prefs::Accent& a : accents)
+    const QList<SettingDefaults::Accent>& accents = SettingDefaults::accents();
+    const SettingDefaults::Accent* chosen = &accents.first();
+    for (const SettingDefaults::Accent& a : accents)
         if (want == QLatin1String(a.name)) chosen = &a;
     return QColor::fromRgb(m_dark ? chosen->dark : chosen->light);
 }

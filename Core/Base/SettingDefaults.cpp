@@ -1,17 +1,17 @@
-#include "Core/Base/Prefs.h"
+#include "Core/Base/SettingDefaults.h"
 
 #include "Core/Base/SettingKinds.h"
 #include "Core/Base/Settings.h"
 
-QVariantMap Prefs::defaults() {
+QVariantMap SettingDefaults::defaults() {
     return SettingKinds::registeredDefaults();
 }
 
-void Prefs::registerDefaults() {
+void SettingDefaults::registerDefaults() {
     Settings::shared().registerDefaults(defaults());
 }
 
-const QStringList& Prefs::menuItems() {
+const QStringList& SettingDefaults::menuItems() {
     static const QStringList items = {SettingKey::menubarCpu,     SettingKey::menubarMemory,
                                       SettingKey::menubarNetwork, SettingKey::menubarBattery,
                                       SettingKey::menubarDisk,    SettingKey::menubarSsdtemp,
@@ -19,7 +19,7 @@ const QStringList& Prefs::menuItems() {
     return items;
 }
 
-const QList<Prefs::Accent>& Prefs::accents() {
+const QList<SettingDefaults::Accent>& SettingDefaults::accents() {
     static const QList<Accent> list = {
         {"blue", 0x007aff, 0x0a84ff},  {"purple", 0xaf52de, 0xbf5af2}, {"pink", 0xff2d55, 0xff375f},
         {"red", 0xff3b30, 0xff453a},   {"orange", 0xff9500, 0xff9f0a}, {"yellow", 0xffcc00, 0xffd60a},

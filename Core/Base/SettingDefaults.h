@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
-namespace Prefs {
+namespace SettingDefaults {
 QVariantMap defaults();
 void registerDefaults();
 // The menu-bar keys the status item offers, in menu order.
@@ -15,4 +15,4 @@ struct Accent {
     unsigned light, dark; // 0xRRGGBB
 };
 const QList<Accent>& accents();
-} // namespace Prefs
+} // namespace SettingDefaults

@@ -1,4 +1,4 @@
-#include "Views/Style/PrefsFace.h"
+#include "Views/Style/Prefs.h"
 
 #include "Core/Base/SettingKinds.h"
 #include "Core/Base/Settings.h"
@@ -11,16 +11,16 @@
 #include <tuple>
 
 namespace {
-using Signal = void (PrefsFace::*)();
+using Signal = void (Prefs::*)();
 
 const QHash<QString, Signal>& notifiers() {
     static const QHash<QString, Signal> table = {
-#define FLAG(name, key, fallback, reg) {QStringLiteral(key), &PrefsFace::name##Changed},
-#define NUMBER(name, key, lower, upper, fallback, reg) {QStringLiteral(key), &PrefsFace::name##Changed},
-#define WHOLE(name, key, lower, upper, fallback, reg) {QStringLiteral(key), &PrefsFace::name##Changed},
-#define CHOICE(name, key, fallback, reg, choices) {QStringLiteral(key), &PrefsFace::name##Changed},
-#define TEXT(name, key, fallback) {QStringLiteral(key), &PrefsFace::name##Changed},
-#define TEXTS(name, key) {QStringLiteral(key), &PrefsFace::name##Changed},
+#define FLAG(name, key, fallback, reg) {QStringLiteral(key), &Prefs::name##Changed},
+#define NUMBER(name, key, lower, upper, fallback, reg) {QStringLiteral(key), &Prefs::name##Changed},
+#define WHOLE(name, key, lower, upper, fallback, reg) {QStringLiteral(key), &Prefs::name##Changed},
+#define CHOICE(name, key, fallback, reg, choices) {QStringLiteral(key), &Prefs::name##Changed},
+#define TEXT(name, key, fallback) {QStringLiteral(key), &Prefs::name##Changed},
+#define TEXTS(name, key) {QStringLiteral(key), &Prefs::name##Changed},
 #include "Core/Base/Settings.def"
     };
     return table;
@@ -30,7 +30,7 @@ const QHash<QString, Signal>& notifiers() {
 Signal familyNotifier(const QString& key) {
     static const QList<std::tuple<QString, QString, Signal>> families = {
 #define FAMILY(name, prefix, suffix, type, lower, upper)                                                     \
-    {QStringLiteral(prefix), QStringLiteral(suffix), &PrefsFace::name##Changed},
+    {QStringLiteral(prefix), QStringLiteral(suffix), &Prefs::name##Changed},
 #include "Core/Base/Settings.def"
     };
     const SettingKinds::Family* family = SettingKinds::familyOf(key);
@@ -41,16 +41,16 @@ Signal familyNotifier(const QString& key) {
 }
 } // namespace
 
-PrefsFace& PrefsFace::shared() {
-    static PrefsFace* face = new PrefsFace;
+Prefs& Prefs::shared() {
+    static Prefs* face = new Prefs;
     return *face;
 }
 
-PrefsFace* PrefsFace::create(QQmlEngine*, QJSEngine*) {
+Prefs* Prefs::create(QQmlEngine*, QJSEngine*) {
     return sharedForQml(shared());
 }
 
-PrefsFace::PrefsFace(QObject* parent) : QObject(parent) {
+Prefs::Prefs(QObject* parent) : QObject(parent) {
     connect(&Settings::shared(), &Settings::changed, this, [this](const QString& key) {
         if (const Signal s = notifiers().value(key))
             (this->*s)();
@@ -59,11 +59,11 @@ PrefsFace::PrefsFace(QObject* parent) : QObject(parent) {
     });
 }
 
-QVariant PrefsFace::read(const char* key) {
+QVariant Prefs::read(const char* key) {
     return Settings::shared().value(QLatin1String(key));
 }
 
-QVariantMap PrefsFace::family(const char* prefix, const char* suffix) {
+QVariantMap Prefs::family(const char* prefix, const char* suffix) {
     const Settings& settings = Settings::shared();
     QVariantMap out;
     for (const QString& key : settings.keysUnder(QLatin1String(prefix))) {
@@ -79,10 +79,10 @@ QVariantMap PrefsFace::family(const char* prefix, const char* suffix) {
     return out;
 }
 
-void PrefsFace::write(const QString& key, const QVariant& value) {
+void Prefs::write(const QString& key, const QVariant& value) {
     Settings::shared().set(key, value);
 }
 
-void PrefsFace::writeWhole(const char* key, double value) {
+void Prefs::writeWhole(const char* key, double value) {
     if (std::isfinite(value)) write(key, qint64(std::llround(value)));
 }

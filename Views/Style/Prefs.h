@@ -11,9 +11,9 @@
 class QQmlEngine;
 class QJSEngine;
 
-class PrefsFace : public QObject {
+class Prefs : public QObject {
     Q_OBJECT
-    QML_NAMED_ELEMENT(Prefs)
+    QML_ELEMENT
     QML_SINGLETON
     // One include only: moc reads a file once per header. Each row gives its property, its read,
     // its write and its change signal.
@@ -49,11 +49,11 @@ public:                                                                         
 #undef PREFS_ROW
 
 public:
-    static PrefsFace* create(QQmlEngine*, QJSEngine*);
-    static PrefsFace& shared();
+    static Prefs* create(QQmlEngine*, QJSEngine*);
+    static Prefs& shared();
 
 private:
-    explicit PrefsFace(QObject* parent = nullptr);
+    explicit Prefs(QObject* parent = nullptr);
     static QVariant read(const char* name);
     static QVariantMap family(const char* prefix, const char* suffix);
     static void write(const QString& name, const QVariant& value);

@@ -3,7 +3,7 @@
 #include "App/DisplayScreens.h"
 #include "App/HotKey.h"
 #include "App/MainWindowController.h"
-#include "App/ShellBridge.h"
+#include "App/AppShell.h"
 #include "App/SnapshotMode.h"
 #include "App/StatusItems.h"
 #include "Core/Alerts/AlertEngine.h"
@@ -29,7 +29,7 @@
 #include "Views/Alerts/AlertsPageModel.h"
 #include "Views/Battery/BatterySources.h"
 #include "Views/Components/Sheets.h"
-#include "Views/MenuBar/MenuBarBridge.h"
+#include "Views/MenuBar/MenuBar.h"
 #include "Views/Onboarding/ShortcutKeys.h"
 #include "Views/Processes/IconCache.h"
 #include "Views/Storage/TrashAlert.h"
@@ -87,7 +87,7 @@ AppDelegate::AppDelegate(QObject* parent) : QObject(parent), m_engine(new QQmlAp
                                      apps.append({g.name, g.cpu, g.memory});
                                  HistoryStore::shared().recordApps(apps, interval);
                              }});
-    MenuBarBridge::shared().setProcessSource(
+    MenuBar::shared().setProcessSource(
         {[processes] { processes->retain(); }, [processes] { processes->release(); },
          [processes] {
              QVariantList out;
@@ -98,8 +98,8 @@ AppDelegate::AppDelegate(QObject* parent) : QObject(parent), m_engine(new QQmlAp
                                         {"iconPath", g.iconPathValue()}});
              return out;
          }});
-    connect(processes, &ProcessMonitor::groupsChanged, &MenuBarBridge::shared(),
-            &MenuBarBridge::groupsChanged);
+    connect(processes, &ProcessMonitor::groupsChanged, &MenuBar::shared(),
+            &MenuBar::groupsChanged);
     // The battery page's energy list reads the same groups.
     BatterySources::shared().setEnergy(
         {[processes] {
@@ -125,7 +125,7 @@ AppDelegate::AppDelegate(QObject* parent) : QObject(parent), m_engine(new QQmlAp
     reminder.requestPermission = [&alerts] { alerts.requestPermission(); };
     ChargeReminder::shared().setOptions(reminder);
     connect(&alerts, &AlertEngine::strainedChanged, this, [this, &alerts] {
-        MenuBarBridge::shared().setStrained(alerts.strainedText());
+        MenuBar::shared().setStrained(alerts.strainedText());
         m_liveDebounce.start();
     });
     // A keep-awake that ended by itself says so.
@@ -154,7 +154,7 @@ AppDelegate::AppDelegate(QObject* parent) : QObject(parent), m_engine(new QQmlAp
     SymbolImages::install(*m_engine);
     FileImages::install(*m_engine);
     IconCache::install(*m_engine);
-    m_bridge = &ShellBridge::shared();
+    m_bridge = &AppShell::shared();
     m_windows = std::make_unique<MainWindowController>(*m_engine, m_nav);
     m_status = std::make_unique<StatusItems>(*m_engine, *this);
     m_snapshot = std::make_unique<SnapshotMode>(*m_windows, *this);
@@ -162,11 +162,11 @@ AppDelegate::AppDelegate(QObject* parent) : QObject(parent), m_engine(new QQmlAp
     connect(&OverviewPageModel::shared(), &OverviewPageModel::checkupRequested, this,
             [this] { runCheckup(); });
     // The popover's Checkup runs one only while no report is kept.
-    connect(&MenuBarBridge::shared(), &MenuBarBridge::checkupRequested, this, [this] {
+    connect(&MenuBar::shared(), &MenuBar::checkupRequested, this, [this] {
         if (!hasCheckupReport()) runCheckup();
     });
     // A popover's way into the main window.
-    connect(m_bridge, &ShellBridge::openMainRequested, this,
+    connect(m_bridge, &AppShell::openMainRequested, this,
             [this](const QString& name) { showMain(Section::fromCaseName(name)); });
 
     // No wait: a timer due at once, which posts nothing and so costs no wake-up of its own.
@@ -179,7 +179,7 @@ AppDelegate::AppDelegate(QObject* parent) : QObject(parent), m_engine(new QQmlAp
     m_liveDebounce.setSingleShot(true);
     m_liveDebounce.setInterval(50);
     connect(&m_liveDebounce, &QTimer::timeout, this, &AppDelegate::liveStateChanged);
-    connect(m_windows.get(), &MainWindowController::opened, m_bridge, &ShellBridge::liveStateChanged);
+    connect(m_windows.get(), &MainWindowController::opened, m_bridge, &AppShell::liveStateChanged);
     m_settingsDebounce.setSingleShot(true);
     m_settingsDebounce.setInterval(100);
     connect(&m_settingsDebounce, &QTimer::timeout, this, [this] {

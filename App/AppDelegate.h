@@ -10,7 +10,7 @@
 
 class MainWindowController;
 class QQmlApplicationEngine;
-class ShellBridge;
+class AppShell;
 class SnapshotMode;
 class StatusItems;
 
@@ -49,7 +49,7 @@ private:
     AppNavigation& m_nav = AppNavigation::shared();
     // Declared before what it makes, so the popover and the window go before the engine does.
     std::unique_ptr<QQmlApplicationEngine> m_engine;
-    ShellBridge* m_bridge = nullptr;
+    AppShell* m_bridge = nullptr;
     std::unique_ptr<MainWindowController> m_windows;
     std::unique_ptr<StatusItems> m_status;
     std::unique_ptr<SnapshotMode> m_snapshot;

@@ -11,7 +11,7 @@
 #include "Platform/Desktop/ColorScheme.h"
 #include "Views/Components/Sheets.h"
 #include "Views/MenuBar/LabelPainter.h"
-#include "Views/MenuBar/MenuBarBridge.h"
+#include "Views/MenuBar/MenuBar.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -232,7 +232,7 @@ void StatusItems::updateStatusImage() {
     // The settings preview draws what the tray draws: square slots under an XEmbed tray.
     QSystemTrayIcon* docked =
         m_combinedWanted || m_metricItems.isEmpty() ? m_combined.icon : m_metricItems.first().icon;
-    if (m_trayAllowed) MenuBarBridge::shared().setTraySlot(squareSide(docked));
+    if (m_trayAllowed) MenuBar::shared().setTraySlot(squareSide(docked));
     syncMetricItems();
     if (!m_combined.icon || !m_combinedWanted) return;
     // Without a tray the label is not even worked out (see setLabel).
@@ -242,7 +242,7 @@ void StatusItems::updateStatusImage() {
     const QColor& c = tinted.color;
     const MenuBarLabel label =
         MenuBarLabel::from(SystemMonitor::shared(), d, Rgb{c.redF(), c.greenF(), c.blueF()},
-                           !MenuBarBridge::shared().strained().isEmpty(), KeepAwake::shared().active());
+                           !MenuBar::shared().strained().isEmpty(), KeepAwake::shared().active());
     const QString summary = label.summary(d);
     const std::optional<qreal> side = squareSide(m_combined.icon);
     setLabel(m_combined, side ? label.squareModel(d, *side) : label.model(d), scale(), tinted.outlined,

@@ -3,7 +3,7 @@
 // view rebuilds them, and a bar chart's hover change repainted at device-pixel ratio 2.
 #include "AnalysisChartItems.h"
 #include "FileRowsModel.h"
-#include "StorageAnalysisBridge.h"
+#include "StorageAnalysis.h"
 
 #include "Core/Storage/AnalysisLists.h"
 

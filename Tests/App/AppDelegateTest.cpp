@@ -1,6 +1,6 @@
 #include "App/AppDelegate.h"
 #include "App/MainWindowController.h"
-#include "App/ShellBridge.h"
+#include "App/AppShell.h"
 #include "Core/Base/Settings.h"
 #include "Core/Monitor/SystemMonitor.h"
 #include "Tests/Support/Wait.h"
@@ -33,7 +33,7 @@ TEST(AppDelegate, EachBurstOfPublishedReadingsRedrawsOnce) {
     QTest::qWait(200); // the first sample's own redraw is over
 
     // A redraw shows as the sidebar's badges announcing their new values.
-    QSignalSpy live(ShellBridge::shared().sidebar(), &QAbstractItemModel::dataChanged);
+    QSignalSpy live(AppShell::shared().sidebar(), &QAbstractItemModel::dataChanged);
     SystemMonitor::Readings r;
     r.cpu.total = 0.42;
     for (int i = 0; i < 5; ++i)

@@ -602,8 +602,8 @@ TEST_F(Components, AUnitChangeRedrawsTheShownTexts) {
     Settings::shared().remove(SettingKey::unitsStorage);
     QQuickItem* root = h.load(doc(R"(Column {
         property real celsius: 50
-        Text { objectName: "temp"; text: Fmt.temp(parent.celsius) }
-        Text { objectName: "size"; text: "Free " + Fmt.bytes(1073741824, 1) }
+        Text { objectName: "temp"; text: Formatters.temp(parent.celsius) }
+        Text { objectName: "size"; text: "Free " + Formatters.bytes(1073741824, 1) }
     })"));
     ASSERT_TRUE(root);
     auto text = [&](const char* name) { return h.find(name)->property("text").toString(); };

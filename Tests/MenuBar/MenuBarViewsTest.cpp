@@ -9,7 +9,7 @@
 #include "Tests/Support/MenuBarFixtures.h"
 #include "Tests/Support/QmlHarness.h"
 #include "Views/MenuBar/LabelPainter.h"
-#include "Views/MenuBar/MenuBarBridge.h"
+#include "Views/MenuBar/MenuBar.h"
 #include "Views/MenuBar/MenuBarPreview.h"
 
 #include <QDir>
@@ -299,17 +299,17 @@ TEST(LabelImages, PreviewDrawsWhatTheTrayDraws) {
     for (const char* mode : {"combined", "separate"}) {
         d.set("menubar.mode", mode);
         const int items = QString(mode) == "combined" ? 1 : 2;
-        MenuBarBridge::shared().setTraySlot(22);
+        MenuBar::shared().setTraySlot(22);
         MenuBarPreview square;
         EXPECT_EQ(square.implicitHeight(), 22) << mode;
         EXPECT_EQ(square.implicitWidth(), 22 * items + 10 * (items - 1)) << mode;
-        MenuBarBridge::shared().setTraySlot(std::nullopt);
+        MenuBar::shared().setTraySlot(std::nullopt);
         MenuBarPreview wide;
         EXPECT_GT(wide.implicitWidth(), 22 * items + 10 * (items - 1)) << mode;
         // The tray's slot changing (docked in a taller panel) redraws the preview that shows.
-        MenuBarBridge::shared().setTraySlot(24);
+        MenuBar::shared().setTraySlot(24);
         EXPECT_EQ(wide.implicitHeight(), 24) << mode;
-        MenuBarBridge::shared().setTraySlot(std::nullopt);
+        MenuBar::shared().setTraySlot(std::nullopt);
     }
     d.remove("menubar.mode");
     for (const QString& k : SettingDefaults::menuItems())

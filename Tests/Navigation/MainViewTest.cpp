@@ -1,6 +1,6 @@
 #include "App/AppDelegate.h"
 #include "App/MainWindowController.h"
-#include "App/ShellBridge.h"
+#include "App/AppShell.h"
 #include "App/SnapshotMode.h"
 #include "App/StatusItems.h"
 #include "Core/Base/Settings.h"
@@ -91,9 +91,9 @@ void click(QQuickItem* item) {
     settle();
 }
 
-ShellBridge& bridge() {
+AppShell& bridge() {
     shell();
-    return ShellBridge::shared();
+    return AppShell::shared();
 }
 
 QString badgeText(const char* name) {
@@ -236,7 +236,7 @@ TEST(MainView, SidebarClicksSelectAndFold) {
     EXPECT_TRUE(SidebarList::read(Settings::shared().string("sidebar.collapsed")).contains("Monitor"));
     EXPECT_EQ(d.nav().section(), Section(Section::battery)) << "a header click changes no section";
     EXPECT_EQ(sidebarItem("SidebarRow", "name", "battery"), nullptr);
-    EXPECT_EQ(currentScreenUrl(), ShellBridge::shared().screenUrl("battery"));
+    EXPECT_EQ(currentScreenUrl(), AppShell::shared().screenUrl("battery"));
 
     monitor = sidebarItem("SidebarGroupHeader", "title", "Monitor");
     ASSERT_NE(monitor, nullptr);
@@ -263,7 +263,7 @@ TEST(MainView, SidebarClicksSelectAndFold) {
 TEST(MainView, SidebarRebuildsOnlyForItsOwnSettings) {
     shell();
     QSignalSpy spy(bridge().sidebar(), &SidebarModel::versionChanged);
-    QSignalSpy tint(&bridge(), &ShellBridge::accentChanged);
+    QSignalSpy tint(&bridge(), &AppShell::accentChanged);
     Settings::shared().set("sidebar.collapsed", "Monitor");
     Settings::shared().set("units.temperature", "F");
     EXPECT_EQ(spy.count(), 0);

@@ -1,6 +1,6 @@
 // The Alerts and Privacy settings tabs write the keys the alert engine reads, and the screen
 // offers exactly the tabs this build has.
-#include "App/ShellBridge.h"
+#include "App/AppShell.h"
 #include "Core/Navigation/AppNavigation.h"
 #include "Core/Navigation/Section.h"
 #include "Tests/Support/QmlHarness.h"
@@ -90,7 +90,7 @@ TEST(SettingsTabs, AnUnknownTabShowsGeneralAndResetAsksFirst) {
     ASSERT_TRUE(confirm && confirm->isVisible());
     clickItem(h, confirm, QPointF(confirm->width() / 2, confirm->height() / 2));
     h.settle(100);
-    EXPECT_FALSE(SidebarList::read(ShellBridge::shared().collapsed()).contains(group));
+    EXPECT_FALSE(SidebarList::read(AppShell::shared().collapsed()).contains(group));
     EXPECT_EQ(s.string("appearance.theme"), "system");
     EXPECT_EQ(s.storedObject("onboarded"), QVariant(true));
     EXPECT_EQ(s.string("settings.tab"), "Advanced");

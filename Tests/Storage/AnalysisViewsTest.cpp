@@ -13,7 +13,7 @@
 #include "Tests/Support/Wait.h"
 #include "Views/Storage/FileRowsModel.h"
 #include "Views/Storage/SpaceHogsMeasure.h"
-#include "Views/Storage/StorageAnalysisBridge.h"
+#include "Views/Storage/StorageAnalysis.h"
 #include "Views/Storage/StorageQmlTypes.h"
 
 #include <QQmlContext>
@@ -266,7 +266,7 @@ TEST(AnalysisViews, KindsAndTypesSearch) {
 
     // A label that names no kind any more does nothing.
     const int before = kinds.browser->historyCount();
-    StorageAnalysisBridge().searchCategory("Nothing like it", &scene.s.scanner, kinds.browser);
+    StorageAnalysis().searchCategory("Nothing like it", &scene.s.scanner, kinds.browser);
     EXPECT_EQ(kinds.browser->historyCount(), before);
 
     // The full list: ranks 0 and 10 share a colour, "(none)" reads "no extension".
@@ -458,7 +458,7 @@ TEST(AnalysisViews, DuplicatesThroughTheirStates) {
     EXPECT_EQ(v.item("duplicatesSummary")->property("text").toString(),
               "2 sets of duplicates · " + Fmt::bytes(double(a + 2 * c), 1) + " could be freed");
 
-    StorageAnalysisBridge bridge;
+    StorageAnalysis bridge;
     const auto trash = [&](int group, int copy) {
         const DuplicateGroup g = finder->groups()[group];
         bridge.trashCopy(finder, QVariant::fromValue(g), g.paths[copy]);

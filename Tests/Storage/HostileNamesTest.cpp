@@ -23,7 +23,7 @@
 #include "Views/Storage/NodeActions.h"
 #include "Views/Storage/QuickLook.h"
 #include "Views/Style/FileImages.h"
-#include "Views/Style/FileNameBridge.h"
+#include "Views/Style/FileNames.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -175,7 +175,7 @@ TEST_F(HostileTree, QuickLookTitlesAndPlacesThroughTheHelperAndKeepsEveryPreview
         EXPECT_EQ(win->title(), FileName::display(FileName::fromBytes(lastName(names[i].rel))));
         EXPECT_FALSE(misleads(win->title()));
         // The picture is asked for by its bytes and found.
-        const QString source = FileNameBridge().imageSource(paths[i]);
+        const QString source = FileNames().imageSource(paths[i]);
         ASSERT_TRUE(source.startsWith("image://file/"));
         EXPECT_FALSE(
             FileImages::read(FileName::fromBytes(QByteArray::fromPercentEncoding(source.mid(13).toLatin1())),

@@ -12,7 +12,7 @@
 #include "Tests/Support/Wait.h"
 #include "Views/Processes/IconCache.h"
 #include "Views/Storage/StorageQmlTypes.h"
-#include "Views/Storage/StorageRoutesBridge.h"
+#include "Views/Storage/StorageRouter.h"
 #include "Views/Storage/SystemDataMeasure.h"
 
 #include <QSemaphore>
@@ -416,6 +416,6 @@ TEST_F(StorageViewTest, TrashFromLargestFilesLeavesEveryView) {
             read(c);
     };
     read(find("folderBars"));
-    EXPECT_TRUE(texts.contains(StorageRoutesBridge().sizeText(a))) << texts.join(" | ").toStdString();
+    EXPECT_TRUE(texts.contains(StorageRouter().sizeText(a))) << texts.join(" | ").toStdString();
     EXPECT_TRUE(h->warnings().isEmpty()) << h->warnings().join('\n').toStdString();
 }

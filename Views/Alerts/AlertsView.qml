@@ -206,7 +206,7 @@ ScrollPage {
                 }
                 PlainText {
                     Layout.alignment: Qt.AlignTop
-                    text: Fmt.relativeDate(row.modelData.date)
+                    text: Formatters.relativeDate(row.modelData.date)
                     font.pixelSize: 11
                     color: Theme.tertiaryLabel
                 }

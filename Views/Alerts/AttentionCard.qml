@@ -106,10 +106,10 @@ Card {
             PushButton {
                 visible: concern.modelData.target !== undefined
                 Layout.alignment: Qt.AlignTop
-                text: "Open " + Shell.title(concern.modelData.target ?? "")
+                text: "Open " + AppShell.title(concern.modelData.target ?? "")
                 symbol: "arrow.right"
                 fontSize: 12
-                ToolTip.text: "Go to " + Shell.title(concern.modelData.target ?? "")
+                ToolTip.text: "Go to " + AppShell.title(concern.modelData.target ?? "")
                 ToolTip.visible: tipHover.hovered
                 HoverHandler { id: tipHover }
                 onClicked: Nav.section = concern.modelData.target

@@ -166,7 +166,7 @@ ScrollPage {
             Sparkline {
                 Layout.fillWidth: true; Layout.preferredHeight: 44
                 values: Monitor.cpuHistory; color: Theme.cpu; maxValue: 1.0
-                format: function (v) { return Fmt.percent(v, 0) }
+                format: function (v) { return Formatters.percent(v, 0) }
             }
         }
         MetricCard {
@@ -182,7 +182,7 @@ ScrollPage {
             Sparkline {
                 Layout.fillWidth: true; Layout.preferredHeight: 44
                 values: Monitor.memHistory; color: Theme.memory; maxValue: 1.0
-                format: function (v) { return Fmt.percent(v, 0) }
+                format: function (v) { return Formatters.percent(v, 0) }
             }
         }
         MetricCard {
@@ -198,7 +198,7 @@ ScrollPage {
                 a: Monitor.downHistory; b: Monitor.upHistory
                 colorA: Theme.network; colorB: Theme.upload
                 labelA: "Down"; labelB: "Up"
-                format: function (v) { return Fmt.rate(v) }
+                format: function (v) { return Formatters.rate(v) }
             }
         }
         MetricCard {
@@ -314,7 +314,7 @@ ScrollPage {
             Sparkline {
                 Layout.fillWidth: true; Layout.preferredHeight: 44
                 values: Monitor.gpuHistory; color: Theme.memory; maxValue: 1.0
-                format: function (v) { return Fmt.percent(v, 0) }
+                format: function (v) { return Formatters.percent(v, 0) }
             }
         }
     }

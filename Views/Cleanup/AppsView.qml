@@ -305,7 +305,7 @@ Item {
                                     Layout.fillWidth: true
                                 }
                                 PlainText {
-                                    text: Fmt.bytes(leftover.modelData.size, 1)
+                                    text: Formatters.bytes(leftover.modelData.size, 1)
                                     font.pixelSize: 12
                                 }
                             }

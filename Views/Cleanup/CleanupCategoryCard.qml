@@ -69,7 +69,7 @@ Card {
             }
         }
         PlainText {
-            text: Fmt.bytes(card.category.total, 1)
+            text: Formatters.bytes(card.category.total, 1)
             font.pixelSize: 16
             font.weight: Font.Bold
         }
@@ -124,7 +124,7 @@ Card {
                 Layout.fillWidth: true
             }
             PlainText {
-                text: Fmt.bytes(row.modelData.size, 1)
+                text: Formatters.bytes(row.modelData.size, 1)
                 font.pixelSize: 12
                 color: Theme.secondaryLabel
             }

@@ -68,9 +68,9 @@ Rectangle {
                 }
                 RowLayout {
                     spacing: 24
-                    Metric { label: "CPU"; value: Fmt.percent(0.263, 0); color: Theme.cpu }
-                    Metric { label: "Memory"; value: Fmt.mem(11.2 * 1073741824); color: Theme.memory }
-                    Metric { label: "Download"; value: Fmt.rate(1543000); color: Theme.network }
+                    Metric { label: "CPU"; value: Formatters.percent(0.263, 0); color: Theme.cpu }
+                    Metric { label: "Memory"; value: Formatters.mem(11.2 * 1073741824); color: Theme.memory }
+                    Metric { label: "Download"; value: Formatters.rate(1543000); color: Theme.network }
                 }
             }
             Card {
@@ -83,8 +83,8 @@ Rectangle {
                     spacing: 0
                     Layout.fillWidth: true
                     KeyValueRow { key: "Model"; value: "MacBook Pro (14-inch, 2023)" }
-                    KeyValueRow { key: "Uptime"; value: Fmt.duration(2 * 24 * 60 + 135) }
-                    KeyValueRow { key: "Swap used"; value: Fmt.bytes(2.4e9, 1); valueColor: Theme.warn }
+                    KeyValueRow { key: "Uptime"; value: Formatters.duration(2 * 24 * 60 + 135) }
+                    KeyValueRow { key: "Swap used"; value: Formatters.bytes(2.4e9, 1); valueColor: Theme.warn }
                     KeyValueRow { key: "<b>not bold</b>"; value: "<i>plain text</i>" }
                 }
             }
@@ -130,10 +130,10 @@ Rectangle {
                     columnSpacing: 24
                     rowSpacing: 4
                     Layout.fillWidth: true
-                    LegendDot { color: Theme.memory; label: "App memory"; value: Fmt.bytes(6.1e9, 1) }
-                    LegendDot { color: Theme.cpu; label: "Wired"; value: Fmt.bytes(2.3e9, 1) }
-                    LegendDot { color: Theme.disk; label: "Compressed"; value: Fmt.bytes(1.6e9, 1) }
-                    LegendDot { color: Theme.grey; label: "Cached files"; value: Fmt.bytes(3.4e9, 1) }
+                    LegendDot { color: Theme.memory; label: "App memory"; value: Formatters.bytes(6.1e9, 1) }
+                    LegendDot { color: Theme.cpu; label: "Wired"; value: Formatters.bytes(2.3e9, 1) }
+                    LegendDot { color: Theme.disk; label: "Compressed"; value: Formatters.bytes(1.6e9, 1) }
+                    LegendDot { color: Theme.grey; label: "Cached files"; value: Formatters.bytes(3.4e9, 1) }
                 }
             }
             Card {
@@ -180,7 +180,7 @@ Rectangle {
                     colorB: Theme.upload
                     labelA: "Download"
                     labelB: "Upload"
-                    format: function (v) { return Fmt.rate(v) }
+                    format: function (v) { return Formatters.rate(v) }
                 }
             }
             Card {
@@ -262,7 +262,7 @@ Rectangle {
                     colorB: Theme.upload
                     labelA: "Downloaded"
                     labelB: "Uploaded"
-                    format: function (v) { return Fmt.rate(v) }
+                    format: function (v) { return Formatters.rate(v) }
                     maxGap: 300
                 }
             }

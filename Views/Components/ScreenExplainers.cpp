@@ -195,11 +195,11 @@ std::optional<QString> ScreenExplainers::explanation(bool enabled, const std::op
     return t;
 }
 
-QString ExplainersObject::text(const QString& title) const {
+QString Explainers::text(const QString& title) const {
     return ScreenExplainers::text(title).value_or(QString());
 }
 
-QString ExplainersObject::explanation(const QString& title, const QVariant& explainer) const {
+QString Explainers::explanation(const QString& title, const QVariant& explainer) const {
     std::optional<QString> given;
     if (explainer.isValid() && !explainer.isNull()) given = explainer.toString();
     return ScreenExplainers::explanation(Settings::shared().boolean(SettingKey::appearanceExplainers), given,

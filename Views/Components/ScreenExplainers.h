@@ -18,9 +18,9 @@ std::optional<QString> explanation(bool enabled, const std::optional<QString>& e
 
 // The QML face of the table: `Explainers.explanation(title, explainer)`, where an undefined or
 // null explainer means "not given". Reads `appearance.explainers` at every call.
-class ExplainersObject : public QObject {
+class Explainers : public QObject {
     Q_OBJECT
-    QML_NAMED_ELEMENT(Explainers)
+    QML_ELEMENT
     QML_SINGLETON
 public:
     using QObject::QObject;

@@ -40,7 +40,7 @@ Item {
             HoverHandler { id: segmentHover }
             HelpTip {
                 visible: segmentHover.hovered
-                text: qsTr("%1: %2").arg(bar.segments[segment.index].label).arg(Fmt.bytes(bar.segments[segment.index].value, 1))
+                text: qsTr("%1: %2").arg(bar.segments[segment.index].label).arg(Formatters.bytes(bar.segments[segment.index].value, 1))
             }
         }
     }

@@ -81,7 +81,7 @@ Card {
         }
         Symbol { name: "sun.max.fill"; color: Theme.secondaryLabel }
         PlainText {
-            text: Fmt.percent(card.display.brightness ?? 0, 0)
+            text: Formatters.percent(card.display.brightness ?? 0, 0)
             font.pixelSize: 12
             horizontalAlignment: Text.AlignRight
             Layout.preferredWidth: 44

@@ -101,14 +101,14 @@ ColumnLayout {
         RowLayout {
             spacing: 14
             ThresholdStepper {
-                label: "Quiet up to " + Fmt.temp(row.setting.low, 0)
+                label: "Quiet up to " + Formatters.temp(row.setting.low, 0)
                 from: 30
                 to: 85
                 value: row.setting.low
                 onStepped: v => Hardware.setLow(row.fan.id, v)
             }
             ThresholdStepper {
-                label: "Full speed from " + Fmt.temp(row.setting.high, 0)
+                label: "Full speed from " + Formatters.temp(row.setting.high, 0)
                 from: 45
                 to: 95
                 value: row.setting.high
@@ -116,7 +116,7 @@ ColumnLayout {
             }
         }
         PlainText {
-            text: "Between the two, speed rises in a straight line with the processor temperature (" + Fmt.temp(row.cpuTemp, 0) + " now)."
+            text: "Between the two, speed rises in a straight line with the processor temperature (" + Formatters.temp(row.cpuTemp, 0) + " now)."
             font.pixelSize: 11
             color: Theme.secondaryLabel
             wrapMode: Text.Wrap

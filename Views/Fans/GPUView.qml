@@ -45,12 +45,12 @@ ScrollPage {
                     Metric {
                         visible: gpuCard.modelData.memoryUsed !== undefined && gpuCard.modelData.memoryUsed > 0
                         label: "Memory in use"
-                        value: visible ? Fmt.mem(gpuCard.modelData.memoryUsed) : ""
+                        value: visible ? Formatters.mem(gpuCard.modelData.memoryUsed) : ""
                     }
                     Metric {
                         visible: gpuCard.temperature !== undefined
                         label: visible ? gpuCard.temperature.label : ""
-                        value: visible ? Fmt.temp(gpuCard.temperature.value, 0) : ""
+                        value: visible ? Formatters.temp(gpuCard.temperature.value, 0) : ""
                         color: visible ? Hardware.tempColor(gpuCard.temperature.value) : Theme.label
                     }
                     PlainText {
@@ -87,7 +87,7 @@ ScrollPage {
             values: Monitor.gpuHistory
             color: Theme.memory
             maxValue: 1
-            format: function (v) { return Fmt.percent(v, 0) }
+            format: function (v) { return Formatters.percent(v, 0) }
         }
     }
 }

@@ -60,7 +60,7 @@ ScrollPage {
                         color: drive.tint
                         lineWidth: 14
                         labelSize: 20
-                        label: Fmt.percent(drive.look.life, 0)
+                        label: Formatters.percent(drive.look.life, 0)
                         caption: "life left"
                     }
                     ColumnLayout {

@@ -80,7 +80,7 @@ ScrollPage {
             values: Monitor.cpuTempHistory
             color: Theme.upload
             maxValue: 105
-            format: function (v) { return Fmt.temp(v, 0) }
+            format: function (v) { return Formatters.temp(v, 0) }
         }
     }
 

@@ -73,14 +73,14 @@ Card {
                 }
                 PlainText {
                     Layout.fillWidth: true
-                    text: tile.modelData.width + " \u00d7 " + tile.modelData.height + "  \u00b7  " + Fmt.bytes(tile.modelData.size)
+                    text: tile.modelData.width + " \u00d7 " + tile.modelData.height + "  \u00b7  " + Formatters.bytes(tile.modelData.size)
                     font.pixelSize: 11
                     color: Theme.secondaryLabel
                     elide: Text.ElideRight
                 }
                 PlainText {
                     Layout.fillWidth: true
-                    text: Fmt.relativeDate(tile.modelData.date)
+                    text: Formatters.relativeDate(tile.modelData.date)
                     font.pixelSize: 11
                     color: Theme.secondaryLabel
                 }

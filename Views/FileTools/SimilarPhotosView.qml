@@ -112,7 +112,7 @@ ScrollPage {
         spacing: 12
         PlainText {
             Layout.fillWidth: true
-            text: Fmt.count(page.groupCount, "group") + " of similar photos"
+            text: Formatters.count(page.groupCount, "group") + " of similar photos"
                   + (page.selected.length > 0 ? " \u2014 " + page.selected.length + " ticked" : "")
             font.weight: Font.DemiBold
         }

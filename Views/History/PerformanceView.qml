@@ -62,7 +62,7 @@ ScrollPage {
                     values: Monitor.cpuHistory
                     color: Theme.cpu
                     maxValue: 1.0
-                    format: function (v) { return Fmt.percent(v, 0) }
+                    format: function (v) { return Formatters.percent(v, 0) }
                 }
             }
         }
@@ -201,7 +201,7 @@ ScrollPage {
             values: Monitor.memHistory
             color: Theme.memory
             maxValue: 1.0
-            format: function (v) { return Fmt.percent(v, 0) }
+            format: function (v) { return Formatters.percent(v, 0) }
         }
     }
 
@@ -215,9 +215,9 @@ ScrollPage {
         title: "Disk activity"; symbol: "internaldrive"; tint: Theme.disk
         RowLayout {
             Layout.fillWidth: true
-            Metric { label: "Read"; value: Fmt.rate(Monitor.diskRead); color: Theme.cpu }
+            Metric { label: "Read"; value: Formatters.rate(Monitor.diskRead); color: Theme.cpu }
             Item { Layout.fillWidth: true }
-            Metric { label: "Write"; value: Fmt.rate(Monitor.diskWrite); color: Theme.disk }
+            Metric { label: "Write"; value: Formatters.rate(Monitor.diskWrite); color: Theme.disk }
         }
         DualSparkline {
             Layout.fillWidth: true
@@ -228,7 +228,7 @@ ScrollPage {
             colorB: Theme.disk
             labelA: "Read"
             labelB: "Write"
-            format: function (v) { return Fmt.rate(v) }
+            format: function (v) { return Formatters.rate(v) }
         }
     }
 

@@ -5,7 +5,7 @@
 #include "Core/MenuBar/MenuBarPrefs.h"
 #include "Core/Monitor/SystemMonitor.h"
 #include "Views/MenuBar/LabelPainter.h"
-#include "Views/MenuBar/MenuBarBridge.h"
+#include "Views/MenuBar/MenuBar.h"
 
 #include <QPainter>
 
@@ -18,7 +18,7 @@ Rgb rgbOf(const QColor& c) {
 
 // The combined label as this session's tray draws it: in its square slot under an XEmbed tray.
 LabelModel combined(const MenuBarLabel& l, const Settings& d) {
-    const std::optional<double> slot = MenuBarBridge::shared().traySlot();
+    const std::optional<double> slot = MenuBar::shared().traySlot();
     return slot ? l.squareModel(d, *slot) : l.model(d);
 }
 
@@ -27,7 +27,7 @@ QList<LabelModel> models(const Rgb& tint) {
     const SystemMonitor& m = SystemMonitor::shared();
     const Settings& d = Settings::shared();
     if (!MenuBarPrefs::separate(d)) return {combined(MenuBarLabel::from(m, d, tint, false, false), d)};
-    const std::optional<double> slot = MenuBarBridge::shared().traySlot();
+    const std::optional<double> slot = MenuBar::shared().traySlot();
     QList<LabelModel> out;
     for (MenuMetric metric : MenuBarPrefs::ordered(d))
         if (MenuBarPrefs::enabled(metric, d))
@@ -64,7 +64,7 @@ void MenuBarPreview::setSample(bool on) {
 
 MenuBarPreview::MenuBarPreview(QQuickItem* parent) : QQuickPaintedItem(parent) {
     setAntialiasing(true);
-    connect(&MenuBarBridge::shared(), &MenuBarBridge::readingsChanged, this, &MenuBarPreview::rebuild);
+    connect(&MenuBar::shared(), &MenuBar::readingsChanged, this, &MenuBarPreview::rebuild);
     rebuild();
 }
 

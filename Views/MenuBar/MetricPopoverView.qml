@@ -79,13 +79,13 @@ Item {
             PushButton {
                 text: "Open " + popover.info.sectionTitle
                 fontSize: 11
-                onClicked: Shell.openMain(popover.info.section)
+                onClicked: AppShell.openMain(popover.info.section)
             }
             Item { Layout.fillWidth: true }
             PushButton {
                 text: "Dashboard"
                 fontSize: 11
-                onClicked: Shell.openMain("")
+                onClicked: AppShell.openMain("")
             }
         }
     }

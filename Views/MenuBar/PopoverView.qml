@@ -45,7 +45,7 @@ Item {
                 objectName: "openDashboard"
                 text: "Open Dashboard"
                 fontSize: 11
-                onClicked: Shell.openMain("")
+                onClicked: AppShell.openMain("")
             }
             PushButton {
                 id: moreButton
@@ -57,7 +57,7 @@ Item {
                     id: moreMenu
                     MenuItem {
                         text: "Settings…"
-                        onTriggered: Shell.openMain("settings")
+                        onTriggered: AppShell.openMain("settings")
                     }
                     MenuSeparator {}
                     MenuItem {
@@ -95,7 +95,7 @@ Item {
                 }
             }
             TapHandler {
-                onTapped: Shell.openMain("alerts")
+                onTapped: AppShell.openMain("alerts")
             }
         }
 
@@ -139,7 +139,7 @@ Item {
                           : row.modelData.extra === "memory" ? Monitor.memHistory : Monitor.gpuHistory
                     color: row.modelData.color
                     maxValue: 1
-                    format: function (v) { return Fmt.percent(v, 0) }
+                    format: function (v) { return Formatters.percent(v, 0) }
                 }
                 DualSparkline {
                     visible: row.modelData.extra === "network"
@@ -151,7 +151,7 @@ Item {
                     colorB: Theme.upload
                     labelA: "Down"
                     labelB: "Up"
-                    format: function (v) { return Fmt.rate(v) }
+                    format: function (v) { return Formatters.rate(v) }
                 }
                 UsageBar {
                     visible: row.modelData.extra === "disk"
@@ -166,7 +166,7 @@ Item {
                     segments: [{ value: row.modelData.fraction ?? 0, color: Theme.battery, label: "Charge" }]
                 }
                 HoverHandler { cursorShape: Qt.PointingHandCursor }
-                TapHandler { onTapped: Shell.openMain(row.modelData.section) }
+                TapHandler { onTapped: AppShell.openMain(row.modelData.section) }
             }
         }
 
@@ -195,7 +195,7 @@ Item {
                     MenuItem { text: "2 hours"; onTriggered: Awake.startFor(7200) }
                     MenuItem { text: "While downloading"; onTriggered: Awake.startWhileDownloading() }
                     MenuSeparator {}
-                    MenuItem { text: "More options…"; onTriggered: Shell.openMain("keepAwake") }
+                    MenuItem { text: "More options…"; onTriggered: AppShell.openMain("keepAwake") }
                 }
             }
             Item { Layout.fillWidth: true }
@@ -204,7 +204,7 @@ Item {
                 symbol: "stethoscope"
                 fontSize: 11
                 onClicked: {
-                    Shell.openMain("checkup")
+                    AppShell.openMain("checkup")
                     MenuBar.requestCheckup()
                 }
             }
@@ -212,7 +212,7 @@ Item {
                 text: "Clean"
                 symbol: "sparkles"
                 fontSize: 11
-                onClicked: Shell.openMain("cleanup")
+                onClicked: AppShell.openMain("cleanup")
             }
         }
 
@@ -256,7 +256,7 @@ Item {
                 PlainText {
                     Layout.preferredWidth: 64
                     horizontalAlignment: Text.AlignRight
-                    text: Fmt.mem(app.modelData.memory)
+                    text: Formatters.mem(app.modelData.memory)
                     font.pixelSize: 12
                     color: Theme.secondaryLabel
                 }

@@ -14,22 +14,22 @@ Item {
         if (Nav.section === shownSection)
             return
         shownSection = Nav.section
-        const url = Shell.screenUrl(Nav.section)
-        if (Shell.hasScreen(Nav.section))
+        const url = AppShell.screenUrl(Nav.section)
+        if (AppShell.hasScreen(Nav.section))
             screen.setSource(url)
         else
             screen.setSource(url, { "section": Nav.section })
     }
 
     Component.onCompleted: {
-        Shell.expandGroupOf(Nav.section)
+        AppShell.expandGroupOf(Nav.section)
         route()
     }
 
     Connections {
         target: Nav
         function onSectionChanged() {
-            Shell.expandGroupOf(Nav.section)
+            AppShell.expandGroupOf(Nav.section)
             root.route()
         }
     }
@@ -39,7 +39,7 @@ Item {
         target: root.Window.window
         function onVisibleChanged() {
             if (root.Window.window.visible)
-                Shell.expandGroupOf(Nav.section)
+                AppShell.expandGroupOf(Nav.section)
         }
     }
 

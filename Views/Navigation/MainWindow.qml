@@ -49,7 +49,7 @@ Window {
 
     Shortcut {
         sequence: "Ctrl+,"
-        onActivated: Shell.openMain("settings")
+        onActivated: AppShell.openMain("settings")
     }
     Shortcut {
         sequence: "Ctrl+Q"

@@ -10,6 +10,6 @@ Item {
         x: 24
         y: 22
         width: root.width - 48
-        title: Shell.title(root.section)
+        title: AppShell.title(root.section)
     }
 }

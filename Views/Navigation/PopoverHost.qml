@@ -77,7 +77,7 @@ Window {
                     cursorShape: Qt.PointingHandCursor
                 }
                 TapHandler {
-                    onTapped: Shell.openMain("")
+                    onTapped: AppShell.openMain("")
                 }
             }
             Item {

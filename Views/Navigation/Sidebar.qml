@@ -9,7 +9,7 @@ Rectangle {
     property real maximumWidth: Infinity
     readonly property real idealWidth: 230
     // The width asked for: the stored one, the ideal one, or the one being dragged to.
-    property real chosenWidth: Shell.sidebarWidth > 0 ? Shell.sidebarWidth : idealWidth
+    property real chosenWidth: AppShell.sidebarWidth > 0 ? AppShell.sidebarWidth : idealWidth
     // Never narrower than the list's own minimum or than the widest title with its badge.
     readonly property real fittedWidth: {
         let widest = 0
@@ -33,7 +33,7 @@ Rectangle {
         id: measure
         visible: false
         Repeater {
-            model: Shell.sidebar
+            model: AppShell.sidebar
             delegate: Item {
                 id: sample
                 required property string kind
@@ -73,34 +73,34 @@ Rectangle {
         Accessible.name: "Sidebar"
         // Headers and rows of the visible groups; rebuilt only when hidden sections, order or
         // accent change, while folding a group only hides its rows.
-        model: Shell.sidebar
+        model: AppShell.sidebar
 
         // The keyboard starts from the section on screen.
         function showSelection() {
-            const row = Shell.sidebar.rowOf(Nav.section)
+            const row = AppShell.sidebar.rowOf(Nav.section)
             if (row >= 0)
                 currentIndex = row
         }
         function open() {
-            const e = Shell.sidebar.entry(currentIndex)
+            const e = AppShell.sidebar.entry(currentIndex)
             if (e.kind === "row")
                 Nav.section = e.name
             else if (e.kind === "header")
-                Shell.toggleGroup(e.title)
+                AppShell.toggleGroup(e.title)
         }
         // Folding from one of its rows leaves the keyboard on the group's header.
         function fold(shut) {
-            const e = Shell.sidebar.entry(currentIndex)
+            const e = AppShell.sidebar.entry(currentIndex)
             if (!e.group)
                 return
             if (e.collapsed !== shut)
-                Shell.toggleGroup(e.group)
+                AppShell.toggleGroup(e.group)
             if (shut)
-                currentIndex = Shell.sidebar.headerOf(e.group)
+                currentIndex = AppShell.sidebar.headerOf(e.group)
         }
 
-        Keys.onUpPressed: currentIndex = Shell.sidebar.nextShown(currentIndex, -1)
-        Keys.onDownPressed: currentIndex = Shell.sidebar.nextShown(currentIndex, 1)
+        Keys.onUpPressed: currentIndex = AppShell.sidebar.nextShown(currentIndex, -1)
+        Keys.onDownPressed: currentIndex = AppShell.sidebar.nextShown(currentIndex, 1)
         Keys.onReturnPressed: open()
         Keys.onEnterPressed: open()
         Keys.onSpacePressed: open()
@@ -113,7 +113,7 @@ Rectangle {
             function onSectionChanged() { list.showSelection() }
         }
         Connections {
-            target: Shell.sidebar
+            target: AppShell.sidebar
             function onVersionChanged() { list.showSelection() }
         }
 
@@ -141,8 +141,8 @@ Rectangle {
             root.chosenWidth = Math.max(root.fittedWidth, Math.min(root.maximumWidth, wanted))
         }
         onReleased: {
-            Shell.sidebarWidth = root.chosenWidth
-            root.chosenWidth = Qt.binding(function () { return Shell.sidebarWidth > 0 ? Shell.sidebarWidth : root.idealWidth })
+            AppShell.sidebarWidth = root.chosenWidth
+            root.chosenWidth = Qt.binding(function () { return AppShell.sidebarWidth > 0 ? AppShell.sidebarWidth : root.idealWidth })
         }
     }
 }

@@ -15,7 +15,7 @@ Item {
     required property string badgeSymbol
     required property string badgeColor
     // The accent, re-read whenever the sidebar is rebuilt.
-    property color tint: Shell.accent
+    property color tint: AppShell.accent
     readonly property bool header: kind === "header"
     readonly property bool current: ListView.isCurrentItem && ListView.view.activeFocus
 

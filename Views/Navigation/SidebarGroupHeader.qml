@@ -15,7 +15,7 @@ Item {
     implicitHeight: first ? 24 : 32
     Accessible.role: Accessible.Button
     Accessible.name: title + ", " + (collapsed ? "collapsed" : "expanded")
-    Accessible.onPressAction: Shell.toggleGroup(title)
+    Accessible.onPressAction: AppShell.toggleGroup(title)
 
     Item {
         anchors.fill: parent
@@ -62,7 +62,7 @@ Item {
     TapHandler {
         onTapped: {
             root.clicked()
-            Shell.toggleGroup(root.title)
+            AppShell.toggleGroup(root.title)
         }
     }
 }

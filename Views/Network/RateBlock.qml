@@ -17,7 +17,7 @@ ColumnLayout {
         PlainText { text: block.title; font.pixelSize: 11; font.weight: Font.DemiBold; color: Theme.secondaryLabel }
     }
     PlainText {
-        text: Fmt.rate(block.value)
+        text: Formatters.rate(block.value)
         font.pixelSize: 25
         font.weight: Font.Bold
         fontSizeMode: Text.HorizontalFit

@@ -59,8 +59,8 @@ Card {
         windowStart: card.page.traffic.windowStart
         windowEnd: card.page.traffic.windowEnd
         maxGap: card.page.traffic.maxGap
-        format: v => Fmt.rate(v)
-        valueFormat: v => Fmt.rate(v)
+        format: v => Formatters.rate(v)
+        valueFormat: v => Formatters.rate(v)
         emptyMessage: "Waiting for the first sample…"
         Layout.fillWidth: true
         Layout.preferredHeight: 170

@@ -50,7 +50,7 @@ ColumnLayout {
                 onMoved: Prefs.refreshInterval = value
             }
             PlainText {
-                text: Fmt.count(Math.round(slider.value), "second")
+                text: Formatters.count(Math.round(slider.value), "second")
             }
             Item { Layout.fillWidth: true }
         }

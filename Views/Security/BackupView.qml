@@ -110,7 +110,7 @@ ScrollPage {
                 spacing: 4
                 PlainText {
                     objectName: "recommendedSize"
-                    text: Fmt.bytes(page.recommended, 0)
+                    text: Formatters.bytes(page.recommended, 0)
                     font.pixelSize: 40
                     font.weight: Font.Black
                     color: Theme.cpu
@@ -129,7 +129,7 @@ ScrollPage {
                 spacing: 6
                 PlainText {
                     width: advice.width
-                    text: "You have " + Fmt.bytes(page.used, 1) + " of data. A backup program keeps older versions of your files as well, so a drive about twice that size keeps months of history."
+                    text: "You have " + Formatters.bytes(page.used, 1) + " of data. A backup program keeps older versions of your files as well, so a drive about twice that size keeps months of history."
                     font.pixelSize: 13
                     wrapMode: Text.Wrap
                 }
@@ -228,8 +228,8 @@ ScrollPage {
                         font.weight: Font.DemiBold
                     }
                     PlainText {
-                        text: Fmt.bytes(driveRow.modelData.total, 1) + " \u00b7 " + driveRow.modelData.format + " \u00b7 "
-                              + Fmt.bytes(driveRow.modelData.available, 1) + " free"
+                        text: Formatters.bytes(driveRow.modelData.total, 1) + " \u00b7 " + driveRow.modelData.format + " \u00b7 "
+                              + Formatters.bytes(driveRow.modelData.available, 1) + " free"
                               + (driveRow.modelData.reservedText.length > 0 ? " \u00b7 " + driveRow.modelData.reservedText : "")
                         font.pixelSize: 12
                         color: Theme.secondaryLabel

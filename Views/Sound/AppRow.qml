@@ -66,7 +66,7 @@ RowLayout {
     }
     PlainText {
         objectName: "gainText"
-        text: Fmt.percent(row.gain, 0)
+        text: Formatters.percent(row.gain, 0)
         font.pixelSize: 13
         font.family: Theme.digitFamily
         horizontalAlignment: Text.AlignRight

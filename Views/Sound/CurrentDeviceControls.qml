@@ -83,7 +83,7 @@ ColumnLayout {
         Symbol { name: controls.output ? "speaker.wave.3.fill" : "mic.fill"; color: Theme.secondaryLabel; size: 12.5 }
         PlainText {
             objectName: "volumeText"
-            text: controls.isMuted ? "Muted" : Fmt.percent(controls.volume ?? 0, 0)
+            text: controls.isMuted ? "Muted" : Formatters.percent(controls.volume ?? 0, 0)
             font.pixelSize: 13
             font.family: Theme.digitFamily
             horizontalAlignment: Text.AlignRight

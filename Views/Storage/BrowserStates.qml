@@ -28,7 +28,7 @@ Item {
             objectName: "browserSearchProgress"
             visible: states.browser.isSearch && states.browser.scannedCount >= 1
             anchors.horizontalCenter: parent.horizontalCenter
-            text: Fmt.number(states.browser.scannedCount) + " files looked at · " + Fmt.number(states.browser.matchCount) + " matches"
+            text: Formatters.number(states.browser.scannedCount) + " files looked at · " + Formatters.number(states.browser.matchCount) + " matches"
             font.pixelSize: 12
             color: Theme.secondaryLabel
         }
@@ -61,7 +61,7 @@ Item {
         PlainText {
             visible: states.browser.hasFilters
             anchors.horizontalCenter: parent.horizontalCenter
-            text: Fmt.number(states.browser.entryCount) + " files here before filtering."
+            text: Formatters.number(states.browser.entryCount) + " files here before filtering."
             font.pixelSize: 12
             color: Theme.secondaryLabel
         }
@@ -74,7 +74,7 @@ Item {
         PlainText {
             visible: states.browser.truncated
             anchors.horizontalCenter: parent.horizontalCenter
-            text: "Only the first " + Fmt.number(states.browser.entryCount) + " matches are shown."
+            text: "Only the first " + Formatters.number(states.browser.entryCount) + " matches are shown."
             font.pixelSize: 12
             color: Theme.secondaryLabel
         }

@@ -37,7 +37,7 @@ Column {
     PlainText {
         visible: top.total > 25
         topPadding: 8
-        text: "All " + Fmt.number(top.total) + " file types"
+        text: "All " + Formatters.number(top.total) + " file types"
         font.pixelSize: 13
         font.weight: Font.DemiBold
     }

@@ -11,10 +11,10 @@ Item {
     // Each row carries the view, since a delegate does not see the ids around it. The tree's
     // nodes are values: a removal changes no node handle, so the rows are read again whenever the
     // scanner says its tree changed.
-    readonly property var rows: StorageScanner.root.valid ? StorageRoutes.folderBars(view.shown, view) : []
+    readonly property var rows: StorageScanner.root.valid ? StorageRouter.folderBars(view.shown, view) : []
 
     function browse(node: fileNode) {
-        StorageRoutes.open(node, view.browser, StorageScanner.displayRoot)
+        StorageRouter.open(node, view.browser, StorageScanner.displayRoot)
     }
     function openMenu(node: fileNode) {
         view.menuNode = node
@@ -93,7 +93,7 @@ Item {
                         }
                         PlainText {
                             id: sizeText
-                            text: StorageRoutes.sizeText(rowItem.node)
+                            text: StorageRouter.sizeText(rowItem.node)
                             font.pixelSize: 13
                             font.weight: Font.Medium
                         }
@@ -101,7 +101,7 @@ Item {
                             id: shareText
                             width: 56
                             horizontalAlignment: Text.AlignRight
-                            text: Fmt.percent(rowItem.modelData.share, 1)
+                            text: Formatters.percent(rowItem.modelData.share, 1)
                             font.pixelSize: 13
                             color: Theme.secondaryLabel
                         }
@@ -121,7 +121,7 @@ Item {
                             objectName: "bar"
                             height: 5
                             radius: 2.5
-                            width: StorageRoutes.barWidth(lines.width, rowItem.modelData.fraction)
+                            width: StorageRouter.barWidth(lines.width, rowItem.modelData.fraction)
                             gradient: Gradient {
                                 orientation: Gradient.Horizontal
                                 GradientStop { position: 0; color: rowItem.tint }
@@ -133,7 +133,7 @@ Item {
             }
             Timer {
                 id: single
-                interval: StorageRoutes.doubleClickInterval()
+                interval: StorageRouter.doubleClickInterval()
                 onTriggered: rowItem.modelData.host.browse(rowItem.node)
             }
             TapHandler {
@@ -162,7 +162,7 @@ Item {
         scanner: StorageScanner
         browser: view.browser
         node: view.menuNode
-        onBrowseRequested: (n) => StorageRoutes.open(n, view.browser, StorageScanner.displayRoot)
+        onBrowseRequested: (n) => StorageRouter.open(n, view.browser, StorageScanner.displayRoot)
     }
     PlainText {
         id: hint

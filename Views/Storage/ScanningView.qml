@@ -18,8 +18,8 @@ Item {
         PlainText {
             objectName: "scanningCounts"
             anchors.horizontalCenter: parent.horizontalCenter
-            text: "Scanning\u2026 " + Fmt.number(StorageScanner.progressFiles) + " files \u00b7 "
-                  + Fmt.bytes(StorageScanner.progressBytes, 1)
+            text: "Scanning\u2026 " + Formatters.number(StorageScanner.progressFiles) + " files \u00b7 "
+                  + Formatters.bytes(StorageScanner.progressBytes, 1)
             font.pixelSize: 15
             font.weight: Font.DemiBold
         }

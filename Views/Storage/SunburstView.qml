@@ -24,7 +24,7 @@ SunburstChart {
             horizontalAlignment: Text.AlignHCenter
             elide: Text.ElideRight
             objectName: "centreSize"
-            text: chart.shown.valid ? StorageRoutes.sizeText(chart.shown) : ""
+            text: chart.shown.valid ? StorageRouter.sizeText(chart.shown) : ""
             font.pixelSize: 20
             font.bold: true
             // A small chart's centre is narrower than the figure at full size; it shrinks to fit.
@@ -34,7 +34,7 @@ SunburstChart {
         PlainText {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
-            visible: StorageRoutes.hasParent(chart.shown)
+            visible: StorageRouter.hasParent(chart.shown)
             text: "click to go up"
             font.pixelSize: 10
             color: Theme.secondaryLabel

@@ -140,7 +140,7 @@ Item {
                                     id: sizeText
                                     objectName: "itemSize"
                                     anchors.right: parent.right
-                                    text: card.modelData.hasSize ? Fmt.bytes(card.modelData.size, 1) : "size not reported"
+                                    text: card.modelData.hasSize ? Formatters.bytes(card.modelData.size, 1) : "size not reported"
                                     color: card.modelData.hasSize ? Theme.label : Theme.secondaryLabel
                                     font.pixelSize: 13
                                 }

@@ -16,7 +16,7 @@ Item {
     Timer {
         id: single
         objectName: "singleClickTimer"
-        interval: StorageRoutes.doubleClickInterval()
+        interval: StorageRouter.doubleClickInterval()
         onTriggered: taps.chart.clickAt(taps.pending.x, taps.pending.y)
     }
     TapHandler {
@@ -61,7 +61,7 @@ Item {
         scanner: StorageScanner
         browser: taps.chart.browser
         node: taps.menuNode
-        onBrowseRequested: (n) => StorageRoutes.open(n, taps.chart.browser, StorageScanner.displayRoot)
+        onBrowseRequested: (n) => StorageRouter.open(n, taps.chart.browser, StorageScanner.displayRoot)
         onClosed: {
             if (taps.keyMenu && taps.chart.visible)
                 taps.chart.forceActiveFocus(Qt.PopupFocusReason)

@@ -46,19 +46,19 @@ ColumnLayout {
             title: "CPU busy"
             symbol: "cpu"
             tint: Theme.cpu
-            value: Fmt.percent(live.during ? live.last.cpu : Monitor.cpu.total, 0)
+            value: Formatters.percent(live.during ? live.last.cpu : Monitor.cpu.total, 0)
         }
         StressTile {
             title: "CPU temperature"
             symbol: "thermometer.medium"
             tint: live.cpuTemp !== undefined && live.cpuTemp > 0 ? live.heatColor(live.cpuTemp) : Theme.good
-            value: live.cpuTemp !== undefined && live.cpuTemp > 0 ? Fmt.temp(live.cpuTemp, 0) : "—"
+            value: live.cpuTemp !== undefined && live.cpuTemp > 0 ? Formatters.temp(live.cpuTemp, 0) : "—"
         }
         StressTile {
             title: "GPU temperature"
             symbol: "rectangle.3.group"
             tint: Theme.memory
-            value: live.gpuTemp !== undefined && live.gpuTemp > 0 ? Fmt.temp(live.gpuTemp, 0) : "—"
+            value: live.gpuTemp !== undefined && live.gpuTemp > 0 ? Formatters.temp(live.gpuTemp, 0) : "—"
         }
         StressTile {
             title: "Fans"
@@ -71,9 +71,9 @@ ColumnLayout {
             title: "Speed"
             symbol: "speedometer"
             tint: StressTest.throttling ? Theme.warn : Theme.good
-            value: StressTest.workload !== "gpu" && live.score > 0 ? Fmt.number(live.score) + " passes/s"
-                 : live.gpuScore > 0 ? Fmt.number(live.gpuScore) + " loads/s" : "—"
-            caption: live.best > 0 && live.score > 0 ? Fmt.percent(live.score / live.best, 0) + " of this run's best"
+            value: StressTest.workload !== "gpu" && live.score > 0 ? Formatters.number(live.score) + " passes/s"
+                 : live.gpuScore > 0 ? Formatters.number(live.gpuScore) + " loads/s" : "—"
+            caption: live.best > 0 && live.score > 0 ? Formatters.percent(live.score / live.best, 0) + " of this run's best"
                                                      : StressView.nominalClock()
         }
     }
@@ -122,7 +122,7 @@ ColumnLayout {
                 unit: "°C"
                 yMax: 105
                 showArea: true
-                format: v => (Fmt.fahrenheit ? v * 9 / 5 + 32 : v).toFixed(0) + "°"
+                format: v => (Formatters.fahrenheit ? v * 9 / 5 + 32 : v).toFixed(0) + "°"
                 maxGap: 600
                 bridgeGaps: false
                 PlainText {
@@ -159,7 +159,7 @@ ColumnLayout {
                 color: Theme.cpu
                 unit: ""
                 showArea: true
-                format: v => Fmt.number(v)
+                format: v => Formatters.number(v)
                 maxGap: 600
                 bridgeGaps: false
             }
@@ -167,7 +167,7 @@ ColumnLayout {
                 Layout.fillWidth: true
                 text: StressTest.workload === "gpu"
                       ? "Graphics loads per second, back-to-back. A falling line means the GPU is running out of thermal headroom."
-                      : "Matrix passes per second across all " + Fmt.count(StressTest.workers, "worker thread") + ". A falling line while the temperature is at its limit means the computer is slowing itself down."
+                      : "Matrix passes per second across all " + Formatters.count(StressTest.workers, "worker thread") + ". A falling line while the temperature is at its limit means the computer is slowing itself down."
                 font.pixelSize: 11
                 color: Theme.tertiaryLabel
                 wrapMode: Text.Wrap

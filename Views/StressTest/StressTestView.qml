@@ -54,8 +54,8 @@ ScrollPage {
         return rpm !== undefined && rpm > 0 ? Math.floor(rpm) + " RPM" : "—"
     }
     function speedText(s: real, g: real): string {
-        if (StressTest.workload !== "gpu" && s > 0) return Fmt.number(s)
-        return g > 0 ? Fmt.number(g) : "—"
+        if (StressTest.workload !== "gpu" && s > 0) return Formatters.number(s)
+        return g > 0 ? Formatters.number(g) : "—"
     }
     function clockText(seconds: real): string {
         const s = Math.round(Math.max(0, seconds))
@@ -66,7 +66,7 @@ ScrollPage {
     function phrase(seconds: real): string {
         if (seconds < 60) return Math.round(seconds) + " seconds"
         const m = Math.round(seconds / 60)
-        return Fmt.count(m, "minute")
+        return Formatters.count(m, "minute")
     }
     function verdictColor(reason: string): color {
         if (reason === "finished") return StressTest.throttling ? Theme.warn : Theme.good
@@ -223,13 +223,13 @@ ScrollPage {
             Metric {
                 visible: page.hasResult && page.result.maxCPUTemp > 0
                 label: "Hottest CPU core"
-                value: page.hasResult ? Fmt.temp(page.result.maxCPUTemp, 0) : ""
+                value: page.hasResult ? Formatters.temp(page.result.maxCPUTemp, 0) : ""
                 color: page.hasResult ? page.heatColor(page.result.maxCPUTemp) : Theme.label
             }
             Metric {
                 visible: page.hasResult && page.result.maxGPUTemp !== undefined
                 label: "Hottest GPU sensor"
-                value: visible ? Fmt.temp(page.result.maxGPUTemp, 0) : ""
+                value: visible ? Formatters.temp(page.result.maxGPUTemp, 0) : ""
                 color: visible ? page.heatColor(page.result.maxGPUTemp) : Theme.label
             }
             Metric {
@@ -346,7 +346,7 @@ ScrollPage {
             }
             PlainText {
                 Layout.fillWidth: true
-                text: "You're on battery (" + Fmt.percent(StressView.batteryPercent, 0) + "). A stress test drains it far faster than normal use — it will stop itself below 20 %."
+                text: "You're on battery (" + Formatters.percent(StressView.batteryPercent, 0) + "). A stress test drains it far faster than normal use — it will stop itself below 20 %."
                 font.pixelSize: 12
                 color: Theme.warn
                 wrapMode: Text.Wrap

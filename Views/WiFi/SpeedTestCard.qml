@@ -100,7 +100,7 @@ Card {
                 color: Theme.secondaryLabel
             }
             PlainText {
-                text: !card.newest ? "" : "Tested " + Fmt.relativeDate(card.newest.date)
+                text: !card.newest ? "" : "Tested " + Formatters.relativeDate(card.newest.date)
                       + (card.newest.network.length > 0 ? " on " + card.newest.network : "")
                 font.pixelSize: 11
                 color: Theme.tertiaryLabel

@@ -14,15 +14,15 @@
 class QQmlEngine;
 class QJSEngine;
 
-class FmtBridge : public QObject {
+class Formatters : public QObject {
     Q_OBJECT
-    QML_NAMED_ELEMENT(Fmt)
+    QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(int units READ units NOTIFY unitsChanged)
     Q_PROPERTY(bool fahrenheit READ fahrenheit NOTIFY unitsChanged)
 public:
-    static FmtBridge* create(QQmlEngine*, QJSEngine* engine);
-    explicit FmtBridge(QJSEngine* engine);
+    static Formatters* create(QQmlEngine*, QJSEngine* engine);
+    explicit Formatters(QJSEngine* engine);
     // Moves on with every change of a unit setting.
     int units() const { return m_units; }
     bool fahrenheit() const;

@@ -1,4 +1,4 @@
-#include "Views/MenuBar/MenuBarBridge.h"
+#include "Views/MenuBar/MenuBar.h"
 
 #include "Core/Base/SettingKinds.h"
 
@@ -40,37 +40,37 @@ QString extraName(PopoverRow::Extra x) {
 }
 } // namespace
 
-MenuBarBridge& MenuBarBridge::shared() {
-    static MenuBarBridge* b = new MenuBarBridge;
+MenuBar& MenuBar::shared() {
+    static MenuBar* b = new MenuBar;
     return *b;
 }
 
-MenuBarBridge* MenuBarBridge::create(QQmlEngine*, QJSEngine*) {
+MenuBar* MenuBar::create(QQmlEngine*, QJSEngine*) {
     return sharedForQml(shared());
 }
 
-MenuBarBridge::MenuBarBridge(QObject* parent) : QObject(parent) {
-    connect(&SystemMonitor::shared(), &SystemMonitor::published, this, &MenuBarBridge::bump);
+MenuBar::MenuBar(QObject* parent) : QObject(parent) {
+    connect(&SystemMonitor::shared(), &SystemMonitor::published, this, &MenuBar::bump);
     Settings::shared().watch(QStringList{QStringLiteral("menubar."), SettingKey::popoverHiddenRows} +
                                  SettingKey::units(),
                              this, [this] { bump(); });
 }
 
-void MenuBarBridge::bump() {
+void MenuBar::bump() {
     emit readingsChanged();
 }
 
-void MenuBarBridge::setProcessSource(ProcessSource source) {
+void MenuBar::setProcessSource(ProcessSource source) {
     m_source = std::move(source);
     if (m_holds > 0 && m_source.hold) m_source.hold();
     emit busiestAppsChanged();
 }
 
-void MenuBarBridge::groupsChanged() {
+void MenuBar::groupsChanged() {
     emit busiestAppsChanged();
 }
 
-QVariantList MenuBarBridge::busiestApps() const {
+QVariantList MenuBar::busiestApps() const {
     QVariantList groups = m_source.groups ? m_source.groups() : QVariantList();
     std::stable_sort(groups.begin(), groups.end(), [](const QVariant& a, const QVariant& b) {
         return a.toMap().value("cpu").toDouble() > b.toMap().value("cpu").toDouble();
@@ -78,11 +78,11 @@ QVariantList MenuBarBridge::busiestApps() const {
     return groups.mid(0, 5);
 }
 
-QStringList MenuBarBridge::popoverRows() const {
+QStringList MenuBar::popoverRows() const {
     return MenuBarPrefs::popoverRows();
 }
 
-QVariantMap MenuBarBridge::metric(const QString& name) const {
+QVariantMap MenuBar::metric(const QString& name) const {
     const auto m = MenuMetrics::fromRawValue(name);
     if (!m) return {};
     const Section s = MenuMetrics::section(*m);
@@ -96,21 +96,21 @@ QVariantMap MenuBarBridge::metric(const QString& name) const {
             {"sectionTitle", s.rawValue()}};
 }
 
-QVariantList MenuBarBridge::ordered() const {
+QVariantList MenuBar::ordered() const {
     QVariantList out;
     for (MenuMetric m : MenuBarPrefs::ordered())
         out << metric(MenuMetrics::rawValue(m));
     return out;
 }
 
-QVariantMap MenuBarBridge::readings() const {
+QVariantMap MenuBar::readings() const {
     QVariantMap out;
     for (MenuMetric m : MenuMetrics::allCases())
         out.insert(MenuMetrics::rawValue(m), reading(MenuMetrics::rawValue(m)));
     return out;
 }
 
-QVariantMap MenuBarBridge::reading(const QString& name) const {
+QVariantMap MenuBar::reading(const QString& name) const {
     const auto m = MenuMetrics::fromRawValue(name);
     const auto r = m ? MetricReading::of(*m, SystemMonitor::shared()) : std::nullopt;
     if (!r) return {{"available", false}};
@@ -124,13 +124,13 @@ QVariantMap MenuBarBridge::reading(const QString& name) const {
             {"detail", detail}};
 }
 
-QString MenuBarBridge::formatHistoryValue(const QString& name, double value) const {
+QString MenuBar::formatHistoryValue(const QString& name, double value) const {
     const auto m = MenuMetrics::fromRawValue(name);
     const auto r = m ? MetricReading::of(*m, SystemMonitor::shared()) : std::nullopt;
     return r && r->unit ? r->unit(value) : QString();
 }
 
-QVariantList MenuBarBridge::mainRows() const {
+QVariantList MenuBar::mainRows() const {
     const SystemMonitor& mon = SystemMonitor::shared();
     const bool dark = Theme::shared().dark();
     QVariantList out;
@@ -158,34 +158,34 @@ QVariantList MenuBarBridge::mainRows() const {
     return out;
 }
 
-QVariant MenuBarBridge::setting(const QString& key) const {
+QVariant MenuBar::setting(const QString& key) const {
     return menuBarKey(key) ? Settings::shared().object(key) : QVariant();
 }
 
-void MenuBarBridge::setSetting(const QString& key, const QVariant& value) {
+void MenuBar::setSetting(const QString& key, const QVariant& value) {
     if (menuBarKey(key)) Settings::shared().set(key, value);
 }
 
-void MenuBarBridge::applyPreset(const QString& name) {
+void MenuBar::applyPreset(const QString& name) {
     MenuBarPrefs::applyPreset(name);
 }
 
-void MenuBarBridge::storeOrder(const QStringList& names) {
+void MenuBar::storeOrder(const QStringList& names) {
     QList<MenuMetric> order;
     for (const QString& n : names)
         if (auto m = MenuMetrics::fromRawValue(n)) order << *m;
     MenuBarPrefs::setOrder(order);
 }
 
-void MenuBarBridge::setRow(const QString& title, bool hidden) {
+void MenuBar::setRow(const QString& title, bool hidden) {
     MenuBarPrefs::setRow(title, hidden);
 }
 
-void MenuBarBridge::holdProcesses() {
+void MenuBar::holdProcesses() {
     if (++m_holds == 1 && m_source.hold) m_source.hold();
 }
 
-void MenuBarBridge::releaseProcesses() {
+void MenuBar::releaseProcesses() {
     if (m_holds == 0) return;
     if (--m_holds == 0 && m_source.release) m_source.release();
 }

@@ -1,4 +1,4 @@
-#include "StorageRoutesBridge.h"
+#include "StorageRouter.h"
 
 #include "Core/Storage/StorageBrowser.h"
 #include "Core/Storage/StorageRoutes.h"
@@ -16,16 +16,16 @@ std::optional<QUrl> given(const QUrl& u) {
 }
 } // namespace
 
-void StorageRoutesBridge::open(const FileNode& node, StorageBrowser* browser, const QUrl& root) const {
+void StorageRouter::open(const FileNode& node, StorageBrowser* browser, const QUrl& root) const {
     if (browser) StorageRoutes::open(node, *browser, given(root));
 }
 
-void StorageRoutesBridge::search(const StorageFilterSpec& spec, const QUrl& root,
+void StorageRouter::search(const StorageFilterSpec& spec, const QUrl& root,
                                  StorageBrowser* browser) const {
     if (browser) StorageRoutes::search(spec, given(root), *browser);
 }
 
-StorageFilterSpec StorageRoutesBridge::filter(const QString& kind, const QVariant& payload) const {
+StorageFilterSpec StorageRouter::filter(const QString& kind, const QVariant& payload) const {
     if (kind == QLatin1String("ext")) return StorageFilterSpec::ofExt(payload.toString());
     if (kind == QLatin1String("category"))
         return StorageFilterSpec::ofCategory(
@@ -38,7 +38,7 @@ StorageFilterSpec StorageRoutesBridge::filter(const QString& kind, const QVarian
     return StorageFilterSpec::ofForgotten();
 }
 
-QVariantList StorageRoutesBridge::folderBars(const FileNode& shown, QObject* host) const {
+QVariantList StorageRouter::folderBars(const FileNode& shown, QObject* host) const {
     QVariantList out;
     if (!shown.isValid()) return out;
     for (const TreeChart::BarRow& r : TreeChart::folderBars(*shown.tree(), shown.index())) {
@@ -54,14 +54,14 @@ QVariantList StorageRoutesBridge::folderBars(const FileNode& shown, QObject* hos
     return out;
 }
 
-double StorageRoutesBridge::barWidth(double areaWidth, double fraction) const {
+double StorageRouter::barWidth(double areaWidth, double fraction) const {
     return TreeChart::barWidth(areaWidth, fraction);
 }
 
-QString StorageRoutesBridge::sizeText(const FileNode& node) const {
+QString StorageRouter::sizeText(const FileNode& node) const {
     return Fmt::bytes(double(node.size()), 1);
 }
 
-int StorageRoutesBridge::doubleClickInterval() const {
+int StorageRouter::doubleClickInterval() const {
     return QGuiApplication::styleHints()->mouseDoubleClickInterval();
 }

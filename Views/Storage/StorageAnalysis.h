@@ -24,9 +24,9 @@ QVariantList bucketRows(const QString& which, const ScanStats& stats);
 QVariantMap timeline(const ScanStats& stats, const QDateTime& now);
 } // namespace AnalysisRows
 
-class StorageAnalysisBridge : public QObject {
+class StorageAnalysis : public QObject {
     Q_OBJECT
-    QML_NAMED_ELEMENT(StorageAnalysis)
+    QML_ELEMENT
     QML_SINGLETON
 public:
     using QObject::QObject;

@@ -9,9 +9,9 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
-class StorageRoutesBridge : public QObject {
+class StorageRouter : public QObject {
     Q_OBJECT
-    QML_NAMED_ELEMENT(StorageRoutes)
+    QML_ELEMENT
     QML_SINGLETON
 public:
     using QObject::QObject;

@@ -1,16 +1,16 @@
-#include "Views/Style/FileNameBridge.h"
+#include "Views/Style/FileNames.h"
 
 #include "Core/Base/FileName.h"
 
-QString FileNameBridge::display(const QString& name) const {
+QString FileNames::display(const QString& name) const {
     return FileName::display(name);
 }
 
-QString FileNameBridge::displayLast(const QString& path) const {
+QString FileNames::displayLast(const QString& path) const {
     return FileName::displayLast(path);
 }
 
-QString FileNameBridge::displayPath(const QString& path) const {
+QString FileNames::displayPath(const QString& path) const {
     return FileName::displayPath(path);
 }
 
@@ -21,10 +21,10 @@ QString byBytes(const QString& provider, const QString& path) {
 }
 } // namespace
 
-QString FileNameBridge::iconSource(const QString& path) const {
+QString FileNames::iconSource(const QString& path) const {
     return byBytes(QStringLiteral("appicon"), path);
 }
 
-QString FileNameBridge::imageSource(const QString& path) const {
+QString FileNames::imageSource(const QString& path) const {
     return byBytes(QStringLiteral("file"), path);
 }

@@ -1,4 +1,4 @@
-#include "App/ShellBridge.h"
+#include "App/AppShell.h"
 #include "Views/Style/ModuleFiles.h"
 
 #include "Core/Alerts/AlertEngine.h"
@@ -25,16 +25,16 @@ QString screenPath(Section s) {
 
 } // namespace
 
-ShellBridge& ShellBridge::shared() {
-    static ShellBridge* bridge = new ShellBridge(AppNavigation::shared());
+AppShell& AppShell::shared() {
+    static AppShell* bridge = new AppShell(AppNavigation::shared());
     return *bridge;
 }
 
-ShellBridge* ShellBridge::create(QQmlEngine*, QJSEngine*) {
+AppShell* AppShell::create(QQmlEngine*, QJSEngine*) {
     return sharedForQml(shared());
 }
 
-ShellBridge::ShellBridge(AppNavigation& nav, QObject* parent)
+AppShell::AppShell(AppNavigation& nav, QObject* parent)
     : QObject(parent), m_nav(nav),
       m_sidebar({[] {
                      BadgeInputs in = SidebarBadge::inputsFrom(SystemMonitor::shared());
@@ -45,67 +45,67 @@ ShellBridge::ShellBridge(AppNavigation& nav, QObject* parent)
                  Theme::shared().dark()}) {
     Settings::shared().watch({SettingKey::sidebarCollapsed}, this, [this] { emit collapsedChanged(); });
     Settings::shared().watch({SettingKey::sidebarWidth}, this, [this] { emit sidebarWidthChanged(); });
-    connect(&m_sidebar, &SidebarModel::versionChanged, this, &ShellBridge::accentChanged);
+    connect(&m_sidebar, &SidebarModel::versionChanged, this, &AppShell::accentChanged);
     connect(&Theme::shared(), &Theme::changed, this, [this] { m_sidebar.setDark(Theme::shared().dark()); });
 }
 
-QString ShellBridge::collapsed() const {
+QString AppShell::collapsed() const {
     return SidebarModel::collapsedRaw();
 }
 
-void ShellBridge::setCollapsed(const QString& raw) {
+void AppShell::setCollapsed(const QString& raw) {
     Settings::shared().set(SettingKey::sidebarCollapsed, raw);
 }
 
-double ShellBridge::sidebarWidth() const {
+double AppShell::sidebarWidth() const {
     const double w = Settings::shared().number(SettingKey::sidebarWidth);
     return std::isfinite(w) && w > 0 ? w : 0;
 }
 
-void ShellBridge::setSidebarWidth(double width) {
+void AppShell::setSidebarWidth(double width) {
     if (!std::isfinite(width) || width <= 0) return;
     Settings::shared().set(SettingKey::sidebarWidth, std::round(width));
 }
 
-QColor ShellBridge::accent() const {
+QColor AppShell::accent() const {
     return Theme::shared().accent();
 }
 
-QUrl ShellBridge::screenUrl(const QString& name) const {
+QUrl AppShell::screenUrl(const QString& name) const {
     auto s = named(name);
     const QString p = s ? screenPath(*s) : QString();
     return ModuleFiles::url(p.isEmpty() ? QStringLiteral("Navigation/PlaceholderView") : p);
 }
 
-bool ShellBridge::hasScreen(const QString& name) const {
+bool AppShell::hasScreen(const QString& name) const {
     auto s = named(name);
     return s && !screenPath(*s).isEmpty();
 }
 
-QString ShellBridge::title(const QString& name) const {
+QString AppShell::title(const QString& name) const {
     auto s = named(name);
     return s ? s->rawValue() : QString();
 }
 
-QString ShellBridge::symbol(const QString& name) const {
+QString AppShell::symbol(const QString& name) const {
     auto s = named(name);
     return s ? s->symbol() : QString();
 }
 
-void ShellBridge::toggleGroup(const QString& group) {
+void AppShell::toggleGroup(const QString& group) {
     setCollapsed(SidebarCollapse::toggling(collapsed(), group));
 }
 
-void ShellBridge::expandGroupOf(const QString& name) {
+void AppShell::expandGroupOf(const QString& name) {
     auto s = named(name);
     if (!s) return;
     if (auto g = SidebarCollapse::groupOf(*s)) setCollapsed(SidebarCollapse::expanding(collapsed(), *g));
 }
 
-void ShellBridge::openMain(const QString& name) {
+void AppShell::openMain(const QString& name) {
     emit openMainRequested(name);
 }
 
-void ShellBridge::liveStateChanged() {
+void AppShell::liveStateChanged() {
     m_sidebar.refreshBadges();
 }

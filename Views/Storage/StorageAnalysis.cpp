@@ -1,4 +1,4 @@
-#include "StorageAnalysisBridge.h"
+#include "StorageAnalysis.h"
 
 #include "AnalysisColors.h"
 #include "Core/Base/FileName.h"
@@ -58,33 +58,33 @@ QVariantList AnalysisRows::categories(const ScanStats& stats) {
     return out;
 }
 
-QVariantList StorageAnalysisBridge::categories(StorageScanner* scanner, const QVariant&) const {
+QVariantList StorageAnalysis::categories(StorageScanner* scanner, const QVariant&) const {
     return AnalysisRows::categories(statsOf(scanner));
 }
 
-QVariantList StorageAnalysisBridge::typeBars(StorageScanner* scanner, const QVariant&) const {
+QVariantList StorageAnalysis::typeBars(StorageScanner* scanner, const QVariant&) const {
     return AnalysisRows::typeBars(statsOf(scanner));
 }
 
-QVariantList StorageAnalysisBridge::bucketBars(const QString& which, StorageScanner* scanner,
+QVariantList StorageAnalysis::bucketBars(const QString& which, StorageScanner* scanner,
                                                const QVariant&) const {
     return AnalysisRows::bucketBars(which, statsOf(scanner));
 }
 
-QVariantList StorageAnalysisBridge::bucketRows(const QString& which, StorageScanner* scanner,
+QVariantList StorageAnalysis::bucketRows(const QString& which, StorageScanner* scanner,
                                                const QVariant&) const {
     return AnalysisRows::bucketRows(which, statsOf(scanner));
 }
 
-QVariantMap StorageAnalysisBridge::timeline(StorageScanner* scanner, const QVariant&) const {
+QVariantMap StorageAnalysis::timeline(StorageScanner* scanner, const QVariant&) const {
     return AnalysisRows::timeline(statsOf(scanner), QDateTime::currentDateTime());
 }
 
-QString StorageAnalysisBridge::totalText(StorageScanner* scanner, const QVariant&) const {
+QString StorageAnalysis::totalText(StorageScanner* scanner, const QVariant&) const {
     return Fmt::bytes(double(statsOf(scanner).totalSize), 1);
 }
 
-void StorageAnalysisBridge::searchCategory(const QString& title, StorageScanner* scanner,
+void StorageAnalysis::searchCategory(const QString& title, StorageScanner* scanner,
                                            StorageBrowser* browser) const {
     // A label that no longer names a kind (the list changed under the pointer) does nothing.
     for (const AnalysisLists::Ranked& r : AnalysisLists::categories(statsOf(scanner)))
@@ -111,11 +111,11 @@ QVariantList AnalysisRows::typeBars(const ScanStats& stats) {
     return out;
 }
 
-int StorageAnalysisBridge::extensionCount(StorageScanner* scanner, const QVariant&) const {
+int StorageAnalysis::extensionCount(StorageScanner* scanner, const QVariant&) const {
     return int(statsOf(scanner).extensions.size());
 }
 
-void StorageAnalysisBridge::searchType(int rank, StorageScanner* scanner, StorageBrowser* browser) const {
+void StorageAnalysis::searchType(int rank, StorageScanner* scanner, StorageBrowser* browser) const {
     const QList<AnalysisLists::Ranked> list = AnalysisLists::extensions(statsOf(scanner));
     if (rank < 0 || rank >= list.size()) return;
     AnalysisFilter f;
@@ -142,7 +142,7 @@ QVariantList AnalysisRows::bucketRows(const QString& which, const ScanStats& sta
     return out;
 }
 
-void StorageAnalysisBridge::searchBucket(const QString& which, int index, StorageScanner* scanner,
+void StorageAnalysis::searchBucket(const QString& which, int index, StorageScanner* scanner,
                                          StorageBrowser* browser) const {
     AnalysisFilter f;
     f.kind = which == QLatin1String("size")       ? AnalysisFilter::size
@@ -152,11 +152,11 @@ void StorageAnalysisBridge::searchBucket(const QString& which, int index, Storag
     route(f, scanner, browser);
 }
 
-void StorageAnalysisBridge::searchForgotten(StorageScanner* scanner, StorageBrowser* browser) const {
+void StorageAnalysis::searchForgotten(StorageScanner* scanner, StorageBrowser* browser) const {
     route(AnalysisFilter{}, scanner, browser);
 }
 
-QVariantMap StorageAnalysisBridge::forgotten(StorageScanner* scanner, const QVariant&) const {
+QVariantMap StorageAnalysis::forgotten(StorageScanner* scanner, const QVariant&) const {
     const ScanStats& s = statsOf(scanner);
     return {{"size", Fmt::bytes(double(s.forgottenSize), 1)},
             {"count", AnalysisLists::forgottenCount(s.forgotten.size())},
@@ -183,7 +183,7 @@ QVariantMap AnalysisRows::timeline(const ScanStats& stats, const QDateTime& now)
                  Fmt::bytes(double(t.older), 1) + QLatin1Char('.')}};
 }
 
-void StorageAnalysisBridge::searchMonth(double monthStart, StorageScanner* scanner,
+void StorageAnalysis::searchMonth(double monthStart, StorageScanner* scanner,
                                         StorageBrowser* browser) const {
     AnalysisFilter f;
     f.kind = AnalysisFilter::month;
@@ -191,7 +191,7 @@ void StorageAnalysisBridge::searchMonth(double monthStart, StorageScanner* scann
     route(f, scanner, browser);
 }
 
-QVariantMap StorageAnalysisBridge::drive(const QVariant& volume) const {
+QVariantMap StorageAnalysis::drive(const QVariant& volume) const {
     const VolumeInfo v = volume.value<VolumeInfo>();
     const AnalysisLists::Drive d = AnalysisLists::drive(v);
     static const char* levels[] = {"good", "warn", "bad"};
@@ -210,15 +210,15 @@ QVariantMap StorageAnalysisBridge::drive(const QVariant& volume) const {
             {"total", d.capacity}};
 }
 
-void StorageAnalysisBridge::browseFolder(const QString& path, StorageBrowser* browser) const {
+void StorageAnalysis::browseFolder(const QString& path, StorageBrowser* browser) const {
     if (browser) browser->showFolder(QUrl::fromLocalFile(path));
 }
 
-QString StorageAnalysisBridge::fileListEmpty(const QString& title) const {
+QString StorageAnalysis::fileListEmpty(const QString& title) const {
     return AnalysisLists::fileListEmpty(title, Settings::shared().integer(SettingKey::storageMinFileKB));
 }
 
-void StorageAnalysisBridge::openFile(const FileNode& node, QObject* rows, const QString& title,
+void StorageAnalysis::openFile(const FileNode& node, QObject* rows, const QString& title,
                                      StorageScanner* scanner, StorageBrowser* browser) const {
     if (!browser || !node.isValid()) return;
     if (node.isDirectory()) {
@@ -230,7 +230,7 @@ void StorageAnalysisBridge::openFile(const FileNode& node, QObject* rows, const 
                                 rootOf(scanner), *browser);
 }
 
-QVariantList StorageAnalysisBridge::groups(DuplicateFinder* finder, const QVariant&) const {
+QVariantList StorageAnalysis::groups(DuplicateFinder* finder, const QVariant&) const {
     QVariantList out;
     if (finder)
         for (const DuplicateGroup& g : finder->groups())
@@ -238,33 +238,33 @@ QVariantList StorageAnalysisBridge::groups(DuplicateFinder* finder, const QVaria
     return out;
 }
 
-void StorageAnalysisBridge::findDuplicates(DuplicateFinder* finder, StorageScanner* scanner) const {
+void StorageAnalysis::findDuplicates(DuplicateFinder* finder, StorageScanner* scanner) const {
     if (finder && !finder->running()) finder->run(statsOf(scanner).sizeGroups);
 }
 
-void StorageAnalysisBridge::autoStart(DuplicateFinder* finder, StorageScanner* scanner) const {
+void StorageAnalysis::autoStart(DuplicateFinder* finder, StorageScanner* scanner) const {
     if (finder && Settings::shared().boolean(SettingKey::autoRun) && finder->groups().isEmpty() &&
         !finder->running())
         finder->run(statsOf(scanner).sizeGroups);
 }
 
-QString StorageAnalysisBridge::duplicateSummary(DuplicateFinder* finder, const QVariant&) const {
+QString StorageAnalysis::duplicateSummary(DuplicateFinder* finder, const QVariant&) const {
     return finder ? AnalysisLists::duplicateSummary(finder->groups()) : QString();
 }
 
-QString StorageAnalysisBridge::duplicateIdle(DuplicateFinder* finder, StorageScanner* scanner, double) const {
+QString StorageAnalysis::duplicateIdle(DuplicateFinder* finder, StorageScanner* scanner, double) const {
     return AnalysisLists::duplicateIdle(statsOf(scanner).sizeGroups.size(), finder ? finder->progress() : 0);
 }
 
-QString StorageAnalysisBridge::copiesLine(const QVariant& group) const {
+QString StorageAnalysis::copiesLine(const QVariant& group) const {
     return AnalysisLists::copiesLine(groupOf(group));
 }
 
-QString StorageAnalysisBridge::fileName(const QString& path) const {
+QString StorageAnalysis::fileName(const QString& path) const {
     return FileName::displayLast(path);
 }
 
-void StorageAnalysisBridge::showDuplicates(const QVariant& group, const QString& path,
+void StorageAnalysis::showDuplicates(const QVariant& group, const QString& path,
                                            StorageScanner* scanner, StorageBrowser* browser) const {
     const DuplicateGroup g = groupOf(group);
     if (!browser || g.paths.isEmpty()) return;
@@ -272,7 +272,7 @@ void StorageAnalysisBridge::showDuplicates(const QVariant& group, const QString&
                                 rootOf(scanner), *browser);
 }
 
-void StorageAnalysisBridge::trashCopy(DuplicateFinder* finder, const QVariant& group,
+void StorageAnalysis::trashCopy(DuplicateFinder* finder, const QVariant& group,
                                       const QString& path) const {
     if (!finder) return;
     const DuplicateGroup g = groupOf(group);

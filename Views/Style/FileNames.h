@@ -6,9 +6,9 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-class FileNameBridge : public QObject {
+class FileNames : public QObject {
     Q_OBJECT
-    QML_NAMED_ELEMENT(FileNames)
+    QML_ELEMENT
     QML_SINGLETON
 public:
     using QObject::QObject;

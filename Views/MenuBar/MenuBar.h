@@ -12,9 +12,9 @@
 class QQmlEngine;
 class QJSEngine;
 
-class MenuBarBridge : public QObject {
+class MenuBar : public QObject {
     Q_OBJECT
-    QML_NAMED_ELEMENT(MenuBar)
+    QML_ELEMENT
     QML_SINGLETON
     // The main popover's rows and each metric's reading (by its name), read again whenever the
     // readings or a menu-bar setting changed.
@@ -33,8 +33,8 @@ public:
         std::function<QVariantList()> groups;
     };
 
-    static MenuBarBridge& shared();
-    static MenuBarBridge* create(QQmlEngine*, QJSEngine*);
+    static MenuBar& shared();
+    static MenuBar* create(QQmlEngine*, QJSEngine*);
     // Set once the sampler exists; call `groupsChanged()` after each of its samples.
     void setProcessSource(ProcessSource source);
     void groupsChanged();
@@ -90,7 +90,7 @@ signals:
     void checkupRequested();
 
 private:
-    explicit MenuBarBridge(QObject* parent = nullptr);
+    explicit MenuBar(QObject* parent = nullptr);
     void bump();
 
     int m_holds = 0;

@@ -13,9 +13,9 @@ class AppNavigation;
 class QQmlEngine;
 class QJSEngine;
 
-class ShellBridge : public QObject {
+class AppShell : public QObject {
     Q_OBJECT
-    QML_NAMED_ELEMENT(Shell)
+    QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(SidebarModel* sidebar READ sidebar CONSTANT)
     // `sidebar.collapsed`, the default set when nothing is stored.
@@ -25,10 +25,10 @@ class ShellBridge : public QObject {
     // Read again whenever the sidebar is rebuilt, which a change of accent does.
     Q_PROPERTY(QColor accent READ accent NOTIFY accentChanged)
 public:
-    explicit ShellBridge(AppNavigation& nav, QObject* parent = nullptr);
+    explicit AppShell(AppNavigation& nav, QObject* parent = nullptr);
     // The bridge over the shared navigation.
-    static ShellBridge& shared();
-    static ShellBridge* create(QQmlEngine*, QJSEngine*);
+    static AppShell& shared();
+    static AppShell* create(QQmlEngine*, QJSEngine*);
 
     SidebarModel* sidebar() { return &m_sidebar; }
     QString collapsed() const;

@@ -1,4 +1,4 @@
-#include "Views/Style/FmtBridge.h"
+#include "Views/Style/Formatters.h"
 
 #include "Core/Base/Fmt.h"
 #include "Core/Base/Settings.h"
@@ -6,88 +6,88 @@
 
 #include <QJSEngine>
 
-FmtBridge* FmtBridge::create(QQmlEngine*, QJSEngine* engine) {
-    return new FmtBridge(engine);
+Formatters* Formatters::create(QQmlEngine*, QJSEngine* engine) {
+    return new Formatters(engine);
 }
 
 // One per engine, the engine's child.
-FmtBridge::FmtBridge(QJSEngine* engine) : QObject(engine), m_engine(engine) {
+Formatters::Formatters(QJSEngine* engine) : QObject(engine), m_engine(engine) {
     Settings::shared().watch(SettingKey::units(), this, [this] {
         ++m_units;
         emit unitsChanged();
     });
 }
 
-void FmtBridge::followUnits() const {
+void Formatters::followUnits() const {
     if (!m_engine) return;
-    if (m_self.isUndefined()) m_self = m_engine->newQObject(const_cast<FmtBridge*>(this));
+    if (m_self.isUndefined()) m_self = m_engine->newQObject(const_cast<Formatters*>(this));
     m_self.property(QStringLiteral("units"));
 }
 
-bool FmtBridge::fahrenheit() const {
+bool Formatters::fahrenheit() const {
     return Fmt::fahrenheit();
 }
-QString FmtBridge::bytes(double value, int decimals) const {
+QString Formatters::bytes(double value, int decimals) const {
     followUnits();
     return Fmt::bytes(value, decimals);
 }
-QString FmtBridge::mem(double value) const {
+QString Formatters::mem(double value) const {
     followUnits();
     return Fmt::mem(value);
 }
-QString FmtBridge::rate(double v) const {
+QString Formatters::rate(double v) const {
     followUnits();
     return Fmt::rate(v);
 }
-QString FmtBridge::shortRate(double v) const {
+QString Formatters::shortRate(double v) const {
     followUnits();
     return Fmt::shortRate(v);
 }
-QString FmtBridge::percent(double f, int decimals) const {
+QString Formatters::percent(double f, int decimals) const {
     return Fmt::percent(f, decimals);
 }
-QString FmtBridge::percentDown(double f) const {
+QString Formatters::percentDown(double f) const {
     return Fmt::percentDown(f);
 }
-QString FmtBridge::temp(double c, int decimals) const {
+QString Formatters::temp(double c, int decimals) const {
     followUnits();
     return Fmt::temp(c, decimals);
 }
-QString FmtBridge::tempShort(double c) const {
+QString Formatters::tempShort(double c) const {
     followUnits();
     return Fmt::tempShort(c);
 }
-QString FmtBridge::energy(double value, bool watts) const {
+QString Formatters::energy(double value, bool watts) const {
     return Fmt::energy(value, watts);
 }
-QString FmtBridge::number(double value) const {
+QString Formatters::number(double value) const {
     return Fmt::number(value);
 }
-QString FmtBridge::count(double n, const QString& one, const QString& many) const {
+QString Formatters::count(double n, const QString& one, const QString& many) const {
     return Fmt::count(qint64(n), one, many);
 }
-QString FmtBridge::noun(double n, const QString& one, const QString& many) const {
+QString Formatters::noun(double n, const QString& one, const QString& many) const {
     return Fmt::noun(qint64(n), one, many);
 }
-QString FmtBridge::duration(int minutes) const {
+QString Formatters::duration(int minutes) const {
     return Fmt::duration(minutes);
 }
-QString FmtBridge::hours(double h) const {
+QString Formatters::hours(double h) const {
     return Fmt::hours(h);
 }
-QString FmtBridge::ago(const QDateTime& d) const {
+QString Formatters::ago(const QDateTime& d) const {
     return Fmt::ago(d);
 }
-QString FmtBridge::relativeDate(const QDateTime& d) const {
+QString Formatters::relativeDate(const QDateTime& d) const {
     return Fmt::relativeDate(d);
 }
-QString FmtBridge::clock(const QDateTime& d) const {
+QString Formatters::clock(const QDateTime& d) const {
     return Fmt::clock(d);
 }
-QString FmtBridge::clockFull(const QDateTime& d) const {
+QString Formatters::clockFull(const QDateTime& d) const {
     return Fmt::clockFull(d);
 }
-QString FmtBridge::axisTime(const QDateTime& d, double span) const {
+QString Formatters::axisTime(const QDateTime& d, double span) const {
     return Fmt::axisTime(d, span);
 }
 

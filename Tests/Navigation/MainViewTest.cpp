@@ -183,7 +183,7 @@ TEST(MainView, OverviewKeepsItsItemsAcrossATickThatChangesNothing) {
         return QSet<QQuickItem*>(all.begin(), all.end());
     };
     // The screens' Overview is the one the shell listens to (the start card's checkup).
-    QQmlExpression overview(qmlContext(screen), screen, "Overview");
+    QQmlExpression overview(qmlContext(screen), screen, "OverviewPageModel");
     EXPECT_EQ(overview.evaluate().value<QObject*>(), &OverviewPageModel::shared());
 
     const QSet<QQuickItem*> before = items();

@@ -19,7 +19,7 @@ template <class T, class Key> class KeyedList;
 
 class AlertsPageModel : public QObject {
     Q_OBJECT
-    QML_NAMED_ELEMENT(AlertsPage)
+    QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(QVariantList rules READ rules CONSTANT)
     Q_PROPERTY(bool denied READ denied NOTIFY permissionChanged)
@@ -45,7 +45,7 @@ private:
 
 class OverviewPageModel : public QObject {
     Q_OBJECT
-    QML_NAMED_ELEMENT(Overview)
+    QML_ELEMENT
     QML_SINGLETON
     // Each part is handed on only when it changed: a tick with the same verdict keeps the
     // attention card's rows as they are. Each key of the header and of the cards reads as a

@@ -10,7 +10,7 @@ import Rurodida
 ScrollPage {
     id: page
 
-    Component.onCompleted: AlertsPage.refreshPermission()
+    Component.onCompleted: AlertsPageModel.refreshPermission()
 
     RowLayout {
         Layout.fillWidth: true
@@ -26,14 +26,14 @@ ScrollPage {
             onClicked: {
                 Alerts.sendTest()
                 // A test that reached no one says why, here and now.
-                AlertsPage.refreshPermission()
+                AlertsPageModel.refreshPermission()
             }
         }
     }
 
     Card {
         objectName: "noServiceCard"
-        visible: AlertsPage.denied
+        visible: AlertsPageModel.denied
         tint: Theme.accent
         Layout.fillHeight: false
         color: Theme.alpha(Theme.accent, 0.10)
@@ -49,9 +49,9 @@ ScrollPage {
             }
             Item { Layout.fillWidth: true }
             PushButton {
-                visible: AlertsPage.canOpenSettings
+                visible: AlertsPageModel.canOpenSettings
                 text: "Open Notification Settings"
-                onClicked: AlertsPage.openNotificationSettings()
+                onClicked: AlertsPageModel.openNotificationSettings()
             }
         }
     }
@@ -79,7 +79,7 @@ ScrollPage {
         Layout.fillHeight: false
 
         Repeater {
-            model: AlertsPage.rules
+            model: AlertsPageModel.rules
             delegate: ColumnLayout {
                 id: block
                 required property var modelData
@@ -146,11 +146,11 @@ ScrollPage {
                         Layout.preferredWidth: 110
                         horizontalAlignment: Text.AlignRight
                         font.pixelSize: 12
-                        text: AlertsPage.thresholdText(block.modelData.id, block.threshold)
+                        text: AlertsPageModel.thresholdText(block.modelData.id, block.threshold)
                     }
                 }
                 Rectangle {
-                    visible: block.index < AlertsPage.rules.length - 1
+                    visible: block.index < AlertsPageModel.rules.length - 1
                     Layout.fillWidth: true
                     implicitHeight: 1
                     color: Theme.alpha(Theme.primary, 0.08)

@@ -10,11 +10,11 @@ import Rurodida
 Card {
     id: card
     property var assessment
-    readonly property var head: Overview.header
+    readonly property var head: OverviewPageModel.header
 
     title: "Does my computer need attention?"
     symbol: "stethoscope"
-    tint: Overview.tone(head.tint)
+    tint: OverviewPageModel.tone(head.tint)
     Layout.fillHeight: false
 
     RowLayout {
@@ -28,7 +28,7 @@ Card {
                 id: verdictIcon
                 anchors.horizontalCenter: parent.horizontalCenter
                 name: card.head.symbol.name
-                color: Overview.tone(card.head.symbol.tone)
+                color: OverviewPageModel.tone(card.head.symbol.tone)
                 size: 26
             }
         }
@@ -47,7 +47,7 @@ Card {
         Pill {
             Layout.alignment: Qt.AlignTop
             text: card.head.pill.text
-            color: Overview.tone(card.head.pill.tone)
+            color: OverviewPageModel.tone(card.head.pill.tone)
         }
     }
 
@@ -81,7 +81,7 @@ Card {
                     anchors.horizontalCenter: parent.horizontalCenter
                     name: concern.modelData.symbol
                     size: 15
-                    color: Overview.tone(Overview.statusSymbol(concern.modelData.status).tone)
+                    color: OverviewPageModel.tone(OverviewPageModel.statusSymbol(concern.modelData.status).tone)
                 }
             }
             ColumnLayout {

@@ -9,19 +9,19 @@ import Rurodida
 ScrollPage {
     id: page
     property bool showExplainer: false
-    property bool showScoreDetail: Overview.showScore()
-    readonly property var head: Overview.header
-    readonly property var cards: Overview.cards
-    readonly property color scoreColor: Overview.tone(head.scoreTone)
+    property bool showScoreDetail: OverviewPageModel.showScore()
+    readonly property var head: OverviewPageModel.header
+    readonly property var cards: OverviewPageModel.cards
+    readonly property color scoreColor: OverviewPageModel.tone(head.scoreTone)
 
     Observing {
-        retain: () => Overview.watch()
-        release: () => Overview.unwatch()
+        retain: () => OverviewPageModel.watch()
+        release: () => OverviewPageModel.unwatch()
     }
 
     StartHereCard {
-        visible: !Overview.startCardDismissed
-        onDismissed: Overview.startCardDismissed = true
+        visible: !OverviewPageModel.startCardDismissed
+        onDismissed: OverviewPageModel.startCardDismissed = true
     }
 
     Rectangle {
@@ -114,12 +114,12 @@ ScrollPage {
             }
             ScoreBreakdown {
                 visible: page.showScoreDetail
-                assessment: Overview.assessment
+                assessment: OverviewPageModel.assessment
             }
         }
     }
 
-    AttentionCard { assessment: Overview.assessment }
+    AttentionCard { assessment: OverviewPageModel.assessment }
 
     component MetricCard: Card {
         id: metric
@@ -177,7 +177,7 @@ ScrollPage {
                 KeyFigure { objectName: "memoryFigure"; text: page.cards.memory.used }
                 PlainText { text: "of " + page.cards.memory.total; color: Theme.secondaryLabel }
                 Item { Layout.fillWidth: true }
-                Pill { objectName: "memoryPressure"; text: page.cards.memory.pressure.text; color: Overview.tone(page.cards.memory.pressure.tone) }
+                Pill { objectName: "memoryPressure"; text: page.cards.memory.pressure.text; color: OverviewPageModel.tone(page.cards.memory.pressure.tone) }
             }
             Sparkline {
                 Layout.fillWidth: true; Layout.preferredHeight: 44
@@ -214,7 +214,7 @@ ScrollPage {
                 visible: page.cards.storage.present
                 barHeight: 12
                 total: page.cards.storage.capacity ?? 1
-                segments: [{ value: page.cards.storage.used ?? 0, color: Overview.tone(page.cards.storage.tone ?? "good"), label: "Used" },
+                segments: [{ value: page.cards.storage.used ?? 0, color: OverviewPageModel.tone(page.cards.storage.tone ?? "good"), label: "Used" },
                            { value: page.cards.storage.purgeable ?? 0, color: Theme.alpha(Theme.disk, 0.35), label: "Purgeable" }]
             }
             PlainText {
@@ -244,7 +244,7 @@ ScrollPage {
             }
             RowLayout {
                 Layout.fillWidth: true
-                Metric { label: "Health"; value: page.cards.battery.health.text; color: Overview.tone(page.cards.battery.health.tone) }
+                Metric { label: "Health"; value: page.cards.battery.health.text; color: OverviewPageModel.tone(page.cards.battery.health.tone) }
                 Item { Layout.fillWidth: true }
                 Metric { label: "Cycles"; value: page.cards.battery.cycles }
                 Item { Layout.fillWidth: true }
@@ -266,7 +266,7 @@ ScrollPage {
                 KeyFigure { text: page.cards.ssd.life ?? "" }
                 PlainText { text: "life left"; color: Theme.secondaryLabel }
                 Item { Layout.fillWidth: true }
-                Pill { text: page.cards.ssd.verdict ?? ""; color: Overview.tone(page.cards.ssd.tone ?? "good") }
+                Pill { text: page.cards.ssd.verdict ?? ""; color: OverviewPageModel.tone(page.cards.ssd.tone ?? "good") }
             }
             RowLayout {
                 visible: page.cards.ssd.present
@@ -283,7 +283,7 @@ ScrollPage {
             title: "Temperatures"; symbol: "thermometer.medium"; tint: Theme.upload; section: "sensors"
             RowLayout {
                 Layout.fillWidth: true
-                KeyFigure { fits: false; visible: page.cards.thermal.hasCpu; text: page.cards.thermal.cpu ?? ""; color: Overview.tone(page.cards.thermal.tone ?? "good") }
+                KeyFigure { fits: false; visible: page.cards.thermal.hasCpu; text: page.cards.thermal.cpu ?? ""; color: OverviewPageModel.tone(page.cards.thermal.tone ?? "good") }
                 PlainText { visible: page.cards.thermal.hasCpu; text: "CPU · " + (page.cards.thermal.band ?? ""); color: Theme.secondaryLabel }
                 Item { Layout.fillWidth: true }
             }

@@ -30,15 +30,15 @@ ColumnLayout {
         delegate: RowLayout {
             id: row
             required property var modelData
-            readonly property var status: Overview.statusSymbol(modelData.status)
-            readonly property string points: Overview.pointsText(modelData)
+            readonly property var status: OverviewPageModel.statusSymbol(modelData.status)
+            readonly property string points: OverviewPageModel.pointsText(modelData)
             Layout.fillWidth: true
             spacing: 8
             Item {
                 Layout.preferredWidth: 16
                 Layout.alignment: Qt.AlignTop
                 implicitHeight: rowIcon.implicitHeight
-                Symbol { id: rowIcon; anchors.horizontalCenter: parent.horizontalCenter; name: row.status.name; color: Overview.tone(row.status.tone); size: 12 }
+                Symbol { id: rowIcon; anchors.horizontalCenter: parent.horizontalCenter; name: row.status.name; color: OverviewPageModel.tone(row.status.tone); size: 12 }
             }
             ColumnLayout {
                 Layout.fillWidth: true
@@ -58,7 +58,7 @@ ColumnLayout {
                         text: row.points
                         font.pixelSize: 11
                         font.weight: Font.DemiBold
-                        color: Overview.tone(row.status.tone)
+                        color: OverviewPageModel.tone(row.status.tone)
                     }
                 }
                 PlainText { text: "Source: " + row.modelData.source; font.pixelSize: 11; color: Theme.tertiaryLabel }

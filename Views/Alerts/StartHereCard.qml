@@ -25,7 +25,7 @@ Card {
             symbol: "stethoscope"
             tinted: true
             tint: Theme.accent
-            onClicked: { Overview.runCheckup(); Nav.section = "checkup" }
+            onClicked: { OverviewPageModel.runCheckup(); Nav.section = "checkup" }
         }
         PushButton {
             text: "See what's running"

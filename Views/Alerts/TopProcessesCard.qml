@@ -14,19 +14,19 @@ Card {
     Layout.fillHeight: false
 
     Observing {
-        retain: () => Overview.holdProcesses()
-        release: () => Overview.releaseProcesses()
+        retain: () => OverviewPageModel.holdProcesses()
+        release: () => OverviewPageModel.releaseProcesses()
     }
 
     RowLayout {
-        visible: !Overview.appsSampled
+        visible: !OverviewPageModel.appsSampled
         spacing: 8
         BusyIndicator { implicitWidth: 18; implicitHeight: 18; running: visible }
         PlainText { text: "Sampling processes…"; color: Theme.secondaryLabel }
     }
     // A row per app that follows it by id: a tick re-reads only the texts that changed.
     Repeater {
-        model: Overview.topApps
+        model: OverviewPageModel.topApps
         delegate: Item {
             id: row
             required property string name

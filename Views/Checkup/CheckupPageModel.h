@@ -17,7 +17,7 @@ struct CheckupReport;
 
 class CheckupPageModel : public QObject {
     Q_OBJECT
-    QML_NAMED_ELEMENT(Checkup)
+    QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(bool running READ running NOTIFY stateChanged)
     Q_PROPERTY(QString step READ step NOTIFY stateChanged)

@@ -12,9 +12,9 @@ Item {
     objectName: "checkupView"
     // One click on an eye reveals every serial on this screen, until it is built anew.
     property bool serialRevealed: false
-    readonly property bool serialShown: Checkup.showSerialByDefault || root.serialRevealed
-    readonly property string heroState: Checkup.running ? "running" : Checkup.hasReport ? "report" : "idle"
-    readonly property var report: Checkup.report
+    readonly property bool serialShown: CheckupPageModel.showSerialByDefault || root.serialRevealed
+    readonly property string heroState: CheckupPageModel.running ? "running" : CheckupPageModel.hasReport ? "report" : "idle"
+    readonly property var report: CheckupPageModel.report
 
     Flickable {
         id: scroller
@@ -54,7 +54,7 @@ Item {
                         Layout.preferredHeight: 110
                         RingGauge {
                             anchors.fill: parent
-                            value: Checkup.progress
+                            value: CheckupPageModel.progress
                             color: Theme.accent
                             lineWidth: 12
                         }
@@ -77,7 +77,7 @@ Item {
                         }
                         PlainText {
                             objectName: "stepText"
-                            text: Checkup.step
+                            text: CheckupPageModel.step
                             color: Theme.secondaryLabel
                         }
                     }
@@ -115,13 +115,13 @@ Item {
                             PushButton {
                                 objectName: "runAgain"
                                 text: "Run Again"
-                                onClicked: Checkup.run()
+                                onClicked: CheckupPageModel.run()
                             }
                             PushButton {
                                 objectName: "exportButton"
                                 text: "Export Report"
                                 symbol: "doc.richtext"
-                                onClicked: Checkup.exportReport()
+                                onClicked: CheckupPageModel.exportReport()
                             }
                             PushButton {
                                 objectName: "inspectionLink"
@@ -158,7 +158,7 @@ Item {
                         }
                         PlainText {
                             text: "Battery, SSD, disk speed, crashes, temperatures, fans, security, backups, "
-                                  + (Inspection.appleHardware ? "Activation Lock and company management" : "company management")
+                                  + (InspectionPageModel.appleHardware ? "Activation Lock and company management" : "company management")
                                   + " — in about 30 seconds."
                             color: Theme.secondaryLabel
                             wrapMode: Text.Wrap
@@ -174,14 +174,14 @@ Item {
                                 fontSize: 14
                                 Layout.minimumWidth: 140
                                 Layout.preferredHeight: 32
-                                onClicked: Checkup.run()
+                                onClicked: CheckupPageModel.run()
                             }
                             Toggle {
                                 objectName: "speedToggle"
                                 text: "Include disk speed test"
-                                checked: Checkup.includeSpeedTest
+                                checked: CheckupPageModel.includeSpeedTest
                                 Layout.fillWidth: false
-                                onToggled: on => Checkup.includeSpeedTest = on
+                                onToggled: on => CheckupPageModel.includeSpeedTest = on
                             }
                         }
                     }

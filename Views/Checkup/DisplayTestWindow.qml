@@ -9,12 +9,12 @@ Window {
     property int index: 0
     property bool showHint: true
     property bool finished: false
-    readonly property var pages: Inspection.colorPages
+    readonly property var pages: InspectionPageModel.colorPages
     signal done()
 
     // Full screen is a request to the window manager; without one the window would keep its
     // default size, so it also takes the whole primary screen's geometry itself.
-    readonly property rect area: Inspection.primaryScreenGeometry()
+    readonly property rect area: InspectionPageModel.primaryScreenGeometry()
     flags: Qt.Window | Qt.FramelessWindowHint | Qt.WindowStaysOnTopHint
     x: win.area.x
     y: win.area.y
@@ -99,7 +99,7 @@ Window {
             Text {
                 objectName: "displayTestHint"
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: Inspection.hintText(win.index)
+                text: InspectionPageModel.hintText(win.index)
                 font.pixelSize: 13
                 color: "white"
             }

@@ -15,7 +15,7 @@ class QQmlEngine;
 
 class InspectionPageModel : public QObject {
     Q_OBJECT
-    QML_NAMED_ELEMENT(Inspection)
+    QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(QStringList testNames READ testNames CONSTANT)
     Q_PROPERTY(QStringList padTargets READ padTargets CONSTANT)

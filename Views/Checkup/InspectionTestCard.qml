@@ -10,7 +10,7 @@ Card {
     required property string testSymbol
     required property string instructions
     default property alias body: below.data
-    readonly property var verdict: Checkup.manualTests[card.testName]
+    readonly property var verdict: CheckupPageModel.manualTests[card.testName]
     objectName: "test" + card.testName
     tint: Theme.accent
 
@@ -50,7 +50,7 @@ Card {
                 tinted: card.verdict === true
                 tint: Theme.good
                 fontSize: 11
-                onClicked: Checkup.setManualTest(card.testName, card.verdict === true ? undefined : true)
+                onClicked: CheckupPageModel.setManualTest(card.testName, card.verdict === true ? undefined : true)
             }
             PushButton {
                 objectName: "problem" + card.testName
@@ -59,7 +59,7 @@ Card {
                 tinted: card.verdict === false
                 tint: Theme.bad
                 fontSize: 11
-                onClicked: Checkup.setManualTest(card.testName, card.verdict === false ? undefined : false)
+                onClicked: CheckupPageModel.setManualTest(card.testName, card.verdict === false ? undefined : false)
             }
         }
     }

@@ -10,9 +10,9 @@ import Rurodida
 Item {
     id: root
     objectName: "inspectionView"
-    readonly property var verdicts: Checkup.manualTests
-    readonly property var progress: Inspection.progress(root.verdicts)
-    readonly property bool apple: Inspection.appleHardware
+    readonly property var verdicts: CheckupPageModel.manualTests
+    readonly property var progress: InspectionPageModel.progress(root.verdicts)
+    readonly property bool apple: InspectionPageModel.appleHardware
     property var padEvents: []
     property var displayWindow: null
 
@@ -20,7 +20,7 @@ Item {
         if (name.length === 0 || root.padEvents.indexOf(name) >= 0)
             return
         root.padEvents = root.padEvents.concat([name])
-        Inspection.padSeen(root.padEvents)
+        InspectionPageModel.padSeen(root.padEvents)
     }
     function startDisplayTest() {
         if (root.displayWindow !== null)
@@ -39,7 +39,7 @@ Item {
         id: displayTest
         DisplayTestWindow {}
     }
-    Component.onCompleted: Inspection.refreshPorts()
+    Component.onCompleted: InspectionPageModel.refreshPorts()
     Component.onDestruction: {
         keys.stop()
         mic.stop()
@@ -112,15 +112,15 @@ Item {
                                 symbol: "stethoscope"
                                 onClicked: {
                                     Nav.section = "checkup"
-                                    if (!Checkup.hasReport)
-                                        Checkup.run()
+                                    if (!CheckupPageModel.hasReport)
+                                        CheckupPageModel.run()
                                 }
                             }
                             PushButton {
                                 objectName: "exportButton"
                                 text: "Export Report"
                                 symbol: "doc.richtext"
-                                onClicked: Checkup.hasReport ? Checkup.exportReport() : Checkup.run()
+                                onClicked: CheckupPageModel.hasReport ? CheckupPageModel.exportReport() : CheckupPageModel.run()
                             }
                             PushButton {
                                 objectName: "resetTests"
@@ -128,7 +128,7 @@ Item {
                                 bordered: false
                                 tinted: true
                                 tint: Theme.accent
-                                onClicked: Checkup.resetManualTests()
+                                onClicked: CheckupPageModel.resetManualTests()
                             }
                         }
                     }
@@ -151,7 +151,7 @@ Item {
                     columnSpacing: 12
                     rowSpacing: 8
                     Repeater {
-                        model: Inspection.readings
+                        model: InspectionPageModel.readings
                         delegate: InspectionCell {
                             required property var modelData
                             title: String(modelData.title)
@@ -161,7 +161,7 @@ Item {
                         }
                     }
                     Repeater {
-                        model: Checkup.hasReport ? Inspection.checkupCells(Checkup.report) : []
+                        model: CheckupPageModel.hasReport ? InspectionPageModel.checkupCells(CheckupPageModel.report) : []
                         delegate: InspectionCell {
                             required property var modelData
                             title: String(modelData.title)
@@ -173,13 +173,13 @@ Item {
                 }
                 PushButton {
                     objectName: "runCheckupLink"
-                    visible: !Checkup.hasReport
+                    visible: !CheckupPageModel.hasReport
                     text: root.apple ? "Run the checkup to see Activation Lock, MDM and crash history"
                                      : "Run the checkup to see MDM and crash history"
                     bordered: false
                     tinted: true
                     tint: Theme.accent
-                    onClicked: Checkup.run()
+                    onClicked: CheckupPageModel.run()
                 }
             }
 
@@ -225,7 +225,7 @@ Item {
                     spacing: 4
                     opacity: !keys.active && keys.pressedCount === 0 ? 0.5 : 1
                     Repeater {
-                        model: Inspection.keyboardRows
+                        model: InspectionPageModel.keyboardRows
                         delegate: Row {
                             id: keyRow
                             required property var modelData
@@ -278,10 +278,10 @@ Item {
                         anchors.fill: parent
                         acceptedButtons: Qt.LeftButton | Qt.RightButton
                         onPressed: mouse => root.padEvent(mouse.button === Qt.RightButton ? "Right-click"
-                                                                                           : Inspection.clickName(1))
+                                                                                           : InspectionPageModel.clickName(1))
                         onDoubleClicked: mouse => {
                             if (mouse.button === Qt.LeftButton)
-                                root.padEvent(Inspection.clickName(2))
+                                root.padEvent(InspectionPageModel.clickName(2))
                         }
                         onPositionChanged: mouse => {
                             if (mouse.buttons & Qt.LeftButton)
@@ -290,7 +290,7 @@ Item {
                         onWheel: wheel => {
                             const d = (wheel.pixelDelta.x !== 0 || wheel.pixelDelta.y !== 0) ? wheel.pixelDelta
                                                                                               : wheel.angleDelta
-                            root.padEvent(Inspection.scrollName(d.x, d.y))
+                            root.padEvent(InspectionPageModel.scrollName(d.x, d.y))
                         }
                     }
                     PinchHandler {
@@ -301,7 +301,7 @@ Item {
                         anchors.centerIn: parent
                         spacing: 8
                         Repeater {
-                            model: Inspection.padTargets
+                            model: InspectionPageModel.padTargets
                             delegate: Pill {
                                 required property string modelData
                                 text: modelData
@@ -411,22 +411,22 @@ Item {
             InspectionTestCard {
                 testName: "Ports"
                 testSymbol: "cable.connector"
-                instructions: Inspection.portsInstructions(Inspection.ports)
+                instructions: InspectionPageModel.portsInstructions(InspectionPageModel.ports)
                 RowLayout {
                     spacing: 10
                     PushButton {
                         text: "Refresh"
                         symbol: "arrow.clockwise"
-                        onClicked: Inspection.refreshPorts()
+                        onClicked: InspectionPageModel.refreshPorts()
                     }
                     PlainText {
                         objectName: "deviceCount"
-                        text: Inspection.deviceCountText(Inspection.devices.length)
+                        text: InspectionPageModel.deviceCountText(InspectionPageModel.devices.length)
                         color: Theme.secondaryLabel
                     }
                 }
                 Repeater {
-                    model: Inspection.devices
+                    model: InspectionPageModel.devices
                     delegate: Row {
                         id: deviceRow
                         required property string modelData
@@ -449,7 +449,7 @@ Item {
                 testSymbol: "bolt.fill"
                 instructions: "Plug in the charger that comes with the computer. It should be detected within a few seconds and the battery should say Charging."
                 Row {
-                    readonly property string state: Inspection.chargerKind
+                    readonly property string state: InspectionPageModel.chargerKind
                     id: chargerRow
                     spacing: 6
                     Symbol {
@@ -459,7 +459,7 @@ Item {
                     }
                     PlainText {
                         objectName: "chargerText"
-                        text: Inspection.chargerLine
+                        text: InspectionPageModel.chargerLine
                         color: chargerRow.state === "plugged" ? Theme.good : Theme.secondaryLabel
                     }
                 }

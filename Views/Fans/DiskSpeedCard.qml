@@ -68,13 +68,13 @@ Card {
             Metric {
                 objectName: "speedTestRead"
                 label: "Read"
-                value: card.hasResult ? Hardware.whole(card.latest.readMBps) + " MB/s" : ""
+                value: card.hasResult ? HardwarePageModel.whole(card.latest.readMBps) + " MB/s" : ""
                 color: Theme.cpu
             }
             Metric {
                 objectName: "speedTestWrite"
                 label: "Write"
-                value: card.hasResult ? Hardware.whole(card.latest.writeMBps) + " MB/s" : ""
+                value: card.hasResult ? HardwarePageModel.whole(card.latest.writeMBps) + " MB/s" : ""
                 color: Theme.disk
             }
             ColumnLayout {

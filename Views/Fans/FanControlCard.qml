@@ -12,7 +12,7 @@ Card {
     property string result: ""
     readonly property var fans: Monitor.sensors.fans
     readonly property var cpuTemp: Monitor.sensors.cpuTemp
-    readonly property bool anotherApp: Hardware.fansOfAnotherApp.length > 0
+    readonly property bool anotherApp: HardwarePageModel.fansOfAnotherApp.length > 0
 
     title: "Fan control"
     symbol: "slider.horizontal.below.rectangle"
@@ -61,7 +61,7 @@ Card {
             enabled: !card.busy
             onClicked: {
                 card.busy = true
-                Hardware.install(function (ok, message) {
+                HardwarePageModel.install(function (ok, message) {
                     card.result = message
                     card.busy = false
                 })

@@ -12,10 +12,10 @@ ColumnLayout {
     required property var fan
     required property var fans
     required property real cpuTemp
-    readonly property var setting: Hardware.fanSettings[fan.id] ?? { mode: "auto", rpm: 0, low: 50, high: 80 }
-    readonly property bool anotherApp: Hardware.fansOfAnotherApp.indexOf(fan.id) >= 0
+    readonly property var setting: HardwarePageModel.fanSettings[fan.id] ?? { mode: "auto", rpm: 0, low: 50, high: 80 }
+    readonly property bool anotherApp: HardwarePageModel.fansOfAnotherApp.indexOf(fan.id) >= 0
     // Without the fan's speed range no speed can be set, so only Automatic is offered and shown.
-    readonly property bool settable: Hardware.rangeKnown(fan.min, fan.max)
+    readonly property bool settable: HardwarePageModel.rangeKnown(fan.min, fan.max)
     readonly property string mode: settable && (setting.mode === "fixed" || setting.mode === "curve") ? setting.mode : "auto"
 
     Layout.fillWidth: true
@@ -27,11 +27,11 @@ ColumnLayout {
         Layout.fillWidth: true
         spacing: 8
         PlainText {
-            text: Hardware.fanName(row.fan, row.fans)
+            text: HardwarePageModel.fanName(row.fan, row.fans)
             font.weight: Font.DemiBold
         }
         PlainText {
-            text: Hardware.whole(row.fan.rpm) + " RPM now"
+            text: HardwarePageModel.whole(row.fan.rpm) + " RPM now"
             font.pixelSize: 12
             color: Theme.secondaryLabel
         }
@@ -52,7 +52,7 @@ ColumnLayout {
                     text: modelData.label
                     onClicked: {
                         checked = Qt.binding(() => row.mode === segment.modelData.value)
-                        Hardware.setMode(row.fan.id, segment.modelData.value, row.fan.min, row.fan.max)
+                        HardwarePageModel.setMode(row.fan.id, segment.modelData.value, row.fan.min, row.fan.max)
                     }
                 }
             }
@@ -69,7 +69,7 @@ ColumnLayout {
         Layout.fillWidth: true
         spacing: 10
         PlainText {
-            text: Hardware.whole(row.fan.min)
+            text: HardwarePageModel.whole(row.fan.min)
             font.pixelSize: 11
             color: Theme.secondaryLabel
         }
@@ -77,19 +77,19 @@ ColumnLayout {
             id: slider
             Layout.fillWidth: true
             from: row.fan.min
-            to: Hardware.sliderTop(row.fan.min, row.fan.max)
-            value: Hardware.sliderValue(row.setting.rpm, row.fan.min, row.fan.max)
-            onMoved: Hardware.setSpeed(row.fan.id, value)
+            to: HardwarePageModel.sliderTop(row.fan.min, row.fan.max)
+            value: HardwarePageModel.sliderValue(row.setting.rpm, row.fan.min, row.fan.max)
+            onMoved: HardwarePageModel.setSpeed(row.fan.id, value)
         }
         PlainText {
-            text: Hardware.whole(row.fan.max)
+            text: HardwarePageModel.whole(row.fan.max)
             font.pixelSize: 11
             color: Theme.secondaryLabel
         }
         PlainText {
             Layout.preferredWidth: 84
             horizontalAlignment: Text.AlignRight
-            text: Hardware.whole(slider.value) + " RPM"
+            text: HardwarePageModel.whole(slider.value) + " RPM"
             font.pixelSize: 13
         }
     }
@@ -105,14 +105,14 @@ ColumnLayout {
                 from: 30
                 to: 85
                 value: row.setting.low
-                onStepped: v => Hardware.setLow(row.fan.id, v)
+                onStepped: v => HardwarePageModel.setLow(row.fan.id, v)
             }
             ThresholdStepper {
                 label: "Full speed from " + Formatters.temp(row.setting.high, 0)
                 from: 45
                 to: 95
                 value: row.setting.high
-                onStepped: v => Hardware.setHigh(row.fan.id, v)
+                onStepped: v => HardwarePageModel.setHigh(row.fan.id, v)
             }
         }
         PlainText {

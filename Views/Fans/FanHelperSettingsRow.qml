@@ -46,9 +46,9 @@ RowLayout {
                 row.busy = false
             }
             if (FanControl.helperInstalled)
-                Hardware.uninstall(done)
+                HardwarePageModel.uninstall(done)
             else
-                Hardware.install(done)
+                HardwarePageModel.install(done)
         }
     }
 }

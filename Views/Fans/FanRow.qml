@@ -9,8 +9,8 @@ RowLayout {
     id: row
     required property var fan
     required property var fans
-    readonly property real fraction: Hardware.fanFraction(fan.rpm, fan.min, fan.max)
-    readonly property real period: Hardware.spinPeriod(fan.rpm)
+    readonly property real fraction: HardwarePageModel.fanFraction(fan.rpm, fan.min, fan.max)
+    readonly property real period: HardwarePageModel.spinPeriod(fan.rpm)
 
     Layout.fillWidth: true
     spacing: 14
@@ -38,19 +38,19 @@ RowLayout {
         RowLayout {
             Layout.fillWidth: true
             PlainText {
-                text: Hardware.fanName(row.fan, row.fans)
+                text: HardwarePageModel.fanName(row.fan, row.fans)
                 font.weight: Font.DemiBold
                 Layout.fillWidth: true
             }
             PlainText {
-                text: Hardware.whole(row.fan.rpm) + " RPM"
+                text: HardwarePageModel.whole(row.fan.rpm) + " RPM"
                 font.weight: Font.DemiBold
             }
         }
         ProgressBar {
             id: bar
             // A fan without limits has no place in a range to show.
-            visible: Hardware.rangeKnown(row.fan.min, row.fan.max)
+            visible: HardwarePageModel.rangeKnown(row.fan.min, row.fan.max)
             Layout.fillWidth: true
             from: 0
             to: 1
@@ -66,12 +66,12 @@ RowLayout {
                     width: bar.visualPosition * parent.width
                     height: parent.height
                     radius: 3
-                    color: Hardware.fanColor(row.fraction)
+                    color: HardwarePageModel.fanColor(row.fraction)
                 }
             }
         }
         PlainText {
-            text: Hardware.fanRangeLine(row.fan.rpm, row.fan.min, row.fan.max)
+            text: HardwarePageModel.fanRangeLine(row.fan.rpm, row.fan.min, row.fan.max)
             font.pixelSize: 11
             color: Theme.secondaryLabel
         }

@@ -12,7 +12,7 @@ ScrollPage {
 
     PageHeader {
         title: "GPU"
-        subtitle: Hardware.gpuSubtitle
+        subtitle: HardwarePageModel.gpuSubtitle
     }
 
     Repeater {
@@ -21,7 +21,7 @@ ScrollPage {
             id: gpuCard
             required property var modelData
             required property int index
-            readonly property var temperature: Hardware.gpuTemperatures[index]
+            readonly property var temperature: HardwarePageModel.gpuTemperatures[index]
             Layout.fillHeight: false
             title: modelData.name
             symbol: "rectangle.3.group"
@@ -36,7 +36,7 @@ ScrollPage {
                     color: Theme.memory
                     lineWidth: 12
                     labelSize: 20
-                    label: Hardware.gpuLoadLabel(gpuCard.modelData)
+                    label: HardwarePageModel.gpuLoadLabel(gpuCard.modelData)
                     caption: "busy"
                 }
                 ColumnLayout {
@@ -51,10 +51,10 @@ ScrollPage {
                         visible: gpuCard.temperature !== undefined
                         label: visible ? gpuCard.temperature.label : ""
                         value: visible ? Formatters.temp(gpuCard.temperature.value, 0) : ""
-                        color: visible ? Hardware.tempColor(gpuCard.temperature.value) : Theme.label
+                        color: visible ? HardwarePageModel.tempColor(gpuCard.temperature.value) : Theme.label
                     }
                     PlainText {
-                        text: Hardware.gpuSentence(gpuCard.modelData)
+                        text: HardwarePageModel.gpuSentence(gpuCard.modelData)
                         font.pixelSize: 12
                         color: Theme.secondaryLabel
                         wrapMode: Text.Wrap
@@ -68,7 +68,7 @@ ScrollPage {
     // The minute history's GPU card, from the history pages once they are part of the build.
     Loader {
         id: historyCard
-        readonly property url file: Hardware.moduleFile("History/HistoryRangeCard")
+        readonly property url file: HardwarePageModel.moduleFile("History/HistoryRangeCard")
         active: page.gpus.length > 0 && file != ""
         visible: active
         Layout.fillWidth: true

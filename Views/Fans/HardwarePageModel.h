@@ -12,7 +12,7 @@
 
 class HardwarePageModel : public QObject {
     Q_OBJECT
-    QML_NAMED_ELEMENT(Hardware)
+    QML_ELEMENT
     QML_SINGLETON
     // Worked out again after every published sample, SSD reading and fan-control change.
     Q_PROPERTY(QVariantList sensorGroups READ sensorGroups NOTIFY changed)

@@ -11,9 +11,9 @@ import Rurodida
 ScrollPage {
     id: page
     readonly property var drives: Monitor.ssds
-    readonly property var shown: Hardware.drives
+    readonly property var shown: HardwarePageModel.drives
 
-    Component.onCompleted: Hardware.refreshSsds()
+    Component.onCompleted: HardwarePageModel.refreshSsds()
 
     PageHeader {
         title: "SSD Health"
@@ -26,7 +26,7 @@ ScrollPage {
         tint: Theme.accent
         PlainText {
             objectName: "noHealthText"
-            text: page.drives.length === 0 ? Hardware.noHealthText : ""
+            text: page.drives.length === 0 ? HardwarePageModel.noHealthText : ""
             color: Theme.secondaryLabel
             wrapMode: Text.Wrap
             Layout.fillWidth: true

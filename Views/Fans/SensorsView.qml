@@ -13,17 +13,17 @@ ScrollPage {
     readonly property var fans: snap.fans
     readonly property bool hasSensors: sensorList.length > 0
     readonly property var firstSsd: Monitor.ssds.length > 0 ? Monitor.ssds[0] : undefined
-    readonly property var batteryTemp: Hardware.batteryTemperature
-    readonly property var groups: Hardware.sensorGroups
+    readonly property var batteryTemp: HardwarePageModel.batteryTemperature
+    readonly property var groups: HardwarePageModel.sensorGroups
 
     function powerRows(list: var): var {
-        return list.map(p => ({ label: p.label, value: Hardware.powerValue(p.value, p.unit),
+        return list.map(p => ({ label: p.label, value: HardwarePageModel.powerValue(p.value, p.unit),
                                 color: p.wholeSystem ? Theme.disk : Theme.label, tip: "" }));
     }
 
     PageHeader {
         title: "Temperatures & Fans"
-        subtitle: Hardware.sensorsSubtitle(page.sensorList.length, page.fans.length)
+        subtitle: HardwarePageModel.sensorsSubtitle(page.sensorList.length, page.fans.length)
     }
 
     Card {

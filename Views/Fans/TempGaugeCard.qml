@@ -6,7 +6,7 @@ import Rurodida
 Card {
     id: card
     required property real celsius
-    tint: Hardware.tempColor(celsius)
+    tint: HardwarePageModel.tempColor(celsius)
     Layout.fillHeight: false
     Layout.preferredWidth: 1
 
@@ -18,7 +18,7 @@ Card {
         color: card.tint
         lineWidth: 10
         labelSize: 20
-        label: Hardware.gaugeLabel(card.celsius)
-        caption: Hardware.gaugeCaption(card.celsius)
+        label: HardwarePageModel.gaugeLabel(card.celsius)
+        caption: HardwarePageModel.gaugeCaption(card.celsius)
     }
 }

@@ -10,7 +10,7 @@ import Rurodida
 // header included, so the names keep their room.
 Item {
     id: tab
-    required property ProcessesPage page
+    required property ProcessesPageModel page
     readonly property bool showDisk: page.shownColumns.disk === true
     readonly property bool showUser: page.shownColumns.user === true
     // The figures' colours, in the order the rows name them.

@@ -8,7 +8,7 @@ import Rurodida
 // The Recently ended tab: processes that went away while watched, newest first.
 Item {
     id: tab
-    required property ProcessesPage page
+    required property ProcessesPageModel page
 
     Column {
         visible: list.count === 0

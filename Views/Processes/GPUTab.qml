@@ -8,7 +8,7 @@ import Rurodida
 // The GPU tab: one card per GPU with its load, the idle switch, and the apps holding a GPU.
 ColumnLayout {
     id: tab
-    required property ProcessesPage page
+    required property ProcessesPageModel page
     spacing: 12
 
     RowLayout {

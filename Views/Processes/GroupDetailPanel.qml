@@ -9,7 +9,7 @@ import Rurodida
 // Reveal.
 Rectangle {
     id: panel
-    required property ProcessesPage page
+    required property ProcessesPageModel page
     readonly property var g: page.groupPanel
     color: Theme.windowBackground
 

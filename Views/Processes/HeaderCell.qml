@@ -5,7 +5,7 @@ import Rurodida
 // One sortable column title: a click sorts by its key, a second click flips the direction.
 Item {
     id: cell
-    required property ProcessesPage page
+    required property ProcessesPageModel page
     property string title
     property string key
     property bool trailing: false

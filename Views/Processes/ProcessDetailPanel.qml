@@ -9,7 +9,7 @@ import Rurodida
 // Quit, Force Quit, Reveal and a copy of its description.
 Rectangle {
     id: panel
-    required property ProcessesPage page
+    required property ProcessesPageModel page
     readonly property var p: page.processPanel
     color: Theme.windowBackground
 

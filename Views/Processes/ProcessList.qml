@@ -9,7 +9,7 @@ import Rurodida
 // width, the whole table scrolls sideways, header included.
 Item {
     id: tab
-    required property ProcessesPage page
+    required property ProcessesPageModel page
     readonly property var cols: page.shownColumns
     readonly property real tableWidth: Math.max(page.tableMinWidth, width)
 

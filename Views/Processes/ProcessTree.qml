@@ -8,7 +8,7 @@ import Rurodida
 // The Tree tab: each process under the one that launched it, always fully open.
 ColumnLayout {
     id: tab
-    required property ProcessesPage page
+    required property ProcessesPageModel page
     spacing: 0
 
     RowLayout {

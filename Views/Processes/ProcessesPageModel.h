@@ -7,7 +7,7 @@
 
 class ProcessesPageModel : public ProcessesPage {
     Q_OBJECT
-    QML_NAMED_ELEMENT(ProcessesPage)
+    QML_ELEMENT
 public:
     explicit ProcessesPageModel(QObject* parent = nullptr);
     // The desktop pieces added to any page's options (tests start from their own).

@@ -11,7 +11,7 @@ Rectangle {
     id: view
     color: Theme.windowBackground
 
-    ProcessesPage {
+    ProcessesPageModel {
         id: screen
         objectName: "processesPage"
     }

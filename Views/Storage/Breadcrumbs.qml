@@ -9,9 +9,9 @@ Item {
     property var hovered: undefined
     property string hint
 
-    readonly property var crumbs: StorageScreen.crumbs(StorageScanner.focus)
+    readonly property var crumbs: StoragePageModel.crumbs(StorageScanner.focus)
     readonly property bool hasParent: crumbs.length > 1
-    readonly property bool hovering: StorageScreen.isNode(hovered)
+    readonly property bool hovering: StoragePageModel.isNode(hovered)
 
     implicitHeight: row.implicitHeight + 10
 
@@ -60,7 +60,7 @@ Item {
             Layout.fillWidth: true
             Layout.minimumWidth: 120
             horizontalAlignment: Text.AlignRight
-            text: StorageScreen.info(root.hovered, StorageScanner.focus, root.hint)
+            text: StoragePageModel.info(root.hovered, StorageScanner.focus, root.hint)
             font.pixelSize: 12
             color: root.hovering ? Theme.secondaryLabel : Theme.tertiaryLabel
             elide: Text.ElideRight

@@ -4,7 +4,7 @@ import Rurodida
 // The popover behind the growth link: what grew or shrank by 200 MB or more since the last scan.
 Column {
     id: root
-    readonly property var rows: StorageScreen.growthRows(ScanGrowth)
+    readonly property var rows: StoragePageModel.growthRows(ScanGrowth)
 
     width: 340 - 28
     spacing: 8
@@ -12,7 +12,7 @@ Column {
     PlainText {
         objectName: "growthHeader"
         width: root.width
-        text: StorageScreen.growthHeader(ScanGrowth)
+        text: StoragePageModel.growthHeader(ScanGrowth)
         font.pixelSize: 13
         font.weight: Font.DemiBold
         elide: Text.ElideRight

@@ -5,14 +5,14 @@ import Rurodida
 // The "Scan Again" menu: home, the whole disk, the programs' folder, and a folder of one's choice.
 Menu {
     id: menu
-    readonly property var targets: StorageScreen.menuTargets()
+    readonly property var targets: StoragePageModel.menuTargets()
 
     function run(index: int) {
         const t = menu.targets[index]
         if (t.chooser)
-            StorageScreen.chooseFolder(chosen => StorageScreen.scan(StorageScanner, chosen.length > 0 ? chosen[0] : ""))
+            StoragePageModel.chooseFolder(chosen => StoragePageModel.scan(StorageScanner, chosen.length > 0 ? chosen[0] : ""))
         else
-            StorageScreen.scan(StorageScanner, t.path)
+            StoragePageModel.scan(StorageScanner, t.path)
     }
 
     MenuItem {

@@ -6,7 +6,7 @@ import Rurodida
 Item {
     id: root
     // Read each time the screen is built.
-    readonly property var targets: StorageScreen.startTargets()
+    readonly property var targets: StoragePageModel.startTargets()
 
     Column {
         anchors.centerIn: parent
@@ -55,9 +55,9 @@ Item {
                     minimumWidth: 140
                     onClicked: {
                         if (modelData.chooser)
-                            StorageScreen.chooseFolder(chosen => StorageScreen.scan(StorageScanner, chosen.length > 0 ? chosen[0] : ""))
+                            StoragePageModel.chooseFolder(chosen => StoragePageModel.scan(StorageScanner, chosen.length > 0 ? chosen[0] : ""))
                         else
-                            StorageScreen.scan(StorageScanner, modelData.path)
+                            StoragePageModel.scan(StorageScanner, modelData.path)
                     }
                 }
             }
@@ -65,7 +65,7 @@ Item {
         PlainText {
             objectName: "cancelledLine"
             anchors.horizontalCenter: parent.horizontalCenter
-            visible: StorageScreen.stateName(StorageScanner.state) === "cancelled"
+            visible: StoragePageModel.stateName(StorageScanner.state) === "cancelled"
             text: "Scan cancelled."
             color: Theme.secondaryLabel
         }

@@ -10,7 +10,7 @@ Item {
     required property StorageBrowser browser
     // The node under the pointer in the sunburst, treemap or icicle chart.
     property var hovered: undefined
-    readonly property bool hierarchy: StorageScreen.isHierarchy(mode)
+    readonly property bool hierarchy: StoragePageModel.isHierarchy(mode)
 
     readonly property var files: ({
         "Sunburst": "SunburstView", "Treemap": "TreemapView", "Icicle": "IcicleView",
@@ -31,7 +31,7 @@ Item {
             common.largest = true
             break
         case "Space Hogs":
-            common.hogs = StorageScreen.hogs()
+            common.hogs = StoragePageModel.hogs()
             common.loading = true
             break
         case "Drives": common.m = Monitor; break
@@ -43,8 +43,8 @@ Item {
             view.source = ""
             return
         }
-        const url = StorageScreen.viewUrl("Storage/" + (root.files[root.mode] || ""))
-        if (StorageScreen.hasUrl(url)) {
+        const url = StoragePageModel.viewUrl("Storage/" + (root.files[root.mode] || ""))
+        if (StoragePageModel.hasUrl(url)) {
             view.setSource(url, root.inputs())
         } else {
             view.setSource(Qt.resolvedUrl("StoragePlaceholder.qml"), { "title": root.mode })
@@ -63,14 +63,14 @@ Item {
         visible: root.hierarchy
         width: root.width
         hovered: root.hovered
-        hint: StorageScreen.hint(root.mode)
+        hint: StoragePageModel.hint(root.mode)
     }
     // The charts that report hovering publish it as `hovered`; the folder bars do not.
     Connections {
         target: view.item
         ignoreUnknownSignals: true
         function onHoveredChanged() {
-            root.hovered = root.mode !== "Folder Bars" ? StorageScreen.read(view.item, "hovered") : undefined
+            root.hovered = root.mode !== "Folder Bars" ? StoragePageModel.read(view.item, "hovered") : undefined
         }
     }
     Loader {

@@ -11,9 +11,9 @@ Item {
     property bool showSystemData: false
     property bool showGrowth: false
 
-    readonly property var free: StorageScreen.freeSpace(rootVolume)
+    readonly property var free: StoragePageModel.freeSpace(rootVolume)
     // Recomputed when the record publishes after a scan.
-    readonly property bool hasGrowth: StorageScreen.hasGrowth(ScanGrowth, ScanGrowth.previousDate)
+    readonly property bool hasGrowth: StoragePageModel.hasGrowth(ScanGrowth, ScanGrowth.previousDate)
 
     implicitHeight: row.implicitHeight + 8
 
@@ -67,7 +67,7 @@ Item {
             objectName: "growthLink"
             visible: root.hasGrowth
             kind: "link"
-            title: root.hasGrowth ? StorageScreen.growthLink(ScanGrowth) : ""
+            title: root.hasGrowth ? StoragePageModel.growthLink(ScanGrowth) : ""
             symbol: "arrow.up.right"
             onClicked: root.showGrowth = true
         }

@@ -12,7 +12,7 @@
 
 class StoragePageModel : public QObject {
     Q_OBJECT
-    QML_NAMED_ELEMENT(StorageScreen)
+    QML_ELEMENT
     QML_SINGLETON
 public:
     using QObject::QObject;

@@ -10,11 +10,11 @@ Item {
     objectName: "storageView"
     property var rootVolume: Monitor.rootVolume
     // Read once, when the screen is built.
-    property string mode: StorageScreen.initialMode()
+    property string mode: StoragePageModel.initialMode()
 
     readonly property StorageBrowser browser: StorageBrowser {}
-    readonly property string contentKind: StorageScreen.content(mode, StorageScanner.state, browser.isActive)
-    readonly property string subtitle: StorageScreen.subtitle(StorageScanner, StorageScanner.state, StorageScanner.root)
+    readonly property string contentKind: StoragePageModel.content(mode, StorageScanner.state, browser.isActive)
+    readonly property string subtitle: StoragePageModel.subtitle(StorageScanner, StorageScanner.state, StorageScanner.root)
 
     function leaveBrowser() {
         root.browser.cancelFlag = true
@@ -23,7 +23,7 @@ Item {
     }
     function showScannedFolder() {
         const folder = StorageScanner.displayRoot
-        if (StorageScreen.hasUrl(folder))
+        if (StoragePageModel.hasUrl(folder))
             root.browser.showFolder(folder, "")
     }
     function select(raw: string) {
@@ -65,7 +65,7 @@ Item {
             StorageButton {
                 id: scanAgain
                 objectName: "scanAgainButton"
-                visible: StorageScreen.showsScanAgain(StorageScanner.state)
+                visible: StoragePageModel.showsScanAgain(StorageScanner.state)
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 title: "Scan Again"
@@ -94,7 +94,7 @@ Item {
             Layout.preferredHeight: implicitHeight
             spacing: 6
             Repeater {
-                model: StorageScreen.modes(root.mode)
+                model: StoragePageModel.modes(root.mode)
                 delegate: ModeChip {
                     required property var modelData
                     raw: modelData.raw
@@ -125,7 +125,7 @@ Item {
                 anchors.fill: parent
                 active: root.contentKind === "browser"
                 readonly property string backLabel: root.mode === "Explorer" ? "" : root.mode
-                readonly property url file: StorageScreen.viewUrl("Storage/StorageBrowserView")
+                readonly property url file: StoragePageModel.viewUrl("Storage/StorageBrowserView")
                 onActiveChanged: load()
                 onBackLabelChanged: load()
                 Component.onCompleted: load()
@@ -134,7 +134,7 @@ Item {
                         return
                     const inputs = { "browser": root.browser, "backLabel": backLabel,
                                      "backAction": root.leaveBrowser }
-                    if (StorageScreen.hasUrl(file))
+                    if (StoragePageModel.hasUrl(file))
                         setSource(file, inputs)
                     else
                         setSource("StoragePlaceholder.qml", { "title": "Explorer", "backLabel": backLabel })

@@ -170,11 +170,11 @@ Item {
                             }
                             StorageButton {
                                 objectName: "revealButton"
-                                visible: card.modelData.path.length > 0 && StorageScreen.exists(card.modelData.path)
+                                visible: card.modelData.path.length > 0 && StoragePageModel.exists(card.modelData.path)
                                 kind: "link"
                                 title: "Reveal in the file manager"
                                 fontSize: 11
-                                onClicked: StorageScreen.reveal(card.modelData.path)
+                                onClicked: StoragePageModel.reveal(card.modelData.path)
                             }
                         }
                     }

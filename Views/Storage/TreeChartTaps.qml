@@ -34,7 +34,7 @@ Item {
         acceptedButtons: Qt.RightButton
         onTapped: (point) => {
             // The hovered node; a press can end the hover before the tap arrives.
-            const node = StorageScreen.isNode(taps.chart.hovered) ? taps.chart.hovered
+            const node = StoragePageModel.isNode(taps.chart.hovered) ? taps.chart.hovered
                                                                     : taps.chart.nodeAt(point.position.x, point.position.y)
             if (!node.valid)
                 return

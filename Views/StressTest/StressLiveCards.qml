@@ -74,7 +74,7 @@ ColumnLayout {
             value: StressTest.workload !== "gpu" && live.score > 0 ? Formatters.number(live.score) + " passes/s"
                  : live.gpuScore > 0 ? Formatters.number(live.gpuScore) + " loads/s" : "—"
             caption: live.best > 0 && live.score > 0 ? Formatters.percent(live.score / live.best, 0) + " of this run's best"
-                                                     : StressView.nominalClock()
+                                                     : StressTestPageModel.nominalClock()
         }
     }
 
@@ -117,7 +117,7 @@ ColumnLayout {
             TimeSeriesChart {
                 Layout.fillWidth: true
                 Layout.preferredHeight: 130
-                samples: StressTest.sampleCount >= 0 ? StressView.temperatureSeries() : []
+                samples: StressTest.sampleCount >= 0 ? StressTestPageModel.temperatureSeries() : []
                 color: Theme.upload
                 unit: "°C"
                 yMax: 105
@@ -130,7 +130,7 @@ ColumnLayout {
                     anchors.centerIn: parent
                     width: parent.width - 24
                     horizontalAlignment: Text.AlignHCenter
-                    visible: !(live.cpuTemp > 0) && !(StressTest.sampleCount >= 0 && StressView.sampledTemperature())
+                    visible: !(live.cpuTemp > 0) && !(StressTest.sampleCount >= 0 && StressTestPageModel.sampledTemperature())
                     text: "This computer reports no processor temperature, so there is nothing to draw here."
                     font.pixelSize: 12
                     color: Theme.secondaryLabel
@@ -155,7 +155,7 @@ ColumnLayout {
             TimeSeriesChart {
                 Layout.fillWidth: true
                 Layout.preferredHeight: 130
-                samples: StressTest.sampleCount >= 0 ? StressView.scoreSeries() : []
+                samples: StressTest.sampleCount >= 0 ? StressTestPageModel.scoreSeries() : []
                 color: Theme.cpu
                 unit: ""
                 showArea: true

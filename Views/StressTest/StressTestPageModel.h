@@ -7,7 +7,7 @@
 
 class StressTestPageModel : public QObject {
     Q_OBJECT
-    QML_NAMED_ELEMENT(StressView)
+    QML_ELEMENT
     QML_SINGLETON
     // On battery power: the monitor's battery is present and not plugged in.
     Q_PROPERTY(bool onBattery READ onBattery NOTIFY batteryChanged)

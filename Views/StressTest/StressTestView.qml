@@ -16,7 +16,7 @@ ScrollPage {
     property bool copied: false
 
     readonly property bool running: StressTest.running
-    readonly property bool onBattery: StressView.onBattery
+    readonly property bool onBattery: StressTestPageModel.onBattery
     readonly property bool gpuUsable: StressTest.gpuChecked && StressTest.gpuReady
     readonly property var result: StressTest.result
     readonly property bool hasResult: result !== undefined && result !== null
@@ -209,12 +209,12 @@ ScrollPage {
             spacing: 26
             Metric {
                 label: "Score"
-                value: page.hasResult ? StressView.scoreText() : ""
+                value: page.hasResult ? StressTestPageModel.scoreText() : ""
                 color: Theme.cpu
             }
             Metric {
                 label: "Best second"
-                value: page.hasResult ? StressView.bestSecondText() : ""
+                value: page.hasResult ? StressTestPageModel.bestSecondText() : ""
             }
             Metric {
                 label: "Ran for"
@@ -254,7 +254,7 @@ ScrollPage {
             PushButton {
                 text: page.copied ? "Copied" : "Copy result"
                 onClicked: {
-                    StressView.copyResult()
+                    StressTestPageModel.copyResult()
                     page.copied = true
                 }
             }
@@ -346,7 +346,7 @@ ScrollPage {
             }
             PlainText {
                 Layout.fillWidth: true
-                text: "You're on battery (" + Formatters.percent(StressView.batteryPercent, 0) + "). A stress test drains it far faster than normal use — it will stop itself below 20 %."
+                text: "You're on battery (" + Formatters.percent(StressTestPageModel.batteryPercent, 0) + "). A stress test drains it far faster than normal use — it will stop itself below 20 %."
                 font.pixelSize: 12
                 color: Theme.warn
                 wrapMode: Text.Wrap

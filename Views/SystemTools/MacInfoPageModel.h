@@ -7,7 +7,7 @@
 
 class MacInfoPageModel : public MacInfoPage {
     Q_OBJECT
-    QML_NAMED_ELEMENT(MacInfoPage)
+    QML_ELEMENT
 public:
     explicit MacInfoPageModel(QObject* parent = nullptr);
     static Options desktop(Options options);

@@ -10,7 +10,7 @@ import Rurodida
 Item {
     id: view
     // The screen's own state; view tests hand in one of theirs.
-    property MacInfoPage page: MacInfoPage {}
+    property MacInfoPageModel page: MacInfoPageModel {}
     readonly property var specs: view.page.specs
 
     Component.onCompleted: view.page.start()

@@ -11,7 +11,7 @@ class QQmlEngine;
 struct AlertsSingleton {
     Q_GADGET
     QML_FOREIGN(AlertEngine)
-    QML_NAMED_ELEMENT(Alerts)
+    QML_NAMED_ELEMENT(AlertEngine)
     QML_SINGLETON
 public:
     static AlertEngine* create(QQmlEngine*, QJSEngine*) { return sharedForQml(AlertEngine::shared()); }

@@ -24,7 +24,7 @@ ScrollPage {
             objectName: "sendTest"
             text: "Send Test Notification"
             onClicked: {
-                Alerts.sendTest()
+                AlertEngine.sendTest()
                 // A test that reached no one says why, here and now.
                 AlertsPageModel.refreshPermission()
             }
@@ -58,7 +58,7 @@ ScrollPage {
 
     Card {
         objectName: "strainCard"
-        visible: Alerts.strained.length > 0
+        visible: AlertEngine.strained.length > 0
         Layout.fillHeight: false
         color: Theme.alpha(Theme.accent, 0.10)
         RowLayout {
@@ -66,7 +66,7 @@ ScrollPage {
             Symbol { name: "exclamationmark.triangle.fill"; color: Theme.warn }
             PlainText {
                 objectName: "strainText"
-                text: "Right now: " + Alerts.strained
+                text: "Right now: " + AlertEngine.strained
                 color: Theme.warn
             }
         }
@@ -123,7 +123,7 @@ ScrollPage {
                         Layout.fillWidth: false
                         Layout.alignment: Qt.AlignTop
                         checked: block.on
-                        onToggled: on => Alerts.setOn(block.modelData.id, on)
+                        onToggled: on => AlertEngine.setOn(block.modelData.id, on)
                     }
                 }
                 RowLayout {
@@ -140,7 +140,7 @@ ScrollPage {
                         stepSize: block.modelData.step
                         snapMode: Slider.SnapAlways
                         value: block.threshold
-                        onMoved: Alerts.setThreshold(block.modelData.id, value)
+                        onMoved: AlertEngine.setThreshold(block.modelData.id, value)
                     }
                     PlainText {
                         Layout.preferredWidth: 110
@@ -166,12 +166,12 @@ ScrollPage {
         Layout.fillHeight: false
 
         PlainText {
-            visible: Alerts.events.length === 0
+            visible: AlertEngine.events.length === 0
             text: "No alerts yet. That's a good sign."
             color: Theme.secondaryLabel
         }
         Repeater {
-            model: Alerts.events
+            model: AlertEngine.events
             delegate: RowLayout {
                 id: row
                 required property var modelData
@@ -213,11 +213,11 @@ ScrollPage {
             }
         }
         PushButton {
-            visible: Alerts.events.length > 0
+            visible: AlertEngine.events.length > 0
             text: "Clear history"
             bordered: false
             tint: Theme.accent
-            onClicked: Alerts.clearHistory()
+            onClicked: AlertEngine.clearHistory()
         }
     }
 }

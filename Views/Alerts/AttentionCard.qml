@@ -112,7 +112,7 @@ Card {
                 ToolTip.text: "Go to " + AppShell.title(concern.modelData.target ?? "")
                 ToolTip.visible: tipHover.hovered
                 HoverHandler { id: tipHover }
-                onClicked: Nav.section = concern.modelData.target
+                onClicked: AppNavigation.section = concern.modelData.target
             }
         }
     }

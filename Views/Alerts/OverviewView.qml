@@ -129,7 +129,7 @@ ScrollPage {
         Layout.fillWidth: true
         Layout.fillHeight: true
         Layout.alignment: Qt.AlignTop
-        onClicked: Nav.section = metric.section
+        onClicked: AppNavigation.section = metric.section
     }
     // The key figure. One that `fits` gives way when its row is short of room: its width may
     // come down to 60 % of what it wants, and the text shrinks with it (to 18 of 30 pixels), so
@@ -165,7 +165,7 @@ ScrollPage {
             }
             Sparkline {
                 Layout.fillWidth: true; Layout.preferredHeight: 44
-                values: Monitor.cpuHistory; color: Theme.cpu; maxValue: 1.0
+                values: SystemMonitor.cpuHistory; color: Theme.cpu; maxValue: 1.0
                 format: function (v) { return Formatters.percent(v, 0) }
             }
         }
@@ -181,7 +181,7 @@ ScrollPage {
             }
             Sparkline {
                 Layout.fillWidth: true; Layout.preferredHeight: 44
-                values: Monitor.memHistory; color: Theme.memory; maxValue: 1.0
+                values: SystemMonitor.memHistory; color: Theme.memory; maxValue: 1.0
                 format: function (v) { return Formatters.percent(v, 0) }
             }
         }
@@ -195,7 +195,7 @@ ScrollPage {
             }
             DualSparkline {
                 Layout.fillWidth: true; Layout.preferredHeight: 44
-                a: Monitor.downHistory; b: Monitor.upHistory
+                a: SystemMonitor.downHistory; b: SystemMonitor.upHistory
                 colorA: Theme.network; colorB: Theme.upload
                 labelA: "Down"; labelB: "Up"
                 format: function (v) { return Formatters.rate(v) }
@@ -313,7 +313,7 @@ ScrollPage {
             }
             Sparkline {
                 Layout.fillWidth: true; Layout.preferredHeight: 44
-                values: Monitor.gpuHistory; color: Theme.memory; maxValue: 1.0
+                values: SystemMonitor.gpuHistory; color: Theme.memory; maxValue: 1.0
                 format: function (v) { return Formatters.percent(v, 0) }
             }
         }

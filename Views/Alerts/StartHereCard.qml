@@ -25,17 +25,17 @@ Card {
             symbol: "stethoscope"
             tinted: true
             tint: Theme.accent
-            onClicked: { OverviewPageModel.runCheckup(); Nav.section = "checkup" }
+            onClicked: { OverviewPageModel.runCheckup(); AppNavigation.section = "checkup" }
         }
         PushButton {
             text: "See what's running"
             symbol: "list.bullet.rectangle"
-            onClicked: Nav.section = "processes"
+            onClicked: AppNavigation.section = "processes"
         }
         PushButton {
             text: "Just look around"
             symbol: "hand.wave"
-            onClicked: { Nav.section = "overview"; card.dismissed() }
+            onClicked: { AppNavigation.section = "overview"; card.dismissed() }
         }
     }
     PlainText {

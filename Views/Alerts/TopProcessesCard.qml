@@ -52,7 +52,7 @@ Card {
                 PlainText { Layout.preferredWidth: 60; horizontalAlignment: Text.AlignRight; text: row.load; font.pixelSize: 13 }
                 PlainText { Layout.preferredWidth: 80; horizontalAlignment: Text.AlignRight; text: row.memory; font.pixelSize: 13; color: Theme.secondaryLabel }
             }
-            TapHandler { onTapped: Nav.section = "processes" }
+            TapHandler { onTapped: AppNavigation.section = "processes" }
         }
     }
     PlainText {

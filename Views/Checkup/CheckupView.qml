@@ -129,7 +129,7 @@ Item {
                                 bordered: false
                                 tinted: true
                                 tint: Theme.accent
-                                onClicked: Nav.section = "inspection"
+                                onClicked: AppNavigation.section = "inspection"
                             }
                         }
                     }
@@ -212,7 +212,7 @@ Item {
                                 item: attentionRow.modelData
                                 serialShown: root.serialShown
                                 onRevealSerial: root.serialRevealed = true
-                                onOpenSection: caseName => Nav.section = caseName
+                                onOpenSection: caseName => AppNavigation.section = caseName
                             }
                         }
                     }
@@ -239,7 +239,7 @@ Item {
                                         item: entry.modelData
                                         serialShown: root.serialShown
                                         onRevealSerial: root.serialRevealed = true
-                                        onOpenSection: caseName => Nav.section = caseName
+                                        onOpenSection: caseName => AppNavigation.section = caseName
                                     }
                                     Rectangle {
                                         objectName: "divider"

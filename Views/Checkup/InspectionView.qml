@@ -111,7 +111,7 @@ Item {
                                 text: "Full Checkup"
                                 symbol: "stethoscope"
                                 onClicked: {
-                                    Nav.section = "checkup"
+                                    AppNavigation.section = "checkup"
                                     if (!CheckupPageModel.hasReport)
                                         CheckupPageModel.run()
                                 }

@@ -77,7 +77,7 @@ Card {
             to: 1
             value: card.display.brightness ?? 0
             Layout.fillWidth: true
-            onMoved: Displays.setBrightness(value, card.display.id)
+            onMoved: DisplayController.setBrightness(value, card.display.id)
         }
         Symbol { name: "sun.max.fill"; color: Theme.secondaryLabel }
         PlainText {

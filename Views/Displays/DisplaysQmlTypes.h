@@ -9,7 +9,7 @@
 struct DisplaysSingleton {
     Q_GADGET
     QML_FOREIGN(DisplayController)
-    QML_NAMED_ELEMENT(Displays)
+    QML_NAMED_ELEMENT(DisplayController)
     QML_SINGLETON
 public:
     static DisplayController* create(QQmlEngine*, QJSEngine*) {

@@ -23,7 +23,7 @@ Item {
     readonly property var trueTone: DisplaysPageModel.trueTone(root.revision)
     readonly property bool mirrored: DisplaysPageModel.anyMirrored(root.revision)
 
-    Component.onCompleted: Displays.reload()
+    Component.onCompleted: DisplayController.reload()
 
     Timer {
         interval: 1000
@@ -31,14 +31,14 @@ Item {
         repeat: true
         onTriggered: {
             root.now = new Date()
-            if (!Displays.hasPending) {
+            if (!DisplayController.hasPending) {
                 root.tick += 1
                 root.revision += 1
             }
         }
     }
     Connections {
-        target: Displays
+        target: DisplayController
         function onChanged() { root.revision += 1 }
         function onDisplaysChanged() { root.revision += 1 }
     }
@@ -54,8 +54,8 @@ Item {
 
         KeepBanner {
             objectName: "keepBanner"
-            visible: Displays.hasPending
-            seconds: DisplaysPageModel.bannerSeconds(Displays.pendingDeadline, root.now)
+            visible: DisplayController.hasPending
+            seconds: DisplaysPageModel.bannerSeconds(DisplayController.pendingDeadline, root.now)
         }
 
         Repeater {
@@ -65,7 +65,7 @@ Item {
                 objectName: "displayCard"
                 display: modelData
                 showAllModes: root.showAllModes
-                pending: Displays.hasPending
+                pending: DisplayController.hasPending
                 Layout.fillWidth: true
                 onShowAllToggled: on => root.showAllModes = on
             }
@@ -83,9 +83,9 @@ Item {
                 visible: root.nightShift !== undefined
                 title: "Night Shift"
                 description: "Warmer colours in the evening — easier on the eyes."
-                             + (Displays.nightShiftScheduled ? " Its schedule stays in the system settings." : "")
+                             + (DisplayController.nightShiftScheduled ? " Its schedule stays in the system settings." : "")
                 checked: root.nightShift === true
-                onToggled: on => Displays.setNightShift(on)
+                onToggled: on => DisplayController.setNightShift(on)
             }
             RowLayout {
                 objectName: "strengthRow"
@@ -98,7 +98,7 @@ Item {
                     to: 1
                     value: root.strength ?? 0
                     Layout.fillWidth: true
-                    onMoved: Displays.setNightShiftStrength(value)
+                    onMoved: DisplayController.setNightShiftStrength(value)
                 }
                 PlainText { text: "More warm"; font.pixelSize: 11; color: Theme.secondaryLabel }
             }
@@ -113,13 +113,13 @@ Item {
                 title: "True Tone"
                 description: "Adjusts the screen's colours to the light in the room, so white looks like paper. Turn it off for colour-accurate work."
                 checked: root.trueTone === true
-                onToggled: on => Displays.setTrueTone(on)
+                onToggled: on => DisplayController.setTrueTone(on)
             }
         }
 
         Card {
             objectName: "arrangementCard"
-            visible: Displays.displays.length >= 2
+            visible: DisplayController.displays.length >= 2
             title: "Arrangement"
             symbol: "rectangle.on.rectangle"
             tint: Theme.memory
@@ -129,7 +129,7 @@ Item {
                 title: "Mirror displays"
                 description: "show the same picture on every screen"
                 checked: root.mirrored
-                onToggled: on => Displays.setMirroring(on)
+                onToggled: on => DisplayController.setMirroring(on)
             }
             Item {
                 id: diagram
@@ -170,14 +170,14 @@ Item {
                     color: Theme.secondaryLabel
                 }
                 Repeater {
-                    model: Displays.displays
+                    model: DisplayController.displays
                     delegate: PushButton {
                         required property var modelData
                         objectName: "mainButton " + modelData.name
                         text: modelData.name
                         fontSize: 11
                         enabled: !modelData.isMain
-                        onClicked: Displays.makeMain(modelData.id)
+                        onClicked: DisplayController.makeMain(modelData.id)
                     }
                 }
             }

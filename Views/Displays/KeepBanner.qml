@@ -17,9 +17,9 @@ Rectangle {
     focus: true
     onVisibleChanged: if (visible) forceActiveFocus()
     Component.onCompleted: if (visible) forceActiveFocus()
-    Keys.onReturnPressed: Displays.keep()
-    Keys.onEnterPressed: Displays.keep()
-    Keys.onEscapePressed: Displays.revert()
+    Keys.onReturnPressed: DisplayController.keep()
+    Keys.onEnterPressed: DisplayController.keep()
+    Keys.onEscapePressed: DisplayController.revert()
 
     RowLayout {
         id: row
@@ -52,13 +52,13 @@ Rectangle {
         }
         PushButton {
             text: "Go back"
-            onClicked: Displays.revert()
+            onClicked: DisplayController.revert()
         }
         PushButton {
             objectName: "keepButton"
             text: "Keep"
             tinted: true
-            onClicked: Displays.keep()
+            onClicked: DisplayController.keep()
         }
     }
 }

@@ -10,8 +10,8 @@ Card {
     id: card
     property bool busy: false
     property string result: ""
-    readonly property var fans: Monitor.sensors.fans
-    readonly property var cpuTemp: Monitor.sensors.cpuTemp
+    readonly property var fans: SystemMonitor.sensors.fans
+    readonly property var cpuTemp: SystemMonitor.sensors.cpuTemp
     readonly property bool anotherApp: HardwarePageModel.fansOfAnotherApp.length > 0
 
     title: "Fan control"

@@ -8,7 +8,7 @@ import Rurodida
 // of the busiest one and its live chart.
 ScrollPage {
     id: page
-    readonly property var gpus: Monitor.gpus
+    readonly property var gpus: SystemMonitor.gpus
 
     PageHeader {
         title: "GPU"
@@ -84,7 +84,7 @@ ScrollPage {
         Sparkline {
             Layout.fillWidth: true
             Layout.preferredHeight: 80
-            values: Monitor.gpuHistory
+            values: SystemMonitor.gpuHistory
             color: Theme.memory
             maxValue: 1
             format: function (v) { return Formatters.percent(v, 0) }

@@ -10,7 +10,7 @@ import Rurodida
 // each time the page is shown.
 ScrollPage {
     id: page
-    readonly property var drives: Monitor.ssds
+    readonly property var drives: SystemMonitor.ssds
     readonly property var shown: HardwarePageModel.drives
 
     Component.onCompleted: HardwarePageModel.refreshSsds()

@@ -8,11 +8,11 @@ import Rurodida
 // its control card and every sensor by where it sits. Redrawn from each published sample.
 ScrollPage {
     id: page
-    readonly property var snap: Monitor.sensors
+    readonly property var snap: SystemMonitor.sensors
     readonly property var sensorList: snap.sensors
     readonly property var fans: snap.fans
     readonly property bool hasSensors: sensorList.length > 0
-    readonly property var firstSsd: Monitor.ssds.length > 0 ? Monitor.ssds[0] : undefined
+    readonly property var firstSsd: SystemMonitor.ssds.length > 0 ? SystemMonitor.ssds[0] : undefined
     readonly property var batteryTemp: HardwarePageModel.batteryTemperature
     readonly property var groups: HardwarePageModel.sensorGroups
 
@@ -77,7 +77,7 @@ ScrollPage {
         Sparkline {
             Layout.fillWidth: true
             Layout.preferredHeight: 70
-            values: Monitor.cpuTempHistory
+            values: SystemMonitor.cpuTempHistory
             color: Theme.upload
             maxValue: 105
             format: function (v) { return Formatters.temp(v, 0) }

@@ -59,7 +59,7 @@ ScrollPage {
                 Sparkline {
                     Layout.fillWidth: true
                     Layout.preferredHeight: 70
-                    values: Monitor.cpuHistory
+                    values: SystemMonitor.cpuHistory
                     color: Theme.cpu
                     maxValue: 1.0
                     format: function (v) { return Formatters.percent(v, 0) }
@@ -198,7 +198,7 @@ ScrollPage {
         Sparkline {
             Layout.fillWidth: true
             Layout.preferredHeight: 60
-            values: Monitor.memHistory
+            values: SystemMonitor.memHistory
             color: Theme.memory
             maxValue: 1.0
             format: function (v) { return Formatters.percent(v, 0) }
@@ -215,15 +215,15 @@ ScrollPage {
         title: "Disk activity"; symbol: "internaldrive"; tint: Theme.disk
         RowLayout {
             Layout.fillWidth: true
-            Metric { label: "Read"; value: Formatters.rate(Monitor.diskRead); color: Theme.cpu }
+            Metric { label: "Read"; value: Formatters.rate(SystemMonitor.diskRead); color: Theme.cpu }
             Item { Layout.fillWidth: true }
-            Metric { label: "Write"; value: Formatters.rate(Monitor.diskWrite); color: Theme.disk }
+            Metric { label: "Write"; value: Formatters.rate(SystemMonitor.diskWrite); color: Theme.disk }
         }
         DualSparkline {
             Layout.fillWidth: true
             Layout.preferredHeight: 60
-            a: Monitor.readHistory
-            b: Monitor.writeHistory
+            a: SystemMonitor.readHistory
+            b: SystemMonitor.writeHistory
             colorA: Theme.cpu
             colorB: Theme.disk
             labelA: "Read"

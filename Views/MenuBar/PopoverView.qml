@@ -135,8 +135,8 @@ Item {
                     visible: ["cpu", "memory", "gpu"].indexOf(row.modelData.extra) >= 0
                     Layout.fillWidth: true
                     Layout.preferredHeight: visible ? (row.modelData.extra === "gpu" ? 20 : 26) : 0
-                    values: row.modelData.extra === "cpu" ? Monitor.cpuHistory
-                          : row.modelData.extra === "memory" ? Monitor.memHistory : Monitor.gpuHistory
+                    values: row.modelData.extra === "cpu" ? SystemMonitor.cpuHistory
+                          : row.modelData.extra === "memory" ? SystemMonitor.memHistory : SystemMonitor.gpuHistory
                     color: row.modelData.color
                     maxValue: 1
                     format: function (v) { return Formatters.percent(v, 0) }
@@ -145,8 +145,8 @@ Item {
                     visible: row.modelData.extra === "network"
                     Layout.fillWidth: true
                     Layout.preferredHeight: visible ? 26 : 0
-                    a: Monitor.downHistory
-                    b: Monitor.upHistory
+                    a: SystemMonitor.downHistory
+                    b: SystemMonitor.upHistory
                     colorA: Theme.network
                     colorB: Theme.upload
                     labelA: "Down"
@@ -175,12 +175,12 @@ Item {
             spacing: 6
             PushButton {
                 objectName: "keepAwake"
-                text: Awake.active ? "Keep Awake: On" : "Keep Awake"
-                symbol: Awake.active ? "cup.and.saucer.fill" : "cup.and.saucer"
+                text: KeepAwake.active ? "Keep Awake: On" : "Keep Awake"
+                symbol: KeepAwake.active ? "cup.and.saucer.fill" : "cup.and.saucer"
                 tint: Theme.upload
-                tinted: Awake.active
+                tinted: KeepAwake.active
                 fontSize: 11
-                onClicked: Awake.active ? Awake.stop() : Awake.startUntilStopped()
+                onClicked: KeepAwake.active ? KeepAwake.stop() : KeepAwake.startUntilStopped()
             }
             PushButton {
                 id: forButton
@@ -190,10 +190,10 @@ Item {
                 onClicked: forMenu.popup(forButton, 0, forButton.height)
                 Menu {
                     id: forMenu
-                    MenuItem { text: "15 minutes"; onTriggered: Awake.startFor(900) }
-                    MenuItem { text: "1 hour"; onTriggered: Awake.startFor(3600) }
-                    MenuItem { text: "2 hours"; onTriggered: Awake.startFor(7200) }
-                    MenuItem { text: "While downloading"; onTriggered: Awake.startWhileDownloading() }
+                    MenuItem { text: "15 minutes"; onTriggered: KeepAwake.startFor(900) }
+                    MenuItem { text: "1 hour"; onTriggered: KeepAwake.startFor(3600) }
+                    MenuItem { text: "2 hours"; onTriggered: KeepAwake.startFor(7200) }
+                    MenuItem { text: "While downloading"; onTriggered: KeepAwake.startWhileDownloading() }
                     MenuSeparator {}
                     MenuItem { text: "More options…"; onTriggered: AppShell.openMain("keepAwake") }
                 }

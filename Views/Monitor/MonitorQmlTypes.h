@@ -12,7 +12,7 @@ class QQmlEngine;
 struct MonitorSingleton {
     Q_GADGET
     QML_FOREIGN(SystemMonitor)
-    QML_NAMED_ELEMENT(Monitor)
+    QML_NAMED_ELEMENT(SystemMonitor)
     QML_SINGLETON
 public:
     static SystemMonitor* create(QQmlEngine*, QJSEngine*) { return sharedForQml(SystemMonitor::shared()); }

@@ -11,25 +11,25 @@ Item {
     property string shownSection: ""
 
     function route() {
-        if (Nav.section === shownSection)
+        if (AppNavigation.section === shownSection)
             return
-        shownSection = Nav.section
-        const url = AppShell.screenUrl(Nav.section)
-        if (AppShell.hasScreen(Nav.section))
+        shownSection = AppNavigation.section
+        const url = AppShell.screenUrl(AppNavigation.section)
+        if (AppShell.hasScreen(AppNavigation.section))
             screen.setSource(url)
         else
-            screen.setSource(url, { "section": Nav.section })
+            screen.setSource(url, { "section": AppNavigation.section })
     }
 
     Component.onCompleted: {
-        AppShell.expandGroupOf(Nav.section)
+        AppShell.expandGroupOf(AppNavigation.section)
         route()
     }
 
     Connections {
-        target: Nav
+        target: AppNavigation
         function onSectionChanged() {
-            AppShell.expandGroupOf(Nav.section)
+            AppShell.expandGroupOf(AppNavigation.section)
             root.route()
         }
     }
@@ -39,7 +39,7 @@ Item {
         target: root.Window.window
         function onVisibleChanged() {
             if (root.Window.window.visible)
-                AppShell.expandGroupOf(Nav.section)
+                AppShell.expandGroupOf(AppNavigation.section)
         }
     }
 

@@ -42,7 +42,7 @@ Window {
             onFinished: window.showOnboarding = false
             onOpen: section => {
                 window.showOnboarding = false;
-                Nav.section = section;
+                AppNavigation.section = section;
             }
         }
     }

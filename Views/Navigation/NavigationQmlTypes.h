@@ -14,7 +14,7 @@ class QQmlEngine;
 struct NavSingleton {
     Q_GADGET
     QML_FOREIGN(AppNavigation)
-    QML_NAMED_ELEMENT(Nav)
+    QML_NAMED_ELEMENT(AppNavigation)
     QML_SINGLETON
 public:
     static AppNavigation* create(QQmlEngine*, QJSEngine*) { return sharedForQml(AppNavigation::shared()); }

@@ -77,14 +77,14 @@ Rectangle {
 
         // The keyboard starts from the section on screen.
         function showSelection() {
-            const row = AppShell.sidebar.rowOf(Nav.section)
+            const row = AppShell.sidebar.rowOf(AppNavigation.section)
             if (row >= 0)
                 currentIndex = row
         }
         function open() {
             const e = AppShell.sidebar.entry(currentIndex)
             if (e.kind === "row")
-                Nav.section = e.name
+                AppNavigation.section = e.name
             else if (e.kind === "header")
                 AppShell.toggleGroup(e.title)
         }
@@ -109,7 +109,7 @@ Rectangle {
 
         Component.onCompleted: showSelection()
         Connections {
-            target: Nav
+            target: AppNavigation
             function onSectionChanged() { list.showSelection() }
         }
         Connections {

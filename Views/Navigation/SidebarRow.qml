@@ -16,7 +16,7 @@ Item {
     // The keyboard is on this row.
     property bool current: false
     signal clicked()
-    readonly property bool selected: Nav.section === name
+    readonly property bool selected: AppNavigation.section === name
     readonly property color badgeTint: badgeColor.length > 0 ? badgeColor
                                                                : selected ? Qt.rgba(1, 1, 1, 0.85) : Theme.secondaryLabel
 
@@ -27,7 +27,7 @@ Item {
     Accessible.name: badgeText.length > 0 ? title + ", " + badgeText : title
     Accessible.selectable: true
     Accessible.selected: selected
-    Accessible.onPressAction: Nav.section = name
+    Accessible.onPressAction: AppNavigation.section = name
 
     Rectangle {
         objectName: "sidebarRowFill"
@@ -105,7 +105,7 @@ Item {
     TapHandler {
         onTapped: {
             root.clicked()
-            Nav.section = root.name
+            AppNavigation.section = root.name
         }
     }
 }

@@ -36,6 +36,6 @@ Item {
     }
     MouseArea {
         anchors.fill: parent
-        onClicked: Nav.section = row.section
+        onClicked: AppNavigation.section = row.section
     }
 }

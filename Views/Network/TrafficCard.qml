@@ -18,14 +18,14 @@ Card {
         RateBlock {
             title: "Download"
             symbol: "arrow.down"
-            value: Monitor.netDown
+            value: SystemMonitor.netDown
             color: Theme.network
             Layout.alignment: Qt.AlignTop
         }
         RateBlock {
             title: "Upload"
             symbol: "arrow.up"
-            value: Monitor.netUp
+            value: SystemMonitor.netUp
             color: Theme.upload
             Layout.alignment: Qt.AlignTop
         }

@@ -67,7 +67,7 @@ ColumnLayout {
             if (index === 0) {
                 tab.result = SettingsActions.resetAll();
                 // The default folds close the group of the screen in use: it stays in sight.
-                AppShell.expandGroupOf(Nav.section);
+                AppShell.expandGroupOf(AppNavigation.section);
             }
         }
     }

@@ -69,7 +69,7 @@ ColumnLayout {
                 objectName: "alertsLink"
                 text: "Open Alerts"
                 symbol: "bell"
-                onClicked: Nav.section = "alerts"
+                onClicked: AppNavigation.section = "alerts"
             }
         }
     }

@@ -10,10 +10,10 @@ import Rurodida
 ScrollPage {
     id: page
 
-    readonly property var rootVolume: Monitor.rootVolume
+    readonly property var rootVolume: SystemMonitor.rootVolume
     readonly property real used: rootVolume ? rootVolume.used : 0
     readonly property real recommended: screen.recommendedDrive(used)
-    readonly property var allVolumes: Monitor.volumes
+    readonly property var allVolumes: SystemMonitor.volumes
     readonly property var externals: allVolumes.filter(v => !v.isInternal && !v.isRoot)
     readonly property bool good: screen.judgement === "good"
     readonly property color statusColor: good ? Theme.good : screen.judgement === "stale" ? Theme.warn : Theme.bad

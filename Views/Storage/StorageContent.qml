@@ -34,7 +34,7 @@ Item {
             common.hogs = StoragePageModel.hogs()
             common.loading = true
             break
-        case "Drives": common.m = Monitor; break
+        case "Drives": common.m = SystemMonitor; break
         }
         return common
     }

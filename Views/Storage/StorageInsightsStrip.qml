@@ -7,7 +7,7 @@ import Rurodida
 // scan of the folder, and the way to the system-data sheet.
 Item {
     id: root
-    property var rootVolume: Monitor.rootVolume
+    property var rootVolume: SystemMonitor.rootVolume
     property bool showSystemData: false
     property bool showGrowth: false
 

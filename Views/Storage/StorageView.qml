@@ -8,7 +8,7 @@ import Rurodida
 Item {
     id: root
     objectName: "storageView"
-    property var rootVolume: Monitor.rootVolume
+    property var rootVolume: SystemMonitor.rootVolume
     // Read once, when the screen is built.
     property string mode: StoragePageModel.initialMode()
 

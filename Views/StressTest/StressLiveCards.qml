@@ -16,11 +16,11 @@ ColumnLayout {
     spacing: 16
 
     readonly property real best: StressTest.bestSampleScore
-    readonly property var cpuTemp: during ? last.cpuTemp : Monitor.sensors.cpuTemp
-    readonly property var gpuTemp: during && last.gpuTemp !== undefined ? last.gpuTemp : Monitor.sensors.gpuTemp
+    readonly property var cpuTemp: during ? last.cpuTemp : SystemMonitor.sensors.cpuTemp
+    readonly property var gpuTemp: during && last.gpuTemp !== undefined ? last.gpuTemp : SystemMonitor.sensors.gpuTemp
     readonly property var fanNow: {
         if (during) return last.fanRPM
-        const fans = Monitor.sensors.fans
+        const fans = SystemMonitor.sensors.fans
         if (fans.length === 0) return undefined
         let top = 0
         for (let i = 0; i < fans.length; ++i) top = Math.max(top, fans[i].rpm)
@@ -28,7 +28,7 @@ ColumnLayout {
     }
     readonly property real score: during ? last.score : 0
     readonly property real gpuScore: during ? last.gpuScore : 0
-    readonly property var loads: during ? last.perCore : Monitor.cpu.perCore
+    readonly property var loads: during ? last.perCore : SystemMonitor.cpu.perCore
 
     function heatColor(t: real): color {
         return t >= 90 ? Theme.bad : t >= 75 ? Theme.warn : Theme.good
@@ -46,7 +46,7 @@ ColumnLayout {
             title: "CPU busy"
             symbol: "cpu"
             tint: Theme.cpu
-            value: Formatters.percent(live.during ? live.last.cpu : Monitor.cpu.total, 0)
+            value: Formatters.percent(live.during ? live.last.cpu : SystemMonitor.cpu.total, 0)
         }
         StressTile {
             title: "CPU temperature"

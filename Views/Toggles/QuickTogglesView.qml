@@ -17,7 +17,7 @@ Item {
         return id;
     }
     readonly property var muted: view.revision >= 0 && view.outputId > 0 ? AudioDevices.mutedOf(view.outputId, true) : undefined
-    readonly property var nightShift: Displays.nightShiftEnabled
+    readonly property var nightShift: DisplayController.nightShiftEnabled
     property list<QtObject> cleaners
 
     Component.onCompleted: {
@@ -162,7 +162,7 @@ Item {
                     detail: "Warms the screen's colours to go easier on the eyes at night."
                     available: view.nightShift !== undefined
                     value: view.nightShift
-                    onSwitched: on => Displays.setNightShift(on)
+                    onSwitched: on => DisplayController.setNightShift(on)
                 }
             }
         }

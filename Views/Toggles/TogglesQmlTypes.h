@@ -16,7 +16,7 @@ class QQmlEngine;
 struct AwakeSingleton {
     Q_GADGET
     QML_FOREIGN(KeepAwake)
-    QML_NAMED_ELEMENT(Awake)
+    QML_NAMED_ELEMENT(KeepAwake)
     QML_SINGLETON
 public:
     static KeepAwake* create(QQmlEngine*, QJSEngine*) { return sharedForQml(KeepAwake::shared()); }

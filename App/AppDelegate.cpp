@@ -27,6 +27,7 @@
 #include "Platform/Desktop/Notifier.h"
 #include "Platform/Desktop/SchemeHandler.h"
 #include "Views/Alerts/AlertsPageModel.h"
+#include "Views/Alerts/OverviewPageModel.h"
 #include "Views/Battery/BatterySources.h"
 #include "Views/Components/Sheets.h"
 #include "Views/MenuBar/MenuBar.h"

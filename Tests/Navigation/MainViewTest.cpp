@@ -10,6 +10,7 @@
 #include "Tests/Support/LaunchedShell.h"
 #include "Tests/Support/QmlHarness.h"
 #include "Views/Alerts/AlertsPageModel.h"
+#include "Views/Alerts/OverviewPageModel.h"
 #include "Views/Style/ModuleFiles.h"
 #include "Views/Style/Theme.h"
 

@@ -90,16 +90,3 @@ QString Formatters::clockFull(const QDateTime& d) const {
 QString Formatters::axisTime(const QDateTime& d, double span) const {
     return Fmt::axisTime(d, span);
 }
-
-QString HoverBridge::title(int index, int count, const QVariantList& times) const {
-    QList<QDateTime> t;
-    for (const QVariant& v : times)
-        t.append(v.toDateTime());
-    return Hover::title(index, count, t);
-}
-
-QString HoverBridge::scaled(double value, const QString& unit, const QVariant& decimals) const {
-    std::optional<int> d;
-    if (decimals.isValid() && !decimals.isNull()) d = decimals.toInt();
-    return Hover::scaled(value, unit, d);
-}

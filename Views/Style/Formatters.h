@@ -1,5 +1,5 @@
 #pragma once
-// The formatters and tooltip texts callable from QML as the singletons `Fmt` and `Hover`, so a
+// The formatters and tooltip texts callable from QML as the singleton `Formatters`, so a
 // screen never formats a number its own way.
 //
 // A formatter that follows the unit settings (`bytes`, `temp`, …) reads the property `units` as it
@@ -56,15 +56,4 @@ private:
     QJSEngine* m_engine;
     mutable QJSValue m_self;
     int m_units = 0;
-};
-
-class HoverBridge : public QObject {
-    Q_OBJECT
-    QML_NAMED_ELEMENT(Hover)
-    QML_SINGLETON
-public:
-    using QObject::QObject;
-    Q_INVOKABLE QString title(int index, int count, const QVariantList& times = {}) const;
-    // `decimals` undefined or null means "not given".
-    Q_INVOKABLE QString scaled(double value, const QString& unit, const QVariant& decimals = {}) const;
 };

@@ -1,5 +1,5 @@
 #pragma once
-// The shell's face in QML (singleton `Shell`): the sidebar's entries with their badges, the
+// The shell's face in QML (singleton `AppShell`): the sidebar's entries with their badges, the
 // folded groups and the sidebar's width, the routing from a section to its screen, and the way
 // back from popovers to the main window.
 #include "Core/Navigation/SidebarModel.h"

@@ -1,5 +1,5 @@
 #pragma once
-// The alert engine as the QML singleton `Alerts`, its one shared instance.
+// The alert engine as the QML singleton `AlertEngine`, its one shared instance.
 #include "Core/Alerts/AlertEngine.h"
 #include "Views/SharedForQml.h"
 

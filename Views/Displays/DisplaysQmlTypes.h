@@ -1,5 +1,5 @@
 #pragma once
-// The display engine as the QML singleton `Displays`, its one shared instance.
+// The display engine as the QML singleton `DisplayController`, its one shared instance.
 #include "Core/Displays/DisplayController.h"
 #include "Views/SharedForQml.h"
 

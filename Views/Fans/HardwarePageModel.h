@@ -1,5 +1,5 @@
 #pragma once
-// The hardware pages' rules as the QML singleton `Hardware`: colours for the levels, the texts
+// The hardware pages' rules as the QML singleton `HardwarePageModel`: colours for the levels, the texts
 // and cells the pages show, the fan card's changes and the helper's installation with a
 // callback. Every rule itself lives in Core/Fans/HardwarePages.
 #include <QColor>

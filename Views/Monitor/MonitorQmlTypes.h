@@ -1,5 +1,5 @@
 #pragma once
-// The monitoring engine as the QML singleton `Monitor`, its one shared instance, and its records
+// The monitoring engine as the QML singleton `SystemMonitor`, its one shared instance, and its records
 // as value types, so screens read their fields by name. Core itself knows nothing of QML.
 #include "Core/Monitor/SystemMonitor.h"
 #include "Views/SharedForQml.h"

@@ -1,6 +1,6 @@
 #pragma once
-// The navigation state as the QML singleton `Nav`, its one shared instance, and the sidebar's
-// list model, reached as `Shell.sidebar`: declared to the module so that the QML tools know its
+// The navigation state as the QML singleton `AppNavigation`, its one shared instance, and the sidebar's
+// list model, reached as `AppShell.sidebar`: declared to the module so that the QML tools know its
 // methods and signals.
 #include "Core/Navigation/AppNavigation.h"
 #include "Core/Navigation/SidebarModel.h"

@@ -1,5 +1,5 @@
 #pragma once
-// The roads into the in-app browser for QML (singleton `StorageRoutes`), and the folder bars'
+// The roads into the in-app browser for QML (singleton `StorageRouter`), and the folder bars'
 // rows the list draws.
 #include "Core/Storage/FileTree.h"
 #include "Core/Storage/StorageBrowser.h"

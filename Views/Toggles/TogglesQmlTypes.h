@@ -1,6 +1,6 @@
 #pragma once
 // The Keep Awake, Quick Toggles, Troubleshooter and Share Card screens' state objects as QML
-// types, and the keep-awake engine as the singleton `Awake`, its one shared instance.
+// types, and the keep-awake engine as the singleton `KeepAwake`, its one shared instance.
 #include "Core/Toggles/KeepAwake.h"
 #include "Core/Toggles/KeepAwakePage.h"
 #include "Core/Toggles/QuickTogglesPage.h"

@@ -1,14 +1,14 @@
 #include "App/AppDelegate.h"
 
+#include "App/AppShell.h"
 #include "App/DisplayScreens.h"
 #include "App/HotKey.h"
 #include "App/MainWindowController.h"
-#include "App/AppShell.h"
 #include "App/SnapshotMode.h"
 #include "App/StatusItems.h"
 #include "Core/Alerts/AlertEngine.h"
-#include "Core/Base/SettingDefaults.h"
 #include "Core/Base/SerialQueue.h"
+#include "Core/Base/SettingDefaults.h"
 #include "Core/Base/Settings.h"
 #include "Core/Bluetooth/BluetoothBatteryLog.h"
 #include "Core/Checkup/CheckupEngine.h"
@@ -88,19 +88,18 @@ AppDelegate::AppDelegate(QObject* parent) : QObject(parent), m_engine(new QQmlAp
                                      apps.append({g.name, g.cpu, g.memory});
                                  HistoryStore::shared().recordApps(apps, interval);
                              }});
-    MenuBar::shared().setProcessSource(
-        {[processes] { processes->retain(); }, [processes] { processes->release(); },
-         [processes] {
-             QVariantList out;
-             for (const AppGroup& g : processes->groups())
-                 out.append(QVariantMap{{"name", g.name},
-                                        {"cpu", g.cpu},
-                                        {"memory", g.memory},
-                                        {"iconPath", g.iconPathValue()}});
-             return out;
-         }});
-    connect(processes, &ProcessMonitor::groupsChanged, &MenuBar::shared(),
-            &MenuBar::groupsChanged);
+    MenuBar::shared().setProcessSource({[processes] { processes->retain(); },
+                                        [processes] { processes->release(); },
+                                        [processes] {
+                                            QVariantList out;
+                                            for (const AppGroup& g : processes->groups())
+                                                out.append(QVariantMap{{"name", g.name},
+                                                                       {"cpu", g.cpu},
+                                                                       {"memory", g.memory},
+                                                                       {"iconPath", g.iconPathValue()}});
+                                            return out;
+                                        }});
+    connect(processes, &ProcessMonitor::groupsChanged, &MenuBar::shared(), &MenuBar::groupsChanged);
     // The battery page's energy list reads the same groups.
     BatterySources::shared().setEnergy(
         {[processes] {

@@ -1,6 +1,6 @@
 #include "App/AppDelegate.h"
-#include "App/MainWindowController.h"
 #include "App/AppShell.h"
+#include "App/MainWindowController.h"
 #include "Core/Base/Settings.h"
 #include "Core/Monitor/SystemMonitor.h"
 #include "Tests/Support/Wait.h"

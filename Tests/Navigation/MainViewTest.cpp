@@ -1,6 +1,6 @@
 #include "App/AppDelegate.h"
-#include "App/MainWindowController.h"
 #include "App/AppShell.h"
+#include "App/MainWindowController.h"
 #include "App/SnapshotMode.h"
 #include "App/StatusItems.h"
 #include "Core/Base/Settings.h"

@@ -8,7 +8,6 @@
 #include <QVariantList>
 #include <QtQml/qqml.h>
 
-
 class AlertsPageModel : public QObject {
     Q_OBJECT
     QML_ELEMENT

@@ -1,8 +1,8 @@
 #pragma once
 // The built-in plain-language explanation of each screen, looked up by the screen's title.
-#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 #include <optional>
 
 namespace ScreenExplainers {

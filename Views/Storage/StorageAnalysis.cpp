@@ -67,12 +67,12 @@ QVariantList StorageAnalysis::typeBars(StorageScanner* scanner, const QVariant&)
 }
 
 QVariantList StorageAnalysis::bucketBars(const QString& which, StorageScanner* scanner,
-                                               const QVariant&) const {
+                                         const QVariant&) const {
     return AnalysisRows::bucketBars(which, statsOf(scanner));
 }
 
 QVariantList StorageAnalysis::bucketRows(const QString& which, StorageScanner* scanner,
-                                               const QVariant&) const {
+                                         const QVariant&) const {
     return AnalysisRows::bucketRows(which, statsOf(scanner));
 }
 
@@ -85,7 +85,7 @@ QString StorageAnalysis::totalText(StorageScanner* scanner, const QVariant&) con
 }
 
 void StorageAnalysis::searchCategory(const QString& title, StorageScanner* scanner,
-                                           StorageBrowser* browser) const {
+                                     StorageBrowser* browser) const {
     // A label that no longer names a kind (the list changed under the pointer) does nothing.
     for (const AnalysisLists::Ranked& r : AnalysisLists::categories(statsOf(scanner)))
         if (r.key == title) {
@@ -143,7 +143,7 @@ QVariantList AnalysisRows::bucketRows(const QString& which, const ScanStats& sta
 }
 
 void StorageAnalysis::searchBucket(const QString& which, int index, StorageScanner* scanner,
-                                         StorageBrowser* browser) const {
+                                   StorageBrowser* browser) const {
     AnalysisFilter f;
     f.kind = which == QLatin1String("size")       ? AnalysisFilter::size
              : which == QLatin1String("accessed") ? AnalysisFilter::accessed
@@ -183,8 +183,7 @@ QVariantMap AnalysisRows::timeline(const ScanStats& stats, const QDateTime& now)
                  Fmt::bytes(double(t.older), 1) + QLatin1Char('.')}};
 }
 
-void StorageAnalysis::searchMonth(double monthStart, StorageScanner* scanner,
-                                        StorageBrowser* browser) const {
+void StorageAnalysis::searchMonth(double monthStart, StorageScanner* scanner, StorageBrowser* browser) const {
     AnalysisFilter f;
     f.kind = AnalysisFilter::month;
     f.monthStart = qint64(monthStart);
@@ -219,7 +218,7 @@ QString StorageAnalysis::fileListEmpty(const QString& title) const {
 }
 
 void StorageAnalysis::openFile(const FileNode& node, QObject* rows, const QString& title,
-                                     StorageScanner* scanner, StorageBrowser* browser) const {
+                               StorageScanner* scanner, StorageBrowser* browser) const {
     if (!browser || !node.isValid()) return;
     if (node.isDirectory()) {
         browser->showFolder(QUrl::fromLocalFile(node.path()));
@@ -264,16 +263,15 @@ QString StorageAnalysis::fileName(const QString& path) const {
     return FileName::displayLast(path);
 }
 
-void StorageAnalysis::showDuplicates(const QVariant& group, const QString& path,
-                                           StorageScanner* scanner, StorageBrowser* browser) const {
+void StorageAnalysis::showDuplicates(const QVariant& group, const QString& path, StorageScanner* scanner,
+                                     StorageBrowser* browser) const {
     const DuplicateGroup g = groupOf(group);
     if (!browser || g.paths.isEmpty()) return;
     AnalysisRoutes::openResults(g.paths, QStringLiteral("Duplicates of ") + fileName(g.paths.first()), path,
                                 rootOf(scanner), *browser);
 }
 
-void StorageAnalysis::trashCopy(DuplicateFinder* finder, const QVariant& group,
-                                      const QString& path) const {
+void StorageAnalysis::trashCopy(DuplicateFinder* finder, const QVariant& group, const QString& path) const {
     if (!finder) return;
     const DuplicateGroup g = groupOf(group);
     // Copies deleted elsewhere leave first, so the list never offers a set of one.

@@ -81,4 +81,3 @@ public:
     // leave first, and a copy that is no longer the set's, or the last one, is not touched.
     Q_INVOKABLE void trashCopy(DuplicateFinder* finder, const QVariant& group, const QString& path) const;
 };
-

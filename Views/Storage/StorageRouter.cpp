@@ -20,8 +20,7 @@ void StorageRouter::open(const FileNode& node, StorageBrowser* browser, const QU
     if (browser) StorageRoutes::open(node, *browser, given(root));
 }
 
-void StorageRouter::search(const StorageFilterSpec& spec, const QUrl& root,
-                                 StorageBrowser* browser) const {
+void StorageRouter::search(const StorageFilterSpec& spec, const QUrl& root, StorageBrowser* browser) const {
     if (browser) StorageRoutes::search(spec, given(root), *browser);
 }
 

@@ -180,13 +180,16 @@ Item {
             title: "Status"
             symbol: "info.circle"
             tint: Theme.grey
-            ColumnLayout {
-                spacing: 0
+            // A column, not a layout: the rows' heights follow their wrapping values, and a layout
+            // told of that from inside its own arranging ends the program (Qt 6.4).
+            Column {
+                id: statusRows
                 Layout.fillWidth: true
                 Repeater {
                     model: view.page.status
                     delegate: KeyValueRow {
                         required property var modelData
+                        width: statusRows.width
                         key: modelData.key
                         value: modelData.value
                     }

@@ -29,6 +29,32 @@ void click(QmlHarness& h, QQuickItem* item) {
                       item->mapToScene({item->width() / 2, item->height() / 2}).toPoint());
     h.settle();
 }
+// The saved networks' card and its forget prompt over a page whose removals are recorded and
+// reported as refused.
+struct SavedCard {
+    QStringList removed;
+    WiFiPage page;
+    QmlHarness h;
+    explicit SavedCard(WiFiPageStand& stand) : page(withRecordedRemoval(stand.options(), removed)) {
+        page.applySaved(1, stand.list);
+    }
+    static WiFiPage::Options withRecordedRemoval(WiFiPage::Options o, QStringList& removed) {
+        o.remove = [&removed](const SavedNetwork& n, std::function<void(bool)> done) {
+            removed = n.connections;
+            done(false);
+        };
+        return o;
+    }
+    QQuickItem* load() {
+        h.engine().rootContext()->setContextProperty("testPage", &page);
+        QQuickItem* root = h.load("import QtQuick\nimport Rurodida\nItem { width: 720; height: 600\n"
+                                  "SavedNetworksCard { width: 700; page: testPage }\n"
+                                  "ForgetDialog { page: testPage } }",
+                                  {720, 600});
+        h.settle();
+        return root;
+    }
+};
 } // namespace
 
 TEST(WiFiViews, LoadingTextOnlyOnTheFirstLoad) {
@@ -68,22 +94,12 @@ TEST(WiFiViews, LoadingTextOnlyOnTheFirstLoad) {
 TEST(WiFiViews, ForgettingAnOpenNetwork) {
     WiFiPageStand stand;
     stand.list = {savedNetwork("Café", {"/c/7"}, "Open (no password!)")};
-    WiFiPage::Options o = stand.options();
-    QStringList removed;
-    o.remove = [&](const SavedNetwork& n, std::function<void(bool)> done) {
-        removed = n.connections;
-        done(false);
-    };
-    WiFiPage page(o);
-    page.applySaved(1, stand.list);
-    QmlHarness h;
-    h.engine().rootContext()->setContextProperty("testPage", &page);
-    QQuickItem* root = h.load("import QtQuick\nimport Rurodida\nItem { width: 720; height: 600\n"
-                              "SavedNetworksCard { width: 700; page: testPage }\n"
-                              "ForgetDialog { page: testPage } }",
-                              {720, 600});
+    SavedCard card(stand);
+    WiFiPage& page = card.page;
+    QmlHarness& h = card.h;
+    const QStringList& removed = card.removed;
+    QQuickItem* root = card.load();
     ASSERT_NE(root, nullptr);
-    h.settle();
     // An open network has no password to show, but can still be forgotten.
     EXPECT_EQ(shown(root, "noPassword").size(), 1);
     EXPECT_TRUE(shown(root, "showPassword").isEmpty());
@@ -205,22 +221,12 @@ TEST(WiFiViews, SavedNetworksByKeys) {
     WiFiPageStand stand;
     stand.list = {savedNetwork("Home", {"/c/1"}, "WPA2 Personal"),
                   savedNetwork("Café", {"/c/7"}, "WPA2 Personal")};
-    WiFiPage::Options o = stand.options();
-    QStringList removed;
-    o.remove = [&](const SavedNetwork& n, std::function<void(bool)> done) {
-        removed = n.connections;
-        done(false);
-    };
-    WiFiPage page(o);
-    page.applySaved(1, stand.list);
-    QmlHarness h;
-    h.engine().rootContext()->setContextProperty("testPage", &page);
-    QQuickItem* root = h.load("import QtQuick\nimport Rurodida\nItem { width: 720; height: 600\n"
-                              "SavedNetworksCard { width: 700; page: testPage }\n"
-                              "ForgetDialog { page: testPage } }",
-                              {720, 600});
+    SavedCard card(stand);
+    WiFiPage& page = card.page;
+    QmlHarness& h = card.h;
+    const QStringList& removed = card.removed;
+    QQuickItem* root = card.load();
     ASSERT_NE(root, nullptr);
-    h.settle();
     QQuickItem* list = findItem(root, "savedList");
     ASSERT_NE(list, nullptr);
     for (int i = 0; i < 20 && !list->hasActiveFocus(); ++i) {

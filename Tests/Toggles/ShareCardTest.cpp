@@ -48,6 +48,14 @@ QStringList texts(const ShareCardPage& page) {
         out << r.toMap().value("label").toString() + ": " + r.toMap().value("value").toString();
     return out;
 }
+// The screen over `page`, laid out.
+QQuickItem* loadView(QmlHarness& h, ShareCardPage& page) {
+    h.engine().rootContext()->setContextProperty("testPage", &page);
+    QQuickItem* root =
+        h.load("import QtQuick\nimport Rurodida\nShareCardView { page: testPage }", {800, 800});
+    h.settle();
+    return root;
+}
 } // namespace
 
 TEST(ShareCard, LinesFromTheReadings) {
@@ -80,11 +88,8 @@ TEST(ShareCard, NoBatteryNoBatteryLineAndNoScoreBeforeTheFirstSample) {
 TEST(ShareCard, SavedPictureIsTwiceTheCard) {
     ShareCardPage page(options(std::nullopt, {true, 72, "One thing is worth a look"}), nullptr);
     QmlHarness h;
-    h.engine().rootContext()->setContextProperty("testPage", &page);
-    QQuickItem* root =
-        h.load("import QtQuick\nimport Rurodida\nShareCardView { page: testPage }", {800, 800});
+    QQuickItem* root = loadView(h, page);
     ASSERT_NE(root, nullptr) << h.warnings().join(QChar(10)).toStdString();
-    h.settle();
     QQuickItem* card = findItem(root, "card");
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(findItem(root, "score")->property("text").toString(), "72");
@@ -105,12 +110,9 @@ TEST(ShareCard, RevealWithoutAFileManagerSaysWhereThePictureIs) {
     qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address.toUtf8()); // no file manager service on it
     ShareCardPage page(options(std::nullopt, {true, 72, "One thing is worth a look"}), nullptr);
     QmlHarness h;
-    h.engine().rootContext()->setContextProperty("testPage", &page);
-    QQuickItem* root =
-        h.load("import QtQuick\nimport Rurodida\nShareCardView { page: testPage }", {800, 800});
+    QQuickItem* root = loadView(h, page);
     ASSERT_NE(root, nullptr) << h.warnings().join(QChar(10)).toStdString();
     Sheets::setHost(h.window());
-    h.settle();
     QQuickItem* reveal = findItem(root, "revealImage");
     ASSERT_NE(reveal, nullptr);
     EXPECT_FALSE(reveal->isVisible());
@@ -147,11 +149,8 @@ TEST(ShareCard, RevealWithoutAFileManagerSaysWhereThePictureIs) {
 TEST(ShareCard, SavesIntoEveryHostileFolderByItsBytes) {
     ShareCardPage page(options(std::nullopt, {true, 72, "One thing is worth a look"}), nullptr);
     QmlHarness h;
-    h.engine().rootContext()->setContextProperty("testPage", &page);
-    QQuickItem* root =
-        h.load("import QtQuick\nimport Rurodida\nShareCardView { page: testPage }", {800, 800});
+    QQuickItem* root = loadView(h, page);
     ASSERT_NE(root, nullptr) << h.warnings().join(QChar(10)).toStdString();
-    h.settle();
     QTemporaryDir dir;
     const QByteArray top = FileName::toBytes(dir.path());
     for (const HostileName& f : hostileFolders()) {

@@ -39,15 +39,31 @@ void publishLive(SystemMonitor& m) {
     m.publish(m.readTick(1));
 }
 
+double luma(QColor c) {
+    return 0.2126 * c.redF() + 0.7152 * c.greenF() + 0.0722 * c.blueF();
+}
+
+// A tray slot of the panel's colour with the label laid over it.
+QImage overPanel(const QImage& label, QColor panel) {
+    QImage slot(label.size(), QImage::Format_ARGB32_Premultiplied);
+    slot.fill(panel);
+    QPainter(&slot).drawImage(QPoint(0, 0), label);
+    return slot;
+}
+
+// The dark and the light panel, each with the tint its label is drawn in.
+struct Panel {
+    const char* name;
+    QColor colour;
+    Rgb tint;
+};
+const Panel kPanels[] = {{"dark", QColor(0x22, 0x22, 0x22), Rgb{1, 1, 1}},
+                         {"light", QColor(0xee, 0xee, 0xee), Rgb{0, 0, 0}}};
+
 // The share of a slot's pixels that stand out from the panel once the label is laid over it:
 // at least a quarter of a luminance scale apart.
 double contrastingShare(const QImage& label, QColor panel) {
-    QImage slot(label.size(), QImage::Format_ARGB32_Premultiplied);
-    slot.fill(panel);
-    QPainter p(&slot);
-    p.drawImage(QPoint(0, 0), label);
-    p.end();
-    auto luma = [](QColor c) { return 0.2126 * c.redF() + 0.7152 * c.greenF() + 0.0722 * c.blueF(); };
+    const QImage slot = overPanel(label, panel);
     int hits = 0;
     for (int y = 0; y < slot.height(); ++y)
         for (int x = 0; x < slot.width(); ++x)
@@ -65,13 +81,6 @@ TEST(LabelImages, SquareSlotsAreFilledOnDarkAndLightPanels) {
     Settings& d = Settings::shared();
     for (const QString& k : SettingDefaults::menuItems())
         d.set(k, true);
-    struct Panel {
-        const char* name;
-        QColor colour;
-        Rgb tint;
-    };
-    const Panel panels[] = {{"dark", QColor(0x22, 0x22, 0x22), Rgb{1, 1, 1}},
-                            {"light", QColor(0xee, 0xee, 0xee), Rgb{0, 0, 0}}};
     struct Style {
         const char* key;
         const char* value;
@@ -87,7 +96,7 @@ TEST(LabelImages, SquareSlotsAreFilledOnDarkAndLightPanels) {
         {"menubar.itemStyle", "graph", MenuMetric::cpu},
         {"menubar.itemStyle", "stacked", MenuMetric::network},
     };
-    for (const Panel& panel : panels)
+    for (const Panel& panel : kPanels)
         for (const Style& st : styles)
             for (const int side : {16, 22, 24}) {
                 d.set(st.key, QString::fromLatin1(st.value));
@@ -129,14 +138,7 @@ TEST(LabelImages, SquareSlotsAreFilledOnDarkAndLightPanels) {
 // The share of pixels two labels of one slot draw differently over the panel: a quarter of a
 // luminance scale apart or more.
 double differingShare(const QImage& a, const QImage& b, QColor panel) {
-    auto over = [&](const QImage& label) {
-        QImage slot(label.size(), QImage::Format_ARGB32_Premultiplied);
-        slot.fill(panel);
-        QPainter(&slot).drawImage(QPoint(0, 0), label);
-        return slot;
-    };
-    const QImage x = over(a), y = over(b);
-    auto luma = [](QColor c) { return 0.2126 * c.redF() + 0.7152 * c.greenF() + 0.0722 * c.blueF(); };
+    const QImage x = overPanel(a, panel), y = overPanel(b, panel);
     int hits = 0;
     for (int j = 0; j < x.height(); ++j)
         for (int i = 0; i < x.width(); ++i)
@@ -153,13 +155,6 @@ TEST(LabelImages, PerMetricStylesAreToldApartInASquare) {
     publishTicks(m, menuBarReadings(), 20);
     Settings& d = Settings::shared();
     const QStringList styles = {"iconValue", "value", "icon", "graph", "stacked"};
-    struct Panel {
-        const char* name;
-        QColor colour;
-        Rgb tint;
-    };
-    const Panel panels[] = {{"dark", QColor(0x22, 0x22, 0x22), Rgb{1, 1, 1}},
-                            {"light", QColor(0xee, 0xee, 0xee), Rgb{0, 0, 0}}};
     const int sides[] = {16, 22, 24};
     const MenuMetric metrics[] = {MenuMetric::cpu, MenuMetric::memory, MenuMetric::network,
                                   MenuMetric::cpuTemp};
@@ -169,7 +164,7 @@ TEST(LabelImages, PerMetricStylesAreToldApartInASquare) {
     sheet.fill(Qt::gray);
     QPainter sp(&sheet);
     for (int pi = 0; pi < 2; ++pi) {
-        const Panel& panel = panels[pi];
+        const Panel& panel = kPanels[pi];
         for (int mi = 0; mi < int(std::size(metrics)); ++mi) {
             const MenuMetric metric = metrics[mi];
             const auto reading = MetricReading::of(metric, m);

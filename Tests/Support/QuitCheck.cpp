@@ -264,7 +264,10 @@ int main(int argc, char** argv) {
     std::unique_ptr<PrivateX> x;
     const bool cursors = mode.endsWith("-cursor") || mode.contains("-cursor-");
     const bool mimes = mode.contains("mime-cache");
-    const bool desktop = cursors || mimes;
+    // The keyboard walked across the screen before the quit: the focus sits deep in a screen the
+    // quit then tears down.
+    const bool keys = mode == "keys-then-quit";
+    const bool desktop = cursors || mimes || keys;
     const bool themed = mode.startsWith("fifo-theme") || desktop;
     std::unique_ptr<Desktop> session;
     int silentSound = -1;
@@ -365,6 +368,10 @@ int main(int argc, char** argv) {
             section = "storage";
             extra << "-browserFolder" << hostile + "/files";
         }
+    } else if (keys) {
+        write(hostile + "/files/a.txt", "x");
+        section = "storage";
+        extra << "-browserFolder" << hostile + "/files";
     } else if (mode == "silent-sound") {
         // A sound server that takes the connection and never answers: the kernel accepts for a
         // listening socket nobody serves.
@@ -443,6 +450,16 @@ int main(int argc, char** argv) {
         return fail("the window could not be found to move the pointer over it");
     }
     if (session && !runs(app, 500)) return fail("the application ended while the pointer moved over it");
+    if (keys) {
+        for (int i = 0; i < 25; ++i) {
+            QProcess key;
+            key.setProcessEnvironment(env);
+            key.start("/usr/bin/xdotool", {"key", "Tab"});
+            key.waitForFinished(3000);
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        }
+        if (!runs(app, 500)) return fail("the application ended while the keys moved the focus");
+    }
 
     // The main thread still answers a second start.
     QProcess second;

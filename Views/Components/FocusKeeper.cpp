@@ -1,5 +1,6 @@
 #include "FocusKeeper.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -45,7 +46,17 @@ class Keeper : public QObject {
 public:
     explicit Keeper(QQuickWindow* window) : QObject(window), m_window(window) {
         setObjectName(QStringLiteral("focusKeeper"));
-        connect(window, &QQuickWindow::activeFocusItemChanged, this, &Keeper::focusChanged);
+        // Looked at once the change is done, never from inside it: the focus also moves, and
+        // controls hide, while items are being destroyed (a screen unloaded, the scene torn down
+        // at quit), when neither they nor their parents may be asked anything.
+        connect(window, &QQuickWindow::activeFocusItemChanged, this, &Keeper::focusChanged,
+                Qt::QueuedConnection);
+        // The scene is torn down after the event loop: nothing is kept then.
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] {
+            disconnect(m_window, nullptr, this, nullptr);
+            for (const QMetaObject::Connection& c : std::exchange(m_watch, {}))
+                disconnect(c);
+        });
         focusChanged();
     }
 
@@ -64,7 +75,7 @@ private:
         for (const QMetaObject::Connection& c : std::exchange(m_watch, {}))
             disconnect(c);
         if (QQuickItem* focus = m_window->activeFocusItem()) {
-            m_watch << connect(focus, &QQuickItem::visibleChanged, this, &Keeper::check)
+            m_watch << connect(focus, &QQuickItem::visibleChanged, this, &Keeper::check, Qt::QueuedConnection)
                     << connect(focus, &QObject::destroyed, this, &Keeper::check, Qt::QueuedConnection);
         }
         check();

@@ -152,7 +152,7 @@ void CheckupEngine::advance(int n, const QString& text) {
     });
 }
 
-std::optional<Checkup::DiskSpeed> CheckupEngine::measureDisk(bool ask, bool* measured) {
+std::optional<Checkup::DiskSpeed> CheckupEngine::measureDisk(bool ask, DiskTest* test) {
     struct Slot {
         QSemaphore done;
         std::optional<Checkup::DiskSpeed> result;
@@ -161,8 +161,8 @@ std::optional<Checkup::DiskSpeed> CheckupEngine::measureDisk(bool ask, bool* mea
     };
     auto slot = std::make_shared<Slot>();
     const Benchmark bench = m_options.benchmark;
-    *measured = bool(bench.run) && (!ask || bench.confirm);
-    if (!*measured) return std::nullopt;
+    *test = bench.run && (!ask || bench.confirm) ? DiskTest::run : DiskTest::unavailable;
+    if (*test == DiskTest::unavailable) return std::nullopt;
     QPointer<CheckupEngine> self(this);
     SerialQueue::onMain([self, slot, bench, ask] {
         auto measure = [self, slot, bench] {
@@ -196,7 +196,7 @@ std::optional<Checkup::DiskSpeed> CheckupEngine::measureDisk(bool ask, bool* mea
         slot->over = true;
         return std::nullopt;
     }
-    if (slot->declined) *measured = false;
+    if (slot->declined) *test = DiskTest::skipped;
     return slot->result;
 }
 
@@ -225,12 +225,14 @@ void CheckupEngine::work(const Inputs& in) {
     facts.volumes = in.volumes;
     CheckGroup store = storage(facts);
     if (in.includeSpeedTest) {
-        bool measured = false;
-        if (const auto speed = measureDisk(in.askBeforeDiskTest, &measured))
+        DiskTest test = DiskTest::unavailable;
+        if (const auto speed = measureDisk(in.askBeforeDiskTest, &test))
             store.items << diskSpeed(*speed, o.benchmark.verdictDetail ? o.benchmark.verdictDetail(*speed)
                                                                        : QString());
-        else if (!measured)
+        else if (test == DiskTest::unavailable)
             store.items << notChecked(QStringLiteral("Disk speed"), QStringLiteral("SSD Health"));
+        else if (test == DiskTest::skipped)
+            store.items << diskSpeedSkipped();
     }
     groups << store;
 

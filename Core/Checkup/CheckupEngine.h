@@ -123,7 +123,10 @@ private:
     void start(bool askBeforeDiskTest);
     void begin(int wait);
     void work(const Inputs& in);
-    std::optional<Checkup::DiskSpeed> measureDisk(bool ask, bool* measured);
+    // How the disk speed test went when it gave no result: never started (nothing to run it or
+    // nobody to ask), declined by the person, or run without an answer.
+    enum class DiskTest { unavailable, skipped, run };
+    std::optional<Checkup::DiskSpeed> measureDisk(bool ask, DiskTest* test);
     void advance(int n, const QString& text);
     void setStep(const QString& text);
     void setProgress(double value);

@@ -137,6 +137,15 @@ CheckItem diskSpeed(const Checkup::DiskSpeed& r, const QString& verdictDetail) {
                 verdictDetail, r.readMBps < 150 ? Status::warn : Status::pass, QStringLiteral("SSD Health"));
 }
 
+QString diskSpeedSkippedDetail() {
+    return QStringLiteral("You chose to skip the disk speed test, so it isn't counted either way.");
+}
+
+CheckItem diskSpeedSkipped() {
+    return item("Disk speed", QStringLiteral("Skipped"), diskSpeedSkippedDetail(), Status::info,
+                QStringLiteral("SSD Health"));
+}
+
 CheckGroup stability(const Checkup::Stability& s) {
     CheckGroup g{QStringLiteral("Stability"), QStringLiteral("waveform.path.ecg"), {}};
     const QString panicsTitle = QStringLiteral("Kernel panics (last 90 days)");

@@ -57,6 +57,9 @@ struct StorageFacts {
 std::optional<Checkup::Trim> parseTrimProfile(const QString& output);
 CheckGroup storage(const StorageFacts& facts);
 CheckItem diskSpeed(const Checkup::DiskSpeed& result, const QString& verdictDetail);
+// The disk speed item when the person chose not to run the test.
+CheckItem diskSpeedSkipped();
+QString diskSpeedSkippedDetail();
 CheckGroup stability(const Checkup::Stability& s);
 
 // Steps 6 to 9: how the computer behaves now, and how well it is protected.

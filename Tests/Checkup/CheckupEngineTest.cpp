@@ -218,7 +218,7 @@ TEST_F(Engine, ACheckupALinkStartedAsksBeforeItsDiskTest) {
         if (c.yes)
             EXPECT_NE(disk->detail, CheckupSteps::notCheckedDetail());
         else
-            EXPECT_EQ(disk->detail, CheckupSteps::notCheckedDetail()) << "declined, so not checked";
+            EXPECT_EQ(disk->detail, CheckupSteps::diskSpeedSkippedDetail()) << "declined, so skipped";
     }
     EXPECT_EQ(asked, 2);
 

@@ -9,6 +9,7 @@
 #include "Core/Monitor/SystemMonitor.h"
 #include "Core/Network/PublicAddress.h"
 #include "Core/Processes/ProcessMonitor.h"
+#include "Core/Processes/ProcessesPage.h"
 #include "Core/Storage/FreeSpaceLog.h"
 #include "Platform/Desktop/Notifier.h"
 
@@ -61,6 +62,7 @@ AlertEngine::Options withDefaults(AlertEngine::Options o) {
             return out;
         };
     if (!o.cores) o.cores = [] { return CPUScale::cores(); };
+    if (!o.loginName) o.loginName = [] { return ProcessesPage::loginName(); };
     if (o.publicAddressUrl.isEmpty()) o.publicAddressUrl = PublicAddress::serviceUrl;
     return o;
 }
@@ -274,6 +276,7 @@ std::function<QString(const AppGroup&)> alertNames(const QList<AppGroup>& groups
 void AlertEngine::evaluateApps(const QList<AppGroup>& groups, double interval) {
     const QDateTime t = now();
     const auto nameOf = alertNames(groups);
+    const QString me = m_options.loginName();
     if (isOn("appCPU")) {
         const double limit = threshold("appCPU");
         const int needed = std::max(1, int(300.0 / std::max(1.0, interval)));
@@ -285,10 +288,15 @@ void AlertEngine::evaluateApps(const QList<AppGroup>& groups, double interval) {
             int count = m_appHighCount.value(g.id, 0);
             if (load >= limit) {
                 ++count;
+                // Only the owner (or an administrator) can quit another account's app: its
+                // alert says whose it is instead of where to quit it.
+                const bool others = !g.user.isEmpty() && g.user != me;
                 if (count >= needed)
                     fire("appCPU", "cpu-" + g.id, nameOf(g) + " is keeping the CPU busy",
                          QString::number(qint64(std::trunc(load))) +
-                             "% of one CPU core for over 5 minutes. Open Rurodida → Processes to quit it.",
+                             "% of one CPU core for over 5 minutes. " +
+                             (others ? "It runs as the user " + g.user + "."
+                                     : QStringLiteral("Open Rurodida → Processes to quit it.")),
                          false);
             } else {
                 count = 0;

@@ -57,6 +57,8 @@ public:
         // Blocking; run off the main thread.
         std::function<QList<BTDevice>()> bluetooth;
         std::function<double()> cores;
+        // The account this program runs as: an app of another can't be quit from here.
+        std::function<QString()> loginName;
         QUrl publicAddressUrl; // the echo service
         int publicAddressTimeoutMs = 15000;
         bool watchPath = true; // follow the network path (tests feed `setOnline` instead)

@@ -261,6 +261,28 @@ TEST(AlertApps, SustainedLoad) {
     EXPECT_TRUE(g.engine->events().isEmpty());
 }
 
+// Another account's app can't be quit from here: its alert says whose it is instead.
+TEST(AlertApps, AnotherUsersAppSaysWhoseItIs) {
+    struct Case {
+        const char* user;
+        const char* body;
+    };
+    const Case cases[] = {
+        {"me", "100% of one CPU core for over 5 minutes. Open Rurodida → Processes to quit it."},
+        {"", "100% of one CPU core for over 5 minutes. Open Rurodida → Processes to quit it."},
+        {"root", "100% of one CPU core for over 5 minutes. It runs as the user root."},
+    };
+    for (const Case& c : cases) {
+        AlertFixture f([](AlertEngine::Options& o) { o.loginName = [] { return QStringLiteral("me"); }; });
+        f.onlyRules({"appCPU"});
+        AppGroup g = app("busy", 100);
+        g.user = c.user;
+        f.engine->evaluateApps({g}, 400);
+        ASSERT_EQ(f.engine->events().size(), 1) << c.user;
+        EXPECT_EQ(f.engine->events().first().body, c.body) << c.user;
+    }
+}
+
 TEST(AlertApps, SamplesNeededFollowTheInterval) {
     const std::pair<double, int> table[] = {{0.5, 300}, {0, 300}, {30, 10}, {400, 1}};
     for (const auto& [interval, needed] : table) {

@@ -69,7 +69,9 @@ QString HardwarePages::fanRangeLine(double rpm, double min, double max) {
     // Without limits (many laptops' embedded controllers give none) a range of 0–0 and a share of
     // it would be made up.
     if (!rangeKnown(min, max)) return QStringLiteral("Range unknown");
-    return QStringLiteral("Range %1–%2 RPM · %3 of max")
+    // The share is the fan's place between its limits, so it is named as such: of the maximum
+    // alone it would read higher.
+    return QStringLiteral("Range %1–%2 RPM · %3 of its range")
         .arg(whole(min), whole(max), Fmt::percent(fanFraction(rpm, min, max), 0));
 }
 

@@ -38,7 +38,7 @@ double fanFraction(double rpm, double min, double max);
 Tone fanTone(double fraction);
 // Whether the fan gave its limits: without a maximum there is no range to place the speed in.
 bool rangeKnown(double min, double max);
-// "Range 1200–6000 RPM · 42% of max"; "Range unknown" when the fan gives no limits.
+// "Range 1200–6000 RPM · 42% of its range"; "Range unknown" when the fan gives no limits.
 QString fanRangeLine(double rpm, double min, double max);
 // A reading as a whole number with its fraction dropped; a dash for one that is not finite.
 QString whole(double value);

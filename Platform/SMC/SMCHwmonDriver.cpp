@@ -170,10 +170,11 @@ void Layout::addFans(const Chip& chip) {
         };
         namespace F = Platform::SMCKeys::Fan;
         fanKey(F::kActual, Source::plain, base + "_input", smcFourCC("flt "), 4);
-        if (chip.files.contains("fan" + channel + "_min"))
-            fanKey(F::kMin, Source::plain, base + "_min", smcFourCC("flt "), 4);
-        if (chip.files.contains("fan" + channel + "_max"))
-            fanKey(F::kMax, Source::plain, base + "_max", smcFourCC("flt "), 4);
+        // The limits are read where they will be, whether or not the files are there yet: a
+        // driver that gives them later (loaded or configured while the program runs) is read
+        // at the next reading, and until then a read finds no answer, so no range is made up.
+        fanKey(F::kMin, Source::plain, base + "_min", smcFourCC("flt "), 4);
+        fanKey(F::kMax, Source::plain, base + "_max", smcFourCC("flt "), 4);
         fanKey(F::kMode, Source::fanMode, chip.dir + "/pwm" + channel + "_enable", smcFourCC("ui8 "), 1);
         fanKey(F::kTarget, Source::fanTarget, base + "_target", smcFourCC("flt "), 4);
         // A graphics card's own fan: the machine's fan names (left, right) are not for it.

@@ -59,10 +59,10 @@ TEST(HardwarePages, FanNamesSpinAndBars) {
         Tone tone;
         const char* line;
     };
-    for (const Case& k : {Case{1200, 1200, 6000, Tone::good, "Range 1200–6000 RPM · 0% of max"},
-                          Case{5000, 1200, 6000, Tone::warn, "Range 1200–6000 RPM · 79% of max"},
-                          Case{6500, 1200, 6000, Tone::bad, "Range 1200–6000 RPM · 100% of max"},
-                          Case{3000, 2000, 2000, Tone::good, "Range 2000–2000 RPM · 0% of max"},
+    for (const Case& k : {Case{1200, 1200, 6000, Tone::good, "Range 1200–6000 RPM · 0% of its range"},
+                          Case{5000, 1200, 6000, Tone::warn, "Range 1200–6000 RPM · 79% of its range"},
+                          Case{6500, 1200, 6000, Tone::bad, "Range 1200–6000 RPM · 100% of its range"},
+                          Case{3000, 2000, 2000, Tone::good, "Range 2000–2000 RPM · 0% of its range"},
                           Case{2400, 0, 0, Tone::good, "Range unknown"}}) {
         EXPECT_EQ(fanTone(fanFraction(k.rpm, k.min, k.max)), k.tone) << k.rpm;
         EXPECT_EQ(fanRangeLine(k.rpm, k.min, k.max), k.line);

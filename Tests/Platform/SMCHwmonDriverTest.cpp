@@ -4,6 +4,7 @@
 #include "Platform/SMC/SMCHwmonDriver.h"
 #include "CSMC/CSMC.h"
 #include "CSMC/SMCConnection.h"
+#include "Core/Monitor/SensorReader.h"
 #include "Platform/SMC/SMCDrivers.h"
 #include "Platform/SMC/SMCKeys.h"
 #include "Tests/Support/Fixtures.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <cstring>
 
 namespace {
@@ -111,6 +113,29 @@ TEST(SMCHwmonDriverTest, WritesGoToTheFanWriterItWasOpenedWith) {
     EXPECT_EQ(seen[1].suffix, FanField::kTarget);
     EXPECT_EQ(seen[1].channel, 2);
     EXPECT_EQ(seen[1].value, 3000);
+}
+
+// A fan whose driver gives its limits only later (a module loaded or configured while the
+// program runs) has no range until then, and its range at the next reading after.
+TEST(SMCHwmonDriverTest, ARangeThatAppearsIsReadAtTheNextReading) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(copyFixtureTree(fixture("hwmon/laptop/class/hwmon"), dir.path()));
+    const QString fan2 = dir.path() + "/hwmon2/fan2";
+    ASSERT_TRUE(QFile::remove(fan2 + "_min") && QFile::remove(fan2 + "_max"));
+    SMCHwmonDriver::Options o;
+    o.root = dir.path();
+    SMCConnection c([o] { return SMCHwmonDriver::open(o); });
+    SensorReader reader(SensorReader::Options{&c});
+    SensorSnapshot before = reader.read();
+    ASSERT_EQ(before.fans.size(), 2);
+    EXPECT_EQ(before.fans[1].min, 0);
+    EXPECT_EQ(before.fans[1].max, 0) << "no range is made up";
+    EXPECT_EQ(before.fans[0].max, 4900);
+    ASSERT_TRUE(writeFixture(fan2 + "_min", "1000\n") && writeFixture(fan2 + "_max", "5100\n"));
+    const SensorSnapshot after = reader.read();
+    ASSERT_EQ(after.fans.size(), 2);
+    EXPECT_EQ(after.fans[1].min, 1000);
+    EXPECT_EQ(after.fans[1].max, 5100);
 }
 
 TEST(SMCHwmonDriverTest, ATreeWithoutSensorsIsNoDriver) {

@@ -78,9 +78,21 @@ WiFiInfo::Quality WiFiInfo::quality() const {
     return {QStringLiteral("Weak"), 1};
 }
 
+QString WiFiNames::unavailable(Platform::NetworkService service, const QString& consequence) {
+    const QString tail = consequence.isEmpty() ? QStringLiteral(".") : ", " + consequence + ".";
+    switch (service) {
+    case Platform::NetworkService::silent:
+        return "The network service is not answering" + tail;
+    case Platform::NetworkService::unreachable:
+        return "The network service cannot be reached" + tail;
+    case Platform::NetworkService::answered:
+        break;
+    }
+    return QStringLiteral("No Wi-Fi hardware was found on this computer.");
+}
+
 QString WiFiInfo::advice() const {
-    if (!available && serviceSilent) return QStringLiteral("The network service is not answering.");
-    if (!available) return QStringLiteral("No Wi-Fi hardware was found on this computer.");
+    if (!available) return WiFiNames::unavailable(service);
     if (!poweredOn) return QStringLiteral("Wi-Fi is turned off.");
     if (rssi == 0) return QStringLiteral("Not connected to a Wi-Fi network.");
     if (rssi < -70)

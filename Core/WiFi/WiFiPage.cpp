@@ -149,7 +149,7 @@ void WiFiPage::setSearch(const QString& s) {
 }
 
 QString WiFiPage::savedEmptyText() const {
-    return WiFiPageText::savedEmptyText(m_savedLoading, m_search);
+    return WiFiPageText::savedEmptyText(m_savedLoading, m_search, m_wifi.service);
 }
 
 QVariantMap WiFiPage::removeTarget() const {

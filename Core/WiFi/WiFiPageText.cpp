@@ -19,7 +19,10 @@ QString mbps(double rate) {
 } // namespace
 
 QString connectionName(const WiFiInfo& wifi, int locationStatus) {
-    if (!wifi.available && wifi.serviceSilent) return QStringLiteral("Network service not answering");
+    if (!wifi.available && wifi.service == Platform::NetworkService::silent)
+        return QStringLiteral("Network service not answering");
+    if (!wifi.available && wifi.service == Platform::NetworkService::unreachable)
+        return QStringLiteral("Network service out of reach");
     if (!wifi.available) return QStringLiteral("No Wi-Fi hardware");
     if (!wifi.poweredOn) return QStringLiteral("Wi-Fi is switched off");
     if (wifi.ssid) return *wifi.ssid;
@@ -88,8 +91,11 @@ QString savedTitle(int count) {
     return "Saved networks (" + num(count) + ")";
 }
 
-QString savedEmptyText(bool loading, const QString& search) {
+QString savedEmptyText(bool loading, const QString& search, Platform::NetworkService service) {
     if (loading) return QStringLiteral("Asking the system for the list it keeps…");
+    // An unanswered question tells nothing about what is saved.
+    if (service != Platform::NetworkService::answered)
+        return WiFiNames::unavailable(service, QStringLiteral("so the saved networks are not known"));
     if (!search.isEmpty()) return "No saved network matches “" + search + "”.";
     return QStringLiteral("This computer has no saved Wi-Fi networks.");
 }
@@ -122,7 +128,8 @@ QString plural(int n, const QString& word) {
 }
 
 QString scanHeader(const WiFiScan::Result& scan, const QDateTime& now) {
-    if (!scan.date) return {};
+    // A scan that ended in its error found nothing, not "0 networks".
+    if (!scan.date || scan.error) return {};
     return "Scanned " + Fmt::ago(*scan.date, now) + " · " + plural(int(scan.networks.size()), "network") +
            " found";
 }

@@ -27,7 +27,8 @@ QList<Row> signalMetrics(const WiFiInfo& wifi);
 
 QList<SavedNetwork> filteredSaved(const QList<SavedNetwork>& saved, const QString& search);
 QString savedTitle(int count);
-QString savedEmptyText(bool loading, const QString& search);
+QString savedEmptyText(bool loading, const QString& search,
+                       Platform::NetworkService service = Platform::NetworkService::answered);
 QString forgetTitle(const QString& ssid);
 QString forgottenNotice(const QString& ssid);
 QString refusedNotice(const QString& ssid);

@@ -52,14 +52,16 @@ WiFiInfo WiFiReader::fromLink(const Platform::WLANLink& l) {
 }
 
 WiFiInfo WiFiReader::read() const {
-    bool silent = false;
-    const auto device = m_client.defaultInterface(&silent);
+    Platform::NetworkService service = Platform::NetworkService::answered;
+    const auto device = m_client.defaultInterface(&service);
     if (!device) {
         WiFiInfo none;
-        none.serviceSilent = silent;
+        none.service = service;
         return none;
     }
-    return fromLink(m_client.link(*device));
+    WiFiInfo w = fromLink(m_client.link(*device));
+    w.service = service;
+    return w;
 }
 
 QString WiFiReader::interfaceName(const WiFiInfo& reading) const {

@@ -23,12 +23,10 @@ WiFiScan::Result WiFiScan::run(const Platform::WirelessClient* client) {
     if (!client) client = &WiFiReader::shared().client();
     Result r;
     r.date = QDateTime::currentDateTime();
-    bool silent = false;
-    const auto device = client->defaultInterface(&silent);
+    Platform::NetworkService service = Platform::NetworkService::answered;
+    const auto device = client->defaultInterface(&service);
     if (!device) {
-        r.error = silent
-                      ? QStringLiteral("The network service is not answering, so there is nothing to scan.")
-                      : QStringLiteral("No Wi-Fi hardware was found on this computer.");
+        r.error = WiFiNames::unavailable(service, QStringLiteral("so there is nothing to scan"));
         return r;
     }
     if (!client->powerOn(*device)) {

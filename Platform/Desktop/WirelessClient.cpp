@@ -136,8 +136,10 @@ struct WirelessClient::Private {
     };
     mutable QMutex lock;
     mutable Slow slow;
-    // Whether the last single call went unanswered; read by the thread that made it.
+    // Whether the last single call went unanswered or found no bus; read by the thread that
+    // made it.
     static thread_local bool silent;
+    static thread_local bool unreachable;
 
     QDBusConnection bus() const {
         return o.busName.isEmpty() ? QDBusConnection::systemBus() : QDBusConnection(o.busName);
@@ -161,7 +163,9 @@ struct WirelessClient::Private {
     std::optional<QDBusMessage> call(const QString& path, const QString& iface, const QString& method,
                                      const QVariantList& args = {}, int timeoutMs = -1) const {
         QDBusConnection c = bus();
-        if (!c.isConnected()) return std::nullopt;
+        unreachable = !c.isConnected();
+        silent = false;
+        if (unreachable) return std::nullopt;
         QDBusMessage m = QDBusMessage::createMethodCall(kService, path, iface, method);
         m.setAutoStartService(false);
         m.setArguments(args);
@@ -315,10 +319,15 @@ WirelessClient::WirelessClient(Options options) : d(std::make_unique<Private>())
 WirelessClient::~WirelessClient() = default;
 
 thread_local bool WirelessClient::Private::silent = false;
+thread_local bool WirelessClient::Private::unreachable = false;
 
-std::optional<WLANDevice> WirelessClient::defaultInterface(bool* serviceSilent) const {
+std::optional<WLANDevice> WirelessClient::defaultInterface(NetworkService* service) const {
     auto devices = d->pathsOf(kManager, kManagerIface, "GetDevices");
-    if (serviceSilent) *serviceSilent = !devices && Private::silent;
+    if (service)
+        *service = devices                ? NetworkService::answered
+                   : Private::unreachable ? NetworkService::unreachable
+                   : Private::silent      ? NetworkService::silent
+                                          : NetworkService::answered;
     if (devices) {
         std::optional<WLANDevice> first;
         const QList<QVariantMap> all = d->allOfEach(*devices, kDeviceIface);

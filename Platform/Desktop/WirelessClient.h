@@ -20,6 +20,11 @@ struct WLANChannel {
     int width = 0; // 1 = 20, 2 = 40, 3 = 80, 4 = 160 MHz, 0 unknown
     bool operator==(const WLANChannel&) const = default;
 };
+// How NetworkManager took the last question: it answered (or is simply not there, which is an
+// answer too), it took the question and never answered, or the system bus it lives on could not
+// be reached at all. Only an answer says anything about the hardware.
+enum class NetworkService { answered, silent, unreachable };
+
 // Only such a name reaches iw's command line: 1–15 of [A-Za-z0-9._-], not starting with "-".
 bool isInterfaceName(const QString& name);
 
@@ -114,9 +119,9 @@ public:
     WirelessClient& operator=(const WirelessClient&) = delete;
 
     // The first Wi-Fi device, an active one first; nothing without Wi-Fi hardware.
-    // `serviceSilent`, when given, says whether NetworkManager took the question and never
-    // answered, so the kernel's list had to do.
-    std::optional<WLANDevice> defaultInterface(bool* serviceSilent = nullptr) const;
+    // `service`, when given, says whether NetworkManager answered; when it did not, the
+    // kernel's list had to do.
+    std::optional<WLANDevice> defaultInterface(NetworkService* service = nullptr) const;
     bool powerOn(const WLANDevice& device) const;
     WLANLink link(const WLANDevice& device) const;
     // Blocks while the radio scans (at most the scan wait), then reads every access point in one

@@ -412,7 +412,7 @@ TEST_F(WiFiNetworkManager, ASilentServiceIsNotMissingHardware) {
     WiFiReader reader(options);
     const WiFiInfo w = reader.read();
     EXPECT_FALSE(w.available);
-    EXPECT_TRUE(w.serviceSilent);
+    EXPECT_EQ(w.service, Platform::NetworkService::silent);
     EXPECT_EQ(w.advice(), "The network service is not answering.");
     EXPECT_EQ(WiFiScan::run(&reader.client()).error,
               "The network service is not answering, so there is nothing to scan.");

@@ -2,6 +2,7 @@
 // A Wi-Fi page on stand-in engines: a fixed link, a saved list that counts its loads, an empty
 // scan, its own signal history, and nothing printed.
 #include "Core/WiFi/WiFiPage.h"
+#include "Core/WiFi/WiFiReader.h"
 #include "Core/WiFi/WiFiSignalHistory.h"
 
 #include <atomic>
@@ -12,6 +13,16 @@ inline SavedNetwork savedNetwork(const QString& ssid, QStringList paths = {}, co
     n.connections = std::move(paths);
     n.security = security;
     return n;
+}
+
+// A reader that asks NetworkManager on the named bus connection and finds no Wi-Fi hardware of
+// its own to fall back on: an empty kernel tree under `emptyRoot`, no iw.
+inline WiFiReader::Options readerWithoutHardware(const QString& busName, const QString& emptyRoot) {
+    WiFiReader::Options ro;
+    ro.wireless.busName = busName;
+    ro.wireless.procRoot = ro.wireless.sysRoot = emptyRoot;
+    ro.wireless.iw = [](const QStringList&) { return Platform::WirelessClient::ToolOutcome{}; };
+    return ro;
 }
 
 struct WiFiPageStand {

@@ -184,11 +184,7 @@ TEST(WiFiPage, ASilentNetworkManagerNeverHoldsTheMainThread) {
     ASSERT_TRUE(nm.registered);
     QDBusConnection::connectToBus(bus.address, "wifi-page-silent");
     QTemporaryDir empty; // no Wi-Fi hardware to fall back on
-    WiFiReader::Options ro;
-    ro.wireless.busName = "wifi-page-silent";
-    ro.wireless.procRoot = ro.wireless.sysRoot = empty.path();
-    ro.wireless.iw = [](const QStringList&) { return Platform::WirelessClient::ToolOutcome{}; };
-    const WiFiReader reader(ro);
+    const WiFiReader reader(readerWithoutHardware("wifi-page-silent", empty.path()));
 
     Stand stand;
     WiFiPage::Options o = stand.options();

@@ -1,11 +1,14 @@
 // The Wi-Fi page's cards as drawn: the saved list's loading state, open networks, the forget
 // confirmation, the nearby list's 40-row limit and the speed-test card with one and two results.
+#include "Tests/Support/PrivateBus.h"
 #include "Tests/Support/QmlHarness.h"
+#include "Tests/Support/SilentService.h"
 #include "Tests/Support/Wait.h"
 #include "Tests/WiFi/WiFiPageStand.h"
 
 #include <QQmlContext>
 #include <QSemaphore>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -18,6 +21,14 @@ QList<QQuickItem*> shown(QQuickItem* root, const QString& name) {
     QList<QQuickItem*> out;
     collect(root, name, out);
     return out;
+}
+// The texts a person can read under `item`.
+void collectTexts(QQuickItem* item, QStringList& out) {
+    if (!item->isVisible()) return;
+    if (item->inherits("QQuickText") && !item->property("text").toString().isEmpty())
+        out << item->property("text").toString();
+    for (QQuickItem* child : item->childItems())
+        collectTexts(child, out);
 }
 QQuickItem* card(QmlHarness& h, WiFiPage& page, const char* type, QSize size = {720, 600}) {
     h.engine().rootContext()->setContextProperty("testPage", &page);
@@ -244,4 +255,61 @@ TEST(WiFiViews, SavedNetworksByKeys) {
     h.settle();
     EXPECT_EQ(removed, QStringList{"/c/7"});
     EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
+}
+
+// A NetworkManager that never answers, or a system bus that can't be reached, tells nothing about
+// the hardware, the saved networks or what is nearby: the page says the service did not answer
+// and claims nothing it did not hear.
+TEST(WiFiViews, AServiceThatDoesNotAnswerToldNothingElse) {
+    PrivateBus bus;
+    if (bus.address.isEmpty()) GTEST_SKIP() << "no dbus-daemon on this machine";
+    SilentService nm(bus.address, "org.freedesktop.NetworkManager");
+    ASSERT_TRUE(nm.registered);
+    QDBusConnection::connectToBus(bus.address, "wifi-views-silent");
+    struct Case {
+        const char* bus; // a connection that was never opened is a bus out of reach
+        const char* said;
+    };
+    const Case cases[] = {
+        {"wifi-views-silent", "The network service is not answering"},
+        {"wifi-views-never-opened", "The network service cannot be reached"},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir empty; // no Wi-Fi hardware in the kernel's list either
+        WiFiReader::Options ro = readerWithoutHardware(c.bus, empty.path());
+        ro.wireless.callTimeoutMs = 200;
+        const WiFiReader reader(ro);
+        WiFiPageStand stand;
+        WiFiPage::Options o = stand.options();
+        o.read = [&reader] { return reader.read(); };
+        o.interfaceName = [&reader](const WiFiInfo& w) { return reader.interfaceName(w); };
+        o.readSaved = [&reader](const QString& iface, const std::optional<QString>& ssid) {
+            return WiFiSavedList::read(iface, ssid, &reader.client());
+        };
+        o.scan = [&reader] { return WiFiScan::run(&reader.client()); };
+        WiFiPage page(o);
+        QmlHarness h;
+        h.engine().rootContext()->setContextProperty("testPage", &page);
+        QQuickItem* root = h.load("import QtQuick\nimport QtQuick.Layouts\nimport Rurodida\n"
+                                  "ColumnLayout { width: 700\n"
+                                  "ConnectedCard { Layout.fillWidth: true; page: testPage }\n"
+                                  "SavedNetworksCard { Layout.fillWidth: true; page: testPage }\n"
+                                  "NearbyNetworksCard { Layout.fillWidth: true; page: testPage } }",
+                                  {720, 1200});
+        ASSERT_NE(root, nullptr);
+        page.start();
+        ASSERT_TRUE(Wait::until([&] { return !page.savedLoading() && !page.scanning(); })) << c.bus;
+        h.settle();
+        QStringList texts;
+        collectTexts(root, texts);
+        const QString all = texts.join('\n');
+        EXPECT_TRUE(texts.contains(QString(c.said) + ".")) << all.toStdString();
+        EXPECT_TRUE(texts.contains(QString(c.said) + ", so the saved networks are not known."))
+            << all.toStdString();
+        EXPECT_TRUE(texts.contains(QString(c.said) + ", so there is nothing to scan.")) << all.toStdString();
+        for (const char* untold : {"no saved Wi-Fi", "Scanned", "networks found", "No Wi-Fi hardware"})
+            EXPECT_FALSE(all.contains(untold)) << c.bus << ": " << untold << "\n" << all.toStdString();
+        EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
+    }
+    QDBusConnection::disconnectFromBus("wifi-views-silent");
 }

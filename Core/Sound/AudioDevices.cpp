@@ -98,11 +98,19 @@ void AudioDevices::reload() {
     m_devices = list;
     m_serverRunning = mirror.connected;
     m_serverWaiting = mirror.waiting;
+    m_serverSilent = mirror.silent;
     emit devicesChanged();
     m_defaultOutput = output;
     emit defaultOutputChanged();
     m_defaultInput = input;
     emit defaultInputChanged();
+}
+
+QString AudioDevices::unansweredText(const QString& consequence) const {
+    if (m_serverWaiting) return QStringLiteral("Waiting for the sound server to answer…");
+    if (m_serverSilent)
+        return "The sound server is not answering, so " + consequence + ". Rurodida keeps trying.";
+    return "No sound server (PipeWire or PulseAudio) is running, so " + consequence + ".";
 }
 
 std::optional<SoundDevice> AudioDevices::find(quint32 id, bool output) const {

@@ -24,6 +24,7 @@ class AudioDevices : public QObject {
     // The last reading reached a sound server; without one no device can be listed.
     Q_PROPERTY(bool serverRunning READ serverRunning NOTIFY devicesChanged)
     Q_PROPERTY(bool serverWaiting READ serverWaiting NOTIFY devicesChanged)
+    Q_PROPERTY(bool serverSilent READ serverSilent NOTIFY devicesChanged)
 public:
     struct Options {
         std::shared_ptr<Platform::SoundServer> server; // default: the session's own
@@ -41,6 +42,11 @@ public:
     bool serverRunning() const { return m_serverRunning; }
     // The first connection to the server has not answered yet.
     bool serverWaiting() const { return m_serverWaiting; }
+    // A server took the connection and gave no answer within the bound; the client keeps trying.
+    bool serverSilent() const { return m_serverSilent; }
+    // What can be said while no server has given its picture, followed by `consequence`
+    // (", so …"): that it is on its way, that it is not answering, or that there is none.
+    Q_INVOKABLE QString unansweredText(const QString& consequence) const;
     Platform::SoundServer& server() const { return *m_server; }
 
     Q_INVOKABLE void start();
@@ -87,4 +93,5 @@ private:
     bool m_listening = false;
     bool m_serverRunning = false;
     bool m_serverWaiting = false;
+    bool m_serverSilent = false;
 };

@@ -126,6 +126,7 @@ struct PulseSoundServer::Impl {
     // Touched on the loop's thread, or elsewhere only under the loop's lock.
     pa_context* context = nullptr;
     pa_time_event* retry = nullptr;
+    pa_time_event* answerDeadline = nullptr; // the bound on the connection's first picture
     pa_usec_t nextRetry = kFirstRetryUsec;
     bool filling = false; // the first listings since connecting are still on their way
     int inFlight = 0;     // writes not yet answered
@@ -164,11 +165,45 @@ struct PulseSoundServer::Impl {
         context = pa_context_new_with_proplist(api, "Rurodida", p);
         pa_proplist_free(p);
         if (!context) return lost();
+        startAnswerDeadline();
         pa_context_set_state_callback(context, &Impl::onState, this);
         const QByteArray server = options.server.toUtf8();
         if (pa_context_connect(context, server.isEmpty() ? nullptr : server.constData(),
                                PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
             lost();
+    }
+
+    void startAnswerDeadline() {
+        stopAnswerDeadline();
+        timeval tv;
+        pa_gettimeofday(&tv);
+        pa_timeval_add(&tv, pa_usec_t(std::max(1, options.answerMs)) * 1000);
+        answerDeadline = api->time_new(api, &tv, &Impl::onAnswerDeadline, this);
+    }
+    void stopAnswerDeadline() {
+        if (answerDeadline) api->time_free(answerDeadline);
+        answerDeadline = nullptr;
+    }
+    // The connection took its time and gave nothing: a server that hung. Said so, and a fresh
+    // connection tried later, as after a lost one.
+    static void onAnswerDeadline(pa_mainloop_api* api, pa_time_event* e, const timeval*, void* userdata) {
+        auto* self = static_cast<Impl*>(userdata);
+        api->time_free(e);
+        self->answerDeadline = nullptr;
+        self->dropContext();
+        self->filling = false;
+        bool changed = false;
+        {
+            std::lock_guard lock(self->mutex);
+            changed = !self->settled || !self->state.silent || self->state.connected;
+            self->state = SoundMirror{};
+            self->state.silent = true;
+            self->settled = true;
+        }
+        self->settledChanged.notify_all();
+        pa_threaded_mainloop_signal(self->loop, 0);
+        if (changed) self->notify();
+        self->scheduleRetry();
     }
 
     void dropContext() {
@@ -216,15 +251,21 @@ struct PulseSoundServer::Impl {
         {
             std::lock_guard lock(mutex);
             // The first answer, even "no server", ends the waiting the screens show.
-            had = !settled || state.connected || !state.sinks.isEmpty() || !state.sources.isEmpty();
+            had = !settled || state.connected || state.silent || !state.sinks.isEmpty() ||
+                  !state.sources.isEmpty();
             state = SoundMirror{};
             settled = true;
         }
         settledChanged.notify_all();
         filling = false;
+        stopAnswerDeadline();
         // A write waiting for its answer must not wait for a server that is gone.
         pa_threaded_mainloop_signal(loop, 0);
         if (had) notify();
+        scheduleRetry();
+    }
+
+    void scheduleRetry() {
         if (retry) return;
         timeval tv;
         pa_gettimeofday(&tv);
@@ -246,9 +287,11 @@ struct PulseSoundServer::Impl {
         if (filling) {
             if (!streamsListed) return;
             filling = false;
+            stopAnswerDeadline();
             {
                 std::lock_guard lock(mutex);
                 state.connected = true;
+                state.silent = false;
                 settled = true;
             }
             settledChanged.notify_all();
@@ -429,6 +472,7 @@ PulseSoundServer::~PulseSoundServer() {
     // Writes still on their way (levels set back on quitting) must reach the server first.
     d->flush();
     d->dropContext();
+    d->stopAnswerDeadline();
     if (d->retry) d->api->time_free(d->retry);
     d->retry = nullptr;
     pa_threaded_mainloop_unlock(d->loop);

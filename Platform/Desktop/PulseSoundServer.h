@@ -18,6 +18,9 @@ public:
         // How long construction waits for the first full mirror, so the first read sees devices;
         // 0: not at all, the mirror says it is waiting until then.
         int firstFillMs = 1500;
+        // How long a connection may go without giving its first full picture before the mirror
+        // says the server is not answering; the client then connects again.
+        int answerMs = 8000;
     };
     PulseSoundServer();
     explicit PulseSoundServer(Options options);

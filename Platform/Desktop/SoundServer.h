@@ -39,6 +39,9 @@ struct SoundStream {
 struct SoundMirror {
     bool connected = false;
     bool waiting = false; // the first connection is still on its way: nothing is known yet
+    // The server took the connection and gave no picture within the bound; the client keeps
+    // trying, and nothing is known until it answers.
+    bool silent = false;
     QString defaultSink;
     QString defaultSource;
     QVector<SoundDevice> sinks;

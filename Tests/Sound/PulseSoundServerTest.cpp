@@ -9,10 +9,6 @@
 #include "Tests/Support/PrivateSoundServer.h"
 #include "Tests/Support/Wait.h"
 
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
-
 #include <QJsonObject>
 #include <gtest/gtest.h>
 
@@ -167,17 +163,10 @@ TEST(PulseSoundServerAbsentTest, NoServerLeavesTheMirrorEmpty) {
 // A server that takes the connection and never answers: the application's server does not wait
 // for it, and the screen's engine says it is waiting rather than that there is no server.
 TEST(PulseSoundServerSilentTest, ASilentServerLeavesTheScreenWaiting) {
-    QTemporaryDir dir;
-    const QByteArray path = QFile::encodeName(dir.path() + "/native");
-    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    ASSERT_GE(listener, 0);
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    ASSERT_LT(size_t(path.size()), sizeof addr.sun_path);
-    std::memcpy(addr.sun_path, path.constData(), size_t(path.size()));
-    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-    ASSERT_EQ(::listen(listener, 8), 0); // the kernel takes the connection; nobody answers
-    qputenv("PULSE_SERVER", "unix:" + path);
+    auto hung = std::make_unique<HungSoundServer>(); // the kernel takes the connection; nobody answers
+    ASSERT_FALSE(hung->address.isEmpty());
+    const QString address = hung->address;
+    qputenv("PULSE_SERVER", address.toUtf8());
     {
         AudioDevices devices(AudioDevices::Options{Platform::makeSoundServer()});
         devices.start();
@@ -185,10 +174,10 @@ TEST(PulseSoundServerSilentTest, ASilentServerLeavesTheScreenWaiting) {
         EXPECT_FALSE(devices.serverRunning());
         EXPECT_TRUE(devices.devices().isEmpty());
     }
-    ::close(listener);
+    hung.reset();
 
     // No server at all: the waiting ends with the first answer, and the screen hears of it.
-    qputenv("PULSE_SERVER", "unix:" + path + "-none");
+    qputenv("PULSE_SERVER", (address + "-none").toUtf8());
     AudioDevices devices(AudioDevices::Options{Platform::makeSoundServer()});
     devices.start();
     EXPECT_TRUE(Wait::until([&] { return !devices.serverWaiting(); }));

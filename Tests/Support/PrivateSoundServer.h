@@ -2,7 +2,7 @@
 // A sound server of one test's own: PulseAudio in a temporary folder with its own home and runtime
 // folder, reached only through its socket there, with no session bus and no hardware. The test
 // loads null devices into it with pactl and plays into it with pacat; every process started
-// here is stopped here. `address` is empty when no server could start.
+// here is stopped here. `address` is empty when no server could start. Below it, one that hung.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -12,8 +12,12 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <cstring>
 #include <list>
 #include <optional>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 class PrivateSoundServer {
 public:
@@ -127,4 +131,41 @@ private:
     QTemporaryDir m_dir{QDir::tempPath() + "/rurodida-sound-XXXXXX"};
     QProcess m_server;
     std::list<QProcess> m_players;
+};
+
+// A sound server that hung: a socket whose connections the kernel takes and nobody ever answers.
+// `taken()` accepts what came in so far and holds it open, counting every connection.
+class HungSoundServer {
+public:
+    HungSoundServer() {
+        const QByteArray path = QFile::encodeName(m_dir.path() + "/native");
+        m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        if (m_fd < 0 || size_t(path.size()) >= sizeof addr.sun_path) return;
+        std::memcpy(addr.sun_path, path.constData(), size_t(path.size()));
+        if (::bind(m_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(m_fd, 8) != 0)
+            return;
+        address = QString::fromUtf8("unix:" + path);
+    }
+    ~HungSoundServer() {
+        for (int fd : m_taken)
+            ::close(fd);
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    HungSoundServer(const HungSoundServer&) = delete;
+    HungSoundServer& operator=(const HungSoundServer&) = delete;
+
+    int taken() {
+        for (int fd; (fd = ::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC)) >= 0;)
+            m_taken << fd;
+        return int(m_taken.size());
+    }
+    // "unix:" and the socket's path; empty when it could not be made.
+    QString address;
+
+private:
+    QTemporaryDir m_dir;
+    int m_fd = -1;
+    QList<int> m_taken;
 };

@@ -69,8 +69,12 @@ ColumnLayout {
         }
     }
     PlainText {
+        objectName: "noApps"
         visible: AppVolumes.enabled && AppVolumes.apps.length === 0
-        text: "No app is playing sound right now. Start some music or a video and it appears here."
+        // Only a server that answered can say no app is playing.
+        text: AudioDevices.serverRunning
+              ? "No app is playing sound right now. Start some music or a video and it appears here."
+              : AudioDevices.unansweredText("the apps playing sound are not known")
         font.pixelSize: 13
         color: Theme.secondaryLabel
         wrapMode: Text.Wrap

@@ -71,8 +71,7 @@ Card {
         objectName: "noDevices"
         visible: card.list.length === 0
         text: AudioDevices.serverRunning ? "No devices found."
-              : AudioDevices.serverWaiting ? "Waiting for the sound server to answer…"
-              : "No sound server (PipeWire or PulseAudio) is running, so no sound devices can be listed."
+              : AudioDevices.unansweredText("no sound devices can be listed")
         color: Theme.secondaryLabel
         wrapMode: Text.Wrap
         Layout.fillWidth: true

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 struct LabelElement {
@@ -16,7 +17,8 @@ struct LabelElement {
         miniBars,  // `bars`: heights in points, 2 pt wide, 1 pt apart, in a 16 pt outlined frame
         levelIcon, // `symbol` over a level bar `barWidth` wide in a 14 pt slot (no bar when absent)
         levels,    // one upright bar per entry of `bars` (fractions 0…1) on a faint full-height track,
-                   // in `barColors`, filling a frame `width` × `height`
+                   // in `barColors`, filling a frame `width` × `height`; `labels` under the bars,
+                   // and a top row of the `symbol` (the warning) and `history` as mini bars
     };
     enum class Weight { regular, medium, semibold, bold };
 
@@ -44,6 +46,10 @@ struct LabelElement {
     QList<Rgb> barColors; // levels
     bool leading = false; // in a vertical label: against the leading edge instead of centred
     bool plate = false;   // texts: cut out of a plate of `color` as wide as the element
+    // Levels: one short tag under each bar, and recent values (fractions) drawn as mini bars
+    // across the top row. Columns and levels draw a `symbol`, when set, before the top line.
+    QStringList labels;
+    QList<double> history;
 
     bool operator==(const LabelElement&) const = default;
 };

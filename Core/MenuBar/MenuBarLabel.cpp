@@ -227,14 +227,9 @@ LabelModel verticalSquare(double side) {
     return m;
 }
 
-// The level a combined square draws for one reading: the stacked label's level where it has one,
-// the charge for the battery, the used share for the disk, and for the traffic a scale of powers
-// of ten from 1 KB/s (empty) to 100 MB/s (full).
-struct SquareReading {
-    double fill;
-    Rgb colour;
-};
-
+// The level a combined square draws for the traffic: a scale of powers of ten from 1 KB/s
+// (empty) to 100 MB/s (full). The other readings draw the stacked label's level where it has
+// one, the charge for the battery and the used share for the disk.
 double trafficFill(double bytesPerSecond) {
     if (bytesPerSecond <= 1000) return 0;
     return std::clamp((std::log10(bytesPerSecond) - 3) / 5, 0.0, 1.0);
@@ -311,7 +306,7 @@ LabelModel MetricMenuLabel::squareModel(double side) const {
         e.kind = K::levelIcon;
         e.width = side * 0.8;
         e.barThickness = std::max(2.0, side / 8);
-        if (reading.level) e.barWidth = e.width * std::clamp(*reading.level, 0.08, 1.0);
+        if (const auto fill = barFill()) e.barWidth = e.width * std::clamp(*fill, 0.08, 1.0);
         e.barColor = valueColor;
         m.elements << e;
         return m;
@@ -344,6 +339,13 @@ LabelModel MetricMenuLabel::squareModel(double side) const {
     return m;
 }
 
+std::optional<double> MetricMenuLabel::barFill() const {
+    if (!reading.level) return std::nullopt;
+    // The battery's level is 1 − charge, so that its colours warn of an empty battery; its bar
+    // shows the charge itself.
+    return metric == MenuMetric::battery ? 1 - *reading.level : *reading.level;
+}
+
 QList<MenuMetric> MenuBarItems::shown(const SystemMonitor& m, const Settings& d) {
     QList<MenuMetric> out;
     if (!MenuBarPrefs::separate(d)) return out;
@@ -359,8 +361,50 @@ LabelModel MenuBarLabel::model(const Settings& d) const {
     return stacked(*this, d);
 }
 
+namespace {
+// The one-letter tag a reading keeps where its full tag has no room: under its bar, or before
+// its value on a line of the compact form.
+QString letterOf(const QString& tag) {
+    if (tag == QLatin1String("CHG")) return QStringLiteral("B+");
+    if (tag == QLatin1String("FREE")) return QStringLiteral("D");
+    if (tag.startsWith(QStringLiteral("↑"))) return QStringLiteral("N");
+    return tag.left(1);
+}
+
+// A compact text as one line of a square: the letter of its tag against its value,
+// the value's own spaces and a second part ("↑30K") left out. Texts without a tag ("52°",
+// "↓1.2M ↑30K") keep what marks them.
+QString compactLine(const QString& text) {
+    const qsizetype blank = text.indexOf(QLatin1Char(' '));
+    if (blank < 0) return text;
+    const QString head = text.left(blank), rest = text.mid(blank + 1);
+    if (!head.front().isLetter()) return head;
+    QString value = rest;
+    value.remove(QLatin1Char(' '));
+    return letterOf(head) + value;
+}
+} // namespace
+
 LabelModel MenuBarLabel::squareModel(const Settings& d, double side) const {
     const QString style = d.string(SettingKey::menubarStyle);
+    const bool marked = warning || awake;
+    const QString markName = warning ? kWarning : kCup;
+    if (style == QLatin1String("compact")) {
+        // One line per reading, tag and value in one size, as the wide label's one line has
+        // them; as many lines as stay legible (two in a slot of a common panel, three from 30
+        // points), the tooltip keeping every value.
+        const QStringList texts = compactTexts(*this, d);
+        if (texts.isEmpty()) return squareSymbol(side, warning ? kWarning : kGauge, tint);
+        LabelModel m = verticalSquare(side);
+        const int lines = int(std::min<qsizetype>(texts.size(), side >= 30 ? 3 : 2));
+        const double inner = side - 2 * m.padding;
+        const double size = std::min(side * 0.45, inner / ((lines + (marked ? 0.8 : 0)) * 1.2));
+        if (marked) m.elements << symbolOf(markName, size * 0.8, W::semibold, tint);
+        for (int i = 0; i < lines; ++i)
+            m.elements << squareText(side, compactLine(texts[i]), size, W::bold, tint);
+        m.spacing = 0;
+        return m;
+    }
     // What the stacked label would show, in its order: one reading per column.
     QList<E> columns;
     if (style != QLatin1String("icon"))
@@ -368,33 +412,46 @@ LabelModel MenuBarLabel::squareModel(const Settings& d, double side) const {
             if (e.kind == K::column || e.kind == K::netColumn) columns << e;
     if (columns.isEmpty()) return squareSymbol(side, warning ? kWarning : kGauge, tint);
 
-    LabelModel m = square(side);
-    m.spacing = 1;
-    const double inner = side - 2 * m.padding;
-    double room = inner, tall = inner - side / 11;
-    // The warning, else the keep-awake cup, stands beside the readings, never in their place: at
-    // their left while the bars keep a pixel and a gap each, else above them.
-    if (warning || awake) {
-        const E mark = symbolOf(warning ? kWarning : kCup, side * 0.3, W::semibold, tint);
-        const double markSide = std::round(mark.size * 1.25);
-        m.elements << mark;
-        if (columns.size() > 1 && inner - markSide - m.spacing < 2.0 * columns.size() - 1) {
-            m.vertical = true;
-            tall = inner - markSide - m.spacing;
-        } else {
-            room -= markSide + m.spacing;
-        }
+    // The mini graph of the stacked style, when it is on: the processor's last values, as many
+    // as have room across the square.
+    QList<double> graph;
+    if (on(d, SettingKey::menubarCpu) && on(d, SettingKey::menubarGraph)) {
+        const int fit = std::clamp(int((side - 4) / 2.5), 1, 14);
+        graph = cpuHistory.mid(std::max<qsizetype>(0, cpuHistory.size() - fit));
+        if (graph.isEmpty()) graph << cpu;
     }
+    const Rgb graphColour = colorful ? Palette::cpu() : tint;
+
     if (columns.size() == 1) {
+        // One reading: its tag over its value, the warning or cup beside the tag, so the value
+        // keeps the width of the square.
         const E& c = columns.first();
         E e =
             squareColumn(side, c.top, c.text, tint, c.kind == K::netColumn ? tint : c.color).elements.first();
-        e.width = room;
-        m.elements << e;
+        if (marked) e.symbol = markName;
+        if (graph.isEmpty()) {
+            LabelModel m = square(side);
+            m.elements << e;
+            return m;
+        }
+        LabelModel m = verticalSquare(side);
+        E bars = barsOf(MiniBars::heights(graph), graphColour);
+        bars.bars = MiniBars::heights(graph);
+        bars.width = side - 2;
+        bars.height = std::round(side * 0.34);
+        e.topSize = std::max(5.0, side * 0.28);
+        e.size = std::max(6.0, side * 0.4);
+        m.spacing = 0;
+        m.elements << bars << e;
         return m;
     }
-    // More than one reading: one level bar each, so every switched-on metric has its place.
-    const auto level = [&](const E& c) -> SquareReading {
+    // More than one reading: one level bar each with its letter under it, so every switched-on
+    // metric has its place and says which it is; the warning and the mini graph above them.
+    struct Reading {
+        double fill;
+        Rgb colour;
+    };
+    const auto level = [&](const E& c) -> Reading {
         const Rgb colour = c.color;
         if (c.kind == K::netColumn) return {trafficFill(down + up), tint};
         if (c.top == QLatin1String("CPU")) return {cpu, colour};
@@ -405,15 +462,19 @@ LabelModel MenuBarLabel::squareModel(const Settings& d, double side) const {
         if (c.top == QLatin1String("FREE")) return {diskUsed.value_or(0), colour};
         return {(ssdTemp.value_or(30) - 30) / 40.0, colour};
     };
+    LabelModel m = square(side);
     E bars;
     bars.kind = K::levels;
-    bars.width = room;
-    bars.height = tall;
+    bars.width = bars.height = side - 2 * m.padding;
     bars.color = tint;
+    if (marked) bars.symbol = markName;
+    bars.history = graph;
+    bars.barColor = graphColour;
     for (const E& c : columns) {
-        const SquareReading r = level(c);
+        const Reading r = level(c);
         bars.bars << r.fill;
         bars.barColors << r.colour;
+        bars.labels << letterOf(c.top);
     }
     m.elements << bars;
     return m;
@@ -433,7 +494,7 @@ LabelModel MetricMenuLabel::model() const {
     } else if (style == QLatin1String("icon")) {
         E e = symbolOf(symbol, 13, W::medium, tint);
         e.kind = K::levelIcon;
-        if (reading.level) e.barWidth = 14 * std::clamp(*reading.level, 0.08, 1.0);
+        if (const auto fill = barFill()) e.barWidth = 14 * std::clamp(*fill, 0.08, 1.0);
         e.barColor = valueColor;
         m.elements << e;
     } else if (style == QLatin1String("graph")) {

@@ -36,9 +36,12 @@ struct MenuBarLabel {
                              bool awake);
     LabelModel model(const Settings& d) const;
     // What can be read in a square tray slot `side` points wide, which a wide label would be
-    // shrunk into: one level bar for each reading the label shows (the tag over the value when it
-    // shows one), with the warning or keep-awake mark beside them; the symbol alone when it shows
-    // no reading. The tooltip keeps the full values.
+    // shrunk into, each style in its own form: the compact style one line per reading (a one-
+    // letter tag and the value in one size); the stacked style the tag over the value of its one
+    // reading, or one level bar per reading with its letter under it, the CPU's mini graph
+    // while it is on; the warning or keep-awake mark beside the tag or above the bars, never in
+    // the readings' room; the symbol alone when it shows no reading. The tooltip keeps the full
+    // values.
     LabelModel squareModel(const Settings& d, double side) const;
     // The compact style's texts joined, whatever the style: what a tooltip says.
     QString summary(const Settings& d) const;
@@ -58,6 +61,8 @@ struct MetricMenuLabel {
     // symbol over the value, the tag and the value in one size, the symbol over its level bar,
     // the last values' bars over the value, the small tag over the larger value.
     LabelModel squareModel(double side) const;
+    // How full the "icon" style's bar is: the level, except the battery's, which is its charge.
+    std::optional<double> barFill() const;
 };
 
 namespace MenuBarItems {

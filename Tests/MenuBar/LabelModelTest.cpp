@@ -2,6 +2,7 @@
 #include "Core/Base/SettingDefaults.h"
 #include "Core/Base/Settings.h"
 #include "Core/MenuBar/MenuBarLabel.h"
+#include "Core/MenuBar/MenuBarPrefs.h"
 #include "Core/MenuBar/MenuBarText.h"
 #include "Core/Monitor/SystemMonitor.h"
 
@@ -173,6 +174,120 @@ TEST_F(LabelModelTest, PerMetricStyles) {
     EXPECT_DOUBLE_EQ(g.elements.first().bars.first(), 16 * 0.51); // the 17th value, 51 of 100
     l.reading.history.clear();
     EXPECT_EQ(texts(l.model()), QStringList{"52°"});
+}
+
+// The battery's level is 1 − charge (its colours warn of an empty battery); its bar in the
+// "icon" style is the charge, in the wide label and in a square.
+TEST_F(LabelModelTest, TheBatteryBarIsItsCharge) {
+    for (const double charge : {0.67, 0.2, 1.0}) {
+        MetricMenuLabel l{M::battery, {}, "icon", black, true};
+        l.reading.level = 1 - charge;
+        EXPECT_DOUBLE_EQ(*l.model().elements.first().barWidth, 14 * charge) << charge;
+        const LabelElement sq = l.squareModel(22).elements.first();
+        EXPECT_DOUBLE_EQ(*sq.barWidth, sq.width * charge) << charge;
+        // The colour still warns of the low charge.
+        EXPECT_EQ(l.model().elements.first().barColor, MenuBarText::valueColour(1 - charge, true, black))
+            << charge;
+    }
+    MetricMenuLabel cpu{M::cpu, {}, "icon", black, false};
+    cpu.reading.level = 0.67;
+    EXPECT_DOUBLE_EQ(*cpu.model().elements.first().barWidth, 14 * 0.67);
+}
+
+// In a square slot each style of the combined item keeps its own form: the compact style its
+// one line per reading (tag and value in one size), the stacked style its small tag over the
+// value, or its bars each with its tag; the mini graph is drawn while it is on.
+TEST_F(LabelModelTest, EachCombinedStyleKeepsItsFormInASquare) {
+    const auto kinds = [](const LabelModel& m) {
+        QList<K> out;
+        for (const LabelElement& e : m.elements)
+            out << e.kind;
+        return out;
+    };
+    label.cpuHistory = {0.1, 0.2, 0.3};
+    struct Case {
+        const char* style;
+        bool graph;
+        QStringList on;
+        QList<K> elements;
+        QStringList lines; // texts, or the tags under the bars
+    };
+    const Case cases[] = {
+        {"compact", false, {"menubar.cpu"}, {K::text}, {"C42%"}},
+        {"compact", true, {"menubar.cpu"}, {K::text}, {"C42%"}}, // compact draws no graph
+        {"compact", false, {"menubar.cpu", "menubar.memory"}, {K::text, K::text}, {"C42%", "M58%"}},
+        {"compact", false, {"menubar.network", "menubar.battery"}, {K::text, K::text}, {"↓1.2M", "B80%"}},
+        {"stacked", false, {"menubar.cpu"}, {K::column}, {"CPU/42%"}},
+        {"stacked", true, {"menubar.cpu"}, {K::miniBars, K::column}, {"[bars]", "CPU/42%"}},
+        {"stacked",
+         false,
+         {"menubar.cpu", "menubar.memory", "menubar.network"},
+         {K::levels},
+         {"C", "M", "N"}},
+        {"stacked", true, {"menubar.memory", "menubar.battery"}, {K::levels}, {"M", "B"}}, // no CPU, no graph
+    };
+    for (const Case& c : cases) {
+        s.set("menubar.style", c.style);
+        s.set("menubar.graph", c.graph);
+        only({});
+        for (const QString& k : c.on)
+            s.set(k, true);
+        const std::string what =
+            std::string(c.style) + (c.graph ? " graph " : " ") + c.on.join(',').toStdString();
+        const LabelModel m = label.squareModel(s, 22);
+        EXPECT_EQ(m.width, 22) << what;
+        ASSERT_EQ(kinds(m), c.elements) << what;
+        if (c.elements.first() == K::levels) {
+            EXPECT_EQ(m.elements.first().labels, c.lines) << what;
+            const bool graph = c.graph && c.on.contains("menubar.cpu");
+            EXPECT_EQ(!m.elements.first().history.isEmpty(), graph) << what;
+        } else {
+            EXPECT_EQ(texts(m), c.lines) << what;
+        }
+    }
+    // The two styles never draw the same square.
+    only({"menubar.cpu", "menubar.memory"});
+    s.set("menubar.style", "compact");
+    const LabelModel compact = label.squareModel(s, 22);
+    s.set("menubar.style", "stacked");
+    EXPECT_NE(compact, label.squareModel(s, 22));
+}
+
+// The warning never takes the room of the readings: one reading keeps its value as large as
+// without it, the mark standing beside its tag; five keep their bars the square's width.
+TEST_F(LabelModelTest, TheWarningInASquareLeavesTheReadingsTheirRoom) {
+    label.gpu = 0.7;
+    s.set("menubar.style", "stacked");
+    s.set("menubar.graph", false);
+    for (const QStringList& on :
+         {QStringList{"menubar.cpu"}, QStringList{"menubar.cpu", "menubar.memory", "menubar.network",
+                                                  "menubar.battery", "menubar.gpu"}}) {
+        only({});
+        for (const QString& k : on)
+            s.set(k, true);
+        label.warning = false;
+        const LabelModel calm = label.squareModel(s, 22);
+        label.warning = true;
+        const LabelModel strained = label.squareModel(s, 22);
+        ASSERT_EQ(calm.elements.size(), 1);
+        ASSERT_EQ(strained.elements.size(), 1) << "the mark is drawn by the readings' element";
+        const LabelElement& a = calm.elements.first();
+        const LabelElement& b = strained.elements.first();
+        EXPECT_EQ(b.symbol, "exclamationmark.triangle.fill");
+        EXPECT_TRUE(a.symbol.isEmpty());
+        EXPECT_EQ(b.width, a.width);
+        EXPECT_EQ(b.size, a.size);
+        EXPECT_EQ(b.height, a.height);
+        if (on.size() > 1) EXPECT_EQ(b.labels, (QStringList{"C", "M", "G", "N", "B"}));
+    }
+    label.warning = false;
+}
+
+// The Minimal preset's two readings say which they are in the tray's square.
+TEST_F(LabelModelTest, TheMinimalPresetsItemsSayWhatTheyShow) {
+    MenuBarPrefs::applyPreset("minimal", s);
+    EXPECT_EQ(texts(label.squareModel(s, 22)), (QStringList{"C42%", "M58%"}));
+    EXPECT_EQ(texts(label.squareModel(s, 16)), (QStringList{"C42%", "M58%"}));
 }
 
 TEST(MiniBarsTest, Heights) {

@@ -232,10 +232,10 @@ TEST(LabelImages, CombinedSquareShowsEveryReadingAndTheWarningBeside) {
             if (e.kind == K::levels) return int(e.bars.size());
         return 0;
     };
+    // The warning as a symbol of its own, or as the mark a column or the bars draw beside them.
     const auto hasWarning = [](const LabelModel& l) {
-        return std::any_of(l.elements.begin(), l.elements.end(), [](const LabelElement& e) {
-            return e.kind == K::symbol && e.symbol == "exclamationmark.triangle.fill";
-        });
+        return std::any_of(l.elements.begin(), l.elements.end(),
+                           [](const LabelElement& e) { return e.symbol == "exclamationmark.triangle.fill"; });
     };
     struct Case {
         QStringList on;

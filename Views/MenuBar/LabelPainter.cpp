@@ -211,20 +211,40 @@ void drawSymbol(QPainter& p, const E& e, const QRectF& box) {
     p.drawImage(box.topLeft(), img);
 }
 
-// Two lines centred in the box; the trailing edge for the network column.
+// A symbol of `side` points at (x, y), in the element's top colour.
+void drawMark(QPainter& p, const E& e, double x, double y, double side) {
+    E mark = e;
+    mark.kind = K::symbol;
+    mark.color = e.topColor;
+    mark.weight = W::semibold;
+    drawSymbol(p, mark, QRectF(x, y, side, side));
+}
+
+// Two lines centred in the box; the trailing edge for the network column. A symbol, when set,
+// stands before the top line, which makes room for it, so the value keeps the full width.
 void drawColumn(QPainter& p, const E& e, const QRectF& box) {
     const double x = box.left(), w = box.width();
-    Face& top = lineFace(e, e.topSize, e.topWeight, e.top, w);
+    const double markSide = e.symbol.isEmpty() ? 0 : std::round(e.topSize * 1.15);
+    const double markRoom = markSide > 0 ? markSide + 1 : 0;
+    Face& top = lineFace(e, e.topSize, e.topWeight, e.top, w - markRoom);
     Face& value = lineFace(e, e.size, e.weight, e.text, w);
-    const double h1 = lineHeight(top), h2 = lineHeight(value);
+    const double h1 = std::max(lineHeight(top), markSide), h2 = lineHeight(value);
     const double y0 = box.top() + (box.height() - (h1 + h2 + e.spacing)) / 2;
     const bool trailing = e.kind == K::netColumn;
     auto place = [&](const Face& f, const QString& t) {
         const double tw = textWidth(f, t, e.monoDigits);
         return trailing ? x + w - tw : e.leading ? x : x + (w - tw) / 2;
     };
+    double topX = place(top, e.top);
+    if (markSide > 0) {
+        // The mark and the tag centred together.
+        const double group = markRoom + textWidth(top, e.top, e.monoDigits);
+        const double left = x + std::max(0.0, (w - group) / 2);
+        drawMark(p, e, left, y0 + (h1 - markSide) / 2, markSide);
+        topX = left + markRoom;
+    }
     p.setPen(colourOf(e.topColor));
-    drawText(p, top, place(top, e.top), y0 + top.metrics.ascent(), e.top, e.monoDigits);
+    drawText(p, top, topX, y0 + (h1 - lineHeight(top)) / 2 + top.metrics.ascent(), e.top, e.monoDigits);
     p.setPen(colourOf(e.color));
     drawText(p, value, place(value, e.text), y0 + h1 + e.spacing + value.metrics.ascent(), e.text,
              e.monoDigits);
@@ -267,16 +287,60 @@ void drawLevels(QPainter& p, const E& e, const QRectF& box) {
     const int n = int(e.bars.size());
     if (n == 0) return;
     const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1;
-    const QRectF frame = snapped(QRectF(box.left() + (box.width() - e.width) / 2,
-                                        box.top() + (box.height() - e.height) / 2, e.width, e.height),
-                                 dpr);
+    QRectF frame = snapped(QRectF(box.left() + (box.width() - e.width) / 2,
+                                  box.top() + (box.height() - e.height) / 2, e.width, e.height),
+                           dpr);
     // Laid out in whole pixels, a pixel or more between bars: bars of a pixel or two that share
     // an edge would read as one.
     const int wide = int(std::lround(frame.width() * dpr));
     const int gap = n > 1 ? std::max(1, int(std::lround(wide / double(n) * 0.25))) : 0;
     const int bar = std::max(1, (wide - gap * (n - 1)) / n);
     const int used = bar * n + gap * (n - 1);
-    double x = frame.left() + std::max(0, wide - used) / 2 / dpr;
+    const double x0 = frame.left() + std::max(0, wide - used) / 2 / dpr;
+
+    // The top row: the warning at its left, the mini graph across the rest.
+    if (!e.symbol.isEmpty() || !e.history.isEmpty()) {
+        const double rowH = std::round(e.height * 0.28 * dpr) / dpr;
+        double left = frame.left();
+        if (!e.symbol.isEmpty()) {
+            E mark = e;
+            mark.topColor = e.color;
+            drawMark(p, mark, left, frame.top(), rowH);
+            left += rowH + 1 / dpr;
+        }
+        if (!e.history.isEmpty()) {
+            const int count = int(e.history.size());
+            const double room = frame.right() - left;
+            const double slot = room / count;
+            const double barW = std::max(1 / dpr, std::floor(slot * 2 / 3 * dpr) / dpr);
+            const QColor c = colourOf(e.barColor);
+            for (int i = 0; i < count; ++i) {
+                const double h =
+                    std::max(1 / dpr, std::round(std::clamp(e.history[i], 0.0, 1.0) * rowH * dpr) / dpr);
+                p.fillRect(snapped(QRectF(left + i * slot, frame.top() + rowH - h, barW, h), dpr), c);
+            }
+        }
+        frame.setTop(frame.top() + rowH + 1 / dpr);
+    }
+    // The tags under the bars, each as wide as its bar and a gap allow.
+    if (!e.labels.isEmpty()) {
+        const double slot = (bar + gap) / dpr;
+        double size = std::min(e.height * 0.36, slot * 1.5);
+        Face* f = &faceOf(size, W::bold);
+        for (const QString& l : e.labels)
+            while (size > 3 && textWidth(*f, l, false) > slot + gap / dpr)
+                f = &faceOf(size -= 0.5, W::bold);
+        // Tags of capitals need no room below their baseline: the line is as tall as they are.
+        const double labelH = std::ceil((f->metrics.capHeight() + 1) * dpr) / dpr;
+        const double baseline = frame.bottom() - 1 / dpr;
+        p.setPen(colourOf(e.color));
+        for (int i = 0; i < n && i < e.labels.size(); ++i) {
+            const double centre = x0 + (i * (bar + gap) + bar / 2.0) / dpr;
+            drawText(p, *f, centre - textWidth(*f, e.labels[i], false) / 2, baseline, e.labels[i], false);
+        }
+        frame.setBottom(frame.bottom() - labelH);
+    }
+    double x = x0;
     for (int i = 0; i < n; ++i) {
         const QColor c = colourOf(i < e.barColors.size() ? e.barColors[i] : e.color);
         const QRectF track(x, frame.top(), bar / dpr, frame.height());

@@ -13,6 +13,8 @@ Item {
     implicitHeight: column.implicitHeight + 28
 
     readonly property var rows: MenuBar.mainRows
+    // Whether sleep is held off now: the keep-awake button's state.
+    property bool awake: KeepAwake.active
 
     // The busiest apps stay live while the popover is on screen.
     Observing {
@@ -121,14 +123,15 @@ Item {
                         font.pixelSize: 12
                         font.weight: Font.DemiBold
                     }
-                    Item { Layout.fillWidth: true }
+                    // The value takes the rest of the row and gives way where it is longer.
                     PlainText {
                         text: row.modelData.value
-                        font.pixelSize: 12
+                        font.pixelSize: 11
                         color: Theme.secondaryLabel
                         maximumLineCount: 1
                         elide: Text.ElideLeft
-                        Layout.maximumWidth: 250
+                        horizontalAlignment: Text.AlignRight
+                        Layout.fillWidth: true
                     }
                 }
                 Sparkline {
@@ -170,49 +173,67 @@ Item {
             }
         }
 
-        RowLayout {
+        // The quick actions: keep awake on the left, checkup and cleanup on the right, on one
+        // line while both groups have room, the second group under the first when they don't
+        // (a longer keep-awake label, a larger font).
+        GridLayout {
+            id: actions
+            objectName: "actions"
             Layout.fillWidth: true
-            spacing: 6
-            PushButton {
-                objectName: "keepAwake"
-                text: KeepAwake.active ? "Keep Awake: On" : "Keep Awake"
-                symbol: KeepAwake.active ? "cup.and.saucer.fill" : "cup.and.saucer"
-                tint: Theme.upload
-                tinted: KeepAwake.active
-                fontSize: 11
-                onClicked: KeepAwake.active ? KeepAwake.stop() : KeepAwake.startUntilStopped()
-            }
-            PushButton {
-                id: forButton
-                text: "For…"
-                bordered: false
-                fontSize: 11
-                onClicked: forMenu.popup(forButton, 0, forButton.height)
-                Menu {
-                    id: forMenu
-                    MenuItem { text: "15 minutes"; onTriggered: KeepAwake.startFor(900) }
-                    MenuItem { text: "1 hour"; onTriggered: KeepAwake.startFor(3600) }
-                    MenuItem { text: "2 hours"; onTriggered: KeepAwake.startFor(7200) }
-                    MenuItem { text: "While downloading"; onTriggered: KeepAwake.startWhileDownloading() }
-                    MenuSeparator {}
-                    MenuItem { text: "More options…"; onTriggered: AppShell.openMain("keepAwake") }
+            columns: awakeGroup.implicitWidth + toolGroup.implicitWidth + columnSpacing <= column.width ? 2 : 1
+            columnSpacing: 6
+            rowSpacing: 6
+            RowLayout {
+                id: awakeGroup
+                spacing: 6
+                Layout.fillWidth: true
+                PushButton {
+                    objectName: "keepAwake"
+                    text: popover.awake ? "Keep Awake: On" : "Keep Awake"
+                    symbol: popover.awake ? "cup.and.saucer.fill" : "cup.and.saucer"
+                    tint: Theme.upload
+                    tinted: popover.awake
+                    fontSize: 11
+                    onClicked: popover.awake ? KeepAwake.stop() : KeepAwake.startUntilStopped()
                 }
-            }
-            Item { Layout.fillWidth: true }
-            PushButton {
-                text: "Checkup"
-                symbol: "stethoscope"
-                fontSize: 11
-                onClicked: {
-                    AppShell.openMain("checkup")
-                    MenuBar.requestCheckup()
+                PushButton {
+                    id: forButton
+                    objectName: "forButton"
+                    text: "For…"
+                    bordered: false
+                    fontSize: 11
+                    onClicked: forMenu.popup(forButton, 0, forButton.height)
+                    Menu {
+                        id: forMenu
+                        MenuItem { text: "15 minutes"; onTriggered: KeepAwake.startFor(900) }
+                        MenuItem { text: "1 hour"; onTriggered: KeepAwake.startFor(3600) }
+                        MenuItem { text: "2 hours"; onTriggered: KeepAwake.startFor(7200) }
+                        MenuItem { text: "While downloading"; onTriggered: KeepAwake.startWhileDownloading() }
+                        MenuSeparator {}
+                        MenuItem { text: "More options…"; onTriggered: AppShell.openMain("keepAwake") }
+                    }
                 }
+                Item { Layout.fillWidth: true }
             }
-            PushButton {
-                text: "Clean"
-                symbol: "sparkles"
-                fontSize: 11
-                onClicked: AppShell.openMain("cleanup")
+            RowLayout {
+                id: toolGroup
+                spacing: 6
+                Layout.alignment: Qt.AlignRight
+                PushButton {
+                    text: "Checkup"
+                    symbol: "stethoscope"
+                    fontSize: 11
+                    onClicked: {
+                        AppShell.openMain("checkup")
+                        MenuBar.requestCheckup()
+                    }
+                }
+                PushButton {
+                    text: "Clean"
+                    symbol: "sparkles"
+                    fontSize: 11
+                    onClicked: AppShell.openMain("cleanup")
+                }
             }
         }
 

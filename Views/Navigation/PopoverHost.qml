@@ -16,6 +16,14 @@ Window {
     height: content.implicitHeight > 0 ? content.implicitHeight : 150
     color: "transparent"
 
+    // A menu of the popover that closes hands the focus to the window itself; back in the
+    // content, Escape closes the popover again. Looked at once the change is done.
+    onActiveFocusItemChanged: Qt.callLater(host.refocus)
+    function refocus() {
+        if (host.visible && (!host.activeFocusItem || host.activeFocusItem === host.contentItem))
+            content.forceActiveFocus()
+    }
+
     Rectangle {
         anchors.fill: parent
         radius: 12

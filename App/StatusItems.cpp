@@ -107,6 +107,8 @@ void StatusItems::create() {
     m_menu->addAction("About Rurodida", this, [this] { showAbout(); });
     m_menu->addSeparator();
     m_menu->addAction("Quit Rurodida", qApp, &QCoreApplication::quit);
+    // Its first picture goes to the X server before the menu is mapped (see eventFilter).
+    m_menu->installEventFilter(this);
     m_combined.icon = makeIcon();
     m_combined.icon->setToolTip("Rurodida");
     connect(m_combined.icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
@@ -120,6 +122,12 @@ void StatusItems::create() {
 
 bool StatusItems::eventFilter(QObject* watched, QEvent* event) {
     if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange) updateStatusImage();
+    // The menu is shown at its place and size, not yet mapped: a program too busy to paint the
+    // moment the server maps it (a loaded processor, a frame of the main window under way) would
+    // show an empty box until it gets round to it, black without a compositor. The server is
+    // given the picture first, as the window's background.
+    if (watched == m_menu && event->type() == QEvent::Show && m_menu->windowHandle())
+        TrayDesktop::showFirst(m_menu->windowHandle(), m_menu->grab().toImage());
     return QObject::eventFilter(watched, event);
 }
 

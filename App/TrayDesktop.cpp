@@ -4,6 +4,7 @@
 #include <QDBusInterface>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QImage>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
@@ -126,5 +127,38 @@ void TrayDesktop::markAsPopup(QWindow* window) {
                            reinterpret_cast<const char*>(&ev));
         }
     }
+    xcb_flush(c);
+}
+
+void TrayDesktop::showFirst(QWindow* window, const QImage& picture) {
+    xcb_connection_t* c = connection();
+    if (!c || !window || picture.isNull()) return;
+    const xcb_window_t w = xcb_window_t(window->winId());
+    xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr);
+    if (!g) return;
+    const uint8_t depth = g->depth;
+    free(g);
+    // The window takes its showing's size only as it is mapped: the picture has it already.
+    const QSize size = picture.size();
+    // Only the true-colour depths, whose pixels are the image's 32-bit words as they stand.
+    if (depth != 24 && depth != 32) return;
+    const QImage img =
+        picture.convertToFormat(depth == 32 ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    const xcb_pixmap_t pixmap = xcb_generate_id(c);
+    xcb_create_pixmap(c, depth, pixmap, w, uint16_t(size.width()), uint16_t(size.height()));
+    const xcb_gcontext_t gc = xcb_generate_id(c);
+    xcb_create_gc(c, gc, pixmap, 0, nullptr);
+    // In bands of rows, each within the largest request the server takes.
+    const uint32_t limit = xcb_get_maximum_request_length(c) * 4 - 64;
+    const int band = std::max(1, int(limit / uint32_t(img.bytesPerLine())));
+    for (int y = 0; y < size.height(); y += band) {
+        const int rows = std::min(band, size.height() - y);
+        xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, gc, uint16_t(size.width()), uint16_t(rows), 0,
+                      int16_t(y), 0, depth, uint32_t(img.bytesPerLine() * rows), img.constScanLine(y));
+    }
+    xcb_change_window_attributes(c, w, XCB_CW_BACK_PIXMAP, &pixmap);
+    // The window holds the pixmap for as long as it needs it.
+    xcb_free_gc(c, gc);
+    xcb_free_pixmap(c, pixmap);
     xcb_flush(c);
 }

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <optional>
 
+class QImage;
 class QWindow;
 
 namespace TrayDesktop {
@@ -18,4 +19,7 @@ bool statusNotifierHost();
 // Keeps the window out of the task list and the pager. Called before each showing: a window
 // manager may drop the state of a window that was hidden.
 void markAsPopup(QWindow* window);
+// Makes `picture` (the window's own drawing, at its size in device pixels) what the X server
+// shows in the window until the program paints it. Call before the window is mapped.
+void showFirst(QWindow* window, const QImage& picture);
 } // namespace TrayDesktop

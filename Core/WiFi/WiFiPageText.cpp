@@ -19,10 +19,11 @@ QString mbps(double rate) {
 } // namespace
 
 QString connectionName(const WiFiInfo& wifi, int locationStatus) {
+    // Short, for the card's large line; the advice under it says it in full.
     if (!wifi.available && wifi.service == Platform::NetworkService::silent)
-        return QStringLiteral("Network service not answering");
+        return QStringLiteral("Service not answering");
     if (!wifi.available && wifi.service == Platform::NetworkService::unreachable)
-        return QStringLiteral("Network service out of reach");
+        return QStringLiteral("Service out of reach");
     if (!wifi.available) return QStringLiteral("No Wi-Fi hardware");
     if (!wifi.poweredOn) return QStringLiteral("Wi-Fi is switched off");
     if (wifi.ssid) return *wifi.ssid;

@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <csignal>
 #include <xcb/xcb.h>
 
 namespace {
@@ -139,4 +140,110 @@ TEST(Tray, SeparateItemsDockWithoutTheCombinedOne) {
     const QByteArray output = p.readAll();
     ASSERT_EQ(docked.size(), 2) << output.constData();
     EXPECT_FALSE(output.contains("No Icon set")) << output.constData();
+}
+
+namespace {
+// The pixels of a window as the X server shows them now, in 32-bit words; empty when it has none.
+QList<uint32_t> pixelsOf(xcb_connection_t* c, xcb_window_t w, QSize* size) {
+    QList<uint32_t> out;
+    auto* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr);
+    if (!g) return out;
+    *size = QSize(g->width, g->height);
+    free(g);
+    auto* img = xcb_get_image_reply(c,
+                                    xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, w, 0, 0,
+                                                  uint16_t(size->width()), uint16_t(size->height()), ~0u),
+                                    nullptr);
+    if (!img) return out;
+    const auto* data = reinterpret_cast<const uint32_t*>(xcb_get_image_data(img));
+    const int n = xcb_get_image_data_length(img) / 4;
+    for (int i = 0; i < n; ++i)
+        out << (data[i] & 0xffffff);
+    free(img);
+    return out;
+}
+} // namespace
+
+// The item's menu is drawn as soon as the X server shows it: a program too busy to paint the
+// moment the menu comes up (a loaded processor, a frame of the main window under way) still
+// shows the menu, never an empty black box. The program is stopped the moment its menu is mapped,
+// and what the server shows then is the menu as it is drawn once the program runs on.
+TEST(Tray, TheMenuIsDrawnTheMomentItShows) {
+    PrivateX x;
+    if (x.display.isEmpty()) GTEST_SKIP() << "no Xvfb on this machine";
+    if (!QFileInfo("/usr/bin/xdotool").isExecutable()) GTEST_SKIP() << "no xdotool on this machine";
+    xcb_connection_t* c = xcb_connect(x.display.toLocal8Bit().constData(), nullptr);
+    ASSERT_FALSE(xcb_connection_has_error(c));
+    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    becomeTray(c, screen);
+    QTemporaryDir home;
+    QProcess p;
+    launch(p, x, home, {});
+    ASSERT_TRUE(p.waitForStarted(5000));
+    const QList<xcb_window_t> docked = dockRequests(c, 20000, 1);
+    ASSERT_EQ(docked.size(), 1) << p.readAll().constData();
+    // Embedded at the screen's corner, as a tray places it.
+    const xcb_window_t icon = docked.first();
+    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(c, screen->root, XCB_CW_EVENT_MASK, &mask);
+    const uint32_t place[] = {0, 0, 22, 22};
+    xcb_configure_window(c, icon,
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
+                             XCB_CONFIG_WINDOW_HEIGHT,
+                         place);
+    xcb_map_window(c, icon);
+    free(xcb_get_geometry_reply(c, xcb_get_geometry(c, icon), nullptr)); // mapped once answered
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", x.display);
+    QProcess click;
+    click.setProcessEnvironment(env);
+    click.start("/usr/bin/xdotool", {"mousemove", "11", "11", "click", "3"});
+    // The menu: the first window of the program's own that is mapped after the click.
+    xcb_window_t menu = XCB_WINDOW_NONE;
+    QElapsedTimer t;
+    t.start();
+    while (menu == XCB_WINDOW_NONE && t.elapsed() < 10000) {
+        xcb_generic_event_t* e = xcb_poll_for_event(c);
+        if (!e) {
+            QThread::usleep(200);
+            continue;
+        }
+        if ((e->response_type & ~0x80) == XCB_MAP_NOTIFY) {
+            auto* m = reinterpret_cast<xcb_map_notify_event_t*>(e);
+            if (m->window != icon && m->override_redirect) menu = m->window;
+        }
+        free(e);
+    }
+    ASSERT_NE(menu, xcb_window_t(XCB_WINDOW_NONE)) << "no menu came up";
+    ::kill(pid_t(p.processId()), SIGSTOP);
+    QSize size;
+    const QList<uint32_t> atOnce = pixelsOf(c, menu, &size);
+    ::kill(pid_t(p.processId()), SIGCONT);
+    click.waitForFinished(5000);
+    // The menu as the running program draws it: painted (no menu is black all over), and the
+    // same at two looks a moment apart.
+    const auto painted = [](const QList<uint32_t>& pixels) {
+        return !pixels.isEmpty() && pixels.count(0u) < pixels.size() / 2;
+    };
+    QSize drawnSize;
+    QList<uint32_t> drawn, before;
+    t.restart();
+    do {
+        before = drawn;
+        QThread::msleep(100);
+        drawn = pixelsOf(c, menu, &drawnSize);
+    } while ((!painted(drawn) || drawn != before) && t.elapsed() < 10000);
+    EXPECT_TRUE(painted(drawn)) << "the menu was never drawn";
+    xcb_disconnect(c);
+    p.terminate();
+    p.waitForFinished(5000);
+    ASSERT_FALSE(atOnce.isEmpty());
+    ASSERT_EQ(atOnce.size(), drawn.size());
+    int same = 0, black = 0;
+    for (int i = 0; i < drawn.size(); ++i) {
+        same += atOnce[i] == drawn[i];
+        black += atOnce[i] == 0;
+    }
+    // The pointer may light up the item under it once the program runs on: most, not all.
+    EXPECT_GE(same, drawn.size() * 3 / 4) << "at once " << black << " of " << drawn.size() << " pixels black";
 }

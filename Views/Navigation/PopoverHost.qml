@@ -18,10 +18,14 @@ Window {
 
     // A menu of the popover that closes hands the focus to the window itself; back in the
     // content, Escape closes the popover again. Looked at once the change is done.
-    onActiveFocusItemChanged: Qt.callLater(host.refocus)
-    function refocus() {
-        if (host.visible && (!host.activeFocusItem || host.activeFocusItem === host.contentItem))
-            content.forceActiveFocus()
+    onActiveFocusItemChanged: refocus.restart()
+    Timer {
+        id: refocus
+        interval: 0
+        onTriggered: {
+            if (host.visible && (!host.activeFocusItem || host.activeFocusItem === host.contentItem))
+                content.forceActiveFocus()
+        }
     }
 
     Rectangle {

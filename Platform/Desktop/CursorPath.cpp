@@ -1,13 +1,14 @@
 #include "Platform/Desktop/CursorPath.h"
+#include "Platform/Desktop/HomePlaces.h"
+#include "Platform/Kernel/PathBytes.h"
 #include "Platform/Kernel/SafeFile.h"
 
-#include <QDir>
-#include <QFile>
 #include <cstdio>
 
 namespace {
+// The cursor library reads the path and the home folder by their bytes, and so does this.
 QByteArray bytesOf(const QString& path) {
-    return QFile::encodeName(path);
+    return Platform::PathBytes::toBytes(path);
 }
 } // namespace
 
@@ -43,10 +44,10 @@ QString unsafeFile(const QString& folder) {
 
 QList<Left> keepToSafeFolders() {
     const QByteArray set = qgetenv("XCURSOR_PATH");
-    const QString path = set.isNull() ? QString::fromLatin1(kDefaultPath) : QFile::decodeName(set);
+    const QString path = set.isNull() ? QString::fromLatin1(kDefaultPath) : PathBytes::fromBytes(set);
     QStringList kept;
     QList<Left> left;
-    for (const QString& folder : folders(path, QDir::homePath())) {
+    for (const QString& folder : folders(path, homeFolder())) {
         if (const QString file = unsafeFile(folder); !file.isEmpty())
             left.append({folder, file});
         else

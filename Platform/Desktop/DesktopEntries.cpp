@@ -3,10 +3,11 @@
 
 #include "Platform/Desktop/DesktopAppInfo.h"
 #include "Platform/Desktop/DesktopEntries.h"
+#include "Platform/Desktop/HomePlaces.h"
+#include "Platform/Kernel/PathBytes.h"
 #include "Platform/Kernel/SafeFile.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -34,6 +35,22 @@ QString resolvedProgram(const QString& program) {
     }
     const QString canonical = QFileInfo(path).canonicalFilePath();
     return canonical.isEmpty() ? path : canonical;
+}
+
+// The entry files below a folder by their bytes, so that no name is passed over; sub-folders too,
+// never through a link; hidden ones left out.
+void collectEntryFiles(const QString& dir, int depth, QStringList& out) {
+    for (const QString& name : Platform::entryNames(dir)) {
+        if (name.startsWith('.')) continue;
+        const QString path = dir + '/' + name;
+        struct stat st {};
+        if (::lstat(Platform::PathBytes::toBytes(path).constData(), &st) != 0) continue;
+        if (S_ISDIR(st.st_mode)) {
+            if (depth < 8) collectEntryFiles(path, depth + 1, out);
+        } else if (name.endsWith(QLatin1String(".desktop")) && Platform::isRegularFile(path)) {
+            out << path;
+        }
+    }
 }
 
 std::optional<Platform::DesktopEntry> readEntry(const QString& file, const QString& id) {
@@ -76,12 +93,8 @@ GDesktopAppInfo* Platform::openDesktopAppInfo(const QString& file) {
 }
 
 QStringList Platform::applicationDirs() {
-    QString home = qEnvironmentVariable("XDG_DATA_HOME");
-    if (home.isEmpty()) home = QDir::homePath() + "/.local/share";
-    QStringList dirs{home + "/applications"};
-    QString data = qEnvironmentVariable("XDG_DATA_DIRS");
-    if (data.isEmpty()) data = "/usr/local/share:/usr/share";
-    for (const QString& d : data.split(':', Qt::SkipEmptyParts))
+    QStringList dirs{xdgHome(XdgBase::data) + "/applications"};
+    for (const QString& d : xdgDataDirs())
         dirs << d + "/applications";
     return dirs;
 }
@@ -90,16 +103,14 @@ QList<Platform::DesktopEntry> Platform::desktopEntries(const QStringList& given)
     const QStringList dirs = given.isEmpty() ? applicationDirs() : given;
     QList<DesktopEntry> out;
     QSet<QString> seen;
-    for (const QString& dir : dirs) {
-        const QDir base(dir);
-        QDirIterator it(dir, {"*.desktop"}, QDir::Files, QDirIterator::Subdirectories);
+    for (const QString& given : dirs) {
+        const QString dir = QDir::cleanPath(given);
         QStringList files;
-        while (it.hasNext())
-            files << it.next();
+        collectEntryFiles(dir, 0, files);
         files.sort();
         for (const QString& file : files) {
             // Entries in sub-folders are known by their relative path with "-" for "/".
-            QString id = base.relativeFilePath(file);
+            QString id = file.mid(dir.size() + 1);
             id.chop(8);
             id.replace('/', '-');
             if (seen.contains(id)) continue;
@@ -141,7 +152,7 @@ void stampInto(QByteArray& out, const QByteArray& dir, int depth) {
 QByteArray Platform::applicationDirsStamp(const QStringList& given) {
     QByteArray out;
     for (const QString& dir : given.isEmpty() ? applicationDirs() : given)
-        stampInto(out, QFile::encodeName(dir), 0);
+        stampInto(out, PathBytes::toBytes(dir), 0);
     return out;
 }
 

@@ -125,8 +125,8 @@ struct Scan {
         for (const ThreatCheck::App& a : o.apps())
             if (const auto match = ThreatCheck::matchAdware(a.name + ' ' + a.bundleID);
                 match && !packaged(a.path))
-                add(a.name, a.path, "App matches known adware / scareware \u201c" + *match + "\u201d.",
-                    Sev::adware, true);
+                add(FileName::display(a.name), a.path,
+                    "App matches known adware / scareware \u201c" + *match + "\u201d.", Sev::adware, true);
     }
 
     void policies() {

@@ -29,7 +29,7 @@
 #include "Views/Alerts/AlertsPageModel.h"
 #include "Views/Alerts/OverviewPageModel.h"
 #include "Views/Battery/BatterySources.h"
-#include "Views/Components/Sheets.h"
+#include "Views/Checkup/CheckupPageModel.h"
 #include "Views/MenuBar/MenuBar.h"
 #include "Views/Onboarding/ShortcutKeys.h"
 #include "Views/Processes/IconCache.h"
@@ -139,16 +139,8 @@ AppDelegate::AppDelegate(QObject* parent) : QObject(parent), m_engine(new QQmlAp
     StorageScanner::shared();
     // Every confirm-and-trash asks through the one modal dialog.
     StorageActions::shared().setConfirmer(&TrashAlert::show);
-    // A checkup a link started asks there before it writes its test file; staying safe is the
-    // default answer.
-    CheckupEngine::shared().setDiskTestConfirmer([](std::function<void(bool)> answer) {
-        Sheets::ask({QStringLiteral("Run the disk speed test?"),
-                     QStringLiteral("This checkup was started from a link. Its disk speed test writes a 1 GB "
-                                    "file and reads it back, which takes about 10 seconds."),
-                     {QStringLiteral("Skip Disk Test"), QStringLiteral("Run Disk Test")},
-                     false},
-                    [answer = std::move(answer)](int chosen) { answer(chosen == 1); });
-    });
+    // A checkup a link started asks there before it writes its test file.
+    CheckupEngine::shared().setDiskTestConfirmer(&CheckupPageModel::confirmDiskTest);
     // The display engine reads the window system's screens and follows their changes.
     DisplayScreens::install(this);
     SymbolImages::install(*m_engine);

@@ -240,6 +240,52 @@ TEST_F(CheckupScreen, ARunHidesTheReportUntilItsOwnArrives) {
     EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
 }
 
+// A checkup a link started asks before its disk test; "Skip Disk Test" clicked in that sheet
+// gives a report that says the test was skipped, not that it couldn't be checked here.
+TEST_F(CheckupScreen, SkippingTheDiskTestSaysItWasSkipped) {
+    makeEngine(std::nullopt);
+    QmlHarness h;
+    QQuickItem* view = load(h);
+    ASSERT_TRUE(view) << h.warnings().join('\n').toStdString();
+    Sheets::setHost(h.window());
+    CheckupEngine::Options o;
+    o.file = dir.filePath("linked.json");
+    o.settings = settings.get();
+    o.monitor = &monitor;
+    o.benchmark.run = [this](const QString&, int, auto done) { pending = std::move(done); };
+    o.benchmark.confirm = &CheckupPageModel::confirmDiskTest;
+    engine = std::make_unique<CheckupEngine>(o);
+    CheckupPageModel::shared().setEngine(engine.get());
+    monitor.publish(monitor.readTick(0));
+    engine->runAskingBeforeDiskTest();
+    QQuickItem* skip = nullptr;
+    ASSERT_TRUE(Wait::until([&] {
+        skip = visibleNamed(h.window()->contentItem(), "sheetButton0").value(0);
+        return skip && skip->property("text").toString() == "Skip Disk Test";
+    }));
+    h.settle(); // the sheet laid out where it is shown
+    clickItem(h, skip);
+    ASSERT_TRUE(Wait::until([&] { return engine->hasReport() && !engine->running(); }, 30000))
+        << engine->step().toStdString() << " sheet still shown: " << (skip->isVisible() ? "yes" : "no");
+    EXPECT_FALSE(pending) << "nothing was written";
+    h.settle();
+    QStringList titles, values;
+    for (QQuickItem* t : visibleNamed(view, "rowTitle"))
+        titles << t->property("text").toString();
+    for (QQuickItem* v : visibleNamed(view, "rowValue"))
+        values << v->property("text").toString();
+    const qsizetype at = titles.indexOf("Disk speed");
+    ASSERT_GE(at, 0) << titles.join(", ").toStdString();
+    EXPECT_TRUE(values.contains("Skipped")) << values.join(", ").toStdString();
+    QStringList details;
+    for (QQuickItem* d : itemsNamed(view, "rowDetail"))
+        details << d->property("text").toString();
+    EXPECT_TRUE(details.contains(CheckupSteps::diskSpeedSkippedDetail()))
+        << details.join(" | ").toStdString();
+    Sheets::setHost(nullptr);
+    EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
+}
+
 TEST_F(CheckupScreen, InspectionVerdictsJoinTheShownReport) {
     makeEngine(sampleReport());
     QmlHarness h;

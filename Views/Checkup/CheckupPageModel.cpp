@@ -6,6 +6,7 @@
 #include "Core/Checkup/CheckupEngine.h"
 #include "Core/Checkup/CheckupSteps.h"
 #include "Core/Navigation/Section.h"
+#include "Views/Components/Sheets.h"
 #include "Views/SharedForQml.h"
 
 #include <QDesktopServices>
@@ -175,4 +176,13 @@ QVariantMap CheckupPageModel::rows(const CheckupReport& r, const QDateTime& now)
             {"attention", rowsOf(failures + warnings)},
             {"groups", groups},
             {"tests", tests}};
+}
+
+void CheckupPageModel::confirmDiskTest(std::function<void(bool)> answer) {
+    Sheets::ask({QStringLiteral("Run the disk speed test?"),
+                 QStringLiteral("This checkup was started from a link. Its disk speed test writes a 1 GB "
+                                "file and reads it back, which takes about 10 seconds."),
+                 {QStringLiteral("Skip Disk Test"), QStringLiteral("Run Disk Test")},
+                 false},
+                [answer = std::move(answer)](int chosen) { answer(chosen == 1); });
 }

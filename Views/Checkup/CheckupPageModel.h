@@ -55,6 +55,9 @@ public:
     Q_INVOKABLE void resetManualTests();
 
     // The hero's headline and its line below, from the counts alone.
+    // Asks, as a sheet of the main window, whether a checkup a link started may write its disk
+    // test file; staying safe is the default answer.
+    static void confirmDiskTest(std::function<void(bool)> answer);
     static QString verdict(const CheckupReport& report);
     static QString summary(const CheckupReport& report, const QDateTime& now);
     // The report as the screen lays it out.

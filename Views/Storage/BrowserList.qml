@@ -32,6 +32,11 @@ Item {
             Layout.preferredHeight: header.implicitHeight + 12
             color: Theme.alpha(Theme.primary, 0.04)
             RowLayout {
+                objectName: "browserHeader"
+                // One Tab stop: Left and Right walk the titles, Space or Return sorts.
+                RowKeys.enabled: true
+                RowKeys.nested: true
+                RowKeys.across: true
                 id: header
                 anchors.fill: parent
                 anchors.leftMargin: 10
@@ -92,6 +97,11 @@ Item {
                 model: area.browser.visibleModel
                 boundsBehavior: Flickable.StopAtBounds
                 RowKeys.enabled: true
+                // Ctrl+A ticks every row shown, as the header's circle does.
+                function keySelectAll() {
+                    if (!area.browser.allVisibleSelected)
+                        area.browser.selectAll()
+                }
                 footer: Item {
                     height: 6
                 }

@@ -637,3 +637,32 @@ TEST_F(RowKeysTest, ProcessColumnsSortByKeys) {
     key(Qt::Key_Return);
     EXPECT_NE(page->property("sortKey").toString(), "name");
 }
+
+// Backspace and Alt+Up go up a folder, back on the folder left; a folder opened starts at its top.
+TEST_F(RowKeysTest, BrowserGoesUpByKeysAndOpensAFolderAtItsTop) {
+    f.file("big.bin", 900'000);
+    f.file("sub/one.bin", 300'000);
+    f.file("sub/two.bin", 200'000);
+    f.file("sub/three.bin", 100'000);
+    scanFixture();
+    openStorage("Explorer");
+    ASSERT_TRUE(Wait::until([&] { return named("browserRow:sub") != nullptr; }));
+    auto* browser = qvariant_cast<StorageBrowser*>(named("storageBrowserView")->property("browser"));
+    QQuickItem* list = named("browserRows");
+    ASSERT_TRUE(tabTo("browserRows"));
+    for (const auto& [up, mods] :
+         {std::pair{Qt::Key_Backspace, Qt::NoModifier}, {Qt::Key_Up, Qt::AltModifier}}) {
+        SCOPED_TRACE(up);
+        ASSERT_TRUE(downTo(list, "browserRow:sub"));
+        key(Qt::Key_Return);
+        ASSERT_TRUE(Wait::until([&] { return named("browserRow:three.bin") != nullptr; }));
+        EXPECT_TRUE(Wait::until([&] { return keysOnFirstRow("browserRows"); }))
+            << "on " << (keyRow(list) ? keyRow(list)->objectName().toStdString() : "no row");
+        key(up, mods);
+        ASSERT_TRUE(Wait::until([&] { return browser->location().root.path() == f.path(); }));
+        EXPECT_TRUE(Wait::until([&] {
+            return keyRow(list) && keyRow(list)->objectName() == "browserRow:sub";
+        })) << "on "
+            << (keyRow(list) ? keyRow(list)->objectName().toStdString() : "no row");
+    }
+}

@@ -19,8 +19,11 @@ Item {
         if (h.length === 0)
             return
         const row = BrowserDesk.rowOf(area.browser, h)
-        if (row >= 0)
+        if (row >= 0) {
             rows.positionViewAtIndex(row, ListView.Center)
+            // Up from a folder, the keyboard is on the folder it came from.
+            rows.RowKeys.currentIndex = row
+        }
     }
 
     ColumnLayout {
@@ -123,7 +126,11 @@ Item {
     // After a new place loads, the row it points out is scrolled into the middle.
     Connections {
         target: area.browser
-        function onLocationChanged() { highlightWait.restart() }
+        function onLocationChanged() {
+            // A place newly opened is walked from its top, not from the row the last one was on.
+            rows.RowKeys.currentIndex = 0
+            highlightWait.restart()
+        }
         function onLoadingChanged() { if (!area.browser.loading) highlightWait.restart() }
     }
     Timer {

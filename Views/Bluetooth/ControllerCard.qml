@@ -50,8 +50,12 @@ ColumnLayout {
         }
     }
     Rectangle {
+        objectName: "powerConfirm"
         visible: controller.page.powerAvailable && controller.page.showPowerConfirm
                  && (controller.page.permitted || controller.page.assume)
+        // The question opens at the foot of the page: Cancel takes the focus, and the page scrolls
+        // to show it, the question above it in sight too.
+        onVisibleChanged: if (visible) Qt.callLater(() => powerCancel.forceActiveFocus(Qt.OtherFocusReason))
         implicitWidth: Math.min(controller.width, confirm.implicitWidth + 20)
         implicitHeight: confirm.implicitHeight + 20
         Layout.fillWidth: true
@@ -82,7 +86,12 @@ ColumnLayout {
             }
             RowLayout {
                 spacing: 8
-                PushButton { text: "Cancel"; onClicked: controller.page.showPowerConfirm = false }
+                PushButton {
+                    id: powerCancel
+                    objectName: "powerCancel"
+                    text: "Cancel"
+                    onClicked: controller.page.showPowerConfirm = false
+                }
                 PushButton {
                     text: controller.on ? "Turn Bluetooth off" : "Turn Bluetooth on"
                     tinted: true

@@ -34,6 +34,8 @@ Item {
                 Layout.fillWidth: true
                 Layout.preferredWidth: 350
                 Layout.minimumWidth: 0
+                // A group with fewer cards than columns keeps each card a column wide.
+                Layout.maximumWidth: (grid.width - (grid.columns - 1) * grid.columnSpacing) / grid.columns
                 Layout.alignment: Qt.AlignTop
             }
         }

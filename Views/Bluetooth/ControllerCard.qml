@@ -44,6 +44,7 @@ ColumnLayout {
             color: Theme.secondaryLabel
         }
         PushButton {
+            objectName: "powerButton"
             text: controller.on ? "Turn Bluetooth off…" : "Turn Bluetooth on…"
             enabled: controller.page.permitted
             onClicked: controller.page.showPowerConfirm = true
@@ -53,9 +54,18 @@ ColumnLayout {
         objectName: "powerConfirm"
         visible: controller.page.powerAvailable && controller.page.showPowerConfirm
                  && (controller.page.permitted || controller.page.assume)
-        // The question opens at the foot of the page: Cancel takes the focus, and the page scrolls
-        // to show it, the question above it in sight too.
-        onVisibleChanged: if (visible) Qt.callLater(() => powerCancel.forceActiveFocus(Qt.OtherFocusReason))
+        // The question opens at the foot of the page: once it is laid out, Cancel takes the focus
+        // and the page scrolls to show it, the question above it in sight too.
+        onVisibleChanged: if (visible) focusOnceLaidOut.enabled = true
+        Connections {
+            id: focusOnceLaidOut
+            enabled: false
+            target: controller.Window.window
+            function onAfterAnimating() {
+                focusOnceLaidOut.enabled = false
+                powerCancel.forceActiveFocus(Qt.OtherFocusReason)
+            }
+        }
         implicitWidth: Math.min(controller.width, confirm.implicitWidth + 20)
         implicitHeight: confirm.implicitHeight + 20
         Layout.fillWidth: true

@@ -26,6 +26,7 @@ Item {
             id: cards
             delegate: DeviceCard {
                 required property var item
+                objectName: "deviceCard"
                 page: view.page
                 device: item
                 list: grid.list

@@ -387,7 +387,18 @@ CleanupScanner::CleanResult CleanupScanner::clean(const QList<CleanupItem>& item
             cloud << i;
     result.total = CloudOffload::evict(*m_o.cloud, cloud, &result.handled);
 
+    // What emptying frees is what the Trash held before this run moved anything into it: the
+    // moves are counted by their own sizes.
+    const bool emptying = std::any_of(items.begin(), items.end(), [&](const CleanupItem& i) {
+        return i.path == trashPath() && i.root == trashPath();
+    });
+    const qint64 trashAtStart = emptying ? m_o.sizeOf(trashPath()) : 0;
     QList<CleanupUndo::Entry> entries;
+    struct Move {
+        QString inTrash;
+        bool emptiedAfter = false; // the Trash was emptied whole after it went there
+    };
+    QList<Move> moves;
     const auto why = [&result](const QString& reason) {
         if (!result.reasons.contains(reason)) result.reasons << reason;
     };
@@ -398,16 +409,19 @@ CleanupScanner::CleanResult CleanupScanner::clean(const QList<CleanupItem>& item
             continue;
         }
         if (item.path == trashPath() && item.root == trashPath()) {
-            // Measured again now, so the figure is what emptying gave back, not the scan's.
             const qint64 before = m_o.sizeOf(item.path);
             TrashEmptier::empty(item.path);
             const qint64 left = m_o.sizeOf(item.path);
-            result.total += std::max<qint64>(0, before - left);
-            if (left == 0)
+            result.total += std::clamp<qint64>(before - left, 0, trashAtStart);
+            StorageActions::announceEmptied(item.path + QStringLiteral("/files"));
+            if (left == 0) {
                 result.handled << item.path;
-            else
+                for (Move& m : moves)
+                    m.emptiedAfter = true;
+            } else {
                 why(QStringLiteral("Some of the Trash could not be deleted: it may be in use or belong to "
                                    "another user."));
+            }
         } else if (item.path == m_o.aptArchives && item.root == m_o.aptArchives) {
             // The package manager clears its own cache, with the administrator's approval. Fixed
             // text: nothing of the scan reaches the administrator's shell.
@@ -416,6 +430,7 @@ CleanupScanner::CleanResult CleanupScanner::clean(const QList<CleanupItem>& item
             if (run.problem.isEmpty() && run.exitCode == 0) {
                 result.total += std::max<qint64>(0, before - m_o.sizeOf(item.path));
                 result.handled << item.path;
+                StorageActions::announceEmptied(item.path);
             } else {
                 why(QStringLiteral("The downloaded packages were kept: ") +
                     (run.problem.isEmpty() ? QStringLiteral("the administrator's approval was not given.")
@@ -431,9 +446,14 @@ CleanupScanner::CleanResult CleanupScanner::clean(const QList<CleanupItem>& item
             result.total += item.size;
             result.handled << item.path;
             ++result.movedToTrash;
+            moves.append({inTrash, false});
             if (!inTrash.isEmpty()) entries.append({item.path, inTrash, item.size});
         }
     }
+    // Where the moved items are now: still in the Trash, or deleted with it.
+    for (const Move& m : moves)
+        if (m.inTrash.isEmpty() ? !m.emptiedAfter : Platform::existsNoFollow(FileName::toStd(m.inTrash)))
+            ++result.leftInTrash;
     CleanupUndo::save(entries);
     return result;
 }

@@ -32,6 +32,7 @@ StorageBrowser::StorageBrowser(Options options, QObject* parent)
     // Queued from a mover's thread: the list follows every move to the Trash and every restore.
     connect(&StorageActions::shared(), &StorageActions::trashed, this, &StorageBrowser::dropEntries);
     connect(&StorageActions::shared(), &StorageActions::restored, this, &StorageBrowser::takeBack);
+    connect(&StorageActions::shared(), &StorageActions::emptied, this, &StorageBrowser::dropDeleted);
 }
 
 StorageBrowser::~StorageBrowser() {

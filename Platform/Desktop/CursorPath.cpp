@@ -114,7 +114,8 @@ bool isCursorFile(const QByteArray& b) {
     return true;
 }
 
-Copy copyThemes(const QStringList& from, const QStringList& themes, const QString& into) {
+Copy copyThemes(const QStringList& from, const QStringList& themes, const QString& into,
+                const QString& previous) {
     Copy copy;
     removeTree(into);
     if (!makeFolders(into)) {
@@ -190,7 +191,12 @@ Copy copyThemes(const QStringList& from, const QStringList& themes, const QStrin
                     copy.left << QStringLiteral("%1 is past what the copy takes").arg(file);
                     continue;
                 }
-                if (!writeNew(to, r.bytes)) continue;
+                // A file the last copy holds as it is now is linked, not written again.
+                const QString before = previous.isEmpty() ? QString() : previous + to.mid(into.size());
+                const bool same =
+                    !before.isEmpty() && readRegularFile(before, kMaxCursorBytes).bytes == r.bytes &&
+                    ::link(PathBytes::toBytes(before).constData(), PathBytes::toBytes(to).constData()) == 0;
+                if (!same && !writeNew(to, r.bytes)) continue;
                 copy.bytes += r.bytes.size();
                 taken.insert(name);
                 written.insert(key, to);
@@ -250,7 +256,7 @@ void makeCopy() {
         QByteArray making = PathBytes::toBytes(into) + ".new.XXXXXX";
         if (!makeFolders(QFileInfo(into).path()) || !::mkdtemp(making.data())) return;
         const QString folder = PathBytes::fromBytes(making);
-        const Copy copy = copyThemes(from, themes, folder);
+        const Copy copy = copyThemes(from, themes, folder, into);
         for (const QString& why : copy.left)
             std::fprintf(stderr, "Rurodida: a cursor is left out: %s\n", PathBytes::toBytes(why).constData());
         removeTree(into);

@@ -39,13 +39,15 @@ bool isCursorFile(const QByteArray& bytes);
 struct Copy {
     QStringList themes; // the themes copied, in the order they were found
     QStringList left;   // a line for each file or theme left out, and why
-    qint64 bytes = 0;   // what was written
+    qint64 bytes = 0;   // what the copy holds
 };
 // Copies `themes` and what they inherit, as the library would find them in `from` (a cursor from
 // the first folder that has it, the index from the first that has one), into `into`, which it
 // makes anew: each theme's cursors that are regular cursor files, under names of plain letters,
-// digits and "._+-", and an index that inherits only themes copied after it.
-Copy copyThemes(const QStringList& from, const QStringList& themes, const QString& into);
+// digits and "._+-", and an index that inherits only themes copied after it. A cursor that
+// `previous` (the last copy) holds with the same bytes is linked from there rather than written.
+Copy copyThemes(const QStringList& from, const QStringList& themes, const QString& into,
+                const QString& previous = {});
 
 // The copy's folder: the program's cache folder's "cursors".
 QString copyFolder();

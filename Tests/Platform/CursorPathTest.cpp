@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Platform;
@@ -139,6 +140,25 @@ TEST(CursorPath, InheritsStayInsideTheCopyAndNeverLeadBack) {
     EXPECT_TRUE(named.contains("../../evil")) << named.toStdString();
     EXPECT_TRUE(named.contains("nest/deep")) << named.toStdString();
     EXPECT_EQ(copy.bytes, 3 * cursorFile(24, 24).size() + cursorFile(16, 16).size());
+}
+
+TEST(CursorPath, CopyAgainLinksWhatTheLastCopyHoldsAsItIs) {
+    QTemporaryDir dir;
+    const QString icons = dir.path() + "/icons";
+    put(icons, "default/cursors/left_ptr", cursorFile(24, 24));
+    put(icons, "default/cursors/hand2", cursorFile(16, 16));
+    CursorPath::copyThemes({icons}, {"default"}, dir.path() + "/first");
+    writeFixture(icons + "/default/cursors/hand2", cursorFile(32, 32));
+    CursorPath::copyThemes({icons}, {"default"}, dir.path() + "/second", dir.path() + "/first");
+    const auto inode = [](const QString& p) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(p).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    EXPECT_EQ(inode(dir.path() + "/second/default/cursors/left_ptr"),
+              inode(dir.path() + "/first/default/cursors/left_ptr"));
+    EXPECT_NE(inode(dir.path() + "/second/default/cursors/hand2"),
+              inode(dir.path() + "/first/default/cursors/hand2"));
+    EXPECT_EQ(read(dir.path() + "/second/default/cursors/hand2"), cursorFile(32, 32));
 }
 
 TEST(CursorPath, UnlistableFolderGivesNothingAndTheChainIsBounded) {

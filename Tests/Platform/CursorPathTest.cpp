@@ -174,6 +174,10 @@ TEST(CursorPath, UnlistableFolderGivesNothingAndTheChainIsBounded) {
     ::chmod(QFile::encodeName(icons + "/default/cursors").constData(), 0755);
     EXPECT_LE(copy.themes.size(), CursorPath::kMaxThemes);
     EXPECT_EQ(copy.themes.size(), CursorPath::kMaxDepth + 1); // t0..t7 and default
+    // Other themes come after all the chosen ones inherit, while there is room.
+    const auto more = CursorPath::copyThemes({icons}, {"t30"}, dir.path() + "/more", {}, {"t0", "t1"});
+    EXPECT_EQ(more.themes, QStringList({"t30", "t31", "t32", "t33", "t34", "t35", "t36", "t37", "t0", "t1",
+                                        "t2", "t3", "t4", "t5", "t6", "t7"}));
     if (::geteuid() != 0) EXPECT_FALSE(QFileInfo::exists(into + "/default/cursors/left_ptr"));
 }
 

@@ -34,7 +34,7 @@ TEST(StressTestView, OffersTheGraphicsLoadOnlyWhenAGraphicsProcessorAnswered) {
     ASSERT_NE(root, nullptr);
     StressTestEngine& engine = StressTestEngine::shared();
     for (int i = 0; i < 300 && !engine.gpuChecked(); ++i)
-        h.settle(10);
+        h.settle();
     ASSERT_TRUE(engine.gpuChecked());
     QQuickItem* start = findItem(root, "startButton");
     ASSERT_NE(start, nullptr);
@@ -79,7 +79,7 @@ TEST(StressTestView, LiveCardsNameTheCoresAndAMissingSensor) {
     clickItem(h, findItem(root, "startButton"));
     ASSERT_TRUE(engine.running());
     for (int i = 0; i < 300 && engine.samples().isEmpty(); ++i)
-        h.settle(10);
+        h.settle();
     ASSERT_FALSE(engine.samples().isEmpty());
     h.settle();
     QQuickItem* cores = findItem(root, "coreCard");
@@ -110,7 +110,7 @@ TEST(StressTestView, AfterStopTheTilesReadTheMachineAgain) {
     clickItem(h, findItem(root, "startButton"));
     ASSERT_TRUE(engine.running());
     for (int i = 0; i < 300 && engine.samples().isEmpty(); ++i)
-        h.settle(10);
+        h.settle();
     ASSERT_FALSE(engine.samples().isEmpty());
     h.settle();
     QQuickItem* speed = findItem(root, "speedTile");

@@ -1,14 +1,20 @@
 #include "Core/Security/BackupInspector.h"
 
 #include "Core/Base/Fmt.h"
+#include "Platform/Desktop/HomePlaces.h"
 #include "Platform/Tools/ToolPaths.h"
 
 #include <QHash>
-#include <QStandardPaths>
 #include <algorithm>
 
 namespace {
 BackupInspector::Options withDefaults(BackupInspector::Options o) {
+    if (!o.hasTool) {
+        if (o.run)
+            o.hasTool = [](const QString&) { return true; };
+        else
+            o.hasTool = &Platform::hasTool;
+    }
     if (!o.run)
         o.run = [](const QString& path, const QStringList& args, bool withErrors, int seconds) {
             return Platform::runTool(Platform::toolPath(path), args,
@@ -32,8 +38,9 @@ QString trimBlanks(const QString& s) {
 // Déjà Dup keeps its state in its settings schema; without the schema, nothing is set up here.
 void readDejaDup(const BackupInspector::Options& o, BackupStatus& s) {
     auto get = [&](const QString& schema, const QString& key) -> std::optional<QString> {
-        const Platform::ToolResult r =
-            o.run(QStringLiteral("/usr/bin/gsettings"), {"get", schema, key}, false, 20);
+        const QString gsettings = QStringLiteral("/usr/bin/gsettings");
+        if (!o.hasTool(gsettings)) return std::nullopt;
+        const Platform::ToolResult r = o.run(gsettings, {"get", schema, key}, false, 20);
         if (!r.complete() || r.exitCode != 0) return std::nullopt;
         return r.output.trimmed();
     };
@@ -146,14 +153,13 @@ std::optional<QString> BackupInspector::gvariantString(const QString& output) {
 BackupStatus BackupInspector::status(const Options& given) {
     const Options o = withDefaults(given);
     BackupStatus s;
-    const Platform::ToolResult listing =
-        o.run(QStringLiteral("/usr/bin/tmutil"), {"destinationinfo"}, true, 20);
-    s.destinations = parseDestinations(listing.output);
+    const QString tmutil = QStringLiteral("/usr/bin/tmutil");
+    const bool hasTmutil = o.hasTool(tmutil);
+    if (hasTmutil) s.destinations = parseDestinations(o.run(tmutil, {"destinationinfo"}, true, 20).output);
     s.configured = !s.destinations.isEmpty();
     if (const std::optional<QVariantMap> prefs = o.timeMachinePreferences()) applyPreferences(*prefs, s);
-    if (!s.lastBackup && s.configured)
-        s.lastBackup =
-            parseLatestBackup(o.run(QStringLiteral("/usr/bin/tmutil"), {"latestbackup"}, false, 15).output);
+    if (!s.lastBackup && s.configured && hasTmutil)
+        s.lastBackup = parseLatestBackup(o.run(tmutil, {"latestbackup"}, false, 15).output);
     if (!s.configured) readDejaDup(o, s);
     return s;
 }
@@ -174,13 +180,13 @@ bool BackupInspector::bigEnough(double total, double recommended) {
 }
 
 QList<BackupInspector::Folder> BackupInspector::folders() {
-    auto at = [](QStandardPaths::StandardLocation l) { return QStandardPaths::writableLocation(l); };
-    return {{"Documents", "doc.fill", at(QStandardPaths::DocumentsLocation)},
-            {"Desktop", "menubar.dock.rectangle", at(QStandardPaths::DesktopLocation)},
-            {"Pictures & Photos", "photo.fill", at(QStandardPaths::PicturesLocation)},
-            {"Movies", "film.fill", at(QStandardPaths::MoviesLocation)},
-            {"Music", "music.note", at(QStandardPaths::MusicLocation)},
-            {"Downloads", "arrow.down.circle.fill", at(QStandardPaths::DownloadLocation)}};
+    using Platform::UserDir, Platform::userFolder;
+    return {{"Documents", "doc.fill", userFolder(UserDir::documents)},
+            {"Desktop", "menubar.dock.rectangle", userFolder(UserDir::desktop)},
+            {"Pictures & Photos", "photo.fill", userFolder(UserDir::pictures)},
+            {"Movies", "film.fill", userFolder(UserDir::videos)},
+            {"Music", "music.note", userFolder(UserDir::music)},
+            {"Downloads", "arrow.down.circle.fill", userFolder(UserDir::downloads)}};
 }
 
 BackupInspector::Judgement BackupInspector::judge(const std::optional<BackupStatus>& s,

@@ -41,11 +41,6 @@ protected:
             ++others;
         return false;
     }
-    bool event(QEvent* e) override {
-        if (e->type() != kMarker) return QObject::event(e);
-        marked = true;
-        return true;
-    }
 };
 
 // The pool is read on both sides of the queues: work of one that hands work to the other is

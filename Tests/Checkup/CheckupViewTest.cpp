@@ -265,8 +265,12 @@ TEST_F(CheckupScreen, SkippingTheDiskTestSaysItWasSkipped) {
         skip = visibleNamed(h.window()->contentItem(), "sheetButton0").value(0);
         return skip && skip->property("text").toString() == "Skip Disk Test";
     }));
-    h.settle(); // the sheet laid out where it is shown
-    clickItem(h, skip);
+    {
+        // The checkup's queue waits for the answer while the sheet is up.
+        Wait::Holding asking({{QStringLiteral("rurodida.checkup")}, 0});
+        h.settle(); // the sheet laid out where it is shown
+        clickItem(h, skip);
+    }
     ASSERT_TRUE(Wait::until([&] { return engine->hasReport() && !engine->running(); }, 30000))
         << engine->step().toStdString() << " sheet still shown: " << (skip->isVisible() ? "yes" : "no");
     EXPECT_FALSE(pending) << "nothing was written";

@@ -460,29 +460,26 @@ TEST(ScreenLayout, StressTestWhileRunning) {
     clickOn(w, stop, QPointF(stop->width() / 2, stop->height() / 2));
 }
 
-// The battery with the kernel's charge limit set and without it: the limit's row and its button,
-// or the reminder's row, each inside the card.
+// The battery with the kernel's charge limit set and without it (a limit of 100 stops nothing):
+// the limit's row and its button, or the reminder's row, each inside the card. The machine is the
+// laptop's copy, its limit files there from the start, so every reading the shell takes is of it.
 TEST(ScreenLayout, BatteryWithAndWithoutAChargeLimit) {
+    QTemporaryDir machine;
+    ASSERT_TRUE(copyTree(monitorFixture("laptop"), machine.path()));
+    const QString bat = machine.path() + "/sys/class/power_supply/BAT0/";
+    ASSERT_TRUE(writeFixture(bat + "charge_control_end_threshold", "80\n"));
+    ASSERT_TRUE(writeFixture(bat + "charge_control_start_threshold", "75\n"));
+    const ScopedRoots roots(machine.path());
     AppDelegate& d = shell();
     for (const bool limit : {true, false}) {
         SCOPED_TRACE(limit ? "with a limit" : "without");
-        QTemporaryDir machine;
-        ASSERT_TRUE(copyTree(monitorFixture("laptop"), machine.path()));
-        if (limit) {
-            const QString bat = machine.path() + "/sys/class/power_supply/BAT0/";
-            ASSERT_TRUE(writeFixture(bat + "charge_control_end_threshold", "80\n"));
-            ASSERT_TRUE(writeFixture(bat + "charge_control_start_threshold", "75\n"));
-        }
-        const ScopedRoots roots(machine.path());
-        SystemMonitor& m = SystemMonitor::shared();
-        m.publish(m.readTick(0));
-        d.showMain(Section::overview);
+        ASSERT_TRUE(writeFixture(bat + "charge_control_end_threshold", limit ? "80\n" : "100\n"));
         d.showMain(Section::battery);
         QQuickWindow* w = d.windows().window();
-        ASSERT_TRUE(Wait::until([&] {
-            return shownItem(w->contentItem(), limit ? "setChargeLimitButton" : "reminderRow") != nullptr;
-        }));
+        const QString mark = limit ? "setChargeLimitButton" : "reminderRow";
+        ASSERT_TRUE(Wait::until([&] { return shownItem(w->contentItem(), mark) != nullptr; }));
         expectNothingCutOrOver(w, limit ? "battery with a charge limit" : "battery without a charge limit");
+        EXPECT_NE(shownItem(w->contentItem(), mark), nullptr) << "the state held while it was looked at";
     }
 }
 

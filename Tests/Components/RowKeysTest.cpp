@@ -651,7 +651,7 @@ TEST_F(RowKeysTest, ProcessColumnsSortByKeys) {
     // In a window too narrow for the table, the title walked to is scrolled into sight.
     const QSize was = window()->size();
     window()->resize(640, was.height());
-    settle(150);
+    settle();
     key(Qt::Key_End);
     QQuickItem* last = keyRow(header);
     ASSERT_TRUE(last);
@@ -664,7 +664,7 @@ TEST_F(RowKeysTest, ProcessColumnsSortByKeys) {
         << last->property("title").toString().toStdString() << " in a table " << table->width() << " wide of "
         << table->property("contentWidth").toReal();
     window()->resize(was);
-    settle(150);
+    settle();
 }
 
 // Backspace and Alt+Up go up a folder, back on the folder left; a folder opened starts at its top.

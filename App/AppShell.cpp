@@ -11,7 +11,6 @@
 #include "Views/Style/Theme.h"
 
 #include <QJSEngine>
-#include <cmath>
 
 namespace {
 std::optional<Section> named(const QString& name) {
@@ -44,7 +43,6 @@ AppShell::AppShell(AppNavigation& nav, QObject* parent)
                  },
                  Theme::shared().dark()}) {
     Settings::shared().watch({SettingKey::sidebarCollapsed}, this, [this] { emit collapsedChanged(); });
-    Settings::shared().watch({SettingKey::sidebarWidth}, this, [this] { emit sidebarWidthChanged(); });
     connect(&m_sidebar, &SidebarModel::versionChanged, this, &AppShell::accentChanged);
     connect(&Theme::shared(), &Theme::changed, this, [this] { m_sidebar.setDark(Theme::shared().dark()); });
 }
@@ -55,16 +53,6 @@ QString AppShell::collapsed() const {
 
 void AppShell::setCollapsed(const QString& raw) {
     Settings::shared().set(SettingKey::sidebarCollapsed, raw);
-}
-
-double AppShell::sidebarWidth() const {
-    const double w = Settings::shared().number(SettingKey::sidebarWidth);
-    return std::isfinite(w) && w > 0 ? w : 0;
-}
-
-void AppShell::setSidebarWidth(double width) {
-    if (!std::isfinite(width) || width <= 0) return;
-    Settings::shared().set(SettingKey::sidebarWidth, std::round(width));
 }
 
 QColor AppShell::accent() const {

@@ -1,6 +1,6 @@
 #pragma once
 // The shell's face in QML (singleton `AppShell`): the sidebar's entries with their badges, the
-// folded groups and the sidebar's width, the routing from a section to its screen, and the way
+// folded groups, the routing from a section to its screen, and the way
 // back from popovers to the main window.
 #include "Core/Navigation/SidebarModel.h"
 
@@ -20,8 +20,6 @@ class AppShell : public QObject {
     Q_PROPERTY(SidebarModel* sidebar READ sidebar CONSTANT)
     // `sidebar.collapsed`, the default set when nothing is stored.
     Q_PROPERTY(QString collapsed READ collapsed WRITE setCollapsed NOTIFY collapsedChanged)
-    // `sidebar.width`: the width the user dragged the sidebar to; 0 while none is stored.
-    Q_PROPERTY(double sidebarWidth READ sidebarWidth WRITE setSidebarWidth NOTIFY sidebarWidthChanged)
     // Read again whenever the sidebar is rebuilt, which a change of accent does.
     Q_PROPERTY(QColor accent READ accent NOTIFY accentChanged)
 public:
@@ -33,8 +31,6 @@ public:
     SidebarModel* sidebar() { return &m_sidebar; }
     QString collapsed() const;
     void setCollapsed(const QString& raw);
-    double sidebarWidth() const;
-    void setSidebarWidth(double width);
     QColor accent() const;
 
     // The section's own screen when it is built into the application, else the placeholder.
@@ -52,7 +48,6 @@ public:
 
 signals:
     void collapsedChanged();
-    void sidebarWidthChanged();
     void accentChanged();
     void openMainRequested(const QString& name);
 

@@ -1,4 +1,5 @@
 #include "App/QuickRenderer.h"
+#include "Platform/Kernel/ChildEnvironment.h"
 
 #include <QGuiApplication>
 #include <QOffscreenSurface>
@@ -47,7 +48,7 @@ namespace {
 std::optional<QString> probeGLRenderer(const QString& platform) {
     QProcess probe;
     // The same display the windows will open on.
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = Platform::ChildEnvironment::forPrograms();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
     probe.setProcessEnvironment(env);
     probe.setProcessChannelMode(QProcess::SeparateChannels);

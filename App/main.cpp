@@ -62,21 +62,17 @@ void quitOnSignals(QApplication& app) {
 int run(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], QuickRenderer::kProbeArgument) == 0)
         return QuickRenderer::probeMain(argc, argv);
-    {
-        QStringList args;
-        for (int i = 0; i < argc; ++i)
-            args << QString::fromLocal8Bit(argv[i]);
-        if (const auto text = LaunchHelp::answer(args)) {
-            const QByteArray out = text->toLocal8Bit();
-            std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
-            return 0;
-        }
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    if (const auto text = LaunchHelp::answer(args)) {
+        const QByteArray out = text->toLocal8Bit();
+        std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
+        return 0;
     }
-    // What the desktop hands in is looked at before anything reads it: the cursor library reads
-    // its themes on the main thread when the first window or tray icon takes a cursor, and the
-    // type lookups trust the MIME cache's every offset.
-    Platform::CursorPath::keepToSafeFolders();
-    Platform::MimeCache::keepToSafeFolders();
+    // The cursor library reads its themes on the main thread whenever a window takes a cursor:
+    // from before the application object on, it reads the program's own copy alone.
+    Platform::CursorPath::useOwnCopy();
     // Before any store is read or written: what they hold is the user's alone.
     Platform::keepPrivate(AppPaths::dataDir());
     Platform::keepPrivate(AppPaths::configDir());
@@ -95,12 +91,18 @@ int run(int argc, char** argv) {
     if (!snapshot && SingleInstance::handOff(app.arguments())) return 0;
 
     quitOnSignals(app);
-    AppDelegate delegate;
     SingleInstance instance;
     if (!snapshot) {
         instance.listen();
-        QObject::connect(&instance, &SingleInstance::received, &delegate, &AppDelegate::handOffReceived);
+        // A screenshot run draws no pointer.
+        Platform::CursorPath::makeCopy();
     }
+    // After the hand-off, with later starts answered, and before the first type lookup: the
+    // lookups trust the MIME cache's every offset and walk its types without end on a loop.
+    Platform::MimeCache::keepToSafeFolders();
+    AppDelegate delegate;
+    if (!snapshot)
+        QObject::connect(&instance, &SingleInstance::received, &delegate, &AppDelegate::handOffReceived);
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [] {
         if (!quitClock.isValid()) quitClock.start();
     });

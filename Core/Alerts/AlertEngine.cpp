@@ -73,11 +73,8 @@ AlertEngine& AlertEngine::shared() {
 
 AlertEngine::AlertEngine(Options options, QObject* parent)
     : QObject(parent), m_options(withDefaults(std::move(options))), m_log(m_options.logFile),
-      m_slow(std::make_unique<AlertSlowChecks>(
-          static_cast<AlertSlowChecks::Host&>(*this), this,
-          AlertSlowChecks::Sources{m_options.settings, m_options.freeSpaceTrend, m_options.freeSpaceSentence,
-                                   m_options.bluetooth, m_options.publicAddressUrl,
-                                   m_options.publicAddressTimeoutMs, m_options.watchPath})) {}
+      m_slow(std::make_unique<AlertSlowChecks>(static_cast<AlertSlowChecks::Host&>(*this), this,
+                                               static_cast<const AlertSlowChecks::Sources&>(m_options))) {}
 
 AlertEngine::~AlertEngine() = default;
 
@@ -86,17 +83,11 @@ QDateTime AlertEngine::now() const {
 }
 
 bool AlertEngine::isOn(const QString& rule) const {
-    const QVariant v = m_options.settings->object(onKey(rule));
-    if (v.typeId() == QMetaType::Bool) return v.toBool();
-    const AlertRule* r = AlertRules::find(rule);
-    return r && r->defaultOn;
+    return AlertRules::isOn(*m_options.settings, rule);
 }
 
 double AlertEngine::threshold(const QString& rule) const {
-    const QVariant v = m_options.settings->object(thresholdKey(rule));
-    if (Variants::isNumber(v)) return v.toDouble();
-    const AlertRule* r = AlertRules::find(rule);
-    return r ? r->defaultThreshold : 0;
+    return AlertRules::threshold(*m_options.settings, rule);
 }
 
 void AlertEngine::setOn(const QString& rule, bool on) {

@@ -44,22 +44,16 @@ public:
         std::optional<SSDInfo> firstSsd;
     };
 
-    struct Options {
-        Settings* settings = nullptr; // the shared settings
+    // The slow checks' sources (the settings, the free-space trend, Bluetooth, the echo service,
+    // the network path), then what the engine itself reads and posts through.
+    struct Options : AlertSlowChecks::Sources {
         std::function<QDateTime()> now;
         QString logFile; // alerts.json in the data folder
         // Whether notifications can be posted at all (a session bus is connected).
         std::function<bool()> hasBundle;
         std::function<void(const QString& title, const QString& body, const QString& rule)> post;
         std::function<void()> requestPermission;
-        std::function<std::optional<double>()> freeSpaceTrend; // bytes per day
-        std::function<QString(double free)> freeSpaceSentence;
-        // Blocking; run off the main thread.
-        std::function<QList<BTDevice>()> bluetooth;
         std::function<double()> cores;
-        QUrl publicAddressUrl; // the echo service
-        int publicAddressTimeoutMs = 15000;
-        bool watchPath = true; // follow the network path (tests feed `setOnline` instead)
     };
 
     static constexpr double cooldown = 1800;

@@ -1,5 +1,8 @@
 #include "Core/Alerts/AlertRules.h"
 
+#include "Core/Base/Settings.h"
+#include "Core/Base/Variants.h"
+
 #include <QHash>
 
 namespace AlertRules {
@@ -52,11 +55,24 @@ const AlertRule* find(const QString& id) {
 }
 
 QString detailFor(const AlertRule& rule, bool appleHardware) {
+    // Only the maker's own earbuds go by the maker's name.
     if (rule.id == QLatin1String("btLow") && !appleHardware)
-        return QStringLiteral(
-            "Earbuds, mouse or keyboard drops below this level. A single device can have its own "
-            "level on the Bluetooth Devices screen.");
+        return QString(rule.detail).replace(QLatin1String("AirPods"), QLatin1String("Earbuds"));
     return rule.detail;
+}
+
+bool isOn(const Settings& settings, const QString& ruleID) {
+    const QVariant v = settings.object(SettingKey::alertOn(ruleID));
+    if (v.typeId() == QMetaType::Bool) return v.toBool();
+    const AlertRule* r = find(ruleID);
+    return r && r->defaultOn;
+}
+
+double threshold(const Settings& settings, const QString& ruleID) {
+    const QVariant v = settings.object(SettingKey::alertThreshold(ruleID));
+    if (Variants::isNumber(v)) return v.toDouble();
+    const AlertRule* r = find(ruleID);
+    return r ? r->defaultThreshold : 0;
 }
 
 Section sectionFor(const QString& rule) {

@@ -20,6 +20,8 @@ struct AlertRule {
     bool operator==(const AlertRule&) const = default;
 };
 
+class Settings;
+
 namespace AlertRules {
 // In the order the alerts page lists them.
 const QList<AlertRule>& all();
@@ -28,6 +30,10 @@ const AlertRule* find(const QString& id);
 // The rule's description for this machine: one that names Apple's accessories does so only on
 // Apple hardware and names the kind of device elsewhere.
 QString detailFor(const AlertRule& rule, bool appleHardware);
+// The rule's switch and threshold as stored, else the rule's defaults (off and 0 for an id that
+// names no rule).
+bool isOn(const Settings& settings, const QString& ruleID);
+double threshold(const Settings& settings, const QString& ruleID);
 // The section that shows the subject of a rule; the alerts page for anything else.
 Section sectionFor(const QString& ruleID);
 // Quiet from `from` up to but not including `to`, wrapping past midnight; from = to is never.

@@ -16,6 +16,7 @@
 #include "Core/SystemTools/MacInfoReader.h"
 #include "Core/SystemTools/StartupItems.h"
 #include "Core/WiFi/WiFiReader.h"
+#include "Platform/Tools/ToolPaths.h"
 
 #include <unistd.h>
 
@@ -29,15 +30,19 @@ CheckupEngine::Options CheckupEngine::machineOptions() {
         };
     };
     o.enrollment = []() -> std::optional<QString> {
-        const QString out =
-            Shell::run(QStringLiteral("/usr/bin/profiles"), {"status", "-type", "enrollment"}, true);
+        const QString profiles = QStringLiteral("/usr/bin/profiles");
+        if (!Platform::hasTool(profiles)) return std::nullopt;
+        const QString out = Shell::run(profiles, {"status", "-type", "enrollment"}, true);
         if (out.trimmed().isEmpty()) return std::nullopt;
         return out;
     };
     o.accounts = []() -> std::optional<QStringList> {
         // The directory tool where there is one, else the passwd database.
-        const QString out = Shell::run(QStringLiteral("/usr/bin/dscl"), {".", "list", "/Users", "UniqueID"});
-        if (!out.trimmed().isEmpty()) return CheckupSteps::parseDsclUsers(out);
+        const QString dscl = QStringLiteral("/usr/bin/dscl");
+        if (Platform::hasTool(dscl)) {
+            const QString out = Shell::run(dscl, {".", "list", "/Users", "UniqueID"});
+            if (!out.trimmed().isEmpty()) return CheckupSteps::parseDsclUsers(out);
+        }
         return CheckupMachine::loginAccounts();
     };
     o.appleHardware = [] { return CheckupMachine::appleHardware(); };
@@ -46,9 +51,11 @@ CheckupEngine::Options CheckupEngine::machineOptions() {
     o.ssds = [] { return SSDReader::readAll(); };
     o.nvmeControllers = [] { return CheckupMachine::nvmeControllers(); };
     o.trim = []() -> std::optional<Checkup::Trim> {
-        const QString out = Shell::run(QStringLiteral("/usr/sbin/system_profiler"),
-                                       {"SPNVMeDataType", "SPSerialATADataType"});
-        if (const auto profiled = CheckupSteps::parseTrimProfile(out)) return profiled;
+        const QString profiler = QStringLiteral("/usr/sbin/system_profiler");
+        if (Platform::hasTool(profiler)) {
+            const QString out = Shell::run(profiler, {"SPNVMeDataType", "SPSerialATADataType"});
+            if (const auto profiled = CheckupSteps::parseTrimProfile(out)) return profiled;
+        }
         return CheckupMachine::rootTrim();
     };
     o.stability = [] {

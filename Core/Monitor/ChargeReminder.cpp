@@ -1,5 +1,6 @@
 #include "Core/Monitor/ChargeReminder.h"
 
+#include "Core/Alerts/AlertRules.h"
 #include "Core/Base/Settings.h"
 
 ChargeReminder& ChargeReminder::shared() {
@@ -30,21 +31,21 @@ Settings& ChargeReminder::settings() const {
 }
 
 QString ChargeReminder::onKey() {
-    return QStringLiteral("alert.%1.on").arg(QLatin1String(kRule));
+    return SettingKey::alertOn(QLatin1String(kRule));
 }
 
 QString ChargeReminder::thresholdKey() {
-    return QStringLiteral("alert.%1.threshold").arg(QLatin1String(kRule));
+    return SettingKey::alertThreshold(QLatin1String(kRule));
 }
 
 bool ChargeReminder::isOn() const {
     if (m_options.isOn) return m_options.isOn();
-    return settings().contains(onKey()) ? settings().boolean(onKey()) : kDefaultOn;
+    return AlertRules::isOn(settings(), QLatin1String(kRule));
 }
 
 double ChargeReminder::threshold() const {
     if (m_options.threshold) return m_options.threshold();
-    return settings().contains(thresholdKey()) ? settings().number(thresholdKey()) : kDefaultThreshold;
+    return AlertRules::threshold(settings(), QLatin1String(kRule));
 }
 
 void ChargeReminder::setOn(bool on) {

@@ -2,7 +2,7 @@
 // The battery page's reminder to unplug at a chosen charge: the alert rule "batteryCharged" as
 // far as the page reads and writes it (its switch, its threshold and the permission to notify).
 // Until the alert engine hands in its own calls, the rule's settings are read and written here
-// with the rule's defaults (off, 80 %).
+// as the alert rules read them.
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -13,8 +13,6 @@ class ChargeReminder : public QObject {
     Q_OBJECT
 public:
     static constexpr const char* kRule = "batteryCharged";
-    static constexpr bool kDefaultOn = false;
-    static constexpr double kDefaultThreshold = 80;
 
     // The alert engine's calls for the rule; an unset one reads or writes the settings itself.
     struct Options {

@@ -5,7 +5,6 @@
 #include "Core/Processes/SamplingRun.h"
 #include "Platform/Tools/ToolPaths.h"
 
-#include <QFileInfo>
 #include <QPointer>
 #include <algorithm>
 #include <arpa/inet.h>
@@ -123,7 +122,7 @@ QVariantList ConnectionSampler::connectionsList() const {
 
 QList<ActiveConnection> ConnectionSampler::sample(Source source) {
     const QString lsof = Platform::toolPath(QStringLiteral("/usr/sbin/lsof"));
-    if (source == Source::automatic) source = QFileInfo(lsof).isExecutable() ? Source::lsof : Source::proc;
+    if (source == Source::automatic) source = Platform::hasTool(lsof) ? Source::lsof : Source::proc;
     const QList<Platform::SocketRecord> records =
         source == Source::lsof
             ? parseFields(Shell::run(lsof, {"-n", "-P", "-i", "-F", "pcnPT"}, false, kToolTimeout))

@@ -8,7 +8,6 @@
 #include "Platform/Tools/ToolPaths.h"
 
 #include <QDateTime>
-#include <QFileInfo>
 #include <QPointer>
 
 namespace {
@@ -131,7 +130,7 @@ QString LatencyMonitor::probeNote(const PingTools& tools, bool icmpAllowed) {
         "raw speed for video calls.");
     const QString whileOpen = QStringLiteral(" and only run while this screen is open.");
     // The ping tool's echo carries 56 bytes of data after its 8-byte header.
-    if (!tools.tool.isEmpty() && QFileInfo(tools.tool).isExecutable())
+    if (Platform::hasTool(tools.tool))
         return QStringLiteral("Pings are tiny (64 bytes)") + whileOpen + meaning;
     if (icmpAllowed)
         return QStringLiteral("Pings are tiny (%1 bytes)").arg(Platform::kEchoBytes) + whileOpen + meaning;
@@ -144,7 +143,6 @@ QString LatencyMonitor::probeNote(const PingTools& tools, bool icmpAllowed) {
 std::optional<double> LatencyMonitor::ping(const QString& host, const PingTools& tools) {
     if (!Platform::isNumericHost(host)) return std::nullopt;
     const QString target = Platform::reachableTarget(host);
-    if (!tools.tool.isEmpty() && QFileInfo(tools.tool).isExecutable())
-        return parsePingOutput(tools.run(tools.tool, pingArguments(target)));
+    if (Platform::hasTool(tools.tool)) return parsePingOutput(tools.run(tools.tool, pingArguments(target)));
     return tools.probe(target);
 }

@@ -4,8 +4,7 @@
 #include "Core/Base/Variants.h"
 #include "Platform/Desktop/NetworkManagerVPN.h"
 #include "Platform/Desktop/ProxySettings.h"
-
-#include <QFileInfo>
+#include "Platform/Tools/ToolPaths.h"
 
 namespace {
 const QString kScutil = QStringLiteral("/usr/sbin/scutil");
@@ -27,7 +26,7 @@ QString hostAndPort(const QVariantMap& m, const QString& hostKey, const QString&
 
 QStringList vpnNamesOfSystem() {
     // The connection tool of the other platform, where it exists; NetworkManager everywhere else.
-    if (QFileInfo(kScutil).isExecutable())
+    if (Platform::hasTool(kScutil))
         return NetConnectionDetails::connectedVPNNames(
             Shell::run(kScutil, {"--nc", "list"}, false, kScutilTimeout));
     return Platform::activeVPNNames();

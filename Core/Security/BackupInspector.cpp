@@ -9,6 +9,12 @@
 
 namespace {
 BackupInspector::Options withDefaults(BackupInspector::Options o) {
+    if (!o.hasTool) {
+        if (o.run)
+            o.hasTool = [](const QString&) { return true; };
+        else
+            o.hasTool = &Platform::hasTool;
+    }
     if (!o.run)
         o.run = [](const QString& path, const QStringList& args, bool withErrors, int seconds) {
             return Platform::runTool(Platform::toolPath(path), args,
@@ -32,8 +38,9 @@ QString trimBlanks(const QString& s) {
 // Déjà Dup keeps its state in its settings schema; without the schema, nothing is set up here.
 void readDejaDup(const BackupInspector::Options& o, BackupStatus& s) {
     auto get = [&](const QString& schema, const QString& key) -> std::optional<QString> {
-        const Platform::ToolResult r =
-            o.run(QStringLiteral("/usr/bin/gsettings"), {"get", schema, key}, false, 20);
+        const QString gsettings = QStringLiteral("/usr/bin/gsettings");
+        if (!o.hasTool(gsettings)) return std::nullopt;
+        const Platform::ToolResult r = o.run(gsettings, {"get", schema, key}, false, 20);
         if (!r.complete() || r.exitCode != 0) return std::nullopt;
         return r.output.trimmed();
     };
@@ -146,14 +153,13 @@ std::optional<QString> BackupInspector::gvariantString(const QString& output) {
 BackupStatus BackupInspector::status(const Options& given) {
     const Options o = withDefaults(given);
     BackupStatus s;
-    const Platform::ToolResult listing =
-        o.run(QStringLiteral("/usr/bin/tmutil"), {"destinationinfo"}, true, 20);
-    s.destinations = parseDestinations(listing.output);
+    const QString tmutil = QStringLiteral("/usr/bin/tmutil");
+    const bool hasTmutil = o.hasTool(tmutil);
+    if (hasTmutil) s.destinations = parseDestinations(o.run(tmutil, {"destinationinfo"}, true, 20).output);
     s.configured = !s.destinations.isEmpty();
     if (const std::optional<QVariantMap> prefs = o.timeMachinePreferences()) applyPreferences(*prefs, s);
-    if (!s.lastBackup && s.configured)
-        s.lastBackup =
-            parseLatestBackup(o.run(QStringLiteral("/usr/bin/tmutil"), {"latestbackup"}, false, 15).output);
+    if (!s.lastBackup && s.configured && hasTmutil)
+        s.lastBackup = parseLatestBackup(o.run(tmutil, {"latestbackup"}, false, 15).output);
     if (!s.configured) readDejaDup(o, s);
     return s;
 }

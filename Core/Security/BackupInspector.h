@@ -35,6 +35,9 @@ struct Options {
     std::function<Platform::ToolResult(const QString& path, const QStringList& args, bool withErrors,
                                        int seconds)>
         run;
+    // Whether a tool is on this machine; default: the tool table's answer, or always yes when `run`
+    // is given (that runner stands for the machine).
+    std::function<bool(const QString& path)> hasTool;
     // Time Machine's preferences as a dictionary; none when they cannot be opened.
     std::function<std::optional<QVariantMap>()> timeMachinePreferences;
 };

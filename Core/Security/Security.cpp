@@ -6,7 +6,6 @@
 #include "Platform/Kernel/Roots.h"
 #include "Platform/Tools/ToolPaths.h"
 
-#include <QFileInfo>
 #include <cstring>
 #include <unistd.h>
 
@@ -54,11 +53,7 @@ Security::Options withDefaults(Security::Options o) {
                                      20000);
         };
     if (!o.unitState) o.unitState = &Platform::systemUnitState;
-    if (!o.programExists)
-        o.programExists = [](const QString& p) {
-            const QFileInfo fi(p);
-            return fi.isFile() && fi.isExecutable();
-        };
+    if (!o.programExists) o.programExists = &Platform::hasTool;
     if (!o.isRoot) o.isRoot = [] { return ::geteuid() == 0; };
     if (!o.backupConfigured) o.backupConfigured = [] { return BackupInspector::status().configured; };
     return o;

@@ -1,4 +1,5 @@
 #include "Core/WiFi/WirelessCommand.h"
+#include "Platform/Kernel/ChildEnvironment.h"
 
 #include "Platform/Tools/ToolRunner.h"
 
@@ -65,8 +66,13 @@ bool WirelessCommand::launch(const QString& path, const QStringList& arguments) 
     posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&fa, out[1], 1);
     posix_spawn_file_actions_adddup2(&fa, err[1], 2);
+    std::vector<QByteArray> envBytes = Platform::ChildEnvironment::entries();
+    std::vector<char*> envp;
+    for (QByteArray& e : envBytes)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
     pid_t pid = 0;
-    const int rc = ::posix_spawn(&pid, exe.constData(), &fa, nullptr, argv.data(), environ);
+    const int rc = ::posix_spawn(&pid, exe.constData(), &fa, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&fa);
     ::close(out[1]);
     ::close(err[1]);

@@ -1,4 +1,5 @@
 #include "Platform/Desktop/DesktopSettings.h"
+#include "Platform/Kernel/ChildEnvironment.h"
 
 #include "Platform/Tools/ToolPaths.h"
 
@@ -20,7 +21,7 @@ QString installed(const Choice& c) {
 bool openFirst(const QList<Choice>& choices) {
     for (const Choice& c : choices) {
         const QString path = installed(c);
-        if (!path.isEmpty() && QProcess::startDetached(path, c.args)) return true;
+        if (!path.isEmpty() && Platform::ChildEnvironment::startDetached(path, c.args)) return true;
     }
     return false;
 }

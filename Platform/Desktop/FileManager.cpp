@@ -1,4 +1,5 @@
 #include "Platform/Desktop/FileManager.h"
+#include "Platform/Kernel/ChildEnvironment.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -113,6 +114,6 @@ void Platform::revealInFileManager(const QStringList& paths, const QString& open
         // A URI, not the path: an argument's text would lose a byte that is not UTF-8, and a
         // folder named "-x" would read as an option.
         for (const QString& f : folders)
-            QProcess::startDetached(program, {PathBytes::uri(f)});
+            ChildEnvironment::startDetached(program, {PathBytes::uri(f)});
     });
 }

@@ -1,6 +1,7 @@
 // GLib's headers use words Qt defines as macros: they come first.
 #include <gio/gio.h>
 
+#include "Platform/Desktop/MimeCache.h"
 #include "Platform/Desktop/MimeTypes.h"
 
 #include <QFile>
@@ -54,8 +55,8 @@ Type forNameAndData(const QString& fileName, const QByteArray& head) {
 }
 
 bool inherits(const QString& name, const QString& parent) {
-    const QByteArray n = name.toUtf8(), p = parent.toUtf8();
-    return g_content_type_is_a(n.constData(), p.constData());
+    // Walked here, bounded, rather than by the library's recursion.
+    return MimeCache::isA(name, parent);
 }
 
 } // namespace Platform::MimeTypes

@@ -157,7 +157,7 @@ void Layout::addTemperatures(const Chip& chip) {
 void Layout::addFans(const Chip& chip) {
     static const QRegularExpression fanRe("^fan(\\d+)_input$");
     for (int n : numbered(chip.files, fanRe)) {
-        // Fan keys have one digit for the fan number.
+        // Fan keys have one character for the fan number.
         if (m_fanCount >= Platform::SMCKeys::kMaxFans) return;
         const QString channel = QString::number(n);
         const QString base = chip.dir + "/fan" + channel;

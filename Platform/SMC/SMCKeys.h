@@ -8,9 +8,11 @@ namespace Platform::SMCKeys {
 
 // The number of fans (ui8).
 constexpr const char* kFanCount = "FNum";
-// A fan's keys are "F", the fan's number and two letters for the field: the number has one digit,
-// so ten fans at most.
-constexpr int kMaxFans = 10;
+// A fan's keys are "F", the fan's number and two letters for the field. The number is one
+// character: a digit for the first ten fans, then a capital letter, so that machines with more
+// hwmon fans than ten still fit the four-character keys.
+constexpr const char kFanDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+constexpr int kMaxFans = int(sizeof kFanDigits) - 1;
 namespace Fan {
 constexpr const char* kActual = "Ac"; // rpm now
 constexpr const char* kMin = "Mn";    // rpm
@@ -20,10 +22,12 @@ constexpr const char* kTarget = "Tg"; // rpm asked for
 // 1: a graphics card's own fan, not one of the machine's.
 constexpr const char* kOnGraphicsCard = "Gp";
 } // namespace Fan
-// The key of one fan's field: fanKey(0, Fan::kActual) is "F0Ac". A fan number past the one digit
-// gives a key longer than four characters, which no controller has.
+// The key of one fan's field: fanKey(0, Fan::kActual) is "F0Ac", fanKey(10, Fan::kActual) "FAAc". A
+// number outside the fans' range gives a key of another length, which no controller has.
 inline QString fanKey(int fan, const char* field) {
-    return 'F' + QString::number(fan) + QLatin1String(field);
+    const QString number =
+        fan >= 0 && fan < kMaxFans ? QString(QLatin1Char(kFanDigits[fan])) : QString::number(fan);
+    return 'F' + number + QLatin1String(field);
 }
 
 // Temperatures (°C): the keys the hwmon driver gives the sensors it knows, by what they measure.

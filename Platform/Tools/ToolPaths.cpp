@@ -29,6 +29,10 @@ QString Platform::toolPath(const QString& conventionalPath) {
     return conventionalPath;
 }
 
+bool Platform::hasTool(const QString& conventionalPath) {
+    return !conventionalPath.isEmpty() && isExecutable(toolPath(conventionalPath));
+}
+
 QString Platform::adminRunner() {
     return "/usr/bin/pkexec";
 }

@@ -5,6 +5,9 @@
 
 namespace Platform {
 QString toolPath(const QString& conventionalPath);
+// Whether the tool is on this machine, wherever toolPath finds it: callers skip a tool that is
+// not here instead of starting it to see it fail.
+bool hasTool(const QString& conventionalPath);
 // The elevation program and its leading arguments for administrator scripts (pkexec here).
 QString adminRunner();
 } // namespace Platform

@@ -1,4 +1,5 @@
 #include "Platform/Tools/ToolRunner.h"
+#include "Platform/Kernel/ChildEnvironment.h"
 
 #include "Platform/Kernel/Quitting.h"
 
@@ -43,12 +44,10 @@ Platform::ToolResult Platform::runTool(const QString& path, const QStringList& a
     if (path.startsWith(QLatin1Char('/')) && ::access(QFile::encodeName(path).constData(), X_OK) != 0)
         return r;
     QProcess p;
-    if (!environment.isEmpty()) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const QString& kv : environment)
-            env.insert(kv.section('=', 0, 0), kv.section('=', 1));
-        p.setProcessEnvironment(env);
-    }
+    QProcessEnvironment env = ChildEnvironment::forPrograms();
+    for (const QString& kv : environment)
+        env.insert(kv.section('=', 0, 0), kv.section('=', 1));
+    p.setProcessEnvironment(env);
     p.setProgram(path);
     p.setArguments(args);
     p.setStandardInputFile(QProcess::nullDevice());

@@ -380,8 +380,8 @@ TEST_F(FanHelperFans, StatusWithoutAFanCountListsNoFans) {
     EXPECT_TRUE(fans.status().value("fans").toArray().isEmpty());
     fans.handle(stateOf({entry("fixed", 1500)}));
     EXPECT_TRUE(smc.attempts.empty());
-    // Keys have four characters, so fan numbers stop at 9.
-    smc.values[Keys::kFanCount] = 14;
+    // Keys have four characters, so fan numbers stop at the last one-character number.
+    smc.values[Keys::kFanCount] = 40;
     EXPECT_EQ(fans.status().value("fans").toArray().size(), Fans::kMaxFans);
 }
 

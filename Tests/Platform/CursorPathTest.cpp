@@ -1,7 +1,12 @@
-// The cursor path check on small theme folders: a FIFO or a device link where the cursor library
-// would open an index or a cursor leaves the folder out, whatever theme it belongs to; plain
-// files, folders and dangling links do not; the path is read as the library reads it.
+// The cursor themes' copy on small theme folders: the chosen theme and what it inherits are
+// copied, cursor files only, each read by its bytes; a FIFO, a device link, a file that is no
+// cursor or claims an image no cursor has is left out and named; inherits that name a folder
+// outside the copy ("../../evil", "nest/deep") or lead back are not followed, and the copy's
+// index names only themes copied after it; and programs started get the user's own cursor path.
 #include "Platform/Desktop/CursorPath.h"
+#include "Platform/Kernel/ChildEnvironment.h"
+#include "Platform/Tools/ToolRunner.h"
+#include "Tests/Support/CursorFiles.h"
 #include "Tests/Support/Fifos.h"
 #include "Tests/Support/Fixtures.h"
 #include "Tests/Support/QtPrint.h"
@@ -11,93 +16,169 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <unistd.h>
 
 using namespace Platform;
 
 namespace {
-void put(const QString& root, const QString& relative, const QString& what) {
+void put(const QString& root, const QString& relative, const QByteArray& what) {
     const QString path = root + "/" + relative;
     QDir().mkpath(QFileInfo(path).absolutePath());
     if (what == "fifo")
         ASSERT_TRUE(makeFifo(path));
     else if (what == "zero")
         ASSERT_TRUE(QFile::link("/dev/zero", path));
-    else if (what == "dangling")
-        ASSERT_TRUE(QFile::link(root + "/nothing", path));
     else if (what == "folder")
         ASSERT_TRUE(QDir().mkpath(path));
-    else if (what == "huge") {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(f.resize(CursorPath::kMaxIndexBytes + 1));
-    } else
-        writeFixture(path, what.toUtf8());
+    else if (what.startsWith("link:"))
+        ASSERT_TRUE(QFile::link(QString::fromUtf8(what.mid(5)), path));
+    else
+        writeFixture(path, what);
+}
+
+QByteArray read(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList names(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
 }
 } // namespace
 
-TEST(CursorPath, FolderWithAnythingButPlainFilesIsUnsafe) {
+TEST(CursorPath, CursorFilesAreToldByTheirBytes) {
+    EXPECT_TRUE(CursorPath::isCursorFile(cursorFile(24, 24)));
+    EXPECT_TRUE(CursorPath::isCursorFile(cursorFile(256, 256)));
+    EXPECT_FALSE(CursorPath::isCursorFile(cursorFile(16000, 16000, false)));
+    EXPECT_FALSE(CursorPath::isCursorFile(cursorFile(CursorPath::kMaxCursorSide + 1, 4)));
+    EXPECT_FALSE(CursorPath::isCursorFile(cursorFile(24, 24).left(200)));
+    EXPECT_FALSE(CursorPath::isCursorFile("Xcur"));
+    EXPECT_FALSE(CursorPath::isCursorFile(QByteArray(400, 'x')));
+    QByteArray farToc = cursorFile(24, 24);
+    qToLittleEndian<quint32>(0xffffff, farToc.data() + 24); // the image past the end
+    EXPECT_FALSE(CursorPath::isCursorFile(farToc));
+}
+
+TEST(CursorPath, ThemeAndWhatItInheritsAreCopiedCursorsOnly) {
     struct Case {
         const char* file;
-        const char* what;
-        bool unsafe;
+        QByteArray what;
+        bool copied;      // the file is in the copy
+        const char* left; // part of a line naming it; empty when nothing is named
     };
     const Case cases[] = {
-        {"default/index.theme", "fifo", true},
-        {"Adwaita/index.theme", "zero", true},
-        {"hicolor/index.theme", "fifo", true},
-        {"default/cursors/left_ptr", "fifo", true},
-        {"SomeTheme/cursors/hand2", "zero", true},
-        {"default/index.theme", "huge", true},
-        {"default/index.theme", "[Icon Theme]\nInherits=Adwaita\n", false},
-        {"default/cursors/left_ptr", "Xcur", false},
-        {"default/cursors/left_ptr", "dangling", false},
-        {"default/index.theme", "folder", false},
-        {"default/cursors/hand2", "folder", false},
-        // Only what the library opens: a theme's other files and loose files are never read.
-        {"default/icons/x.png", "fifo", false},
-        {"loose.theme", "fifo", false},
+        {"default/cursors/left_ptr", cursorFile(24, 24), true, ""},
+        {"default/cursors/hand2", "fifo", false, "hand2 is no regular file"},
+        {"default/cursors/xterm", "zero", false, "xterm is no regular file"},
+        {"default/cursors/watch", cursorFile(16000, 16000, false), false, "watch is no cursor"},
+        {"default/cursors/wide", cursorFile(2000, 8), false, "wide is no cursor"},
+        {"default/cursors/text", "plain words", false, "text is no cursor"},
+        {"default/cursors/sub", "folder", false, ""},
+        {"default/cursors/.hidden", cursorFile(24, 24), false, ""},
+        {"default/index.theme", "fifo", false, "index.theme is no index"},
+        {"Adwaita/cursors/crosshair", cursorFile(32, 32), true, ""},
+        {"Adwaita/cursors/fleur", "fifo", false, "fleur is no regular file"},
+        {"Other/cursors/left_ptr", "fifo", false, ""}, // a theme nobody inherits is never read
     };
     for (const Case& c : cases) {
         QTemporaryDir dir;
-        put(dir.path(), "Adwaita/cursors/left_ptr", "Xcur");
-        put(dir.path(), c.file, c.what);
-        const QString found = CursorPath::unsafeFile(dir.path());
-        EXPECT_EQ(found.isEmpty(), !c.unsafe) << c.file << " as " << c.what;
-        if (c.unsafe) EXPECT_EQ(found, dir.path() + "/" + c.file);
+        const QString icons = dir.path() + "/icons", into = dir.path() + "/copy";
+        if (QByteArray(c.file) != "default/index.theme")
+            put(icons, "default/index.theme", "[Icon Theme]\nInherits=Adwaita\n");
+        put(icons, "Adwaita/cursors/left_ptr", cursorFile(24, 24));
+        put(icons, c.file, c.what);
+        const auto copy = CursorPath::copyThemes({icons}, {"default"}, into);
+        const QString copied = into + "/" + c.file;
+        if (c.copied)
+            EXPECT_EQ(read(copied), c.what) << c.file;
+        else
+            EXPECT_FALSE(QFileInfo::exists(copied) && !QFileInfo(copied).isDir() &&
+                         QByteArray(c.file) != "default/index.theme")
+                << c.file;
+        const QString named = copy.left.join('\n');
+        if (QByteArray(c.left).isEmpty())
+            EXPECT_TRUE(copy.left.isEmpty()) << c.file << ": " << named.toStdString();
+        else
+            EXPECT_TRUE(named.contains(c.left)) << c.file << ": " << named.toStdString();
+        // What is in the copy: regular files only.
+        for (const QString& theme : names(into))
+            for (const QString& f : names(into + "/" + theme + "/cursors"))
+                EXPECT_TRUE(QFileInfo(into + "/" + theme + "/cursors/" + f).isFile())
+                    << c.file << " " << f.toStdString();
     }
 }
 
-TEST(CursorPath, MissingOrNonFolderPathsAreHarmless) {
+TEST(CursorPath, InheritsStayInsideTheCopyAndNeverLeadBack) {
     QTemporaryDir dir;
-    EXPECT_TRUE(CursorPath::unsafeFile(dir.path() + "/none").isEmpty());
-    ASSERT_TRUE(makeFifo(dir.path() + "/icons"));
-    EXPECT_TRUE(CursorPath::unsafeFile(dir.path() + "/icons").isEmpty());
+    const QString icons = dir.path() + "/share/icons", home = dir.path() + "/home",
+                  into = dir.path() + "/copy";
+    // A theme outside the path that "../../evil" would reach from the path's folder.
+    put(dir.path(), "evil/cursors/left_ptr", cursorFile(24, 24));
+    put(home, "default/index.theme", "[Icon Theme]\nInherits=../../evil,nest/deep;A\n");
+    put(icons, "nest/deep/cursors/left_ptr", cursorFile(24, 24));
+    put(home, "default/cursors/left_ptr", cursorFile(24, 24));
+    put(icons, "default/cursors/left_ptr", "fifo"); // hidden by the first folder's cursor
+    put(icons, "default/cursors/hand2", cursorFile(16, 16));
+    put(icons, "A/index.theme", "[Icon Theme]\nInherits=B\n");
+    put(icons, "A/cursors/xterm", cursorFile(24, 24));
+    put(icons, "A/cursors/ibeam", "link:xterm");
+    put(icons, "B/index.theme", "[Icon Theme]\nInherits=A,default\n");
+    put(icons, "B/cursors/fleur", cursorFile(24, 24));
+    const auto copy = CursorPath::copyThemes({home, icons}, {"default"}, into);
+    EXPECT_EQ(copy.themes, QStringList({"default", "A", "B"}));
+    EXPECT_EQ(names(into), QStringList({"A", "B", "default"}));
+    EXPECT_EQ(names(into + "/default/cursors"), QStringList({"hand2", "left_ptr"}));
+    EXPECT_EQ(read(into + "/default/cursors/left_ptr"), cursorFile(24, 24));
+    EXPECT_EQ(read(into + "/A/cursors/ibeam"), cursorFile(24, 24));
+    EXPECT_TRUE(QFileInfo(into + "/A/cursors/ibeam").isFile() &&
+                !QFileInfo(into + "/A/cursors/ibeam").isSymLink());
+    EXPECT_EQ(read(into + "/default/index.theme"), "[Icon Theme]\nInherits=A\n");
+    EXPECT_EQ(read(into + "/A/index.theme"), "[Icon Theme]\nInherits=B\n");
+    EXPECT_EQ(read(into + "/B/index.theme"), "[Icon Theme]\nInherits=\n");
+    const QString named = copy.left.join('\n');
+    EXPECT_TRUE(named.contains("../../evil")) << named.toStdString();
+    EXPECT_TRUE(named.contains("nest/deep")) << named.toStdString();
+    EXPECT_EQ(copy.bytes, 3 * cursorFile(24, 24).size() + cursorFile(16, 16).size());
+}
+
+TEST(CursorPath, UnlistableFolderGivesNothingAndTheChainIsBounded) {
+    QTemporaryDir dir;
+    const QString icons = dir.path() + "/icons", into = dir.path() + "/copy";
+    put(icons, "default/index.theme", "fifo");
+    put(icons, "default/cursors/left_ptr", "fifo");
+    for (int i = 0; i < 40; ++i)
+        put(icons, QString("t%1/index.theme").arg(i),
+            QString("[Icon Theme]\nInherits=t%1\n").arg(i + 1).toUtf8());
+    ASSERT_EQ(::chmod(QFile::encodeName(icons + "/default/cursors").constData(), 0311), 0);
+    const auto copy = CursorPath::copyThemes({icons}, {"t0", "default"}, into);
+    ::chmod(QFile::encodeName(icons + "/default/cursors").constData(), 0755);
+    EXPECT_LE(copy.themes.size(), CursorPath::kMaxThemes);
+    EXPECT_EQ(copy.themes.size(), CursorPath::kMaxDepth + 1); // t0..t7 and default
+    if (::geteuid() != 0) EXPECT_FALSE(QFileInfo::exists(into + "/default/cursors/left_ptr"));
 }
 
 TEST(CursorPath, PathIsReadAsTheLibraryReadsIt) {
     EXPECT_EQ(CursorPath::folders(CursorPath::kDefaultPath, "/home/u"),
               QStringList({"/home/u/.icons", "/usr/share/icons", "/usr/share/pixmaps"}));
-    EXPECT_EQ(CursorPath::folders("::/a:~:/b::", "/h"), QStringList({"/a", "/h", "/b"}));
+    EXPECT_EQ(CursorPath::folders("::/a:~:/b::~cur", "/h"), QStringList({"/a", "/h", "/b", "/hcur"}));
+    for (const char* bad : {"", ".", "..", "../../evil", "nest/deep", "/abs"})
+        EXPECT_FALSE(CursorPath::isThemeName(bad)) << bad;
+    EXPECT_TRUE(CursorPath::isThemeName("Adwaita"));
 }
 
-TEST(CursorPath, StartsWithTheSafeFoldersOnly) {
-    QTemporaryDir dir;
-    const QString bad = dir.path() + "/bad", good = dir.path() + "/good";
-    put(bad, "default/index.theme", "fifo");
-    put(good, "default/cursors/left_ptr", "Xcur");
-    qputenv("XCURSOR_PATH", QFile::encodeName(bad + ":" + good));
-    const auto left = CursorPath::keepToSafeFolders();
-    ASSERT_EQ(left.size(), 1);
-    EXPECT_EQ(left[0].folder, bad);
-    EXPECT_EQ(qEnvironmentVariable("XCURSOR_PATH"), good);
-
-    // Nothing safe: a path below which nothing opens.
-    qputenv("XCURSOR_PATH", QFile::encodeName(bad));
-    EXPECT_EQ(CursorPath::keepToSafeFolders().size(), 1);
-    EXPECT_EQ(qEnvironmentVariable("XCURSOR_PATH"), "/dev/null");
-
-    // All safe: the path the user set stays as it is.
-    qputenv("XCURSOR_PATH", QFile::encodeName(good + "::"));
-    EXPECT_TRUE(CursorPath::keepToSafeFolders().isEmpty());
-    EXPECT_EQ(qEnvironmentVariable("XCURSOR_PATH"), good + "::");
+TEST(CursorPath, LibraryReadsTheCopyAndProgramsGetTheUsersPath) {
+    qputenv("XCURSOR_PATH", "/user/icons");
+    qputenv("XCURSOR_THEME", "../../evil");
+    CursorPath::useOwnCopy();
+    EXPECT_EQ(qEnvironmentVariable("XCURSOR_PATH"), CursorPath::copyFolder());
+    EXPECT_TRUE(CursorPath::copyFolder().startsWith(qEnvironmentVariable("XDG_CACHE_HOME") + "/Rurodida/"));
+    EXPECT_FALSE(qEnvironmentVariableIsSet("XCURSOR_THEME"));
+    const auto env = ChildEnvironment::forPrograms();
+    EXPECT_EQ(env.value("XCURSOR_PATH"), "/user/icons");
+    EXPECT_EQ(env.value("XCURSOR_THEME"), "../../evil");
+    // Through the command runner: the program sees the user's own values.
+    const auto r = Platform::runTool("/usr/bin/env", {}, ToolOutput::standardOutput, 5000);
+    ASSERT_TRUE(r.started);
+    EXPECT_TRUE(r.output.contains("XCURSOR_PATH=/user/icons\n")) << r.output.toStdString();
+    EXPECT_TRUE(r.output.contains("XCURSOR_THEME=../../evil\n")) << r.output.toStdString();
 }

@@ -1,11 +1,14 @@
-// The MIME cache check: the system's own cache passes; one cut short (as an interrupted update
-// leaves it), with an offset past its end, an unknown version or a loop in a tree fails; a FIFO
-// or a device link in the database's folder fails without being opened; and once a folder is
-// left out, type lookups answer from the others.
+// The MIME cache check: the system's own cache and a large well-formed one pass; one cut short
+// (as an interrupted update leaves it), with an offset past its end, an unknown version, a loop
+// in a tree, an alias or a parent list that leads a lookup back where it was, or records shared
+// so that reading it would cost more than its size fails; a FIFO or a device link in the
+// database's folder fails without being opened; a folder whose types loop with an earlier one's
+// is left out; and once a folder is left out, type lookups answer from the others.
 #include "Platform/Desktop/MimeCache.h"
 #include "Platform/Desktop/MimeTypes.h"
 #include "Tests/Support/Fifos.h"
 #include "Tests/Support/Fixtures.h"
+#include "Tests/Support/MimeCacheBuilder.h"
 #include "Tests/Support/QtPrint.h"
 
 #include <gtest/gtest.h>
@@ -20,32 +23,7 @@ using namespace Platform;
 namespace {
 const QString kSystemCache = "/usr/share/mime/mime.cache";
 
-// A cache built word by word: the header's nine lists all start at `lists` unless set.
-struct Cache {
-    QByteArray bytes;
-    Cache() {
-        bytes.fill(0, 40);
-        put(0, 0x00010002);
-        bytes.append(QByteArray(12, 0)); // an empty list, and the content rules' empty header
-        for (quint32 h = 4; h < 40; h += 4)
-            put(h, 40);
-    }
-    void put(quint32 at, quint32 v) {
-        if (quint32(bytes.size()) < at + 4) bytes.resize(at + 4, 0);
-        qToBigEndian<quint32>(v, bytes.data() + at);
-    }
-    quint32 append(std::initializer_list<quint32> words) {
-        const quint32 at = quint32(bytes.size());
-        for (quint32 w : words)
-            put(quint32(bytes.size()), w);
-        return at;
-    }
-    quint32 string(const char* s) {
-        const quint32 at = quint32(bytes.size());
-        bytes.append(s).append('\0');
-        return at;
-    }
-};
+using Cache = MimeCacheBuilder;
 
 QByteArray systemCache() {
     QFile f(kSystemCache);
@@ -123,6 +101,87 @@ TEST(MimeCache, EveryListAndOffsetIsChecked) {
          },
          "content"},
         {"icons past the end", [](Cache& c) { c.put(32, c.append({3})); }, "icon"},
+        {"two types each the other's parent",
+         [](Cache& c) {
+             c.parents({{"a/a", {"b/b"}}, {"b/b", {"a/a"}}});
+         },
+         "own ancestor"},
+        {"a type its own parent",
+         [](Cache& c) {
+             c.parents({{"a/a", {"a/a"}}});
+         },
+         "own ancestor"},
+        {"a parent that is an alias of the type",
+         [](Cache& c) {
+             c.parents({{"a/a", {"x/x"}}});
+             c.aliases({{"x/x", "a/a"}});
+         },
+         "own ancestor"},
+        {"an alias that leads back to itself",
+         [](Cache& c) {
+             c.aliases({{"a/a", "b/b"}, {"b/b", "a/a"}});
+         },
+         "leads back"},
+        {"a chain of parents",
+         [](Cache& c) {
+             c.parents({{"a/a", {"b/b", "text/plain"}}, {"b/b", {"c/c"}}});
+         },
+         ""},
+        {"an alias to a type with parents",
+         [](Cache& c) {
+             c.parents({{"a/a", {"b/b"}}});
+             c.aliases({{"x/x", "a/a"}});
+         },
+         ""},
+        {"a ladder of types, each with both of the next two as parents",
+         [](Cache& c) {
+             // No loop, but a lookup walks 2^20 types.
+             std::vector<QByteArray> names;
+             for (int i = 0; i <= 21; ++i)
+                 names.push_back("l/" + QByteArray::number(i));
+             std::vector<std::pair<quint32, quint32>> entries;
+             for (int i = 0; i < 20; ++i) {
+                 const quint32 name = c.string(names[size_t(i)]);
+                 const quint32 p1 = c.string(names[size_t(i) + 1]), p2 = c.string(names[size_t(i) + 2]);
+                 entries.emplace_back(name, c.append({2, p1, p2}));
+             }
+             const quint32 list = c.append({quint32(entries.size())});
+             for (const auto& [t, l] : entries)
+                 c.append({t, l});
+             c.put(8, list);
+         },
+         "walk more than"},
+        {"a type name longer than any type's",
+         [](Cache& c) {
+             c.parents({{"a/a", {QByteArray(300, 'x').constData()}}});
+         },
+         "longer name"},
+        {"a parent list that every entry shares",
+         [](Cache& c) {
+             // Each of 2000 entries names the same list of 2000 parents: four million reads
+             // from a file of a few kilobytes.
+             const quint32 type = c.string("a/a"), parent = c.string("b/b");
+             const quint32 shared = c.append({2000});
+             for (int i = 0; i < 2000; ++i)
+                 c.append({parent});
+             const quint32 list = c.append({2000});
+             for (int i = 0; i < 2000; ++i)
+                 c.append({type, shared});
+             c.put(8, list);
+         },
+         "more than a cache of its size"},
+        {"content rules whose matches share one long chain of matchlets",
+         [](Cache& c) {
+             const quint32 type = c.string("image/png"), value = c.string("v");
+             const quint32 chain = quint32(c.bytes.size());
+             for (quint32 m = 0; m < 200; ++m)
+                 c.append({0, 1, 1, 1, value, 0, m + 1 < 200 ? 1u : 0u, chain + 32 * (m + 1)});
+             const quint32 matches = quint32(c.bytes.size());
+             for (int i = 0; i < 200; ++i)
+                 c.append({50, type, 1, chain});
+             c.put(24, c.append({200, 4, matches}));
+         },
+         "loops"},
     };
     for (const Case& k : cases) {
         Cache c;
@@ -133,6 +192,12 @@ TEST(MimeCache, EveryListAndOffsetIsChecked) {
         else
             EXPECT_TRUE(f.contains(k.fault)) << k.what << ": " << f.toStdString();
     }
+}
+
+TEST(MimeCache, LargeWellFormedCachePasses) {
+    const QByteArray large = MimeCacheBuilder::large(8 << 20);
+    ASSERT_GT(large.size(), 7 << 20);
+    EXPECT_EQ(MimeCache::fault(large), "");
 }
 
 TEST(MimeCache, FolderHoldingAFifoOrADeviceIsLeftOutUnopened) {
@@ -179,4 +244,26 @@ TEST(MimeCache, LookupsAnswerFromTheFoldersLeftIn) {
     EXPECT_TRUE(MimeTypes::inherits(MimeTypes::forNameAndData("notes", "plain words\n").name, "text/plain"));
     EXPECT_FALSE(
         MimeTypes::inherits(MimeTypes::forNameAndData("x.png", "\x89PNG\r\n\x1a\n").name, "text/plain"));
+}
+
+TEST(MimeCache, FolderWhoseTypesLoopWithAnEarlierOnesIsLeftOut) {
+    // Each cache is sound alone; read together, as the lookups read them, a/a and b/b are each
+    // the other's parent. The later folder is left out, and type questions walk the first.
+    const QString data = qEnvironmentVariable("XDG_DATA_HOME");
+    ASSERT_FALSE(data.isEmpty());
+    QTemporaryDir system;
+    Cache user, other;
+    user.parents({{"a/a", {"b/b"}}, {"c/c", {"a/a"}}});
+    other.parents({{"b/b", {"a/a"}}});
+    writeFixture(data + "/mime/mime.cache", user.bytes);
+    writeFixture(system.path() + "/mime/mime.cache", other.bytes);
+    qputenv("XDG_DATA_DIRS", QFile::encodeName(system.path()));
+    EXPECT_EQ(MimeCache::fault(user.bytes), "");
+    EXPECT_EQ(MimeCache::fault(other.bytes), "");
+    EXPECT_EQ(MimeCache::keepToSafeFolders(), QStringList{system.path() + "/mime"});
+    EXPECT_TRUE(MimeCache::isA("c/c", "b/b"));
+    EXPECT_TRUE(MimeCache::isA("c/c", "c/c"));
+    EXPECT_FALSE(MimeCache::isA("b/b", "a/a"));
+    EXPECT_FALSE(MimeCache::isA("c/c", "d/d"));
+    EXPECT_TRUE(MimeCache::isA("c/c", "application/octet-stream"));
 }

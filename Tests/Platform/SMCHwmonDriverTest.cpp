@@ -10,7 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QSet>
+#include <QTemporaryDir>
 #include <cstring>
 
 namespace {
@@ -76,6 +80,38 @@ TEST(SMCHwmonDriverTest, ExposesTemperaturesFansAndPower) {
         }
     }
     EXPECT_EQ(smc_key_count(&c), int(SMCHwmonDriver::layout(laptop().root).size()));
+}
+
+TEST(SMCHwmonDriverTest, EveryFanOfABigMachineHasItsKeys) {
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString chip = root.filePath("hwmon0");
+    ASSERT_TRUE(QDir().mkpath(chip));
+    auto put = [&](const QString& name, const QByteArray& text) {
+        QFile f(chip + "/" + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    };
+    put("name", "bigfans\n");
+    constexpr int fans = 12;
+    for (int n = 1; n <= fans; ++n)
+        put(QStringLiteral("fan%1_input").arg(n), QByteArray::number(1000 + n) + "\n");
+    SMCHwmonDriver::Options o;
+    o.root = root.path();
+    SMCConnection c([&] { return SMCHwmonDriver::open(o); });
+    double v = -1;
+    ASSERT_EQ(smc_read(&c, Keys::kFanCount, &v), 1);
+    EXPECT_EQ(v, fans);
+    QSet<QString> keys;
+    for (int fan = 0; fan < fans; ++fan) {
+        const QString key = smcFanKey(fan, FanField::kActual);
+        EXPECT_EQ(key.size(), 4) << key.toStdString();
+        keys.insert(key);
+        ASSERT_EQ(smc_read(&c, key.toLatin1().constData(), &v), 1) << key.toStdString();
+        EXPECT_EQ(v, 1001 + fan) << key.toStdString();
+    }
+    EXPECT_EQ(keys.size(), fans);
+    EXPECT_EQ(smcFanKey(10, FanField::kActual), "FAAc");
 }
 
 TEST(SMCHwmonDriverTest, WritesGoToTheFanWriterItWasOpenedWith) {

@@ -112,6 +112,15 @@ TEST(BackupStatusTest, DejaDupOnlyCountsOnceItHasBackedUp) {
     EXPECT_FALSE(used.asked.contains("/usr/bin/tmutil latestbackup"));
 }
 
+TEST(BackupStatusTest, AToolThatIsNotHereIsNeverStarted) {
+    Tools t;
+    t.answers["/usr/bin/gsettings get org.gnome.DejaDup last-backup"] = "'2026-12-20T08:15:00Z'\n";
+    BackupInspector::Options o = t.options();
+    o.hasTool = [](const QString& p) { return p != "/usr/bin/tmutil" && p != "/usr/bin/gsettings"; };
+    EXPECT_EQ(BackupInspector::status(o), BackupStatus{});
+    EXPECT_TRUE(t.asked.isEmpty()) << t.asked.join(", ").toStdString();
+}
+
 TEST(BackupAdviceTest, DriveSizesAndBorders) {
     const std::pair<double, double> cases[] = {{0, 500e9},     {250e9, 500e9}, {300e9, 1e12},
                                                {2.1e12, 5e12}, {9e12, 20e12},  {12e12, 24e12}};

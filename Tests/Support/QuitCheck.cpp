@@ -9,9 +9,12 @@
 // moved over the window, as a user's session has them.
 //   QuitCheck APP fifo-icon|fifo-autostart|zero-link|fifo-theme|fifo-theme-icons|fifo-theme-browser|
 //                 silent-networkmanager|silent-bluez|silent-wifi|crowded-wifi|
-//                 fifo-cursor|zero-cursor-hicolor|damaged-mime-cache|cut-mime-cache|fifo-mime-cache|
-//                 fifo-mime-cache-browser|silent-sound
+//                 fifo-cursor|zero-cursor-hicolor|unlistable-icons-cursor|inherits-cursor|planted-cursor|
+//                 huge-cursor|damaged-mime-cache|cut-mime-cache|fifo-mime-cache|fifo-mime-cache-browser|
+//                 cycle-mime-cache|large-mime-cache|fifo-mimeapps|silent-sound
 #include "Tests/Support/AppEnvironment.h"
+#include "Tests/Support/CursorFiles.h"
+#include "Tests/Support/MimeCacheBuilder.h"
 #include "Tests/Support/PrivateBus.h"
 #include "Tests/Support/PrivateX.h"
 #include "Tests/Support/SilentService.h"
@@ -267,10 +270,24 @@ int main(int argc, char** argv) {
     // The keyboard walked across the screen before the quit: the focus sits deep in a screen the
     // quit then tears down.
     const bool keys = mode == "keys-then-quit";
-    const bool desktop = cursors || mimes || keys;
+    const bool desktop = cursors || mimes || keys || mode == "fifo-mimeapps";
     const bool themed = mode.startsWith("fifo-theme") || desktop;
     std::unique_ptr<Desktop> session;
     int silentSound = -1;
+    // The cursor names the window's controls take, for FIFOs planted where the library looks.
+    const QStringList cursorNames{
+        "left_ptr",          "default",           "arrow",   "hand2",          "hand1",
+        "pointer",           "pointing_hand",     "xterm",   "text",           "ibeam",
+        "sb_h_double_arrow", "sb_v_double_arrow", "watch",   "left_ptr_watch", "col-resize",
+        "row-resize",        "size_hor",          "size_ver"};
+    const QString icons = home.path() + "/.icons";
+    // A folder searchable but not listable, given back its rights before the home is removed.
+    struct Unlisted {
+        QString folder;
+        ~Unlisted() {
+            if (!folder.isEmpty()) ::chmod(QFile::encodeName(folder).constData(), 0755);
+        }
+    } unlisted;
     if (themed) {
         if (!QFileInfo("/usr/bin/xwininfo").isExecutable()) {
             std::printf("no xwininfo on this machine: skipped\n");
@@ -339,6 +356,54 @@ int main(int argc, char** argv) {
         // What every lookup that no theme answers falls through to.
         if (!link("/dev/zero", home.path() + "/.icons/hicolor/index.theme")) return fail("no link");
         section = "settings";
+    } else if (mode == "unlistable-icons-cursor") {
+        for (const char* f : {"/default/index.theme", "/default/cursors/left_ptr", "/default/cursors/hand2"})
+            if (!fifo(icons + f)) return fail("no FIFO");
+        unlisted.folder = icons;
+        if (::chmod(QFile::encodeName(icons).constData(), 0311) != 0) return fail("no chmod");
+        section = "processes";
+    } else if (mode == "inherits-cursor") {
+        // "../../evil" from the path's folder is the home's "evil"; "nest/deep" a folder below it.
+        const QString path = home.path() + "/deep/icons";
+        env.insert("XCURSOR_PATH", path);
+        write(path + "/default/index.theme", "[Icon Theme]\nInherits=nest/deep,../../evil\n");
+        for (const QString& theme : {path + "/nest/deep", home.path() + "/evil"}) {
+            if (!fifo(theme + "/index.theme")) return fail("no FIFO");
+            for (const QString& n : cursorNames)
+                if (!fifo(theme + "/cursors/" + n)) return fail("no FIFO");
+        }
+        section = "processes";
+    } else if (mode == "planted-cursor") {
+        QDir().mkpath(icons + "/default/cursors"); // planted in once the window shows
+        section = "processes";
+    } else if (mode == "huge-cursor") {
+        for (const QString& n : cursorNames)
+            write(icons + "/default/cursors/" + n, cursorFile(16000, 16000, false));
+        section = "processes";
+    } else if (mode == "fifo-mimeapps") {
+        for (const QString& f : {config + "/mimeapps.list", data + "/applications/mimeapps.list",
+                                 data + "/applications/defaults.list"})
+            if (!fifo(f)) return fail("no FIFO");
+        write(data + "/applications/mime-app.desktop",
+              "[Desktop Entry]\nType=Application\nName=Mime App\nExec=/usr/bin/true\nMimeType=text/plain;\n");
+        section = "processes";
+    } else if (mode == "cycle-mime-cache") {
+        // Each of a/a and b/b the other's parent; a note is an a/a by its name.
+        MimeCacheBuilder c;
+        c.parents({{"a/a", {"b/b"}}, {"b/b", {"a/a"}}});
+        const quint32 glob = c.string("*.zzz"), type = c.string("a/a");
+        c.put(20, c.append({1, glob, type, 50}));
+        write(data + "/mime/mime.cache", c.bytes);
+        write(hostile + "/files/note.zzz", "plain words\n");
+        section = "storage";
+        extra << "-browserFolder" << hostile + "/files"
+              << "-browserSelect"
+              << "1"
+              << "-browserAction"
+              << "quicklook";
+    } else if (mode == "large-mime-cache") {
+        write(data + "/mime/mime.cache", MimeCacheBuilder::large(8 << 20));
+        section = "processes";
     } else if (mimes) {
         const QString cache = data + "/mime/mime.cache";
         QFile real("/usr/share/mime/mime.cache");
@@ -445,6 +510,12 @@ int main(int argc, char** argv) {
         stop();
         return fail("no window was shown");
     }
+    if (mode == "planted-cursor")
+        for (const QString& n : cursorNames)
+            if (!fifo(icons + "/default/cursors/" + n)) {
+                stop();
+                return fail("no FIFO");
+            }
     if (session && !movePointer(env)) {
         stop();
         return fail("the window could not be found to move the pointer over it");
@@ -461,15 +532,22 @@ int main(int argc, char** argv) {
         if (!runs(app, 500)) return fail("the application ended while the keys moved the focus");
     }
 
-    // The main thread still answers a second start.
+    // The main thread still answers a second start; a start hands off before it checks anything
+    // the desktop hands in.
     QProcess second;
     second.setProcessEnvironment(env);
+    QElapsedTimer answered;
+    answered.start();
     second.start(exe, {"rurodida://open/" + section});
     if (!second.waitForFinished(10000)) {
         second.kill();
         second.waitForFinished();
         stop();
         return fail("a second start got no answer in 10 s: the main thread is held");
+    }
+    if ((cursors || mimes || mode == "fifo-mimeapps") && answered.elapsed() > 2000) {
+        stop();
+        return fail(QString("a second start was answered after %1 ms").arg(answered.elapsed()));
     }
     if (second.exitStatus() != QProcess::NormalExit || second.exitCode() != 0) {
         stop();

@@ -1,4 +1,5 @@
 #include "AlertsPageModel.h"
+#include "Platform/Kernel/ChildEnvironment.h"
 
 #include "Platform/Desktop/Notifier.h"
 #include "Platform/Kernel/LinuxSystemInfo.h"
@@ -54,7 +55,7 @@ bool AlertsPageModel::canOpenSettings() const {
 void AlertsPageModel::openNotificationSettings() const {
     for (const auto& [program, arg] : kSettingsApps)
         if (QFileInfo(program).isExecutable()) {
-            QProcess::startDetached(program, {arg});
+            Platform::ChildEnvironment::startDetached(program, {arg});
             return;
         }
 }

@@ -169,17 +169,11 @@ const QHash<QString, QString>& table() {
 } // namespace
 
 std::optional<QString> ScreenExplainers::text(const QString& title) {
-    // Texts that name Apple's accessories, in the words that fit any other machine.
-    static const QHash<QString, QString> generic = {
-        {QStringLiteral("Bluetooth Devices"),
-         QStringLiteral("Battery levels for Bluetooth accessories, straight from the device — earbuds report "
-                        "left, right and case separately. Connect, disconnect, forget or pair devices from "
-                        "here, and give each one its own low-battery level. Levels are recorded while this "
-                        "screen is open, so “History” shows the last seven days.")},
-    };
-    if (auto g = generic.constFind(title); g != generic.constEnd() && !Platform::isAppleHardware()) return *g;
     auto it = table().constFind(title);
     if (it == table().constEnd()) return std::nullopt;
+    // Only the maker's own earbuds go by the maker's name.
+    if (title == QLatin1String("Bluetooth Devices") && !Platform::isAppleHardware())
+        return QString(*it).replace(QLatin1String("AirPods report"), QLatin1String("earbuds report"));
     return *it;
 }
 

@@ -19,7 +19,7 @@ Window {
     // A screenshot run shows the screen it was asked for, unless the sheet itself is asked for.
     property bool showOnboarding: false
     property bool onboardingAllowed: true
-    onVisibleChanged: if (visible && onboardingAllowed && !SettingsTabs.flag("onboarded")) showOnboarding = true
+    onVisibleChanged: if (visible && onboardingAllowed && !SettingsTabs.onboarded) showOnboarding = true
 
     MainView {
         anchors.fill: parent

@@ -9,7 +9,7 @@ Rectangle {
     property real maximumWidth: Infinity
     readonly property real idealWidth: 230
     // The width asked for: the stored one, the ideal one, or the one being dragged to.
-    property real chosenWidth: AppShell.sidebarWidth > 0 ? AppShell.sidebarWidth : idealWidth
+    property real chosenWidth: Prefs.sidebarWidth > 0 ? Prefs.sidebarWidth : idealWidth
     // Never narrower than the list's own minimum or than the widest title with its badge.
     readonly property real fittedWidth: {
         let widest = 0
@@ -141,8 +141,8 @@ Rectangle {
             root.chosenWidth = Math.max(root.fittedWidth, Math.min(root.maximumWidth, wanted))
         }
         onReleased: {
-            AppShell.sidebarWidth = root.chosenWidth
-            root.chosenWidth = Qt.binding(function () { return AppShell.sidebarWidth > 0 ? AppShell.sidebarWidth : root.idealWidth })
+            Prefs.sidebarWidth = Math.round(root.chosenWidth)
+            root.chosenWidth = Qt.binding(function () { return Prefs.sidebarWidth > 0 ? Prefs.sidebarWidth : root.idealWidth })
         }
     }
 }

@@ -32,7 +32,7 @@ Rectangle {
     }
 
     function finish(section: string) {
-        SettingsTabs.set("onboarded", true);
+        SettingsTabs.onboarded = true;
         if (section === "") {
             sheet.finished();
             return;

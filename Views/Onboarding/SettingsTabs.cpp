@@ -11,9 +11,8 @@ SettingsTabs* SettingsTabs::create(QQmlEngine*, QJSEngine*) {
 }
 
 SettingsTabs::SettingsTabs(QObject* parent) : QObject(parent) {
-    connect(&Settings::shared(), &Settings::changed, this, [this](const QString& key) {
-        if (key == SettingKey::settingsTab) emit tabChanged();
-    });
+    Settings::shared().watch({SettingKey::settingsTab}, this, [this] { emit tabChanged(); });
+    Settings::shared().watch({SettingKey::onboarded}, this, [this] { emit onboardedChanged(); });
 }
 
 QString SettingsTabs::tab() const {
@@ -26,10 +25,14 @@ void SettingsTabs::setTab(const QString& tab) {
     if (tab != this->tab()) Settings::shared().set(SettingKey::settingsTab, tab);
 }
 
-bool SettingsTabs::flag(const QString& key) const {
-    return Settings::shared().boolean(key);
+bool SettingsTabs::onboarded() const {
+    return Settings::shared().boolean(SettingKey::onboarded);
 }
 
-void SettingsTabs::set(const QString& key, const QVariant& value) {
-    Settings::shared().set(key, value);
+void SettingsTabs::setOnboarded(bool onboarded) {
+    Settings::shared().set(SettingKey::onboarded, onboarded);
+}
+
+bool SettingsTabs::autoRun() const {
+    return Settings::shared().boolean(SettingKey::autoRun);
 }

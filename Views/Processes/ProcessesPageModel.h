@@ -1,6 +1,5 @@
 #pragma once
 // The Processes page as QML creates it: the page with the desktop's clipboard and file manager.
-#include "Core/Processes/KeyedListModel.h"
 #include "Core/Processes/ProcessesPage.h"
 
 #include <QtQml/qqml.h>
@@ -13,18 +12,4 @@ public:
     // The desktop pieces added to any page's options (tests start from their own).
     static Options desktop(Options options);
     ProcessesPageModel(Options options, QObject* parent);
-};
-
-// The page itself, so the QML tools know the members the screen inherits.
-struct ProcessesPageForeign {
-    Q_GADGET
-    QML_FOREIGN(ProcessesPage)
-    QML_ANONYMOUS
-};
-
-// The list models the page serves, declared so that the QML tools know their members.
-struct KeyedListModelForeign {
-    Q_GADGET
-    QML_FOREIGN(KeyedListModel)
-    QML_ANONYMOUS
 };

@@ -1,4 +1,5 @@
 #include "BackupPageModel.h"
+#include "Platform/Kernel/ChildEnvironment.h"
 
 #include "Core/Base/Fmt.h"
 #include "Core/Base/SerialQueue.h"
@@ -117,7 +118,7 @@ void BackupPageModel::load() {
 
 void BackupPageModel::openBackups() const {
     if (!m_backupsProgram.isEmpty())
-        QProcess::startDetached(m_backupsProgram.first(), m_backupsProgram.mid(1));
+        Platform::ChildEnvironment::startDetached(m_backupsProgram.first(), m_backupsProgram.mid(1));
 }
 
 QString BackupPageModel::speedLine(const QString& volumePath) const {

@@ -1,4 +1,5 @@
 #include "SecurityPageModel.h"
+#include "Platform/Kernel/ChildEnvironment.h"
 
 #include "Core/Base/SerialQueue.h"
 
@@ -43,5 +44,5 @@ void SecurityPageModel::reload() {
 void SecurityPageModel::openFix(const QString& panel) const {
     // Only the panels the check itself names, each as one fixed argument.
     if (panel != QLatin1String("sharing")) return;
-    QProcess::startDetached(QStringLiteral("/usr/bin/gnome-control-center"), {panel});
+    Platform::ChildEnvironment::startDetached(QStringLiteral("/usr/bin/gnome-control-center"), {panel});
 }

@@ -85,7 +85,7 @@ ScrollPage {
     Component.onCompleted: {
         StressTest.prepareGpu()
         // Started with autoRun (a launch argument), the screen starts the chosen test at once.
-        if (SettingsTabs.flag("autoRun") && !StressTest.running) page.start(page.workload, page.load, page.duration)
+        if (SettingsTabs.autoRun && !StressTest.running) page.start(page.workload, page.load, page.duration)
     }
     Component.onDestruction: if (StressTest.running) StressTest.stop("stoppedByUser")
 

@@ -13,9 +13,3 @@ public:
     static Options desktop(Options options);
     MacInfoPageModel(Options options, QObject* parent);
 };
-
-struct MacInfoPageForeign {
-    Q_GADGET
-    QML_FOREIGN(MacInfoPage)
-    QML_ANONYMOUS
-};

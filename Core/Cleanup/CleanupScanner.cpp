@@ -118,11 +118,6 @@ bool isLogName(const QString& name) {
     return name == "log" || name == "logs" || name.endsWith(".log");
 }
 
-QString xdg(const char* variable, const QString& fallback) {
-    const QString value = QString::fromLocal8Bit(qgetenv(variable));
-    return value.startsWith('/') ? QDir::cleanPath(value) : fallback;
-}
-
 bool below(const QString& path, const QString& root) {
     return !root.isEmpty() && (path == root || path.startsWith(root + '/'));
 }
@@ -155,23 +150,22 @@ CleanupScanner::Options CleanupScanner::Options::inHome(const QString& givenHome
 }
 
 CleanupScanner::Options CleanupScanner::Options::system() {
-    Options o = inHome(QDir::homePath());
-    o.cacheDir = xdg("XDG_CACHE_HOME", o.cacheDir);
-    o.stateDir = xdg("XDG_STATE_HOME", o.stateDir);
-    o.dataDir = xdg("XDG_DATA_HOME", o.dataDir);
-    o.configDir = xdg("XDG_CONFIG_HOME", o.configDir);
-    o.downloads = Platform::userFolder(o.home, "DOWNLOAD", "Downloads");
+    using Platform::XdgBase;
+    Options o = inHome(Platform::homeFolder());
+    o.cacheDir = Platform::xdgHome(XdgBase::cache, o.home);
+    o.stateDir = Platform::xdgHome(XdgBase::state, o.home);
+    o.dataDir = Platform::xdgHome(XdgBase::data, o.home);
+    o.configDir = Platform::xdgHome(XdgBase::config, o.home);
+    o.downloads = Platform::userFolder(Platform::UserDir::downloads, o.home);
     o.applicationDirs = {o.dataDir + "/applications", o.dataDir + "/flatpak/exports/share/applications"};
-    QStringList shared = QString::fromLocal8Bit(qgetenv("XDG_DATA_DIRS")).split(':', Qt::SkipEmptyParts);
-    if (shared.isEmpty()) shared = {"/usr/local/share", "/usr/share"};
-    shared << "/var/lib/flatpak/exports/share";
+    const QStringList shared = Platform::xdgDataDirs() + QStringList{"/var/lib/flatpak/exports/share"};
     for (const QString& d : shared)
-        if (d.startsWith('/')) o.applicationDirs << QDir::cleanPath(d) + "/applications";
+        o.applicationDirs << d + "/applications";
     return o;
 }
 
 CleanupScanner::CleanupScanner(Options options) : m_o(std::move(options)) {
-    const Options fallback = Options::inHome(m_o.home.isEmpty() ? QDir::homePath() : m_o.home);
+    const Options fallback = Options::inHome(m_o.home.isEmpty() ? Platform::homeFolder() : m_o.home);
     if (!m_o.sizeOf) m_o.sizeOf = fallback.sizeOf;
     if (!m_o.moveToTrash) m_o.moveToTrash = fallback.moveToTrash;
     if (!m_o.runAdmin) m_o.runAdmin = fallback.runAdmin;
@@ -387,7 +381,18 @@ CleanupScanner::CleanResult CleanupScanner::clean(const QList<CleanupItem>& item
             cloud << i;
     result.total = CloudOffload::evict(*m_o.cloud, cloud, &result.handled);
 
+    // What emptying frees is what the Trash held before this run moved anything into it: the
+    // moves are counted by their own sizes.
+    const bool emptying = std::any_of(items.begin(), items.end(), [&](const CleanupItem& i) {
+        return i.path == trashPath() && i.root == trashPath();
+    });
+    const qint64 trashAtStart = emptying ? m_o.sizeOf(trashPath()) : 0;
     QList<CleanupUndo::Entry> entries;
+    struct Move {
+        QString inTrash;
+        bool emptiedAfter = false; // the Trash was emptied whole after it went there
+    };
+    QList<Move> moves;
     const auto why = [&result](const QString& reason) {
         if (!result.reasons.contains(reason)) result.reasons << reason;
     };
@@ -398,16 +403,19 @@ CleanupScanner::CleanResult CleanupScanner::clean(const QList<CleanupItem>& item
             continue;
         }
         if (item.path == trashPath() && item.root == trashPath()) {
-            // Measured again now, so the figure is what emptying gave back, not the scan's.
             const qint64 before = m_o.sizeOf(item.path);
             TrashEmptier::empty(item.path);
             const qint64 left = m_o.sizeOf(item.path);
-            result.total += std::max<qint64>(0, before - left);
-            if (left == 0)
+            result.total += std::clamp<qint64>(before - left, 0, trashAtStart);
+            StorageActions::announceEmptied(item.path + QStringLiteral("/files"));
+            if (left == 0) {
                 result.handled << item.path;
-            else
+                for (Move& m : moves)
+                    m.emptiedAfter = true;
+            } else {
                 why(QStringLiteral("Some of the Trash could not be deleted: it may be in use or belong to "
                                    "another user."));
+            }
         } else if (item.path == m_o.aptArchives && item.root == m_o.aptArchives) {
             // The package manager clears its own cache, with the administrator's approval. Fixed
             // text: nothing of the scan reaches the administrator's shell.
@@ -416,6 +424,7 @@ CleanupScanner::CleanResult CleanupScanner::clean(const QList<CleanupItem>& item
             if (run.problem.isEmpty() && run.exitCode == 0) {
                 result.total += std::max<qint64>(0, before - m_o.sizeOf(item.path));
                 result.handled << item.path;
+                StorageActions::announceEmptied(item.path);
             } else {
                 why(QStringLiteral("The downloaded packages were kept: ") +
                     (run.problem.isEmpty() ? QStringLiteral("the administrator's approval was not given.")
@@ -431,9 +440,14 @@ CleanupScanner::CleanResult CleanupScanner::clean(const QList<CleanupItem>& item
             result.total += item.size;
             result.handled << item.path;
             ++result.movedToTrash;
+            moves.append({inTrash, false});
             if (!inTrash.isEmpty()) entries.append({item.path, inTrash, item.size});
         }
     }
+    // Where the moved items are now: still in the Trash, or deleted with it.
+    for (const Move& m : moves)
+        if (m.inTrash.isEmpty() ? !m.emptiedAfter : Platform::existsNoFollow(FileName::toStd(m.inTrash)))
+            ++result.leftInTrash;
     CleanupUndo::save(entries);
     return result;
 }

@@ -46,6 +46,7 @@ public:
         QStringList handled; // the items dealt with; the others are still where they were
         QStringList reasons; // why the others stayed, one sentence each, without repeats
         int movedToTrash = 0;
+        int leftInTrash = 0; // of those moved, the ones still in the Trash when the run ended
     };
 
     explicit CleanupScanner(Options options = Options::system());

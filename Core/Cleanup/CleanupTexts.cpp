@@ -47,6 +47,13 @@ QString confirmDetail(const QList<CleanupItem>& list, const QString& trashPath, 
     return text;
 }
 
+QString verdict(const CleanupCategory& category, const QString& aptPath) {
+    const QString base = category.safe ? QStringLiteral("Safe") : QStringLiteral("Review");
+    const bool apt = std::any_of(category.items.begin(), category.items.end(),
+                                 [&](const CleanupItem& i) { return i.path == aptPath; });
+    return apt ? base + QString::fromUtf8(" · package cache needs the administrator") : base;
+}
+
 QString freedLine(qint64 freed, int failed, bool inTrash, const QStringList& reasons) {
     QString text = "Freed " + Fmt::bytes(double(freed), 1) + '.';
     if (inTrash) text += QString::fromUtf8(" Items are in the Trash — empty it to reclaim the space.");

@@ -11,6 +11,9 @@ QString confirmMessage(qint64 selectedTotal);
 // What happens to the ticked items: how many go to the Trash, the Trash emptied (for good) and
 // the downloaded packages deleted, each only when ticked.
 QString confirmDetail(const QList<CleanupItem>& items, const QString& trashPath, const QString& aptPath);
+// The category's badge: "Safe" or "Review", and what clearing the package cache needs when the
+// category holds it.
+QString verdict(const CleanupCategory& category, const QString& aptPath);
 // "Freed 1.5 MB.", "Items are in the Trash — empty it to reclaim the space." when some went
 // there, and how many stayed and why.
 QString freedLine(qint64 freed, int failed, bool inTrash = true, const QStringList& reasons = {});

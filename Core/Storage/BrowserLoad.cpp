@@ -1,6 +1,7 @@
 #include "Core/Storage/BrowserLoad.h"
 
 #include "Core/Base/FileName.h"
+#include "Core/Storage/FileCategory.h"
 #include "Platform/Kernel/FolderReader.h"
 
 #include <QFile>
@@ -34,12 +35,9 @@ BrowserEntry entryOf(const std::string& path, const char* name, const EntryStatu
                                     QByteArray::fromRawData(name, qsizetype(std::strlen(name))), st);
 }
 
-// The extension straight from the name's bytes: most names are ASCII, and the walk looks at
-// every file.
-QString extOf(const char* name) {
-    const char* dot = std::strrchr(name, '.');
-    if (!dot || dot[1] == 0) return {};
-    return QString::fromUtf8(dot + 1).toLower();
+// As the scan and the listing take it, so a search of a kind finds what their rows count.
+QString extOf(const std::string& name) {
+    return FileName::fromBytes(FileCategories::extensionOf(name));
 }
 
 struct DevIno {
@@ -113,7 +111,7 @@ private:
         if (st.links > 1 && !m_seen.insert({st.device, st.inode}).second) return;
         ++m_scanned;
         FileFacts f;
-        f.ext = extOf(item.name.c_str());
+        f.ext = extOf(item.name);
         f.size = st.blocks * 512;
         f.modified = st.mtime;
         f.accessed = st.atime;

@@ -55,9 +55,8 @@ qint64 laterOf(const FileFacts& f) {
 QString BrowserEntry::extensionOf(const QString& name) {
     // By the bytes: an extension that is not UTF-8 is its own, not "?".
     const QByteArray bytes = FileName::toBytes(name);
-    const std::string_view ext =
-        FileCategories::extensionIn(std::string_view(bytes.constData(), size_t(bytes.size())));
-    return FileName::fromBytes(ext).toLower();
+    return FileName::fromBytes(
+        FileCategories::extensionOf(std::string_view(bytes.constData(), size_t(bytes.size()))));
 }
 
 QString BrowserEntry::kindTextFrom(const QString& ext, const std::optional<QString>& description) {

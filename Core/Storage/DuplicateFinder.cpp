@@ -2,6 +2,7 @@
 
 #include "Core/Base/FileName.h"
 #include "Core/Base/SerialQueue.h"
+#include "Core/Storage/StorageActions.h"
 #include "Platform/Kernel/ContentFile.h"
 
 #include <QFile>
@@ -282,6 +283,21 @@ struct DuplicateFinder::Link {
 DuplicateFinder::DuplicateFinder(Options options, QObject* parent)
     : QObject(parent), m_options(options), m_link(std::make_shared<Link>()) {
     m_link->finder = this;
+    // Copies that went to the Trash from any screen leave their sets; a set that still has two
+    // copies stays.
+    connect(&StorageActions::shared(), &StorageActions::trashed, this, [this](const QStringList& gone) {
+        QList<DuplicateGroup> kept;
+        const auto went = [&](const QString& p) {
+            return std::any_of(gone.begin(), gone.end(),
+                               [&](const QString& q) { return p == q || p.startsWith(q + '/'); });
+        };
+        for (DuplicateGroup g : m_groups) {
+            g.paths.removeIf(went);
+            g.linked.removeIf(went);
+            if (g.paths.size() >= 2) kept.append(std::move(g));
+        }
+        setGroups(kept);
+    });
 }
 
 DuplicateFinder::~DuplicateFinder() {

@@ -1,5 +1,6 @@
 #include "Core/Storage/FileCategory.h"
 
+#include <QByteArrayView>
 #include <string>
 #include <unordered_map>
 
@@ -76,6 +77,7 @@ std::optional<FileCategory> fromRawValue(const QString& text) {
     return std::nullopt;
 }
 
+namespace {
 std::string_view extensionIn(std::string_view name) {
     const size_t last = name.rfind('.');
     if (last == std::string_view::npos) return {};
@@ -92,6 +94,32 @@ std::string_view extensionIn(std::string_view name) {
         dot = dot == 0 ? std::string_view::npos : name.rfind('.', dot - 1);
     }
     return name.substr(last + 1);
+}
+} // namespace
+
+std::string extensionOf(std::string_view name) {
+    const std::string_view found = extensionIn(name);
+    if (found.empty() || found.data() == name.data() + 1) return {};
+    std::string ext(found);
+    bool ascii = true;
+    for (char& c : ext) {
+        if (uint8_t(c) >= 0x80)
+            ascii = false;
+        else if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    }
+    // Bytes that are not UTF-8 stay as they are: lower-casing them as text would name another
+    // extension.
+    const QByteArrayView bytes(ext.data(), qsizetype(ext.size()));
+    if (!ascii && bytes.isValidUtf8()) {
+        const QByteArray lower = QString::fromUtf8(bytes).toLower().toUtf8();
+        ext.assign(lower.constData(), size_t(lower.size()));
+    }
+    return ext;
+}
+
+FileCategory ofName(std::string_view name) {
+    return of(std::string_view(extensionOf(name)));
 }
 
 FileCategory of(std::string_view ext) {

@@ -111,6 +111,48 @@ void FileTree::insertChild(uint32_t parent, uint32_t child) {
     m_nodes[child].parent = parent;
 }
 
+void FileTree::addKind(Kinds& kinds, FileCategory c, int64_t size, int64_t count) {
+    auto it = std::find_if(kinds.begin(), kinds.end(), [c](const KindSum& k) { return k.category == c; });
+    if (it == kinds.end()) it = kinds.insert(kinds.end(), KindSum{c, 0, 0});
+    it->size += size;
+    it->count = uint32_t(std::max<int64_t>(0, int64_t(it->count) + count));
+    if (it->count == 0) kinds.erase(it);
+}
+
+const FileTree::Kinds& FileTree::smallKinds(uint32_t bucket) const {
+    static const Kinds none;
+    const auto it = m_smallKinds.find(bucket);
+    return it == m_smallKinds.end() ? none : it->second;
+}
+
+void FileTree::setSmallKinds(uint32_t bucket, Kinds kinds) {
+    if (kinds.empty())
+        m_smallKinds.erase(bucket);
+    else
+        m_smallKinds[bucket] = std::move(kinds);
+}
+
+void FileTree::dropSmallFile(uint32_t bucket, int64_t size, FileCategory category) {
+    Node& b = m_nodes[bucket];
+    if (!(b.flags & smallFiles) || b.parent == kNone || b.fileCount == 0) return;
+    addKind(m_smallKinds[bucket], category, -size, -1);
+    if (b.fileCount == 1) {
+        remove(bucket);
+        return;
+    }
+    const uint32_t parent = b.parent;
+    addToAncestors(bucket, -size, -1);
+    const std::string label = std::to_string(b.fileCount) + " small files";
+    b.nameOffset = uint32_t(m_names.size());
+    b.nameLength = uint16_t(label.size());
+    m_names.append(label);
+    // Back among its siblings at its new size.
+    Node& p = m_nodes[parent];
+    uint32_t* first = m_children.data() + p.firstChild;
+    p.childCount = uint32_t(std::remove(first, first + p.childCount, bucket) - first);
+    insertChild(parent, bucket);
+}
+
 FileTree::LinkName FileTree::linkName(std::string_view name) {
     LinkName n;
     n.nameOffset = uint32_t(m_names.size());
@@ -153,8 +195,13 @@ FileTree::Handover FileTree::handOverLinks(uint32_t removedNode) {
             for (uint32_t c = 0; c < m_nodes[folder].childCount && bucket == kNone; ++c)
                 if (m_nodes[kids[c]].flags & smallFiles) bucket = kids[c];
         }
+        const FileCategory kind = FileCategories::ofName(nameBytes(g.names[name]));
+        if (m_nodes[g.counted].flags & smallFiles)
+            addKind(m_smallKinds[g.counted], FileCategories::ofName(nameBytes(g.names[g.countedName])),
+                    -g.size, -1);
         if (bucket != kNone) {
             addToAncestors(bucket, g.size, 1);
+            addKind(m_smallKinds[bucket], kind, g.size, 1);
             g.counted = bucket;
         } else {
             const uint32_t id = addNode(nameBytes(g.names[name]), 0, g.size, 1, g.modified);
@@ -166,6 +213,7 @@ FileTree::Handover FileTree::handOverLinks(uint32_t removedNode) {
         g.countedName = name;
         h.bytes += g.size;
         h.files += 1;
+        h.groups.push_back(size_t(&g - m_linkGroups.data()));
     }
     return h;
 }
@@ -235,8 +283,11 @@ size_t FileTree::memoryBytes() const {
     size_t links = m_linkGroups.capacity() * sizeof(LinkGroup);
     for (const LinkGroup& g : m_linkGroups)
         links += g.names.capacity() * sizeof(LinkName);
+    size_t kinds = m_smallKinds.size() * (sizeof(std::pair<uint32_t, Kinds>) + 2 * sizeof(void*));
+    for (const auto& [bucket, k] : m_smallKinds)
+        kinds += k.capacity() * sizeof(KindSum);
     return m_nodes.capacity() * sizeof(Node) + m_children.capacity() * sizeof(uint32_t) + m_names.capacity() +
-           links;
+           links + kinds;
 }
 
 uint32_t FileTree::addNode(std::string_view name, uint8_t flags, int64_t size, uint32_t fileCount,

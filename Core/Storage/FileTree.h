@@ -1,6 +1,8 @@
 #pragma once
 // The size tree of one scan, kept compact: nodes in one array with 32-bit links, names as bytes in
 // one arena. `FileNode` is the value handle the views pass around: the tree and a node's index.
+#include "Core/Storage/FileCategory.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QMetaType>
@@ -8,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class FileTree {
@@ -49,7 +52,17 @@ public:
         int64_t bytes = 0; // moved to names that stay
         uint32_t files = 0;
         std::vector<uint32_t> nodes; // file nodes made for names that now carry a size
+        std::vector<size_t> groups;  // the link groups handed on, now counted at a name that stays
     };
+    // The files a small-files node holds of one kind: a file's kind is known only while its folder
+    // is listed, and a removal must take the right amount from each kind's figures.
+    struct KindSum {
+        FileCategory category = FileCategory::other;
+        uint32_t count = 0;
+        int64_t size = 0;
+    };
+    using Kinds = std::vector<KindSum>;
+    static void addKind(Kinds& kinds, FileCategory c, int64_t size, int64_t count);
 
     FileTree();
     uint64_t serial() const { return m_serial; }
@@ -87,6 +100,13 @@ public:
     // counted inside that keep a name outside them (in the scan or not).
     int64_t keptByLinks(const std::vector<uint32_t>& nodes) const;
 
+    // The kinds of the files inside a small-files node; set by the scan.
+    const Kinds& smallKinds(uint32_t bucket) const;
+    void setSmallKinds(uint32_t bucket, Kinds kinds);
+    // One small file that went (to the Trash, say): the small-files node and its ancestors lose
+    // it, its label counts one fewer, and the node leaves the tree once it holds none.
+    void dropSmallFile(uint32_t bucket, int64_t size, FileCategory category);
+
     size_t linkGroupCount() const { return m_linkGroups.size(); }
     LinkGroup& linkGroup(size_t i) { return m_linkGroups[i]; }
     const LinkGroup& linkGroup(size_t i) const { return m_linkGroups[i]; }
@@ -114,6 +134,7 @@ private:
     std::string m_names;
     std::vector<LinkGroup> m_linkGroups;
     std::vector<uint32_t> m_removed; // taken out by `remove` themselves, not with a parent
+    std::unordered_map<uint32_t, Kinds> m_smallKinds;
 
     bool isInside(uint32_t i, uint32_t ancestor) const;
     void insertChild(uint32_t parent, uint32_t child);

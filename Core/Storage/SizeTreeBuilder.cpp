@@ -33,6 +33,7 @@ struct SizeTreeBuilder::Folder {
     std::string names;
     int64_t smallBytes = 0;
     int64_t smallCount = 0;
+    FileTree::Kinds smallKinds;
 
     Item& add(std::string_view n) {
         Item& it = items.emplace_back();
@@ -74,25 +75,6 @@ constexpr double kForgottenAge = 31536000;
 constexpr int64_t kCandidateBytes = 1000000;
 constexpr qsizetype kLargest = 200;
 } // namespace
-
-std::string SizeTreeBuilder::extensionOf(std::string_view name) {
-    const std::string_view found = FileCategories::extensionIn(name);
-    // A name that only starts with a dot (".profile") has none.
-    if (found.empty() || found.data() == name.data() + 1) return {};
-    std::string ext(found);
-    bool ascii = true;
-    for (char& c : ext) {
-        if (uint8_t(c) >= 0x80)
-            ascii = false;
-        else if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    }
-    if (!ascii) {
-        const QByteArray lower = QString::fromUtf8(ext.data(), qsizetype(ext.size())).toLower().toUtf8();
-        ext.assign(lower.constData(), size_t(lower.size()));
-    }
-    return ext;
-}
 
 int64_t SizeTreeBuilder::minimumBytes(int64_t minFileKB) {
     return std::clamp<int64_t>(minFileKB, 16, std::numeric_limits<int64_t>::max() / 1024) * 1024;
@@ -163,9 +145,9 @@ SizeTreeBuilder::Folder* SizeTreeBuilder::addFolder(Folder& parent, std::string_
     return it.folder.get();
 }
 
-void SizeTreeBuilder::tallyFile(Tally& tally, std::string_view name, int64_t size, int64_t mtime,
-                                int64_t lastUse, int64_t btime) const {
-    const std::string ext = extensionOf(name);
+FileCategory SizeTreeBuilder::tallyFile(Tally& tally, std::string_view name, int64_t size, int64_t mtime,
+                                        int64_t lastUse, int64_t btime) const {
+    const std::string ext = FileCategories::extensionOf(name);
     const FileCategory category = FileCategories::of(std::string_view(ext));
     tally.totalSize += size;
     tally.fileCount += 1;
@@ -182,6 +164,7 @@ void SizeTreeBuilder::tallyFile(Tally& tally, std::string_view name, int64_t siz
     } else {
         tally.otherMonths[monthKey(born)] += size;
     }
+    return category;
 }
 
 void SizeTreeBuilder::addFile(Folder& parent, std::string_view name, const Platform::EntryStatus& st,
@@ -202,10 +185,11 @@ void SizeTreeBuilder::addFile(Folder& parent, std::string_view name, const Platf
         parent.links.push_back({st.device, st.inode, st.btime, st.links});
         return;
     }
-    tallyFile(tally, name, size, st.mtime, lastUse, st.btime);
+    const FileCategory kind = tallyFile(tally, name, size, st.mtime, lastUse, st.btime);
     if (size < m_options.minBytes) {
         parent.smallBytes += size;
         parent.smallCount += 1;
+        FileTree::addKind(parent.smallKinds, kind, size, 1);
         return;
     }
     Folder::Item& it = parent.add(name);
@@ -298,10 +282,11 @@ SizeTreeBuilder::Result SizeTreeBuilder::finish() {
                                     it.mtime,
                                     it.size < m_options.minBytes,
                                     {tree->linkName(name)}});
-                tallyFile(m_tally, name, it.size, it.mtime, it.lastUse, link.btime);
+                const FileCategory kind = tallyFile(m_tally, name, it.size, it.mtime, it.lastUse, link.btime);
                 if (it.size < m_options.minBytes) {
                     f->smallBytes += it.size;
                     f->smallCount += 1;
+                    FileTree::addKind(f->smallKinds, kind, it.size, 1);
                     fr.smallGroups.push_back(group);
                     continue;
                 }
@@ -331,6 +316,7 @@ SizeTreeBuilder::Result SizeTreeBuilder::finish() {
                                                   uint32_t(f->smallCount), m_options.now);
             for (uint32_t g : fr.smallGroups)
                 tree->linkGroup(g).counted = bucket;
+            tree->setSmallKinds(bucket, std::move(f->smallKinds));
             fr.kids.push_back(bucket);
             fr.size += f->smallBytes;
             fr.count += uint32_t(f->smallCount);
@@ -367,7 +353,7 @@ SizeTreeBuilder::Result SizeTreeBuilder::finish() {
     for (int i = 0; i < FileCategories::kCount; ++i)
         if (t.categories[size_t(i)].count > 0) s.categories.insert(FileCategory(i), t.categories[size_t(i)]);
     for (const auto& [ext, sum] : t.extensions)
-        s.extensions.insert(QString::fromUtf8(ext.data(), qsizetype(ext.size())), sum);
+        s.extensions.insert(FileName::fromBytes(ext), sum);
     fillBuckets(s.ageBuckets, t.age);
     fillBuckets(s.accessBuckets, t.access);
     fillBuckets(s.sizeBuckets, t.sizes);

@@ -26,8 +26,6 @@ public:
     };
     // Files below max(minFileKB, 16) KiB fold into their folder's small-files node.
     static int64_t minimumBytes(int64_t minFileKB);
-    // The text after the last dot, lower-cased; none for a name whose only dot leads it.
-    static std::string extensionOf(std::string_view name);
 
     // One folder being listed; only one thread touches it at a time.
     struct Folder;
@@ -75,8 +73,8 @@ public:
 
 private:
     int64_t monthIndex(int64_t t) const;
-    void tallyFile(Tally& tally, std::string_view name, int64_t size, int64_t mtime, int64_t lastUse,
-                   int64_t btime) const;
+    FileCategory tallyFile(Tally& tally, std::string_view name, int64_t size, int64_t mtime, int64_t lastUse,
+                           int64_t btime) const;
 
     Options m_options;
     std::unique_ptr<Folder> m_root;

@@ -28,10 +28,11 @@ QList<SpaceHog> candidates(const QString& home = {});
 // Allocated bytes below `path`, blocking. A link given as the path is followed; below it links,
 // devices and unreadable entries add nothing and other mounts are not entered.
 qint64 size(const QString& path);
-// The bytes removing all of these paths would give back to their volume: a file's blocks count
-// once, and only when each of its names is among them. A link given as a path is itself.
+// The bytes removing all of these paths would give back to their volume once the Trash is
+// emptied: a file's blocks count once, and only when each of its names is among them or already
+// in a Trash of this user's. A link given as a path is itself. Every estimate of what a removal
+// frees is this one: the trash prompts, the node menu, the file lists and the cleanup's items.
 qint64 freedBy(const QStringList& paths);
 // Whether something exists at the path, a link followed.
 bool exists(const QString& path);
-QString homeFolder();
 } // namespace SpaceHogs

@@ -6,7 +6,9 @@
 #include "Core/Storage/TrashPaths.h"
 #include "Core/Storage/TrashWriter.h"
 #include "Platform/Kernel/ContentFile.h"
+#include "Platform/Kernel/FolderReader.h"
 
+#include <QDir>
 #include <algorithm>
 
 StorageActions& StorageActions::shared() {
@@ -69,8 +71,11 @@ StorageActions::Result StorageActions::moveToTrash(const QList<Item>& items) {
         const bool allowed = item.exact && TrashPaths::isPlain(item.path) &&
                              Platform::existsNoFollow(FileName::toStd(item.path));
         int error = 0;
+        Platform::EntryStatus st;
+        const bool single = allowed && Platform::statusOf(FileName::toStd(item.path), false, st) &&
+                            st.kind == Platform::EntryStatus::file && st.links <= 1;
         if (const auto inTrash = allowed ? TrashWriter::move(item.path, &error) : std::nullopt) {
-            r.moved.append({item.path, *inTrash});
+            r.moved.append({item.path, *inTrash, single ? qint64(st.blocks) * 512 : -1});
         } else {
             r.failed.append(item.path);
             if (error == TrashWriter::kNoTrash) ++r.noTrash;
@@ -79,11 +84,19 @@ StorageActions::Result StorageActions::moveToTrash(const QList<Item>& items) {
     }
     if (!r.moved.isEmpty()) {
         QStringList paths;
-        for (const Moved& m : r.moved)
+        QList<qint64> bytes;
+        for (const Moved& m : r.moved) {
             paths << m.path;
+            bytes << m.fileBytes;
+        }
         emit shared().trashed(paths);
+        emit shared().trashedFiles(paths, bytes);
     }
     return r;
+}
+
+void StorageActions::announceEmptied(const QString& folder) {
+    emit shared().emptied(QDir::cleanPath(folder));
 }
 
 void StorageActions::trash(const QList<Item>& items, qint64 totalSize, Done done) {
@@ -114,9 +127,9 @@ void StorageActions::trashPaths(const QStringList& paths) {
 
 qint64 StorageActions::freedBy(const FileNode& node) {
     if (!node.isValid()) return 0;
-    // A file is asked of the disk; a folder's files are the scan's, which knows their names.
-    if (!node.isDirectory() && node.pathIsExact() && !node.isSmallFilesBucket())
-        return SpaceHogs::freedBy({node.path()});
+    // Asked of the disk, as every other estimate is: it knows the names outside the scan, in the
+    // Trash among them. A small-files node names no file, so only the scan can tell.
+    if (node.pathIsExact() && !node.isSmallFilesBucket()) return SpaceHogs::freedBy({node.path()});
     return std::max<qint64>(0, node.size() - node.tree()->keptByLinks({node.index()}));
 }
 

@@ -37,6 +37,8 @@ public:
     struct Moved {
         QString path;
         QString pathInTrash;
+        // The allocated bytes of the file it was, when it was a file with no other name; else -1.
+        qint64 fileBytes = -1;
         bool operator==(const Moved&) const = default;
     };
     struct Result {
@@ -61,7 +63,7 @@ public:
     void trash(const QStringList& paths, qint64 totalSize, Done done = {});
     // Asks with what moving these files would free once the Trash is emptied.
     Q_INVOKABLE void trashPaths(const QStringList& paths);
-    // What removing the node frees: a hard-linked file's blocks only with its last name.
+    // What removing the node frees once the Trash is emptied: SpaceHogs::freedBy of its path.
     static qint64 freedBy(const FileNode& node);
     // The node leaves the scan once it went to the Trash.
     Q_INVOKABLE void trashNode(const FileNode& node);
@@ -78,6 +80,9 @@ public:
     // Each item in order: refused unless exact and plain and still there (a link counts as
     // itself), else handed to the Trash. No alert.
     static Result moveToTrash(const QList<Item>& items);
+    // Tells every view that what was inside `folder` was deleted where it was (the Trash
+    // emptied, the package cache cleared); any thread.
+    static void announceEmptied(const QString& folder);
     void ask(const Alert& alert, Answer answered) const {
         if (m_confirmer)
             m_confirmer(alert, std::move(answered));
@@ -89,9 +94,16 @@ signals:
     // Sent by the shared instance for every path any screen moved to the Trash, from the thread
     // that moved it, so the scanned tree and the Trash's size follow whoever did the moving.
     void trashed(const QStringList& paths);
+    // The same moves with, for each path, the allocated bytes of the single-named file it was
+    // (-1 for anything else): what the scan needs to take a file it knew only as one of its
+    // folder's small files.
+    void trashedFiles(const QStringList& paths, const QList<qint64>& fileBytes);
     // Sent for every path put back from the Trash where it was, so what followed the move to
     // the Trash takes the item back.
     void restored(const QStringList& paths);
+    // Sent for a folder whose contents were deleted in place, from the thread that deleted them:
+    // whatever a view holds below it and is no longer there leaves it.
+    void emptied(const QString& folder);
 
 private:
     Confirmer m_confirmer;

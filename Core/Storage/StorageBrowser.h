@@ -203,6 +203,8 @@ public:
     void setEntries(QList<BrowserEntry> entries);
     // The entries a move to the Trash took away leave the list, as they left the disk.
     void dropEntries(const QStringList& moved);
+    // The entries below a folder whose contents were deleted in place that are no longer there.
+    void dropDeleted(const QString& folder);
     void takeBack(const QStringList& restored);
 
     // --- start-up keys (StorageBrowserStartup reads them)

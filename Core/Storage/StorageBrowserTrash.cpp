@@ -8,8 +8,10 @@
 #include "Core/Storage/StorageBrowser.h"
 #include "Core/Storage/TrashPaths.h"
 #include "Platform/Desktop/FileManager.h"
+#include "Platform/Kernel/ContentFile.h"
 #include "Platform/Kernel/FolderReader.h"
 
+#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QPointer>
@@ -56,13 +58,13 @@ void StorageBrowser::moveToTrash(const QStringList& paths, bool confirm,
                                        QStringLiteral("” to the Trash?")
                                  : QStringLiteral("Move ") + QString::number(paths.size()) +
                                        QStringLiteral(" items to the Trash?");
-    // Folder entries are listed with size 0, so a folder adds nothing to the estimate; a file
-    // adds its blocks only when its last name goes.
+    // What the listed entries free, folders with everything inside them; a file adds its blocks
+    // only when its last name outside the Trash goes.
     const QSet<QString> wanted(paths.begin(), paths.end());
-    QStringList files;
+    QStringList listed;
     for (const BrowserEntry& e : m_entries)
-        if (wanted.contains(e.path) && !e.isDirectory) files << e.path;
-    p->total = SpaceHogs::freedBy(files);
+        if (wanted.contains(e.path)) listed << e.path;
+    p->total = SpaceHogs::freedBy(listed);
     m_prompt = std::move(p);
     m_pendingDone = std::move(done);
     emit trashPromptChanged();
@@ -154,6 +156,19 @@ void StorageBrowser::dropEntries(const QStringList& moved) {
     setEntries(std::move(kept));
     emit countsChanged();
     emit selectionChanged();
+}
+
+void StorageBrowser::dropDeleted(const QString& folder) {
+    const auto below = [&](const QString& p) { return p == folder || p.startsWith(folder + '/'); };
+    // A folder shown inside the emptied one is read again: what is left is what it lists.
+    if (m_location.kind == BrowserLocation::folder && below(QDir::cleanPath(m_location.root.toLocalFile()))) {
+        refresh();
+        return;
+    }
+    QStringList gone;
+    for (const BrowserEntry& e : m_entries)
+        if (below(e.path) && !Platform::existsNoFollow(FileName::toStd(e.path))) gone << e.path;
+    dropEntries(gone);
 }
 
 void StorageBrowser::takeBack(const QStringList& restored) {

@@ -7,10 +7,26 @@
 #include "Core/Storage/ScanGrowth.h"
 #include "Core/Storage/StorageActions.h"
 #include "Core/Storage/StorageWalk.h"
+#include "Platform/Desktop/HomePlaces.h"
+#include "Platform/Kernel/ContentFile.h"
+#include "Platform/Kernel/FolderReader.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <algorithm>
+
+namespace {
+bool holdsFiles(const std::string& folder) {
+    Platform::FolderReader reader;
+    if (!reader.open(folder)) return false;
+    const char* name = nullptr;
+    Platform::EntryStatus st;
+    bool known = false;
+    while (reader.next(name, st, known))
+        if (known && st.kind == Platform::EntryStatus::file) return true;
+    return false;
+}
+} // namespace
 
 StorageScanner& StorageScanner::shared() {
     static StorageScanner* scanner = new StorageScanner(Options{});
@@ -20,8 +36,10 @@ StorageScanner& StorageScanner::shared() {
 StorageScanner::StorageScanner(Options options, QObject* parent)
     : QObject(parent), m_options(options), m_queue(std::make_unique<SerialQueue>("rurodida.storage")) {
     // Queued from a mover's worker thread, direct from the main thread: the tree changes here only.
-    connect(&StorageActions::shared(), &StorageActions::trashed, this, &StorageScanner::removePaths);
+    connect(&StorageActions::shared(), &StorageActions::trashedFiles, this,
+            [this](const QStringList& paths, const QList<qint64>& bytes) { removePaths(paths, bytes); });
     connect(&StorageActions::shared(), &StorageActions::restored, this, &StorageScanner::restorePaths);
+    connect(&StorageActions::shared(), &StorageActions::emptied, this, &StorageScanner::dropGone);
 }
 
 StorageScanner::~StorageScanner() {
@@ -37,7 +55,7 @@ QString StorageScanner::cleanScanPath(const QString& path) {
 std::vector<std::string> StorageScanner::excludedPaths(const QStringList& entries) {
     std::vector<std::string> out;
     for (QString e : entries) {
-        if (e == "~" || e.startsWith("~/")) e = QDir::homePath() + e.mid(1);
+        if (e == "~" || e.startsWith("~/")) e = Platform::homeFolder() + e.mid(1);
         if (!QDir::isAbsolutePath(e)) continue;
         const QByteArray bytes = FileName::toBytes(QDir::cleanPath(e));
         out.emplace_back(bytes.constData(), size_t(bytes.size()));
@@ -119,6 +137,7 @@ void StorageScanner::complete(double started, const QString& path, const std::sh
     }
     m_tree = tree;
     m_removedLists.clear();
+    m_removedCandidates.clear();
     m_forgottenIds.clear();
     for (const FileNode& n : stats.forgotten)
         m_forgottenIds.insert(n.index());
@@ -135,17 +154,123 @@ void StorageScanner::remove(const FileNode& node) {
     if (takeOut(node)) publishRemoval();
 }
 
-void StorageScanner::removePaths(const QStringList& paths) {
+void StorageScanner::removePaths(const QStringList& paths, const QList<qint64>& fileBytes) {
     if (!m_tree) return;
     bool any = false;
-    for (const QString& p : paths) {
-        const QByteArray bytes = FileName::toBytes(QDir::cleanPath(p));
+    const std::string top = m_root.isValid() ? m_tree->pathBytes(m_root.index()) : std::string();
+    for (qsizetype k = 0; k < paths.size(); ++k) {
+        const QByteArray bytes = FileName::toBytes(QDir::cleanPath(paths[k]));
         const std::string_view path(bytes.constData(), size_t(bytes.size()));
         const uint32_t i = m_tree->find(path);
-        if (i != FileTree::kNone)
+        if (i != FileTree::kNone) {
             any |= takeOut(FileNode(m_tree, i));
-        else
-            m_tree->forgetName(path);
+            continue;
+        }
+        m_tree->forgetName(path);
+        // A small file is no node of its own: its folder's small files lose it.
+        const qint64 size = k < fileBytes.size() ? fileBytes[k] : -1;
+        const size_t slash = path.rfind('/');
+        if (size < 0 || slash == std::string_view::npos) continue;
+        const std::string_view up = slash == 0 ? path.substr(0, 1) : path.substr(0, slash);
+        const uint32_t folder = up == top ? m_root.index() : m_tree->find(up);
+        if (folder == FileTree::kNone || !m_tree->isLive(folder)) continue;
+        const std::string_view name = path.substr(slash + 1);
+        const FileCategory kind = FileCategories::ofName(name);
+        const FileNode holder(m_tree, folder);
+        for (const FileNode& c : holder.children()) {
+            if (!c.isSmallFilesBucket() || c.size() < size) continue;
+            const FileTree::Kinds& kinds = m_tree->smallKinds(c.index());
+            if (std::none_of(kinds.begin(), kinds.end(), [&](const FileTree::KindSum& s) {
+                    return s.category == kind && s.size >= size;
+                }))
+                continue;
+            m_tree->dropSmallFile(c.index(), size, kind);
+            m_stats.totalSize -= size;
+            m_stats.fileCount -= 1;
+            countFile(name, -size, -1);
+            any = true;
+            break;
+        }
+    }
+    if (any) publishRemoval();
+}
+
+void StorageScanner::countFile(std::string_view name, qint64 size, qint64 files) {
+    const auto apply = [&](ScanStats::Sum& sum) {
+        sum.size += size;
+        sum.count += files;
+    };
+    const FileCategory kind = FileCategories::ofName(name);
+    apply(m_stats.categories[kind]);
+    if (m_stats.categories[kind].count <= 0) m_stats.categories.remove(kind);
+    const std::string ext = FileCategories::extensionOf(name);
+    const QString key = ext.empty() ? QStringLiteral("(none)") : FileName::fromBytes(ext);
+    apply(m_stats.extensions[key]);
+    if (m_stats.extensions[key].count <= 0) m_stats.extensions.remove(key);
+}
+
+void StorageScanner::countKinds(const FileNode& node, int sign) {
+    std::vector<FileNode> todo{node};
+    while (!todo.empty()) {
+        const FileNode n = todo.back();
+        todo.pop_back();
+        if (n.isDirectory()) {
+            for (const FileNode& c : n.children())
+                todo.push_back(c);
+        } else if (n.isSmallFilesBucket()) {
+            // Their extensions are not kept one by one; their kinds are.
+            for (const FileTree::KindSum& k : m_tree->smallKinds(n.index())) {
+                ScanStats::Sum& sum = m_stats.categories[k.category];
+                sum.size += sign * k.size;
+                sum.count += sign * qint64(k.count);
+                if (sum.count <= 0) m_stats.categories.remove(k.category);
+            }
+        } else if (n.fileCount() > 0) {
+            countFile(m_tree->nameBytes(n.index()), sign * n.size(), sign * n.fileCount());
+        }
+    }
+}
+
+void StorageScanner::dropCandidates(const FileNode& node) {
+    const QString path = node.path();
+    const auto inside = [&](const QString& p) { return p == path || p.startsWith(path + '/'); };
+    QList<std::pair<qint64, QString>>& gone = m_removedCandidates[node.index()];
+    for (auto it = m_stats.sizeGroups.begin(); it != m_stats.sizeGroups.end(); ++it)
+        it.value().removeIf([&](const QString& p) {
+            if (!inside(p)) return false;
+            gone.append({it.key(), p});
+            return true;
+        });
+}
+
+void StorageScanner::dropGone(const QString& folder) {
+    if (!m_tree || !m_root.isValid()) return;
+    const QByteArray bytes = FileName::toBytes(QDir::cleanPath(folder));
+    const std::string_view path(bytes.constData(), size_t(bytes.size()));
+    // The folder itself, or the root when the scan lies inside it.
+    const std::string top = m_tree->pathBytes(m_root.index());
+    uint32_t start = m_tree->find(path);
+    if (start == FileTree::kNone &&
+        (path == top || (top.size() > path.size() && top.starts_with(path) && top[path.size()] == '/')))
+        start = m_root.index();
+    if (start == FileTree::kNone) return;
+    bool any = false;
+    std::vector<uint32_t> todo{start};
+    while (!todo.empty()) {
+        const uint32_t at = todo.back();
+        todo.pop_back();
+        const FileNode folderNode(m_tree, at);
+        for (const FileNode& child : folderNode.children()) {
+            // The small files are not known one by one: they went when none is left.
+            if (child.isSmallFilesBucket()) {
+                if (!holdsFiles(m_tree->pathBytes(at))) any |= takeOut(child);
+                continue;
+            }
+            if (!Platform::existsNoFollow(m_tree->pathBytes(child.index())))
+                any |= takeOut(child);
+            else if (child.isDirectory())
+                todo.push_back(child.index());
+        }
     }
     if (any) publishRemoval();
 }
@@ -160,6 +285,9 @@ void StorageScanner::restorePaths(const QStringList& paths) {
         const FileNode node(m_tree, i);
         m_stats.totalSize += node.size();
         m_stats.fileCount += node.fileCount();
+        countKinds(node, 1);
+        for (const auto& [size, path] : m_removedCandidates.take(i))
+            if (!m_stats.sizeGroups[size].contains(path)) m_stats.sizeGroups[size].append(path);
         const std::vector<uint32_t> inside = m_removedLists.take(i);
         for (uint32_t n : inside) {
             const FileNode back(m_tree, n);
@@ -191,15 +319,37 @@ bool StorageScanner::takeOut(const FileNode& node) {
         for (const FileNode& n : *list)
             if (n.tree() == m_tree.get() && m_tree->isLive(n.index()) && isWithin(n, node))
                 listed.push_back(n.index());
+    countKinds(node, -1);
+    dropCandidates(node);
     m_tree->remove(node.index());
     m_stats.totalSize -= node.size();
     m_stats.fileCount -= node.fileCount();
-    // A hard-linked file whose other name stays now counts there.
+    // A hard-linked file whose other name stays now counts there, under that name's kind.
     const FileTree::Handover h = m_tree->handOverLinks(node.index());
     m_stats.totalSize += h.bytes;
     m_stats.fileCount += h.files;
-    for (uint32_t n : h.nodes)
-        addToLists(FileNode(m_tree, n), m_stats.largest, 200);
+    for (size_t g : h.groups) {
+        const FileTree::LinkGroup& group = m_tree->linkGroup(g);
+        countFile(m_tree->nameBytes(group.names[group.countedName]), group.size, 1);
+    }
+    for (uint32_t n : h.nodes) {
+        const FileNode carrier(m_tree, n);
+        addToLists(carrier, m_stats.largest, 200);
+        // The name that stays is a copy like the one that went.
+        if (m_stats.sizeGroups.contains(carrier.size()))
+            m_stats.sizeGroups[carrier.size()].append(carrier.path());
+    }
+    // A size left with one file has nothing to compare it with; it comes back with a restore.
+    QList<std::pair<qint64, QString>>& gone = m_removedCandidates[node.index()];
+    for (auto it = m_stats.sizeGroups.begin(); it != m_stats.sizeGroups.end();) {
+        if (it.value().size() >= 2) {
+            ++it;
+            continue;
+        }
+        for (const QString& p : it.value())
+            gone.append({it.key(), p});
+        it = m_stats.sizeGroups.erase(it);
+    }
     m_removedLists[node.index()] = std::move(listed);
     return true;
 }

@@ -72,10 +72,15 @@ public:
     // its size and files. Nothing happens for the root, a node of another tree, or one already
     // taken out. Every move to the Trash through StorageActions arrives here by its paths.
     Q_INVOKABLE void remove(const FileNode& node);
-    void removePaths(const QStringList& paths);
+    // `fileBytes`, when given, holds for each path the allocated bytes of the single-named file
+    // it was (-1 otherwise): a small file that went leaves its folder's small files by it.
+    void removePaths(const QStringList& paths, const QList<qint64>& fileBytes = {});
     // Puts nodes taken out back when their paths were restored from the Trash: the tree, the
     // totals and the largest and forgotten lists take them back as they were.
     void restorePaths(const QStringList& paths);
+    // After the contents of a folder were deleted in place: every node below it that is no
+    // longer on the disk leaves the tree as a move to the Trash would take it out.
+    void dropGone(const QString& folder);
 
     // The scan's own form of a path: absolute, "." and ".." resolved, no trailing slash.
     static QString cleanScanPath(const QString& path);
@@ -102,6 +107,11 @@ private:
     // Into a list kept largest first, cut to `limit` entries (none when negative).
     static void addToLists(const FileNode& node, QList<FileNode>& list, qsizetype limit);
     void publishRemoval();
+    // Every file below the node (the node itself when it is one) into or out of the figures by
+    // kind and by extension.
+    void countKinds(const FileNode& node, int sign);
+    void countFile(std::string_view name, qint64 size, qint64 files);
+    void dropCandidates(const FileNode& node);
 
     Options m_options;
     std::atomic<bool> m_cancel{false};
@@ -115,6 +125,8 @@ private:
     // For each node taken out, the nodes of the largest and forgotten lists that went with it.
     QHash<uint32_t, std::vector<uint32_t>> m_removedLists;
     QSet<uint32_t> m_forgottenIds;
+    // For each node taken out, the same-size candidates that left with it (or were left alone).
+    QHash<uint32_t, QList<std::pair<qint64, QString>>> m_removedCandidates;
     FileNode m_focus;
     QUrl m_scannedURL;
     double m_duration = 0;

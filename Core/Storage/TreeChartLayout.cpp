@@ -249,8 +249,7 @@ std::vector<BarRow> folderBars(const FileTree& tree, uint32_t shown) {
         else if (isFolder(child))
             symbol = QStringLiteral("folder.fill");
         else
-            symbol = FileCategories::symbol(
-                FileCategories::of(SizeTreeBuilder::extensionOf(tree.nameBytes(kids[i]))));
+            symbol = FileCategories::symbol(FileCategories::ofName(tree.nameBytes(kids[i])));
         rows.push_back({kids[i], i, double(child.size) / whole, double(child.size) / maxSize, symbol});
     }
     return rows;

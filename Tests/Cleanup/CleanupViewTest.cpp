@@ -1,9 +1,14 @@
 // The cleanup screen's state over a fixture home: after a cleanup only what was dealt with
 // leaves the list, a failed item stays ticked, and the freed line says how many could not go.
 #include "CleanupFixture.h"
+#include "Core/Base/FileName.h"
+#include "Core/Base/Fmt.h"
 #include "Core/Storage/StorageActions.h"
+#include "Tests/Storage/StorageFixture.h"
+#include "Tests/Support/QmlHarness.h"
 #include "Tests/Support/Wait.h"
 #include "Views/Cleanup/CleanupPageModel.h"
+#include "Views/Components/Sheets.h"
 
 #include <QTest>
 
@@ -70,5 +75,81 @@ TEST_F(CleanupScreenTest, TheTrashRowFollowsMovesFromOtherScreens) {
     fill("Downloads/movie.bin", 300000);
     ASSERT_FALSE(StorageActions::moveToTrash({{home("Downloads/movie.bin"), true}}).moved.isEmpty());
     EXPECT_TRUE(Wait::until([&] { return trashSize() >= 300000; })) << trashSize();
+}
+} // namespace
+
+namespace {
+// The first text under the item that starts with `start`.
+QString textStarting(QQuickItem* item, const QString& start) {
+    if (!item) return {};
+    if (const QString t = item->property("text").toString(); t.startsWith(start)) return t;
+    for (QQuickItem* child : item->childItems())
+        if (const QString t = textStarting(child, start); !t.isEmpty()) return t;
+    return {};
+}
+
+// Clean with the Trash ticked, through the screen: what the card says is what left the disk (the
+// moved caches counted once, the Trash by what it held before they went into it), and with the
+// Trash emptied nothing of this run waits there. The scan of the home follows the emptying: the
+// file that was in the Trash leaves its tree and its largest files.
+TEST_F(CleanupScreenTest, FreedCountsWhatLeftTheDiskWhenTheTrashIsEmptiedToo) {
+    for (const bool withTrash : {true, false}) {
+        SCOPED_TRACE(withTrash);
+        fill(".cache/a/data", 2'000'000);
+        fill(".cache/b/data", 1'200'000);
+        fill("old.bin", 900'000);
+        ASSERT_EQ(StorageActions::moveToTrash({{home("old.bin"), true}}).moved.size(), 1);
+        const QString inTrash = home(".local/share/Trash/files/old.bin");
+        ASSERT_TRUE(there(inTrash));
+        ScannerRun s;
+        s.run(home());
+        const auto listed = [&](const QString& path) {
+            for (const FileNode& n : s.scanner.stats().largest)
+                if (n.path() == path) return true;
+            return false;
+        };
+        ASSERT_TRUE(listed(inTrash));
+        const qint64 caches =
+            CleanupScanner::allocatedSize(home(".cache/a")) + CleanupScanner::allocatedSize(home(".cache/b"));
+        const qint64 trash = CleanupScanner::allocatedSize(home(".local/share/Trash"));
+        // The home as du sees it, without the restore record the cleanup writes.
+        const auto homeSize = [&] {
+            return CleanupScanner::allocatedSize(home()) -
+                   CleanupScanner::allocatedSize(home(".local/share/Rurodida"));
+        };
+        const qint64 homeBefore = homeSize();
+
+        QmlHarness h;
+        QQuickItem* root = h.load(
+            "import QtQuick\nimport Rurodida\nItem { CleanupView { anchors.fill: parent } }", {900, 900});
+        ASSERT_TRUE(root) << h.warnings().join('\n').toStdString();
+        Sheets::setHost(h.window());
+        ASSERT_TRUE(Wait::until([&] { return itemsNamed(root, "categoryCheck").size() >= 2; }));
+        h.settle();
+        // The caches are ticked for the user; the Trash, the last card, is not.
+        if (withTrash) clickItem(h, itemsNamed(root, "categoryCheck").last());
+        clickItem(h, findItem(root, "cleanButton"));
+        QQuickItem* agree = nullptr;
+        ASSERT_TRUE(
+            Wait::until([&] { return (agree = findItem(h.window()->contentItem(), "sheetButton0")); }));
+        clickItem(h, agree);
+        QQuickItem* card = findItem(root, "freedCard");
+        ASSERT_TRUE(Wait::until([&] { return card->isVisible(); }, 10000));
+        const QString text = textStarting(card, "Freed");
+        if (withTrash) {
+            EXPECT_FALSE(there(inTrash));
+            EXPECT_EQ(homeBefore - homeSize(), caches + trash);
+            EXPECT_EQ(text, "Freed " + Fmt::bytes(double(caches + trash), 1) + ".");
+            EXPECT_TRUE(Wait::until([&] { return !listed(inTrash); }));
+            EXPECT_EQ(s.scanner.root().tree()->find(FileName::toStd(inTrash)), FileTree::kNone);
+        } else {
+            EXPECT_TRUE(there(inTrash));
+            EXPECT_EQ(text,
+                      "Freed " + Fmt::bytes(double(caches), 1) +
+                          QString::fromUtf8(". Items are in the Trash — empty it to reclaim the space."));
+        }
+        Sheets::setHost(nullptr);
+        EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
+    }
 }
 } // namespace

@@ -619,3 +619,69 @@ TEST(AnalysisViews, SpaceHogsAppCachesAreTheWholeCachesFolder) {
         if (h.title == "App caches")
             EXPECT_EQ(QDir::cleanPath(h.path), QDir::cleanPath(session.options().cacheDir));
 }
+
+// One kind for every file name: each row of the categories view and the list a click on it opens
+// count the same files and bytes, and so do the chips of the folder's own listing.
+TEST(AnalysisViews, ARowAndTheListItOpensCountTheSameFiles) {
+    struct Case {
+        const char* name;
+        FileCategory kind;
+    };
+    const Case cases[] = {
+        {"libfoo.so.1.2", FileCategory::app},      {"ld-linux-x86-64.so.2", FileCategory::app},
+        {"libbar.so", FileCategory::app},          {".mp4", FileCategory::other},
+        {"clip.mp4 ", FileCategory::other},        {"README", FileCategory::other},
+        {"trailing.", FileCategory::other},        {"archive.tar.gz", FileCategory::archive},
+        {"two..dots.pdf", FileCategory::document}, {"MOVIE.MP4", FileCategory::video},
+        {"Photo.JPeG", FileCategory::image},       {"notes.so.txt", FileCategory::document}};
+    StorageFixture f;
+    int i = 0;
+    for (const Case& c : cases) {
+        EXPECT_EQ(FileCategories::ofName(c.name), c.kind) << c.name;
+        // Every other one small, so the small files' kinds are counted too.
+        f.file(QString("k/") + c.name, i++ % 2 ? 20'000 + i * 4096 : 300'000 + i * 4096);
+    }
+    ScannerRun s;
+    s.run(f.path());
+    StorageQml::scannerOverride() = &s.scanner;
+    Loaded kinds("CategoriesView");
+    ASSERT_TRUE(kinds.view);
+    QList<QQuickItem*> rows;
+    std::function<void(QQuickItem*)> collect = [&](QQuickItem* item) {
+        if (item->property("modelData").isValid() && item->property("help").isValid()) rows << item;
+        for (QQuickItem* child : item->childItems())
+            collect(child);
+    };
+    collect(kinds.view);
+    ASSERT_EQ(rows.size(), 6) << "apps, others, archives, documents, videos and images";
+    for (QQuickItem* row : rows) {
+        const QVariantMap data = row->property("modelData").toMap();
+        const QString title = data.value("title").toString();
+        SCOPED_TRACE(title.toStdString());
+        const FileCategory kind = *FileCategories::fromRawValue(title);
+        const ScanStats::Sum sum = s.scanner.stats().categories.value(kind);
+        EXPECT_EQ(data.value("countText").toString(), Fmt::number(double(sum.count)) + " files");
+        int expected = 0;
+        for (const Case& c : cases)
+            expected += c.kind == kind;
+        EXPECT_EQ(sum.count, expected);
+        clickItem(kinds.h, row);
+        ASSERT_TRUE(Wait::until([&] {
+            return kinds.browser->location().kind == BrowserLocation::search &&
+                   kinds.browser->location().spec.fileCategory == kind && !kinds.browser->loading();
+        }));
+        qint64 bytes = 0;
+        for (const BrowserEntry& e : kinds.browser->entries())
+            bytes += e.size;
+        EXPECT_EQ(kinds.browser->entryCount(), sum.count);
+        EXPECT_EQ(bytes, sum.size);
+        if (kind == FileCategory::video) EXPECT_EQ(kinds.browser->entries().first().name, "MOVIE.MP4");
+    }
+    kinds.browser->showFolderPath(f.path("k"));
+    ASSERT_TRUE(Wait::until([&] { return !kinds.browser->loading() && kinds.browser->entryCount() > 0; }));
+    const QMap<FileCategory, int> chips = kinds.browser->typeCounts();
+    for (auto it = s.scanner.stats().categories.begin(); it != s.scanner.stats().categories.end(); ++it)
+        EXPECT_EQ(chips.value(it.key()), it.value().count)
+            << FileCategories::rawValue(it.key()).toStdString();
+    StorageQml::scannerOverride() = nullptr;
+}

@@ -80,7 +80,7 @@ TEST(FileCategory, VersionedLibraries) {
                           {"iso.so.9a", "9a", FileCategory::other},
                           {"so.1", "1", FileCategory::other},
                           {"archive.tar.gz", "gz", FileCategory::archive}}) {
-        const std::string ext = SizeTreeBuilder::extensionOf(c.name);
+        const std::string ext = FileCategories::extensionOf(c.name);
         EXPECT_EQ(ext, c.ext) << c.name;
         EXPECT_EQ(BrowserEntry::extensionOf(QString::fromUtf8(c.name)), QString::fromUtf8(c.ext)) << c.name;
         EXPECT_EQ(FileCategories::of(std::string_view(ext)), c.kind) << c.name;

@@ -266,11 +266,12 @@ TEST(StorageBrowserEngine, TrashAsksMovesAndRefusesSwappedPaths) {
     b.answerTrash(false);
     EXPECT_TRUE(there(t.path("one.bin")));
 
-    // A folder adds nothing: only the file's size is promised.
+    // A folder adds what it holds.
     b.moveToTrash({t.path("dir"), t.path("two.txt")}, true);
     EXPECT_EQ(b.trashPromptTitle(), "Move 2 items to the Trash?");
-    EXPECT_TRUE(b.trashPromptText().startsWith("This frees about " +
-                                               Fmt::bytes(double(t.allocated("two.txt")), 1) + " once"));
+    EXPECT_TRUE(b.trashPromptText().startsWith(
+        "This frees about " + Fmt::bytes(double(t.allocated("two.txt") + t.allocated("dir/inner.bin")), 1) +
+        " once"));
 
     // The path is swapped for a link after listing: it is refused, the rest goes.
     ASSERT_TRUE(QFile::remove(t.path("swap.txt")));

@@ -3,6 +3,7 @@
 // the breadcrumbs and the states in place of the list.
 #include "Core/Base/FileName.h"
 #include "Core/Base/Fmt.h"
+#include "Core/Storage/DuplicateFinder.h"
 #include "StorageFixture.h"
 #include "Tests/Support/QmlHarness.h"
 #include "Tests/Support/Wait.h"
@@ -563,4 +564,100 @@ TEST(StorageBrowserView, NarrowBarsShowWholeNamesAndScrollTheirChips) {
     QCoreApplication::sendEvent(h.window(), &down);
     h.settle();
     EXPECT_GT(strip->property("contentX").toDouble(), 0) << "a turn of the wheel scrolls the chips";
+}
+
+// What a move to the Trash frees, asked with the browser's own clicks and keys: nothing while a
+// file's other name stays, its blocks once that other name is in the Trash, and what ten folders
+// hold. Each move is followed by the scan: its header's files and bytes, its kinds, and the
+// same-size candidates, where the name that stays takes the place of the one that went.
+TEST(StorageBrowserView, TrashPromptsCountTheTrashAndTheScanFollows) {
+    StorageFixture f;
+    f.file("a/x.bin", 2'000'000);
+    f.folder("b");
+    ASSERT_EQ(::link(f.bytes("a/x.bin").c_str(), f.bytes("b/y.bin").c_str()), 0);
+    f.file("c/copy.bin", 2'000'000);
+    qint64 tenBytes = 0;
+    for (int i = 0; i < 10; ++i) {
+        f.file(QString("ten/f%1/doc.txt").arg(i), 30'000 + i * 4096);
+        tenBytes += f.allocated(QString("ten/f%1/doc.txt").arg(i));
+    }
+    f.file("small/one.txt", 10'000);
+    f.file("small/two.txt", 14'000);
+    const qint64 big = f.allocated("a/x.bin");
+    const qint64 smallBytes = f.allocated("small/one.txt") + f.allocated("small/two.txt");
+    ScannerRun s;
+    s.run(f.path());
+    ASSERT_EQ(s.scanner.stats().sizeGroups.value(big).size(), 2);
+
+    QmlHarness h;
+    QQuickItem* root = h.load(kDocument, {1100, 700});
+    ASSERT_TRUE(root) << h.warnings().join('\n').toStdString();
+    StorageBrowser* b = browserOf(root);
+    // Opens the folder, ticks each of `names`, then asks with Ctrl+Delete.
+    const auto ask = [&](const QString& folder, const QStringList& names) -> QString {
+        b->show(BrowserLocation::ofFolder(f.path(folder)));
+        EXPECT_TRUE(Wait::until([&] { return !b->loading(); }));
+        h.settle(150);
+        for (const QString& n : names) {
+            QQuickItem* row = findItem(root, ("browserRow:" + n).toUtf8().constData());
+            EXPECT_TRUE(row) << n.toStdString();
+            if (!row) return {};
+            clickItem(h, findItem(row, "browserRowBox"));
+        }
+        EXPECT_EQ(b->selectionCount(), names.size());
+        // The keys go to the list, wherever the last answer left the focus.
+        root->forceActiveFocus();
+        QTest::keyClick(h.window(), Qt::Key_Delete, Qt::ControlModifier);
+        h.settle();
+        return b->trashPromptOpen() ? b->trashPromptText() : QString();
+    };
+    const auto answer = [&](int button) {
+        QQuickItem* choice =
+            findItem(h.window()->contentItem(), ("sheetButton" + QByteArray::number(button)).constData());
+        ASSERT_TRUE(choice);
+        clickItem(h, choice);
+    };
+    const auto frees = [](qint64 bytes) {
+        return "This frees about " + Fmt::bytes(double(bytes), 1) + " once";
+    };
+
+    EXPECT_TRUE(ask("a", {"x.bin"}).startsWith(frees(0)));
+    answer(0);
+    ASSERT_TRUE(Wait::until([&] { return !there(f.path("a/x.bin")); }));
+    // The pair that is left is still a pair to compare: the name that stays and the copy.
+    ASSERT_TRUE(
+        Wait::until([&] { return !s.scanner.stats().sizeGroups.value(big).contains(f.path("a/x.bin")); }));
+    QStringList pair = s.scanner.stats().sizeGroups.value(big);
+    pair.sort();
+    EXPECT_EQ(pair, QStringList({f.path("b/y.bin"), f.path("c/copy.bin")}));
+    const QList<DuplicateGroup> found = DuplicateSearch::run(s.scanner.stats().sizeGroups, {});
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found[0].paths.size(), 2);
+
+    // Its first name is in the Trash now: emptying it after this move frees the file.
+    const QString second = ask("b", {"y.bin"});
+    EXPECT_TRUE(second.startsWith(frees(big))) << second.toStdString() << b->selectionCount();
+    answer(1);
+    EXPECT_TRUE(there(f.path("b/y.bin")));
+
+    QStringList folders;
+    for (int i = 0; i < 10; ++i)
+        folders << QString("f%1").arg(i);
+    const QString ten = ask("ten", folders);
+    EXPECT_TRUE(ten.startsWith(frees(tenBytes))) << ten.toStdString() << b->selectionCount();
+    answer(1);
+
+    // Two small files: the header and the documents' row lose them.
+    const qint64 files = s.scanner.stats().fileCount, bytes = s.scanner.root().size();
+    const ScanStats::Sum docs = s.scanner.stats().categories.value(FileCategory::document);
+    EXPECT_TRUE(ask("small", {"one.txt", "two.txt"}).startsWith(frees(smallBytes)));
+    answer(0);
+    ASSERT_TRUE(Wait::until([&] { return s.scanner.stats().fileCount == files - 2; }));
+    EXPECT_EQ(s.scanner.root().size(), bytes - smallBytes);
+    EXPECT_EQ(s.scanner.stats().totalSize, bytes - smallBytes);
+    const ScanStats::Sum after = s.scanner.stats().categories.value(FileCategory::document);
+    EXPECT_EQ(after.count, docs.count - 2);
+    EXPECT_EQ(after.size, docs.size - smallBytes);
+    EXPECT_FALSE(childNamed(s.scanner.root(), "small").childCount() > 0);
+    EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
 }

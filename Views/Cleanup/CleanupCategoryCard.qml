@@ -56,7 +56,7 @@ Card {
                     font.pixelSize: 13
                 }
                 Pill {
-                    text: card.category.safe ? "Safe" : "Review"
+                    text: card.category.verdict
                     color: card.category.safe ? Theme.good : Theme.warn
                 }
             }

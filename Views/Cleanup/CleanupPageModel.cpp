@@ -84,6 +84,7 @@ QVariantList CleanupPageModel::categories() const {
                                {"detail", c.detail},
                                {"symbol", c.symbol},
                                {"safe", c.safe},
+                               {"verdict", CleanupTexts::verdict(c, m_scanner.options().aptArchives)},
                                {"total", double(c.total())},
                                // Only what can be removed counts: a listed-only item never
                                // keeps the box off, and a category of only those has no box.
@@ -182,7 +183,7 @@ void CleanupPageModel::finishClean(const QList<CleanupItem>& given, const Cleanu
     m_categories.removeIf([](const CleanupCategory& c) { return c.items.isEmpty(); });
     m_cleaning = false;
     m_freedLine =
-        CleanupTexts::freedLine(r.total, int(given.size() - r.handled.size()), r.movedToTrash > 0, r.reasons);
+        CleanupTexts::freedLine(r.total, int(given.size() - r.handled.size()), r.leftInTrash > 0, r.reasons);
     ++m_version;
     emit cleaningChanged();
     emit categoriesChanged();

@@ -29,7 +29,7 @@ TEST(FileToolsViews, SimilarPhotosPromptsThenShowsTheGroups) {
     finder->setFolder(dir.path());
     clickItem(qml, qml.find("scanButton"));
     ASSERT_TRUE(Wait::until([&] { return finder->scanned(); }, 20000));
-    qml.settle(200);
+    qml.settle();
     EXPECT_FALSE(qml.find("scanPrompt")->isVisible());
     EXPECT_EQ(itemsNamed(root, "photoGroup").size(), 1);
     const QList<QQuickItem*> checks = itemsNamed(root, "photoCheck");
@@ -90,7 +90,7 @@ TEST(FileToolsViews, ConvertGoesOnPastAnUnreadableImageAndSaysWhatItWrote) {
     // What the chooser hands back.
     root->setProperty("inputs", QStringList{dir.filePath("a.jpg"), dir.filePath("-rf.png"),
                                             dir.filePath("broken.jpg"), dir.filePath("c.jpg")});
-    qml.settle(50);
+    qml.settle();
     clickItem(qml, qml.find("runButton"));
     QQuickItem* message = qml.find("toolMessage");
     ASSERT_TRUE(message);

@@ -194,7 +194,7 @@ TEST(ProcessListInput, AppsRowsOfOneNameSayWhatTellsThemApart) {
         return n;
     };
     ASSERT_TRUE(Wait::until([&] { return twins() == 2; }));
-    h.settle(100);
+    h.settle();
     QHash<QString, int> named;
     for (const AppGroup& g : apps->items())
         ++named[g.name];

@@ -44,7 +44,7 @@ QQuickItem* browse(QmlHarness& h, const QString& folder) {
     StorageBrowser* b = browserOf(root);
     b->show(BrowserLocation::ofFolder(folder));
     if (!Wait::until([&] { return !b->loading(); }, 5000)) return nullptr;
-    h.settle(200);
+    h.settle();
     return root;
 }
 } // namespace
@@ -62,7 +62,7 @@ TEST(StorageBrowserView, RowsKeysAndWindows) {
     ASSERT_TRUE(b);
     b->show(BrowserLocation::ofFolder(f.path()));
     ASSERT_TRUE(Wait::until([&] { return !b->loading(); }, 5000));
-    h.settle(200);
+    h.settle();
     EXPECT_TRUE(findItem(root, "browserRow:a.txt"));
     EXPECT_TRUE(findItem(root, "browserRow:sub"));
     auto* summary = findItem(root, "browserSummary");
@@ -130,7 +130,7 @@ TEST(StorageBrowserView, TicksAndModifiedClicksBuildTheSelection) {
     StorageBrowser* b = browserOf(root);
     b->show(BrowserLocation::ofFolder(f.path()));
     ASSERT_TRUE(Wait::until([&] { return !b->loading(); }, 5000));
-    h.settle(200);
+    h.settle();
     // Rows top to bottom, whatever the sort.
     QList<QQuickItem*> rows;
     for (const QString& n : names)
@@ -172,9 +172,9 @@ TEST(StorageBrowserView, TicksAndModifiedClicksBuildTheSelection) {
     for (const Step& s : steps) {
         QuickLook::shared().close();
         QTest::mouseMove(h.window(), at(s.row, nullptr));
-        h.settle(50);
+        h.settle();
         QTest::mouseClick(h.window(), Qt::LeftButton, s.keys, at(s.row, s.part));
-        h.settle(50);
+        h.settle();
         EXPECT_EQ(selected(), s.expected) << s.what;
         if (s.part && QByteArray(s.part) == "browserRowEye") {
             EXPECT_TRUE(QuickLook::shared().isOpen()) << s.what;
@@ -200,7 +200,7 @@ TEST(StorageBrowserView, TrashPromptHoldsThePointerAndTheKeys) {
     StorageBrowser* b = browserOf(root);
     b->show(BrowserLocation::ofFolder(f.path()));
     ASSERT_TRUE(Wait::until([&] { return !b->loading(); }, 5000));
-    h.settle(200);
+    h.settle();
     const QUrl folder = b->location().root;
     QQuickWindow* w = h.window();
 
@@ -215,7 +215,7 @@ TEST(StorageBrowserView, TrashPromptHoldsThePointerAndTheKeys) {
     ASSERT_EQ(b->selectionList(), QStringList{f.path("f03.txt")});
     QQuickItem* focused = w->activeFocusItem();
     QTest::keyClick(w, Qt::Key_Delete, Qt::ControlModifier);
-    h.settle(200);
+    h.settle();
     ASSERT_TRUE(b->trashPromptOpen());
 
     // Presses all over the window, the prompt's own buttons' rows included: nothing beneath moves.
@@ -238,14 +238,14 @@ TEST(StorageBrowserView, TrashPromptHoldsThePointerAndTheKeys) {
 
     // Escape cancels, Return moves.
     QTest::keyClick(w, Qt::Key_Delete, Qt::ControlModifier);
-    h.settle(200);
+    h.settle();
     ASSERT_TRUE(b->trashPromptOpen());
     QTest::keyClick(w, Qt::Key_Escape);
     h.settle();
     EXPECT_FALSE(b->trashPromptOpen());
     EXPECT_TRUE(there(f.path("f03.txt")));
     QTest::keyClick(w, Qt::Key_Delete, Qt::ControlModifier);
-    h.settle(200);
+    h.settle();
     ASSERT_TRUE(b->trashPromptOpen());
     QTest::keyClick(w, Qt::Key_Return);
     EXPECT_TRUE(Wait::until([&] { return !there(f.path("f03.txt")); }, 5000));
@@ -426,7 +426,7 @@ TEST(QuickLookPreview, SaysWhyAFileCannotBeShown) {
         ASSERT_TRUE(
             Wait::until([&] { return QuickLook::shared().mode() == (reason.isEmpty() ? "text" : "facts"); }));
         ASSERT_TRUE(Wait::until([&] { return QuickLook::shared().unreadable() == reason; }));
-        h.settle(50);
+        h.settle();
         QQuickItem* line = findItem(win->contentItem(), "quickLookUnreadable");
         ASSERT_TRUE(line);
         EXPECT_EQ(line->property("text").toString(), reason);
@@ -506,7 +506,7 @@ TEST(StorageBrowserView, CrumbsAndKindsShowNamesByTheirBytes) {
         const QString path = FileName::fromBytes(QByteArray::fromStdString(f.bytes()) + '/' + n);
         b->show(BrowserLocation::ofFolder(path));
         ASSERT_TRUE(Wait::until([&] { return !b->loading(); }, 5000));
-        h.settle(100);
+        h.settle();
         QList<QQuickItem*> buttons, todo{findItem(root, "crumbTrail")};
         ASSERT_TRUE(todo[0]);
         while (!todo.isEmpty()) {
@@ -543,7 +543,7 @@ TEST(StorageBrowserView, NarrowBarsShowWholeNamesAndScrollTheirChips) {
     StorageBrowser* b = browserOf(root);
     b->show(BrowserLocation::ofFolder(f.path("alpha/bravo/charlie/delta/echo/data")));
     ASSERT_TRUE(Wait::until([&] { return !b->loading(); }, 5000));
-    h.settle(200);
+    h.settle();
 
     QQuickItem* trail = findItem(root, "crumbTrail");
     ASSERT_TRUE(trail);
@@ -619,7 +619,7 @@ TEST(StorageBrowserView, TrashPromptsCountTheTrashAndTheScanFollows) {
     const auto ask = [&](const QString& folder, const QStringList& names) -> QString {
         b->show(BrowserLocation::ofFolder(f.path(folder)));
         EXPECT_TRUE(Wait::until([&] { return !b->loading(); }));
-        h.settle(150);
+        h.settle();
         for (const QString& n : names) {
             QQuickItem* row = findItem(root, ("browserRow:" + n).toUtf8().constData());
             EXPECT_TRUE(row) << n.toStdString();

@@ -10,6 +10,7 @@
 #include "Core/Storage/SpaceHogs.h"
 #include "Core/Storage/StorageActions.h"
 #include "Platform/Desktop/DesktopEntryFile.h"
+#include "Platform/Desktop/HomePlaces.h"
 #include "Platform/Desktop/SchemeHandler.h"
 #include "Platform/Kernel/ContentFile.h"
 #include "Platform/Kernel/FolderReader.h"
@@ -34,28 +35,32 @@ using namespace AppsScannerCommon;
 namespace {
 constexpr qint64 kEntryCap = 1 << 20;
 
-QString xdg(const char* var, const QString& fallback) {
-    const QString v = qEnvironmentVariable(var);
-    return v.startsWith('/') ? QDir::cleanPath(v) : fallback;
-}
-
 struct Listed {
     QString path, id;
 };
 
-// Entries at the top of a folder and one sub-folder down, in name order.
+// A folder's names in order, by their bytes: an entry whose name is not UTF-8 is still listed.
+QStringList sortedNames(const QString& dir) {
+    QStringList names = Platform::entryNames(dir);
+    names.sort();
+    return names;
+}
+
+bool isEntryFile(const QString& folder, const QString& name) {
+    return name.endsWith(QLatin1String(".desktop")) && Platform::isRegularFile(folder + "/" + name);
+}
+
+// Entries at the top of a folder and one sub-folder down (never through a link), in name order.
 QList<Listed> entryFiles(const QString& dir) {
     QList<Listed> out;
-    const QDir d(dir);
-    for (const QFileInfo& f :
-         d.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name)) {
-        if (f.isDir() && !f.isSymLink()) {
-            for (const QFileInfo& c :
-                 QDir(f.filePath()).entryInfoList({"*.desktop"}, QDir::Files | QDir::Hidden, QDir::Name))
-                out.append({dir + "/" + f.fileName() + "/" + c.fileName(),
-                            f.fileName() + "-" + c.completeBaseName()});
-        } else if (f.fileName().endsWith(QLatin1String(".desktop")) && f.isFile()) {
-            out.append({dir + "/" + f.fileName(), f.fileName().chopped(8)});
+    for (const QString& name : sortedNames(dir)) {
+        const QString path = dir + "/" + name;
+        struct stat st {};
+        if (::lstat(FileName::toBytes(path).constData(), &st) == 0 && S_ISDIR(st.st_mode)) {
+            for (const QString& child : sortedNames(path))
+                if (isEntryFile(path, child)) out.append({path + "/" + child, name + "-" + child.chopped(8)});
+        } else if (isEntryFile(dir, name)) {
+            out.append({path, name.chopped(8)});
         }
     }
     return out;
@@ -91,15 +96,14 @@ QHash<QString, QString> dpkgOwners(const QString& infoDir, const QSet<QString>& 
 
 AppsScanner::Options AppsScanner::Options::system() {
     Options o;
-    o.home = QDir::cleanPath(QDir::homePath());
-    o.dataHome = xdg("XDG_DATA_HOME", o.home + "/.local/share");
-    o.cacheHome = xdg("XDG_CACHE_HOME", o.home + "/.cache");
-    o.configHome = xdg("XDG_CONFIG_HOME", o.home + "/.config");
-    o.stateHome = xdg("XDG_STATE_HOME", o.home + "/.local/state");
-    QString data = qEnvironmentVariable("XDG_DATA_DIRS");
-    if (data.isEmpty()) data = QStringLiteral("/usr/local/share:/usr/share");
-    for (const QString& d : data.split(':', Qt::SkipEmptyParts))
-        if (d.startsWith('/')) o.applicationDirs << QDir::cleanPath(d) + "/applications";
+    using Platform::XdgBase;
+    o.home = Platform::homeFolder();
+    o.dataHome = Platform::xdgHome(XdgBase::data, o.home);
+    o.cacheHome = Platform::xdgHome(XdgBase::cache, o.home);
+    o.configHome = Platform::xdgHome(XdgBase::config, o.home);
+    o.stateHome = Platform::xdgHome(XdgBase::state, o.home);
+    for (const QString& d : Platform::xdgDataDirs())
+        o.applicationDirs << d + "/applications";
     o.applicationDirs << o.dataHome + "/applications";
     o.applicationDirs.removeDuplicates();
     o.ownEntry = SchemeHandler::desktopFilePath();

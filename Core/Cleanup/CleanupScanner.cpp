@@ -118,11 +118,6 @@ bool isLogName(const QString& name) {
     return name == "log" || name == "logs" || name.endsWith(".log");
 }
 
-QString xdg(const char* variable, const QString& fallback) {
-    const QString value = QString::fromLocal8Bit(qgetenv(variable));
-    return value.startsWith('/') ? QDir::cleanPath(value) : fallback;
-}
-
 bool below(const QString& path, const QString& root) {
     return !root.isEmpty() && (path == root || path.startsWith(root + '/'));
 }
@@ -155,23 +150,22 @@ CleanupScanner::Options CleanupScanner::Options::inHome(const QString& givenHome
 }
 
 CleanupScanner::Options CleanupScanner::Options::system() {
-    Options o = inHome(QDir::homePath());
-    o.cacheDir = xdg("XDG_CACHE_HOME", o.cacheDir);
-    o.stateDir = xdg("XDG_STATE_HOME", o.stateDir);
-    o.dataDir = xdg("XDG_DATA_HOME", o.dataDir);
-    o.configDir = xdg("XDG_CONFIG_HOME", o.configDir);
-    o.downloads = Platform::userFolder(o.home, "DOWNLOAD", "Downloads");
+    using Platform::XdgBase;
+    Options o = inHome(Platform::homeFolder());
+    o.cacheDir = Platform::xdgHome(XdgBase::cache, o.home);
+    o.stateDir = Platform::xdgHome(XdgBase::state, o.home);
+    o.dataDir = Platform::xdgHome(XdgBase::data, o.home);
+    o.configDir = Platform::xdgHome(XdgBase::config, o.home);
+    o.downloads = Platform::userFolder(Platform::UserDir::downloads, o.home);
     o.applicationDirs = {o.dataDir + "/applications", o.dataDir + "/flatpak/exports/share/applications"};
-    QStringList shared = QString::fromLocal8Bit(qgetenv("XDG_DATA_DIRS")).split(':', Qt::SkipEmptyParts);
-    if (shared.isEmpty()) shared = {"/usr/local/share", "/usr/share"};
-    shared << "/var/lib/flatpak/exports/share";
+    const QStringList shared = Platform::xdgDataDirs() + QStringList{"/var/lib/flatpak/exports/share"};
     for (const QString& d : shared)
-        if (d.startsWith('/')) o.applicationDirs << QDir::cleanPath(d) + "/applications";
+        o.applicationDirs << d + "/applications";
     return o;
 }
 
 CleanupScanner::CleanupScanner(Options options) : m_o(std::move(options)) {
-    const Options fallback = Options::inHome(m_o.home.isEmpty() ? QDir::homePath() : m_o.home);
+    const Options fallback = Options::inHome(m_o.home.isEmpty() ? Platform::homeFolder() : m_o.home);
     if (!m_o.sizeOf) m_o.sizeOf = fallback.sizeOf;
     if (!m_o.moveToTrash) m_o.moveToTrash = fallback.moveToTrash;
     if (!m_o.runAdmin) m_o.runAdmin = fallback.runAdmin;

@@ -1,6 +1,7 @@
 #include "Core/Navigation/AppNavigation.h"
 
 #include "Core/Base/Settings.h"
+#include "Platform/Desktop/HomePlaces.h"
 
 #include <QDir>
 
@@ -130,7 +131,7 @@ void LaunchRouting::handleHandOff(const QStringList& argv, ShellActions& shell) 
 }
 
 QString LaunchRouting::expandTilde(const QString& path) {
-    if (path == "~") return QDir::homePath();
-    if (path.startsWith("~/")) return QDir::homePath() + path.mid(1);
+    if (path == "~") return Platform::homeFolder();
+    if (path.startsWith("~/")) return Platform::homeFolder() + path.mid(1);
     return path;
 }

@@ -1,6 +1,7 @@
 #include "Core/Onboarding/LoginItem.h"
 
 #include "Core/SystemTools/StartupFiles.h"
+#include "Platform/Desktop/HomePlaces.h"
 #include "Platform/Desktop/SchemeHandler.h"
 #include "Platform/Kernel/PathBytes.h"
 #include "Platform/Kernel/SafeFile.h"
@@ -23,9 +24,7 @@ Place placeAt(const QString& path) {
 } // namespace
 
 QString LoginItem::entryPath() {
-    QString config = Platform::PathBytes::environment("XDG_CONFIG_HOME");
-    if (config.isEmpty()) config = Platform::PathBytes::home() + "/.config";
-    return config + "/autostart/rurodida.desktop";
+    return Platform::xdgHome(Platform::XdgBase::config) + "/autostart/rurodida.desktop";
 }
 
 QString LoginItem::entryText(const QString& executable) {

@@ -1,10 +1,10 @@
 #include "Core/Security/BackupInspector.h"
 
 #include "Core/Base/Fmt.h"
+#include "Platform/Desktop/HomePlaces.h"
 #include "Platform/Tools/ToolPaths.h"
 
 #include <QHash>
-#include <QStandardPaths>
 #include <algorithm>
 
 namespace {
@@ -180,13 +180,13 @@ bool BackupInspector::bigEnough(double total, double recommended) {
 }
 
 QList<BackupInspector::Folder> BackupInspector::folders() {
-    auto at = [](QStandardPaths::StandardLocation l) { return QStandardPaths::writableLocation(l); };
-    return {{"Documents", "doc.fill", at(QStandardPaths::DocumentsLocation)},
-            {"Desktop", "menubar.dock.rectangle", at(QStandardPaths::DesktopLocation)},
-            {"Pictures & Photos", "photo.fill", at(QStandardPaths::PicturesLocation)},
-            {"Movies", "film.fill", at(QStandardPaths::MoviesLocation)},
-            {"Music", "music.note", at(QStandardPaths::MusicLocation)},
-            {"Downloads", "arrow.down.circle.fill", at(QStandardPaths::DownloadLocation)}};
+    using Platform::UserDir, Platform::userFolder;
+    return {{"Documents", "doc.fill", userFolder(UserDir::documents)},
+            {"Desktop", "menubar.dock.rectangle", userFolder(UserDir::desktop)},
+            {"Pictures & Photos", "photo.fill", userFolder(UserDir::pictures)},
+            {"Movies", "film.fill", userFolder(UserDir::videos)},
+            {"Music", "music.note", userFolder(UserDir::music)},
+            {"Downloads", "arrow.down.circle.fill", userFolder(UserDir::downloads)}};
 }
 
 BackupInspector::Judgement BackupInspector::judge(const std::optional<BackupStatus>& s,

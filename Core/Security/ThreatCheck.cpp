@@ -1,11 +1,13 @@
 #include "Core/Security/ThreatCheck.h"
+#include "Core/Base/FileName.h"
 #include "Core/Base/Fmt.h"
 
 #include "Core/Cleanup/AppsScanner.h"
+#include "Platform/Desktop/HomePlaces.h"
 #include "Platform/Kernel/Roots.h"
+#include "Platform/Kernel/SafeFile.h"
 #include "Platform/Tools/ToolPaths.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -25,15 +27,20 @@ QString unmerged(const QString& p) {
 }
 
 ThreatCheck::Options withDefaults(ThreatCheck::Options o) {
-    if (o.home.isEmpty()) o.home = QDir::homePath();
+    const bool ownHome = o.home.isEmpty();
+    if (ownHome) o.home = Platform::homeFolder();
+    if (o.configHome.isEmpty())
+        o.configHome = ownHome ? Platform::xdgHome(Platform::XdgBase::config) : o.home + "/.config";
+    if (o.dataHome.isEmpty())
+        o.dataHome = ownHome ? Platform::xdgHome(Platform::XdgBase::data) : o.home + "/.local/share";
     if (!o.run)
         o.run = [](const QString& path, const QStringList& args) {
             return Platform::runTool(Platform::toolPath(path), args, Platform::ToolOutput::merged, 20000);
         };
     if (!o.startupItems)
-        o.startupItems = [o] {
+        o.startupItems = [o, ownHome] {
             StartupItems::Options s;
-            s.home = o.home;
+            if (!ownHome) s.home = o.home;
             s.etcRoot = o.etcRoot;
             s.dpkgInfo = o.dpkgInfo;
             return StartupItems::load(s);
@@ -72,7 +79,9 @@ struct Scan {
         const QString unit =
             item.isUnit && item.scope == LaunchItem::user ? QFileInfo(item.file).fileName() : QString();
         auto flag = [&](const QString& reason, Sev s) {
-            add(item.label, item.file, reason, s, removable, unit);
+            // An entry's label is its file's name, shown as every name is.
+            add(item.file.isEmpty() ? item.label : FileName::display(item.label), item.file, reason, s,
+                removable, unit);
         };
         // The file's name alone can be anything: what the entry calls itself, what it runs and
         // the files it names say what it is.
@@ -86,30 +95,28 @@ struct Scan {
             if (tested.startsWith(own)) tested = tested.mid(own.size() - 1);
         if (tested.startsWith("/tmp") || tested.startsWith("/var/tmp") || tested.startsWith("/dev/shm") ||
             tested.contains("/."))
-            return flag("Runs a program from a hidden or temporary folder (" + p +
+            return flag("Runs a program from a hidden or temporary folder (" + FileName::displayPath(p) +
                             ") \u2014 a common adware trick.",
                         Sev::suspicious);
         const QString joined = item.arguments.join(' ').toLower();
         if ((joined.contains("curl") || joined.contains("wget")) &&
             (joined.contains("| sh") || joined.contains("|sh") || joined.contains("bash -c")))
             return flag("Downloads and runs scripts from the internet at startup.", Sev::suspicious);
-        if (!p.isEmpty() && p.startsWith('/') && QFileInfo::exists(p) && !packaged(p))
-            flag("Starts a program no installed package provides (" + QFileInfo(p).fileName() +
+        if (!p.isEmpty() && p.startsWith('/') && Platform::isRegularFile(p) && !packaged(p))
+            flag("Starts a program no installed package provides (" + FileName::displayLast(p) +
                      "). Fine for developer tools you installed yourself; otherwise review it.",
                  Sev::review);
     }
 
     void folders() {
         for (const auto& [root, removable] :
-             {std::pair{o.home + "/.config", true}, {o.home + "/.local/share", true}, {o.optRoot, false}}) {
-            const QStringList names = QDir(root).entryList(
-                QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Unsorted);
-            for (const QString& name : names) {
+             {std::pair{o.configHome, true}, {o.dataHome, true}, {o.optRoot, false}}) {
+            for (const QString& name : Platform::entryNames(root)) {
                 const QString path = root + '/' + name;
                 const auto match = ThreatCheck::matchAdware(name);
                 if (match && !packaged(path))
-                    add(name, path, "Folder belongs to known adware \u201c" + *match + "\u201d.", Sev::adware,
-                        removable);
+                    add(FileName::display(name), path,
+                        "Folder belongs to known adware \u201c" + *match + "\u201d.", Sev::adware, removable);
             }
         }
     }
@@ -118,16 +125,17 @@ struct Scan {
         for (const ThreatCheck::App& a : o.apps())
             if (const auto match = ThreatCheck::matchAdware(a.name + ' ' + a.bundleID);
                 match && !packaged(a.path))
-                add(a.name, a.path, "App matches known adware / scareware \u201c" + *match + "\u201d.",
-                    Sev::adware, true);
+                add(FileName::display(a.name), a.path,
+                    "App matches known adware / scareware \u201c" + *match + "\u201d.", Sev::adware, true);
     }
 
     void policies() {
         int n = 0;
         for (const QString& dir : {o.etcRoot + "/opt/chrome/policies/managed",
                                    o.etcRoot + "/chromium/policies/managed", o.etcRoot + "/firefox/policies"})
-            n += int(QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System).size());
-        n += QFileInfo(o.usrRoot + "/lib/firefox-esr/distribution/policies.json").isFile();
+            for (const QString& name : Platform::entryNames(dir))
+                n += Platform::isRegularFile(dir + '/' + name);
+        n += Platform::isRegularFile(o.usrRoot + "/lib/firefox-esr/distribution/policies.json");
         if (n == 0) return;
         add(Fmt::count(n, "browser policy", "browser policies") + " installed", {},
             "Profiles can change browser, network and security settings. Fine if your work or school "
@@ -137,13 +145,11 @@ struct Scan {
     }
 
     void extensions() {
-        for (const QString& base : {o.home + "/.config/google-chrome/Default/Extensions",
-                                    o.home + "/.config/chromium/Default/Extensions"}) {
-            for (const QString& id :
-                 QDir(base).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted)) {
-                if (id.size() != 32) continue;
-                const QStringList versions =
-                    QDir(base + '/' + id).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Unsorted);
+        for (const QString& base : {o.configHome + "/google-chrome/Default/Extensions",
+                                    o.configHome + "/chromium/Default/Extensions"}) {
+            for (const QString& id : Platform::entryNames(base)) {
+                if (id.size() != 32 || !Platform::isFolder(base + '/' + id)) continue;
+                const QStringList versions = Platform::entryNames(base + '/' + id);
                 if (versions.isEmpty()) continue;
                 const QJsonDocument doc = QJsonDocument::fromJson(
                     Platform::readFile(base + '/' + id + '/' + versions.first() + "/manifest.json"));
@@ -219,7 +225,7 @@ QString ThreatCheck::effectiveProgram(const LaunchItem& item) {
     for (int i = 1; i < item.arguments.size(); ++i) {
         const QStringList pieces = item.arguments[i].split(' ', Qt::SkipEmptyParts);
         const QString first = pieces.isEmpty() ? item.arguments[i] : pieces.first();
-        if (first.startsWith('/') && QFileInfo::exists(first)) return first;
+        if (first.startsWith(QLatin1Char('/')) && Platform::isRegularFile(first)) return first;
     }
     return item.program;
 }
@@ -231,10 +237,12 @@ int ThreatCheck::countProfiles(const QString& output) {
 
 QSet<QString> ThreatCheck::packageFiles(const QString& dpkgInfo) {
     QSet<QString> out;
-    const QDir dir(dpkgInfo);
-    for (const QString& f : dir.entryList({"*.list"}, QDir::Files))
-        for (const QByteArray& line : Platform::readFile(dir.filePath(f), 64 << 20).split('\n'))
-            if (!line.isEmpty()) out.insert(QString::fromUtf8(line));
+    for (const QString& f : Platform::entryNames(dpkgInfo)) {
+        if (!f.endsWith(QLatin1String(".list"))) continue;
+        // The packages' own bytes, as the files listed above are named.
+        for (const QByteArray& line : Platform::readFile(dpkgInfo + '/' + f, 64 << 20).split('\n'))
+            if (!line.isEmpty()) out.insert(FileName::fromBytes(line));
+    }
     return out;
 }
 

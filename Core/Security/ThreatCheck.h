@@ -24,6 +24,9 @@ struct App {
 
 struct Options {
     QString home; // empty: the user's home folder
+    // Empty: the XDG folders of the user's home when `home` is empty, else .config and
+    // .local/share below `home`.
+    QString configHome, dataHome;
     QString etcRoot = QStringLiteral("/etc");
     QString optRoot = QStringLiteral("/opt");
     QString usrRoot = QStringLiteral("/usr");

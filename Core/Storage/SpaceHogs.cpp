@@ -47,17 +47,13 @@ bool sameMount(const Platform::EntryStatus& a, const Platform::EntryStatus& b) {
 } // namespace
 
 namespace SpaceHogs {
-QString homeFolder() {
-    return QDir::homePath();
-}
-
 bool exists(const QString& path) {
     struct stat st {};
     return !path.isEmpty() && ::stat(FileName::toBytes(path).constData(), &st) == 0;
 }
 
 QList<SpaceHog> candidates(const QString& givenHome) {
-    const QString home = givenHome.isEmpty() ? homeFolder() : givenHome;
+    const QString home = givenHome.isEmpty() ? Platform::homeFolder() : givenHome;
     QList<SpaceHog> out;
     for (const Row& r : kRows) {
         const QString path = Platform::homePlace(home, QString::fromUtf8(r.relative));

@@ -35,5 +35,4 @@ qint64 size(const QString& path);
 qint64 freedBy(const QStringList& paths);
 // Whether something exists at the path, a link followed.
 bool exists(const QString& path);
-QString homeFolder();
 } // namespace SpaceHogs

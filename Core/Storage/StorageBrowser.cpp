@@ -8,6 +8,7 @@
 #include "Core/Storage/BrowserLoad.h"
 #include "Core/Storage/StorageBrowserStartup.h"
 #include "Platform/Desktop/FileManager.h"
+#include "Platform/Desktop/HomePlaces.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -46,7 +47,7 @@ QAbstractItemModel* StorageBrowser::visibleModel() const {
 }
 
 QString StorageBrowser::home() const {
-    return m_options.home.isEmpty() ? QDir::homePath() : m_options.home;
+    return m_options.home.isEmpty() ? Platform::homeFolder() : m_options.home;
 }
 
 QVariant StorageBrowser::argument(const QString& key) const {
@@ -62,7 +63,7 @@ std::optional<StorageFilterSpec> StorageBrowser::parseSpec(const QString& text) 
 }
 
 QString StorageBrowser::abbrev(const QString& path) {
-    const QString home = QDir::homePath();
+    const QString home = Platform::homeFolder();
     if (path == home) return QStringLiteral("~");
     if (path.startsWith(home + QLatin1Char('/'))) return QLatin1Char('~') + path.mid(home.size());
     return path;

@@ -7,6 +7,7 @@
 #include "Core/Storage/ScanGrowth.h"
 #include "Core/Storage/StorageActions.h"
 #include "Core/Storage/StorageWalk.h"
+#include "Platform/Desktop/HomePlaces.h"
 #include "Platform/Kernel/ContentFile.h"
 #include "Platform/Kernel/FolderReader.h"
 
@@ -54,7 +55,7 @@ QString StorageScanner::cleanScanPath(const QString& path) {
 std::vector<std::string> StorageScanner::excludedPaths(const QStringList& entries) {
     std::vector<std::string> out;
     for (QString e : entries) {
-        if (e == "~" || e.startsWith("~/")) e = QDir::homePath() + e.mid(1);
+        if (e == "~" || e.startsWith("~/")) e = Platform::homeFolder() + e.mid(1);
         if (!QDir::isAbsolutePath(e)) continue;
         const QByteArray bytes = FileName::toBytes(QDir::cleanPath(e));
         out.emplace_back(bytes.constData(), size_t(bytes.size()));

@@ -148,7 +148,7 @@ QList<SystemDataItem> assemble(int snapshots, const QList<std::optional<qint64>>
 }
 
 QList<SystemDataItem> scan(const Options& options) {
-    const QString home = options.home.isEmpty() ? SpaceHogs::homeFolder() : options.home;
+    const QString home = options.home.isEmpty() ? Platform::homeFolder() : options.home;
     // This system keeps no local backup snapshots the way the snapshot tool lists them, so the
     // listing is empty and so is the count.
     const int snapshots = 0;

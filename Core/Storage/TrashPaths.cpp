@@ -1,7 +1,8 @@
 #include "Core/Storage/TrashPaths.h"
 
+#include "Platform/Desktop/HomePlaces.h"
+
 #include <QDir>
-#include <QStandardPaths>
 #include <QStorageInfo>
 #include <unistd.h>
 
@@ -14,8 +15,7 @@ bool TrashPaths::isPlain(const QString& path) {
 }
 
 QString TrashPaths::homeTrashFiles() {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-           QStringLiteral("/Trash/files");
+    return Platform::xdgHome(Platform::XdgBase::data) + QStringLiteral("/Trash/files");
 }
 
 bool TrashPaths::isInUserTrash(const QString& path) {

@@ -3,10 +3,10 @@
 #include "Core/Base/FileName.h"
 #include "Core/Storage/SpaceHogs.h"
 #include "Core/Storage/TrashPaths.h"
+#include "Platform/Desktop/HomePlaces.h"
 #include "Platform/Kernel/ContentFile.h"
 #include "Platform/Kernel/LinuxVolumes.h"
 
-#include <QStandardPaths>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -168,8 +168,7 @@ std::optional<QString> TrashWriter::move(const QString& path, int* error) {
 
     std::string trash;
     QByteArray recorded = QByteArray::fromStdString(item);
-    const std::string dataHome =
-        FileName::toStd(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+    const std::string dataHome = FileName::toStd(Platform::xdgHome(Platform::XdgBase::data));
     struct stat home {};
     if (makeFolders(dataHome) && ::stat(dataHome.c_str(), &home) == 0 && home.st_dev == st.st_dev) {
         trash = dataHome + "/Trash";

@@ -1,6 +1,7 @@
 #include "Core/SystemTools/Ports.h"
 
 #include "Core/Processes/ProcessRules.h"
+#include "Platform/Desktop/HomePlaces.h"
 #include "Platform/Kernel/Roots.h"
 
 #include <QDateTime>
@@ -320,7 +321,7 @@ bool Ports::idle(double cpuTime, double at, const std::optional<std::pair<double
 
 QList<ListeningPort> Ports::load(const Options& options) {
     const QString proc = options.procRoot.isEmpty() ? Platform::procRoot() : options.procRoot;
-    const QString home = options.home.isEmpty() ? QDir::homePath() : options.home;
+    const QString home = options.home.isEmpty() ? Platform::homeFolder() : options.home;
     const uint uid = options.uid == uint(-1) ? uint(::getuid()) : options.uid;
     CpuReadings& readings = options.readings ? *options.readings : sharedReadings();
     const QList<std::pair<quint64, Socket>> sockets = listening(proc);

@@ -1,8 +1,11 @@
 #include "Core/SystemTools/StartupItems.h"
 
+#include "Core/Base/FileName.h"
 #include "Core/SystemTools/ExecLine.h"
 #include "Core/SystemTools/StartupFiles.h"
+#include "Platform/Desktop/HomePlaces.h"
 #include "Platform/Kernel/Roots.h"
+#include "Platform/Kernel/SafeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +14,7 @@
 #include <QSet>
 #include <QStandardPaths>
 #include <algorithm>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -76,7 +80,7 @@ QString capitalized(const QString& word) {
 }
 
 struct Resolved {
-    QString home, etc, dpkg, proc;
+    QString home, config, etc, dpkg, proc;
     uint uid;
     std::function<ShellResult(const QString&, const QStringList&)> run;
     std::function<int(const QString&, const QStringList&)> exitCode;
@@ -85,7 +89,8 @@ struct Resolved {
 
 Resolved resolve(const StartupItems::Options& o) {
     Resolved r;
-    r.home = o.home.isEmpty() ? QDir::homePath() : o.home;
+    r.home = o.home.isEmpty() ? Platform::homeFolder() : o.home;
+    r.config = o.home.isEmpty() ? Platform::xdgHome(Platform::XdgBase::config) : o.home + "/.config";
     r.etc = o.etcRoot;
     r.dpkg = o.dpkgInfo;
     r.proc = o.procRoot.isEmpty() ? Platform::procRoot() : o.procRoot;
@@ -99,7 +104,7 @@ Resolved resolve(const StartupItems::Options& o) {
 }
 
 QString userAutostart(const Resolved& r) {
-    return r.home + "/.config/autostart";
+    return r.config + "/autostart";
 }
 
 struct Folder {
@@ -111,20 +116,26 @@ struct Folder {
 QList<Folder> folders(const Resolved& r) {
     using S = StartupItem::Scope;
     return {{S::user, userAutostart(r), ".desktop"},
-            {S::user, r.home + "/.config/systemd/user", ".service"},
+            {S::user, r.config + "/systemd/user", ".service"},
             {S::allUsers, r.etc + "/xdg/autostart", ".desktop"},
             {S::allUsers, r.etc + "/systemd/user", ".service"},
             {S::system, r.etc + "/systemd/system", ".service"}};
 }
 
-// The regular files of a folder, top level, with the suffix (case-sensitive); links are aliases
-// or masks, not jobs of their own, and a FIFO or device is no job at all.
+// The regular files of a folder, top level, with the suffix (case-sensitive), by their bytes: the
+// desktop starts an entry whatever its name holds. Links are aliases or masks, not jobs of their
+// own, and a FIFO or device is no job at all.
 QStringList entriesOf(const Folder& f) {
+    QStringList names = Platform::entryNames(f.path);
+    names.sort();
     QStringList out;
-    const QDir dir(f.path);
-    for (const QFileInfo& fi : dir.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name)) {
-        if (fi.isSymLink() || !fi.isFile() || !fi.fileName().endsWith(f.suffix)) continue;
-        out << fi.absoluteFilePath();
+    for (const QString& name : names) {
+        const QString path = f.path + '/' + name;
+        struct stat st {};
+        if (!name.endsWith(f.suffix) || ::lstat(FileName::toBytes(path).constData(), &st) != 0 ||
+            !S_ISREG(st.st_mode))
+            continue;
+        out << path;
     }
     return out;
 }
@@ -140,7 +151,7 @@ QSet<QString> packageOwned(const QString& dpkgInfo, const QSet<QString>& candida
         const QByteArray all = f.readAll();
         for (const QByteArray& line : all.split('\n')) {
             if (line.isEmpty() || line.at(0) != '/') continue;
-            const QString path = QString::fromUtf8(line);
+            const QString path = FileName::fromBytes(line);
             if (candidates.contains(path)) owned.insert(path);
         }
         if (owned.size() == candidates.size()) break;
@@ -261,11 +272,13 @@ StartupItems::Explanation StartupItems::explain(const QString& label, const QStr
     for (const Row& row : kTable)
         if (label.startsWith(QLatin1String(row.prefix)))
             return {QString::fromUtf8(row.vendor), QString::fromUtf8(row.text)};
+    // Made of file names, so shown as every name is: a line break or a right-to-left override
+    // in a name stays visible.
     const QStringList pieces = label.split('.', Qt::SkipEmptyParts);
     const QString vendor = pieces.size() >= 2 ? capitalized(pieces.at(1)) : label;
     QString name = program.section('/', -1);
     if (name.isEmpty()) name = label;
-    return {vendor, "Starts " + name + " in the background."};
+    return {FileName::display(vendor), "Starts " + FileName::display(name) + " in the background."};
 }
 
 QString StartupItems::systemVendor(const QString& etcRoot) {

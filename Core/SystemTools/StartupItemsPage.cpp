@@ -12,7 +12,7 @@
 
 namespace {
 QVariantMap itemMap(const StartupItem& i) {
-    return {{"label", i.label},
+    return {{"label", FileName::display(i.label)},
             {"plistPath", i.plistPath},
             {"vendor", i.vendor},
             {"explanation", i.explanation},
@@ -124,7 +124,7 @@ void StartupItemsPage::toggle(const QString& plistPath, bool on) {
     QPointer<StartupItemsPage> self(this);
     m_options.background([self, setEnabled = m_options.setEnabled, item, on] {
         const bool ok = setEnabled(item, on);
-        SerialQueue::onMain([self, ok, label = item.label] {
+        SerialQueue::onMain([self, ok, label = FileName::display(item.label)] {
             if (!self) return;
             if (!ok) {
                 self->m_message = QStringLiteral("Couldn't change “%1”.").arg(label);

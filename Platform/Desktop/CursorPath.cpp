@@ -1,4 +1,5 @@
 #include "Platform/Desktop/CursorPath.h"
+#include "Platform/Desktop/HomePlaces.h"
 #include "Platform/Kernel/ChildEnvironment.h"
 #include "Platform/Kernel/PathBytes.h"
 #include "Platform/Kernel/SafeFile.h"
@@ -68,8 +69,7 @@ bool writeNew(const QString& path, const QByteArray& bytes) {
 }
 
 QString cacheHome() {
-    const QString set = Platform::PathBytes::environment("XDG_CACHE_HOME");
-    return QDir::isAbsolutePath(set) ? set : Platform::PathBytes::home() + QStringLiteral("/.cache");
+    return Platform::xdgHome(Platform::XdgBase::cache);
 }
 } // namespace
 
@@ -233,7 +233,7 @@ QStringList userThemes;
 void useOwnCopy() {
     const QByteArray set = qgetenv("XCURSOR_PATH");
     const QString path = set.isNull() ? QString::fromLatin1(kDefaultPath) : PathBytes::fromBytes(set);
-    userFolders = folders(path, PathBytes::home());
+    userFolders = folders(path, homeFolder());
     const QString chosen = PathBytes::environment("XCURSOR_THEME");
     userThemes.clear();
     if (isThemeName(chosen)) userThemes << chosen;

@@ -3,10 +3,11 @@
 
 #include "Platform/Desktop/DesktopAppInfo.h"
 #include "Platform/Desktop/DesktopEntries.h"
+#include "Platform/Desktop/HomePlaces.h"
+#include "Platform/Kernel/PathBytes.h"
 #include "Platform/Kernel/SafeFile.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
@@ -99,13 +100,7 @@ namespace {
 // The config folders as GLib reads them: $XDG_CONFIG_HOME (else ~/.config), then $XDG_CONFIG_DIRS
 // (else /etc/xdg).
 QStringList configDirs() {
-    QString home = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (home.isEmpty()) home = QFile::decodeName(qgetenv("HOME")) + QStringLiteral("/.config");
-    QStringList dirs{home};
-    QString more = qEnvironmentVariable("XDG_CONFIG_DIRS");
-    if (more.isEmpty()) more = QStringLiteral("/etc/xdg");
-    dirs << more.split(QLatin1Char(':'), Qt::SkipEmptyParts);
-    return dirs;
+    return QStringList{Platform::xdgHome(Platform::XdgBase::config)} + Platform::xdgConfigDirs();
 }
 
 void filesOf(const QString& dir, QStringList& out, int depth) {
@@ -172,12 +167,8 @@ GDesktopAppInfo* Platform::openDesktopAppInfo(const QString& file) {
 }
 
 QStringList Platform::applicationDirs() {
-    QString home = qEnvironmentVariable("XDG_DATA_HOME");
-    if (home.isEmpty()) home = QDir::homePath() + "/.local/share";
-    QStringList dirs{home + "/applications"};
-    QString data = qEnvironmentVariable("XDG_DATA_DIRS");
-    if (data.isEmpty()) data = "/usr/local/share:/usr/share";
-    for (const QString& d : data.split(':', Qt::SkipEmptyParts))
+    QStringList dirs{xdgHome(XdgBase::data) + "/applications"};
+    for (const QString& d : xdgDataDirs())
         dirs << d + "/applications";
     return dirs;
 }
@@ -186,16 +177,14 @@ QList<Platform::DesktopEntry> Platform::desktopEntries(const QStringList& given)
     const QStringList dirs = given.isEmpty() ? applicationDirs() : given;
     QList<DesktopEntry> out;
     QSet<QString> seen;
-    for (const QString& dir : dirs) {
-        const QDir base(dir);
-        QDirIterator it(dir, {"*.desktop"}, QDir::Files, QDirIterator::Subdirectories);
+    for (const QString& listed : dirs) {
+        const QString dir = QDir::cleanPath(listed);
         QStringList files;
-        while (it.hasNext())
-            files << it.next();
+        filesOf(dir, files, 0);
         files.sort();
         for (const QString& file : files) {
             // Entries in sub-folders are known by their relative path with "-" for "/".
-            QString id = base.relativeFilePath(file);
+            QString id = file.mid(dir.size() + 1);
             id.chop(8);
             id.replace('/', '-');
             if (seen.contains(id)) continue;
@@ -237,7 +226,7 @@ void stampInto(QByteArray& out, const QByteArray& dir, int depth) {
 QByteArray Platform::applicationDirsStamp(const QStringList& given) {
     QByteArray out;
     for (const QString& dir : given.isEmpty() ? applicationDirs() : given)
-        stampInto(out, QFile::encodeName(dir), 0);
+        stampInto(out, PathBytes::toBytes(dir), 0);
     return out;
 }
 

@@ -1,6 +1,6 @@
 #include "Platform/Desktop/SchemeHandler.h"
 
-#include "Platform/Kernel/PathBytes.h"
+#include "Platform/Desktop/HomePlaces.h"
 #include "Platform/Kernel/SafeFile.h"
 #include "Platform/Tools/ToolPaths.h"
 #include "Platform/Tools/ToolRunner.h"
@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 // The desktop entry rules for an argument of Exec: quoted, with ", `, $ and \ escaped; then the
 // string-level escaping of the file format doubles every backslash. A literal "%" is written
@@ -40,9 +39,7 @@ QString SchemeHandler::desktopEntry(const QString& executable) {
 }
 
 QString SchemeHandler::desktopFilePath() {
-    QString data = Platform::PathBytes::environment("XDG_DATA_HOME");
-    if (data.isEmpty()) data = Platform::PathBytes::home() + "/.local/share";
-    return data + "/applications/rurodida.desktop";
+    return Platform::xdgHome(Platform::XdgBase::data) + "/applications/rurodida.desktop";
 }
 
 bool SchemeHandler::install(const QString& executable) {

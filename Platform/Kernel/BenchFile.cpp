@@ -1,5 +1,6 @@
 #include "Platform/Kernel/BenchFile.h"
 
+#include "Platform/Desktop/HomePlaces.h"
 #include "Platform/Kernel/PathBytes.h"
 
 #include <QDir>
@@ -39,8 +40,7 @@ bool onRootFileSystem(const QString& path, dev_t root) {
 QString startupDiskFolder() {
     struct stat root {};
     if (::stat("/", &root) != 0) return QDir::tempPath();
-    QString cache = PathBytes::environment("XDG_CACHE_HOME");
-    if (cache.isEmpty() || !QDir::isAbsolutePath(cache)) cache = PathBytes::home() + "/.cache";
+    const QString cache = xdgHome(XdgBase::cache);
     if (onRootFileSystem(cache, root.st_dev)) return cache;
     if (onRootFileSystem("/var/tmp", root.st_dev)) return "/var/tmp";
     return QDir::tempPath();

@@ -1,8 +1,5 @@
 #include "Platform/Kernel/PathBytes.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 namespace {
 constexpr char16_t kEscapeBase = 0xDC00; // + a byte from 0x80 to 0xFF
 
@@ -110,11 +107,4 @@ QString Platform::PathBytes::uri(QStringView path) {
 
 QString Platform::PathBytes::environment(const char* variable) {
     return fromBytes(qgetenv(variable));
-}
-
-QString Platform::PathBytes::home() {
-    const QByteArray home = qgetenv("HOME");
-    if (!home.isEmpty()) return fromBytes(home);
-    const passwd* pw = ::getpwuid(::getuid());
-    return pw && pw->pw_dir ? fromBytes(QByteArrayView(pw->pw_dir)) : QStringLiteral("/");
 }

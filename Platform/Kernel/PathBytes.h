@@ -33,8 +33,6 @@ QUrl url(QStringView path);
 QString uri(QStringView path);
 // A path the environment names (XDG_CONFIG_HOME, …), by its bytes; empty when unset.
 QString environment(const char* variable);
-// The home folder by its bytes: $HOME, else the account's.
-QString home();
 // Whether the bytes are UTF-8 that reads back as the same bytes.
 bool isValidUtf8(std::string_view bytes);
 

@@ -1,5 +1,6 @@
 #include "Platform/Kernel/PrivateFolder.h"
 #include "Platform/Kernel/PathBytes.h"
+#include "Platform/Kernel/SafeFile.h"
 
 #include <QDir>
 #include <dirent.h>
@@ -58,7 +59,7 @@ void keepPrivate(const QString& folder) {
     const qsizetype slash = clean.lastIndexOf(QLatin1Char('/'));
     if (slash <= 0) return;
     const QString parent = clean.left(slash);
-    QDir().mkpath(parent);
+    makeFolders(parent);
     const QByteArray parentBytes = PathBytes::toBytes(parent),
                      name = PathBytes::toBytes(clean.mid(slash + 1));
     const int p = ::open(parentBytes.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

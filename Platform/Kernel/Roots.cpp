@@ -1,5 +1,7 @@
 #include "Platform/Kernel/Roots.h"
 
+#include "Platform/Kernel/PathBytes.h"
+
 #include <QFile>
 #include <QHash>
 #include <algorithm>
@@ -89,7 +91,7 @@ QString Platform::sysPath(const QString& rel) {
 QByteArray Platform::readFile(const QString& path, qint64 maxBytes) {
     // Plain system calls: the monitor reads several of these files every tick, and QFile's
     // extra checks cost as much again as the read itself on some machines.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(Platform::PathBytes::toBytes(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return {};
     // Kernel files report size 0, so read until the end rather than by size.
     QByteArray out;

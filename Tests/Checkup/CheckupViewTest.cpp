@@ -11,6 +11,7 @@
 #include "Core/Checkup/CheckupSteps.h"
 #include "Core/Monitor/SystemMonitor.h"
 #include "Core/Navigation/AppNavigation.h"
+#include "Platform/Desktop/HomePlaces.h"
 #include "Tests/Support/HostileNames.h"
 #include "Tests/Support/Wait.h"
 #include "Views/Checkup/CheckupExport.h"
@@ -21,7 +22,6 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -276,7 +276,7 @@ TEST_F(CheckupScreen, ExportWritesIntoDownloadsOnly) {
     CheckupPageModel::shared().setOpener([&](const QUrl& url) { return opened = url, true; });
     CheckupPageModel::shared().exportReport();
     CheckupPageModel::shared().setOpener(nullptr);
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    const QString folder = Platform::userFolder(Platform::UserDir::downloads);
     EXPECT_EQ(QFileInfo(opened.toLocalFile()).absolutePath(), folder);
     EXPECT_TRUE(QFileInfo(opened.toLocalFile()).fileName().startsWith("Vid Idurivu – report – "));
     QFile page(opened.toLocalFile());
@@ -303,6 +303,32 @@ TEST_F(CheckupScreen, ExportWritesIntoEveryHostileFolderByItsBytes) {
         for (const QByteArray& twin : twins)
             EXPECT_EQ(bytesAt(twin), QByteArray("the user's own file"));
     }
+}
+
+// Export Report, clicked, with the desktop's Downloads folder named by user-dirs.dirs in bytes that
+// are not UTF-8: the page goes into that very folder, and no twin of it is made.
+TEST_F(CheckupScreen, ExportReportGoesIntoTheDownloadsFolderUserDirsNames) {
+    const QByteArray home = qgetenv("HOME");
+    const QByteArray dirs = qgetenv("XDG_CONFIG_HOME") + "/user-dirs.dirs";
+    ASSERT_TRUE(writeHostile(QByteArray(), dirs.mid(1), "XDG_DOWNLOAD_DIR=\"$HOME/Down\xffloads\"\n"));
+    makeEngine(sampleReport());
+    QmlHarness h;
+    QQuickItem* view = load(h);
+    ASSERT_TRUE(view);
+    QUrl opened;
+    CheckupPageModel::shared().setOpener([&](const QUrl& url) { return opened = url, true; });
+    clickItem(h, findItem(view, "exportButton"));
+    const bool exported = Wait::until([&] { return !opened.isEmpty(); });
+    CheckupPageModel::shared().setOpener(nullptr);
+    ::unlink(dirs.constData());
+    ASSERT_TRUE(exported);
+    const QByteArray path = QByteArray::fromPercentEncoding(opened.path(QUrl::FullyEncoded).toLatin1());
+    EXPECT_TRUE(path.startsWith(home + "/Down\xffloads/")) << path.toStdString();
+    const std::optional<QByteArray> page = bytesAt(path);
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(page->contains("<h1>Vid Idurivu Report</h1>"));
+    for (const QByteArray& twin : qtTwinsOf(home + "/Down\xffloads"))
+        EXPECT_NE(::access(twin.constData(), F_OK), 0) << twin.toStdString();
 }
 
 // A report saved where nothing opens HTML: the screen says so and where it is, and offers Reveal.

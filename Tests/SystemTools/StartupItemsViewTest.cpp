@@ -1,7 +1,9 @@
 // The startup items screen as drawn from a fixed list: system items hidden until asked for,
 // the cards in their order with no divider after a card's last row, the pills in order, and a
 // refused switch reported and followed by a fresh load.
+#include "Core/Base/FileName.h"
 #include "Core/SystemTools/StartupItemsPage.h"
+#include "Tests/Support/HostileNames.h"
 #include "Tests/Support/PrivateBus.h"
 #include "Tests/Support/QmlHarness.h"
 #include "Tests/Support/Wait.h"
@@ -56,6 +58,21 @@ QQuickItem* screenOf(QmlHarness& h, StartupItemsPage& page) {
         h.load("import QtQuick\nimport Rurodida\nStartupItemsView { page: testPage }", {900, 900});
     h.settle();
     return root;
+}
+
+// A page over the real loader reading the given folders, with no service manager to ask.
+StartupItemsPage::Options loadingFrom(const QString& home, const QString& etc, const QString& dpkg) {
+    StartupItems::Options loader;
+    loader.home = home;
+    loader.etcRoot = etc;
+    loader.dpkgInfo = dpkg;
+    loader.run = [](const QString&, const QStringList&) { return ShellResult{}; };
+    StartupItemsPage::Options o;
+    o.load = [loader] { return StartupItems::load(loader); };
+    o.setEnabled = [](const StartupItem&, bool) { return false; };
+    o.hasLoginItems = [] { return false; };
+    o.background = [](std::function<void()> work) { work(); };
+    return o;
 }
 
 QList<QQuickItem*> shown(QQuickItem* root, const QString& name) {
@@ -214,16 +231,7 @@ TEST(StartupItemsView, RunningOnlyForTheEntrysOwnCommandLine) {
         f.write(
             ("[Desktop Entry]\nType=Application\nName=Napper\nExec=/usr/bin/sleep " + own + "\n").toUtf8());
     }
-    StartupItems::Options loader;
-    loader.home = home;
-    loader.etcRoot = etc;
-    loader.dpkgInfo = dir.path() + "/dpkg";
-    loader.run = [](const QString&, const QStringList&) { return ShellResult{}; };
-    StartupItemsPage::Options o;
-    o.load = [loader] { return StartupItems::load(loader); };
-    o.setEnabled = [](const StartupItem&, bool) { return false; };
-    o.hasLoginItems = [] { return false; };
-    o.background = [](std::function<void()> work) { work(); };
+    StartupItemsPage::Options o = loadingFrom(home, etc, dir.path() + "/dpkg");
 
     QProcess unrelated;
     unrelated.start("/usr/bin/sleep", {other});
@@ -244,6 +252,67 @@ TEST(StartupItemsView, RunningOnlyForTheEntrysOwnCommandLine) {
     for (QProcess* p : {&unrelated, &started}) {
         p->kill();
         p->waitForFinished();
+    }
+    EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
+}
+
+namespace {
+void collectTexts(QQuickItem* item, QStringList& out) {
+    if (!item->isVisible()) return;
+    if (const QVariant t = item->property("text"); t.typeId() == QMetaType::QString) out << t.toString();
+    for (QQuickItem* child : item->childItems())
+        collectTexts(child, out);
+}
+
+QString metricValue(QQuickItem* item, const QString& label) {
+    if (item->property("label").toString() == label) return item->property("value").toString();
+    for (QQuickItem* child : item->childItems())
+        if (const QString v = metricValue(child, label); !v.isEmpty()) return v;
+    return {};
+}
+} // namespace
+
+// Autostart entries whose names are not UTF-8, reorder text or break lines are all started by the
+// desktop, so all are listed and counted, and each name reads on one line as what it is.
+TEST(StartupItemsView, EveryAutostartEntryIsListedAndItsNameShownSafely) {
+    QTemporaryDir dir;
+    const QByteArray top = FileName::toBytes(dir.path());
+    const QByteArray autostart = "home/.config/autostart/";
+    struct Case {
+        QByteArray label; // the file's name without ".desktop"
+        QString shown;
+    };
+    const QList<Case> cases = {
+        {"bad\xff"
+         "file",
+         "bad\\xFFfile"},
+        {"rtl\xe2\x80\xae"
+         "elif",
+         "rtl\\u202Eelif"},
+        {"evil\nname", "evil\\nname"},
+    };
+    for (const Case& c : cases)
+        ASSERT_TRUE(writeHostile(top, autostart + c.label + ".desktop",
+                                 "[Desktop Entry]\nType=Application\nName=Helper\nExec=/usr/bin/true\n"));
+    QDir().mkpath(dir.path() + "/etc");
+    StartupItemsPage::Options o =
+        loadingFrom(dir.path() + "/home", dir.path() + "/etc", dir.path() + "/dpkg");
+    StartupItemsPage page(o);
+    QmlHarness h;
+    QQuickItem* root = screenOf(h, page);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(metricValue(root, "Background items"), "3");
+
+    QStringList texts;
+    collectTexts(root, texts);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown.toStdString());
+        EXPECT_EQ(FileName::display(FileName::fromBytes(c.label)), c.shown);
+        EXPECT_TRUE(texts.contains(c.shown)) << texts.join(" | ").toStdString();
+    }
+    for (const QString& t : texts) {
+        EXPECT_FALSE(t.contains(u'\n') || t.contains(QChar(0x202E)) || t.contains(QChar(0xFFFD)))
+            << t.toStdString();
     }
     EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
 }

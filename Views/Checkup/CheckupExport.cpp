@@ -1,13 +1,13 @@
 #include "CheckupExport.h"
 
 #include "Core/Checkup/CheckupReportExporter.h"
+#include "Platform/Desktop/HomePlaces.h"
 #include "Platform/Kernel/PathBytes.h"
 #include "Platform/Kernel/SafeFile.h"
 #include "Views/Components/FileHandoff.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QStandardPaths>
 
 namespace CheckupExport {
 
@@ -22,7 +22,7 @@ QString write(const CheckupReport& report, const QString& folder) {
 }
 
 void run(const CheckupReport& report, const std::function<bool(const QUrl&)>& open) {
-    const QString path = write(report, QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
+    const QString path = write(report, Platform::userFolder(Platform::UserDir::downloads));
     if (path.isEmpty()) {
         QApplication::beep();
         return;

@@ -20,7 +20,7 @@ SerialQueue& queue() {
 
 QVariantMap present(const InstalledApp& a) {
     return {{"path", a.path},
-            {"name", a.name},
+            {"name", FileName::display(a.name)},
             {"icon", "image://appicon/" + a.path},
             {"size", double(a.size)},
             {"sizeText", AppsRows::sizeCell(a)},
@@ -33,8 +33,7 @@ QVariantMap present(const InstalledApp& a) {
 }
 } // namespace
 
-AppsPageModel::AppsPageModel(QObject* parent)
-    : AppsPageModel(AppsScanner(), &TrashAlert::show, parent) {}
+AppsPageModel::AppsPageModel(QObject* parent) : AppsPageModel(AppsScanner(), &TrashAlert::show, parent) {}
 
 AppsPageModel::AppsPageModel(AppsScanner scanner, Alert alert, QObject* parent)
     : QObject(parent), m_scanner(std::move(scanner)), m_alert(std::move(alert)),
@@ -126,9 +125,12 @@ QVariantMap AppsPageModel::selected() const {
     if (!a) return {};
     QVariantMap m = present(*a);
     // An entry without an identifier of that form has nothing to show before its path.
-    m.insert("detail", a->bundleID.isEmpty() ? a->path : a->bundleID + " · " + a->path);
-    m.insert("otherEntries",
-             a->otherEntries.isEmpty() ? QString() : "Also in the menus: " + a->otherEntries.join(", "));
+    const QString path = FileName::displayPath(a->path);
+    m.insert("detail", a->bundleID.isEmpty() ? path : FileName::display(a->bundleID) + " · " + path);
+    QStringList others;
+    for (const QString& name : a->otherEntries)
+        others << FileName::display(name);
+    m.insert("otherEntries", others.isEmpty() ? QString() : "Also in the menus: " + others.join(", "));
     return m;
 }
 
@@ -275,7 +277,7 @@ void AppsPageModel::confirmAndRemove(const InstalledApp& app, const AppsScanner:
 }
 
 void AppsPageModel::remove(const InstalledApp& app, const QList<Leftover>& chosen,
-                             const QStringList& packages) {
+                           const QStringList& packages) {
     QPointer<AppsPageModel> self(this);
     const AppsScanner scanner = m_scanner;
     queue().async([self, scanner, app, chosen, packages] {

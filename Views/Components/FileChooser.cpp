@@ -1,5 +1,6 @@
 #include "FileChooser.h"
 #include "Core/Base/FileName.h"
+#include "Platform/Desktop/HomePlaces.h"
 #include "Sheets.h"
 #include "Views/SharedForQml.h"
 
@@ -26,7 +27,7 @@ bool statOf(const QString& path, struct stat& st) {
 
 QString startFolder(const QString& folder) {
     struct stat st {};
-    return !folder.isEmpty() && statOf(folder, st) && S_ISDIR(st.st_mode) ? folder : QDir::homePath();
+    return !folder.isEmpty() && statOf(folder, st) && S_ISDIR(st.st_mode) ? folder : Platform::homeFolder();
 }
 } // namespace
 

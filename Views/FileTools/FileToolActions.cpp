@@ -3,6 +3,7 @@
 #include "Core/Base/FileName.h"
 #include "Core/FileTools/ArchiveTool.h"
 #include "ImageTools.h"
+#include "Platform/Desktop/HomePlaces.h"
 #include "Platform/Kernel/SafeFile.h"
 #include "Views/Components/FileChooser.h"
 #include "Views/Components/FileHandoff.h"
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QStandardPaths>
 
 FileToolActions::FileToolActions(QObject* parent) : QObject(parent) {}
 
@@ -123,9 +123,8 @@ void FileToolActions::extract(const QString& path) {
 }
 
 void FileToolActions::makeQR(const QString& text) {
-    const QString folder = m_outFolder.isEmpty()
-                               ? QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)
-                               : m_outFolder;
+    const QString folder =
+        m_outFolder.isEmpty() ? Platform::userFolder(Platform::UserDir::pictures) : m_outFolder;
     Platform::makeFolders(folder);
     report(ImageTools::makeQR(text, OutputName::free(folder, "QR Code", "png")), "Saved");
 }

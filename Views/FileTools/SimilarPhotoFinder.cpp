@@ -6,6 +6,7 @@
 #include "Core/FileTools/PhotoHash.h"
 #include "Core/FileTools/PhotoWalk.h"
 #include "Core/Storage/StorageActions.h"
+#include "Platform/Desktop/HomePlaces.h"
 #include "Platform/Kernel/SafeFile.h"
 #include "Views/Style/FileImages.h"
 
@@ -15,7 +16,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
-#include <QStandardPaths>
 #include <QThreadPool>
 #include <algorithm>
 #include <optional>
@@ -45,7 +45,7 @@ SimilarPhotoFinder::~SimilarPhotoFinder() {
 
 QString SimilarPhotoFinder::folder() const {
     const QString stored = Settings::shared().string(SettingKey::photosFolder);
-    return stored.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::PicturesLocation) : stored;
+    return stored.isEmpty() ? Platform::userFolder(Platform::UserDir::pictures) : stored;
 }
 
 void SimilarPhotoFinder::setFolder(const QString& path) {

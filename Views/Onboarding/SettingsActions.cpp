@@ -6,6 +6,7 @@
 #include "Core/Onboarding/LoginItem.h"
 #include "Core/Onboarding/SettingsTransfer.h"
 #include "Core/Onboarding/SidebarSettings.h"
+#include "Platform/Desktop/HomePlaces.h"
 #include "Views/Onboarding/ShortcutKeys.h"
 
 #include "Views/Components/FileChooser.h"
@@ -59,7 +60,7 @@ FileRequest jsonRequest(FileRequest::Kind kind, const QString& title) {
     FileRequest r;
     r.kind = kind;
     r.title = title;
-    r.folder = QDir::homePath();
+    r.folder = Platform::homeFolder();
     r.filterName = "JSON";
     r.patterns = {"*.json"};
     return r;

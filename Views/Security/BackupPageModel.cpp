@@ -1,6 +1,7 @@
 #include "BackupPageModel.h"
 #include "Platform/Kernel/ChildEnvironment.h"
 
+#include "Core/Base/FileName.h"
 #include "Core/Base/Fmt.h"
 #include "Core/Base/SerialQueue.h"
 #include "Core/Storage/SpaceHogs.h"
@@ -16,8 +17,8 @@
 
 namespace {
 qint64 folderSize(const QString& path) {
-    if (!QFileInfo::exists(path)) return 0; // nothing there to lose
-    DIR* dir = ::opendir(QFile::encodeName(path).constData());
+    if (!SpaceHogs::exists(path)) return 0; // nothing there to lose
+    DIR* dir = ::opendir(FileName::toBytes(path).constData());
     if (!dir) return -1;
     ::closedir(dir);
     return SpaceHogs::size(path);

@@ -7,6 +7,7 @@
 #include "Core/Security/ThreatCheck.h"
 #include "Core/Storage/SpaceHogs.h"
 #include "Core/Storage/StorageActions.h"
+#include "Platform/Desktop/HomePlaces.h"
 #include "Platform/Tools/ToolPaths.h"
 #include "Views/Components/FileHandoff.h"
 
@@ -37,7 +38,7 @@ ThreatPageModel::ThreatPageModel(QObject* parent)
                                   return Platform::runTool(Platform::toolPath(path), args,
                                                            Platform::ToolOutput::discard, 20000);
                               },
-                              &SpaceHogs::size, QDir::homePath(),
+                              &SpaceHogs::size, Platform::homeFolder(),
                               QFileInfo(QStringLiteral("/usr/bin/clamscan")).isExecutable(),
                               Settings::shared().boolean(QLatin1String(SettingKey::autoRun))},
                       parent) {}

@@ -3,11 +3,12 @@
 #include "AnalysisColors.h"
 #include "Core/Base/Fmt.h"
 #include "Core/Storage/AnalysisLists.h"
+#include "Platform/Desktop/HomePlaces.h"
 
 #include <QDateTime>
 #include <QDir>
 
-FileRowsModel::FileRowsModel(QObject* parent) : QAbstractListModel(parent), m_home(QDir::homePath()) {}
+FileRowsModel::FileRowsModel(QObject* parent) : QAbstractListModel(parent), m_home(Platform::homeFolder()) {}
 
 void FileRowsModel::setFiles(const QVariantList& files) {
     m_input = files;

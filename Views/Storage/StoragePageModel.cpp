@@ -9,6 +9,7 @@
 #include "Core/Storage/StorageInsights.h"
 #include "Core/Storage/StoragePage.h"
 #include "NodeActions.h"
+#include "Platform/Desktop/HomePlaces.h"
 #include "Views/Components/Sheets.h"
 #include "Views/Style/ModuleFiles.h"
 
@@ -87,12 +88,12 @@ QString StoragePageModel::defaultSubtitle() const {
 }
 
 QVariantList StoragePageModel::startTargets() const {
-    return targetList(StoragePage::startTargets(
-        Settings::shared().string(SettingKey::storageDefaultLocation), SpaceHogs::homeFolder()));
+    return targetList(StoragePage::startTargets(Settings::shared().string(SettingKey::storageDefaultLocation),
+                                                Platform::homeFolder()));
 }
 
 QVariantList StoragePageModel::menuTargets() const {
-    return targetList(StoragePage::menuTargets(SpaceHogs::homeFolder()));
+    return targetList(StoragePage::menuTargets(Platform::homeFolder()));
 }
 
 QVariantList StoragePageModel::crumbs(const QVariant& focus) const {

@@ -1,5 +1,6 @@
 #include "CardImage.h"
 
+#include "Platform/Desktop/HomePlaces.h"
 #include "Views/Components/FileChooser.h"
 #include "Views/Components/FileHandoff.h"
 
@@ -10,7 +11,6 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
-#include <QStandardPaths>
 
 bool CardImage::copy(const QVariant& image) const {
     const QImage img = image.value<QImage>();
@@ -33,7 +33,7 @@ void CardImage::askSavePath(const QJSValue& done) {
     FileRequest r;
     r.kind = FileRequest::Kind::save;
     r.title = QStringLiteral("Save Image");
-    r.folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    r.folder = Platform::userFolder(Platform::UserDir::pictures);
     r.name = QStringLiteral("Share Card.png");
     r.filterName = QStringLiteral("PNG image");
     r.patterns = {QStringLiteral("*.png")};

@@ -3,6 +3,7 @@
 #include "App/MainWindowController.h"
 #include "Core/Base/Settings.h"
 #include "Core/Monitor/SystemMonitor.h"
+#include "Tests/Support/LaunchedShell.h"
 #include "Tests/Support/Wait.h"
 
 #include <gtest/gtest.h>
@@ -15,14 +16,7 @@ namespace {
 // One shell for the process, launched as a plain start would; the monitor's own timer is set so
 // far apart that only the launch's first sample comes from it.
 AppDelegate& shell() {
-    static AppDelegate* d = [] {
-        Settings::shared().set("refresh.interval", 3600);
-        Settings::shared().set("onboarded", true); // the first-run sheet has its own test
-        auto* d = new AppDelegate;
-        d->applicationDidFinishLaunching();
-        return d;
-    }();
-    return *d;
+    return launchedShell([] { Settings::shared().set(SettingKey::refreshInterval, 3600); });
 }
 } // namespace
 

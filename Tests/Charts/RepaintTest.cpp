@@ -1,7 +1,8 @@
 // A tick that brings the same readings marks nothing dirty: no painted item repaints and the
 // window renders no frame; a changed reading repaints only the items that show it.
 #include "Tests/Support/QmlHarness.h"
-#include "Views/Charts/GaugeItems.h"
+#include "Views/Charts/RingArc.h"
+#include "Views/Charts/UsageBarShape.h"
 #include "Views/Charts/Sparkline.h"
 #include "Views/Charts/TimeSeriesChart.h"
 

@@ -6,7 +6,7 @@
 #include "Core/Base/SettingDefaults.h"
 #include "Core/Base/Settings.h"
 #include "Core/Navigation/Section.h"
-#include "Views/Components/ScreenExplainers.h"
+#include "Views/Components/Explainers.h"
 #include "Views/Style/Theme.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,9 @@
 // skipped, the sorted order, which findings may be moved to the Trash, and the startup list's
 // own titles for its items.
 #include "Core/Security/ThreatCheck.h"
+#include "Core/Base/FileName.h"
 #include "Tests/Support/Fixtures.h"
+#include "Tests/Support/HostileNames.h"
 #include "Tests/Support/QtPrint.h"
 
 #include <QCoreApplication>
@@ -198,6 +200,46 @@ TEST_F(ThreatCheckTest, AnEntryIsKnownByWhatItSays) {
         EXPECT_EQ(found[0].path, path) << c.what;
         EXPECT_EQ(found[0].severity, Sev::adware) << c.what;
         EXPECT_EQ(found[0].reason, "Matches known adware family \u201c" + *c.match + "\u201d.") << c.what;
+    }
+}
+
+// Entries and folders whose names are not UTF-8, break lines or reorder text are all found, at
+// their own bytes, and titled as every name is shown.
+TEST_F(ThreatCheckTest, HostileNamesAreFoundAtTheirBytesAndTitledSafely) {
+    write(root("dpkg/coreutils.list"), "/usr/bin/true\n");
+    const QByteArray top = FileName::toBytes(dir.path());
+    const QByteArray entry = "[Desktop Entry]\nType=Application\nName=Helper\nExec=/usr/bin/true\n";
+    struct Case {
+        QByteArray rel, file;
+        QString title;
+    };
+    const QList<Case> cases = {
+        {"home/.config/autostart/adload\xff"
+         "helper.desktop",
+         entry, "adload\\xFFhelper"},
+        {"home/.config/genieo\xff"
+         "data/x",
+         "x", "genieo\\xFFdata"},
+        {"home/.local/share/vsearch\nfolder/x", "x", "vsearch\\nfolder"},
+        {"home/.local/share/pirrit\xe2\x80\xae"
+         "txt/x",
+         "x", "pirrit\\u202Etxt"},
+    };
+    for (const Case& c : cases)
+        ASSERT_TRUE(writeHostile(top, c.rel, c.file));
+    ThreatCheck::Options o = options();
+    o.apps = [] { return QList<ThreatCheck::App>{}; };
+    const QList<ThreatFinding> found = ThreatCheck::run(o);
+    ASSERT_EQ(found.size(), cases.size());
+    for (const Case& c : cases) {
+        const QByteArray path = top + '/' + (c.rel.endsWith("/x") ? c.rel.chopped(2) : c.rel);
+        const auto it = std::find_if(found.begin(), found.end(), [&](const ThreatFinding& f) {
+            return FileName::toBytes(f.path) == path;
+        });
+        ASSERT_NE(it, found.end()) << c.title.toStdString();
+        EXPECT_EQ(it->title, c.title);
+        EXPECT_EQ(it->severity, Sev::adware);
+        EXPECT_TRUE(it->canRemove);
     }
 }
 

@@ -12,10 +12,10 @@ ColumnLayout {
     id: live
     property var last
     property bool hasLast: false
-    readonly property bool during: hasLast && StressTest.running
+    readonly property bool during: hasLast && StressTestEngine.running
     spacing: 16
 
-    readonly property real best: StressTest.bestSampleScore
+    readonly property real best: StressTestEngine.bestSampleScore
     readonly property var cpuTemp: during ? last.cpuTemp : SystemMonitor.sensors.cpuTemp
     readonly property var gpuTemp: during && last.gpuTemp !== undefined ? last.gpuTemp : SystemMonitor.sensors.gpuTemp
     readonly property var fanNow: {
@@ -70,8 +70,8 @@ ColumnLayout {
             objectName: "speedTile"
             title: "Speed"
             symbol: "speedometer"
-            tint: StressTest.throttling ? Theme.warn : Theme.good
-            value: StressTest.workload !== "gpu" && live.score > 0 ? Formatters.number(live.score) + " passes/s"
+            tint: StressTestEngine.throttling ? Theme.warn : Theme.good
+            value: StressTestEngine.workload !== "gpu" && live.score > 0 ? Formatters.number(live.score) + " passes/s"
                  : live.gpuScore > 0 ? Formatters.number(live.gpuScore) + " loads/s" : "—"
             caption: live.best > 0 && live.score > 0 ? Formatters.percent(live.score / live.best, 0) + " of this run's best"
                                                      : StressTestPageModel.nominalClock()
@@ -79,7 +79,7 @@ ColumnLayout {
     }
 
     Rectangle {
-        visible: StressTest.throttling
+        visible: StressTestEngine.throttling
         Layout.fillWidth: true
         implicitHeight: banner.implicitHeight + 20
         radius: 10
@@ -117,7 +117,7 @@ ColumnLayout {
             TimeSeriesChart {
                 Layout.fillWidth: true
                 Layout.preferredHeight: 130
-                samples: StressTest.sampleCount >= 0 ? StressTestPageModel.temperatureSeries() : []
+                samples: StressTestEngine.sampleCount >= 0 ? StressTestPageModel.temperatureSeries() : []
                 color: Theme.upload
                 unit: "°C"
                 yMax: 105
@@ -130,7 +130,7 @@ ColumnLayout {
                     anchors.centerIn: parent
                     width: parent.width - 24
                     horizontalAlignment: Text.AlignHCenter
-                    visible: !(live.cpuTemp > 0) && !(StressTest.sampleCount >= 0 && StressTestPageModel.sampledTemperature())
+                    visible: !(live.cpuTemp > 0) && !(StressTestEngine.sampleCount >= 0 && StressTestPageModel.sampledTemperature())
                     text: "This computer reports no processor temperature, so there is nothing to draw here."
                     font.pixelSize: 12
                     color: Theme.secondaryLabel
@@ -139,7 +139,7 @@ ColumnLayout {
             }
             PlainText {
                 Layout.fillWidth: true
-                text: "The test stops itself at " + Math.floor(StressTest.temperatureLimit) + " °C. Most processors are designed to run at up to 100 °C."
+                text: "The test stops itself at " + Math.floor(StressTestEngine.temperatureLimit) + " °C. Most processors are designed to run at up to 100 °C."
                 font.pixelSize: 11
                 color: Theme.tertiaryLabel
                 wrapMode: Text.Wrap
@@ -155,7 +155,7 @@ ColumnLayout {
             TimeSeriesChart {
                 Layout.fillWidth: true
                 Layout.preferredHeight: 130
-                samples: StressTest.sampleCount >= 0 ? StressTestPageModel.scoreSeries() : []
+                samples: StressTestEngine.sampleCount >= 0 ? StressTestPageModel.scoreSeries() : []
                 color: Theme.cpu
                 unit: ""
                 showArea: true
@@ -165,9 +165,9 @@ ColumnLayout {
             }
             PlainText {
                 Layout.fillWidth: true
-                text: StressTest.workload === "gpu"
+                text: StressTestEngine.workload === "gpu"
                       ? "Graphics loads per second, back-to-back. A falling line means the GPU is running out of thermal headroom."
-                      : "Matrix passes per second across all " + Formatters.count(StressTest.workers, "worker thread") + ". A falling line while the temperature is at its limit means the computer is slowing itself down."
+                      : "Matrix passes per second across all " + Formatters.count(StressTestEngine.workers, "worker thread") + ". A falling line while the temperature is at its limit means the computer is slowing itself down."
                 font.pixelSize: 11
                 color: Theme.tertiaryLabel
                 wrapMode: Text.Wrap

@@ -1,5 +1,5 @@
 #pragma once
-// The disk benchmark and the stress test as the QML singletons `DiskBenchmark` and `StressTest`:
+// The disk benchmark and the stress test as the QML singletons `DiskBenchmark` and `StressTestEngine`:
 // the shared engines themselves, so the pages bind to their published state.
 #include "Core/StressTest/DiskBenchmark.h"
 #include "Core/StressTest/StressTestEngine.h"
@@ -26,7 +26,7 @@ struct DiskBenchResultForeign {
 struct StressTestSingleton {
     Q_GADGET
     QML_FOREIGN(StressTestEngine)
-    QML_NAMED_ELEMENT(StressTest)
+    QML_NAMED_ELEMENT(StressTestEngine)
     QML_SINGLETON
 public:
     static StressTestEngine* create(QQmlEngine*, QJSEngine*) {

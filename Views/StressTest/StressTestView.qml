@@ -12,15 +12,15 @@ ScrollPage {
     property string workload: "cpu"
     property string load: "all"
     property int duration: 60
-    property real limit: StressTest.storedLimit()
+    property real limit: StressTestEngine.storedLimit()
     property bool copied: false
 
-    readonly property bool running: StressTest.running
+    readonly property bool running: StressTestEngine.running
     readonly property bool onBattery: StressTestPageModel.onBattery
-    readonly property bool gpuUsable: StressTest.gpuChecked && StressTest.gpuReady
-    readonly property var result: StressTest.result
+    readonly property bool gpuUsable: StressTestEngine.gpuChecked && StressTestEngine.gpuReady
+    readonly property var result: StressTestEngine.result
     readonly property bool hasResult: result !== undefined && result !== null
-    readonly property var last: StressTest.sampleCount > 0 ? StressTest.lastSample : undefined
+    readonly property var last: StressTestEngine.sampleCount > 0 ? StressTestEngine.lastSample : undefined
     readonly property bool hasLast: last !== undefined
 
     readonly property var workloads: [
@@ -29,9 +29,9 @@ ScrollPage {
         { value: "both", label: "Both at once", text: "Both at once — the hottest, most demanding option, closest to a long video export or game." }
     ]
     readonly property var loads: [
-        { value: "all", label: StressTest.loadLabel("all"), text: "The hardest test — everything the computer has, all at once. Best for finding cooling problems." },
-        { value: "half", label: StressTest.loadLabel("half"), text: "A realistic heavy workload, like a video export. Less heat than all cores." },
-        { value: "single", label: StressTest.loadLabel("single"), text: "Gentle: one thread. Shows what a single app can do without warming the whole computer." }
+        { value: "all", label: StressTestEngine.loadLabel("all"), text: "The hardest test — everything the computer has, all at once. Best for finding cooling problems." },
+        { value: "half", label: StressTestEngine.loadLabel("half"), text: "A realistic heavy workload, like a video export. Less heat than all cores." },
+        { value: "single", label: StressTestEngine.loadLabel("single"), text: "Gentle: one thread. Shows what a single app can do without warming the whole computer." }
     ]
     readonly property var durations: [
         { value: "60", label: "1 minute" }, { value: "300", label: "5 minutes" },
@@ -54,7 +54,7 @@ ScrollPage {
         return rpm !== undefined && rpm > 0 ? Math.floor(rpm) + " RPM" : "—"
     }
     function speedText(s: real, g: real): string {
-        if (StressTest.workload !== "gpu" && s > 0) return Formatters.number(s)
+        if (StressTestEngine.workload !== "gpu" && s > 0) return Formatters.number(s)
         return g > 0 ? Formatters.number(g) : "—"
     }
     function clockText(seconds: real): string {
@@ -69,7 +69,7 @@ ScrollPage {
         return Formatters.count(m, "minute")
     }
     function verdictColor(reason: string): color {
-        if (reason === "finished") return StressTest.throttling ? Theme.warn : Theme.good
+        if (reason === "finished") return StressTestEngine.throttling ? Theme.warn : Theme.good
         if (reason === "tooHot") return Theme.warn
         if (reason === "failed") return Theme.bad
         return Theme.cpu
@@ -79,15 +79,15 @@ ScrollPage {
     }
     function start(w: string, l: string, d: real) {
         page.copied = false
-        StressTest.start(w, l, d)
+        StressTestEngine.start(w, l, d)
     }
 
     Component.onCompleted: {
-        StressTest.prepareGpu()
+        StressTestEngine.prepareGpu()
         // Started with autoRun (a launch argument), the screen starts the chosen test at once.
-        if (SettingsTabs.autoRun && !StressTest.running) page.start(page.workload, page.load, page.duration)
+        if (SettingsTabs.autoRun && !StressTestEngine.running) page.start(page.workload, page.load, page.duration)
     }
-    Component.onDestruction: if (StressTest.running) StressTest.stop("stoppedByUser")
+    Component.onDestruction: if (StressTestEngine.running) StressTestEngine.stop("stoppedByUser")
 
     // Return starts the test as the start button would; Escape stops a run.
     Shortcut {
@@ -98,7 +98,7 @@ ScrollPage {
     Shortcut {
         sequence: "Escape"
         enabled: page.running
-        onActivated: StressTest.stop("stoppedByUser")
+        onActivated: StressTestEngine.stop("stoppedByUser")
     }
 
     PageHeader {
@@ -124,22 +124,22 @@ ScrollPage {
                 tint: Theme.bad
                 tinted: true
                 fontSize: 13
-                onClicked: StressTest.stop("stoppedByUser")
+                onClicked: StressTestEngine.stop("stoppedByUser")
             }
             ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 4
                 PlainText {
-                    text: StressTest.statusText
+                    text: StressTestEngine.statusText
                     font.pixelSize: 13
                     font.weight: Font.DemiBold
                     wrapMode: Text.Wrap
                     Layout.fillWidth: true
                 }
                 PlainText {
-                    text: page.clockText(StressTest.elapsed) + " elapsed · "
-                          + page.clockText(Math.max(0, StressTest.plannedDuration - StressTest.elapsed)) + " left of "
-                          + page.clockText(StressTest.plannedDuration)
+                    text: page.clockText(StressTestEngine.elapsed) + " elapsed · "
+                          + page.clockText(Math.max(0, StressTestEngine.plannedDuration - StressTestEngine.elapsed)) + " left of "
+                          + page.clockText(StressTestEngine.plannedDuration)
                     font.pixelSize: 12
                     color: Theme.secondaryLabel
                 }
@@ -149,11 +149,11 @@ ScrollPage {
             Layout.fillWidth: true
             from: 0
             to: 1
-            value: Math.min(1, StressTest.elapsed / (StressTest.plannedDuration > 1 ? StressTest.plannedDuration : 1))
+            value: Math.min(1, StressTestEngine.elapsed / (StressTestEngine.plannedDuration > 1 ? StressTestEngine.plannedDuration : 1))
             palette.highlight: Theme.bad
         }
         PlainText {
-            text: "Auto-stops at " + Math.floor(StressTest.temperatureLimit) + " °C · leaving this screen stops the test · closing Rurodida stops it too"
+            text: "Auto-stops at " + Math.floor(StressTestEngine.temperatureLimit) + " °C · leaving this screen stops the test · closing Rurodida stops it too"
             font.pixelSize: 11
             color: Theme.tertiaryLabel
             wrapMode: Text.Wrap
@@ -239,8 +239,8 @@ ScrollPage {
             }
             Metric {
                 label: "Slowed down?"
-                value: StressTest.throttling ? "Yes" : "No"
-                color: StressTest.throttling ? Theme.warn : Theme.good
+                value: StressTestEngine.throttling ? "Yes" : "No"
+                color: StressTestEngine.throttling ? Theme.warn : Theme.good
             }
         }
         RowLayout {
@@ -384,11 +384,11 @@ ScrollPage {
                 }
                 PlainText {
                     visible: page.workload !== "cpu"
-                    text: !StressTest.gpuChecked ? "Looking for a graphics processor…"
-                        : page.gpuUsable ? "Graphics work runs on " + (StressTest.gpuDeviceName || "the GPU") + " with an OpenGL compute shader."
+                    text: !StressTestEngine.gpuChecked ? "Looking for a graphics processor…"
+                        : page.gpuUsable ? "Graphics work runs on " + (StressTestEngine.gpuDeviceName || "the GPU") + " with an OpenGL compute shader."
                         : "This computer reports no workable GPU for an OpenGL load — processor-only tests still work."
                     font.pixelSize: 12
-                    color: StressTest.gpuChecked && !page.gpuUsable ? Theme.warn : Theme.secondaryLabel
+                    color: StressTestEngine.gpuChecked && !page.gpuUsable ? Theme.warn : Theme.secondaryLabel
                     wrapMode: Text.Wrap
                     Layout.fillWidth: true
                 }
@@ -397,7 +397,7 @@ ScrollPage {
     }
 
     StressLiveCards {
-        visible: page.running || StressTest.sampleCount > 0
+        visible: page.running || StressTestEngine.sampleCount > 0
         Layout.fillWidth: true
         last: page.last
         hasLast: page.hasLast

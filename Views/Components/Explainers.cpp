@@ -1,4 +1,4 @@
-#include "Views/Components/ScreenExplainers.h"
+#include "Views/Components/Explainers.h"
 
 #include "Core/Base/Settings.h"
 #include "Platform/Kernel/LinuxSystemInfo.h"

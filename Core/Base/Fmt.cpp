@@ -159,7 +159,8 @@ QString Fmt::duration(int m) {
 }
 
 QString Fmt::hours(double h) {
-    if (h < 48) return QString::asprintf("%.0f hours", h);
+    // One is said in the singular: "1 hour", not "1 hours".
+    if (h < 48) return QString::asprintf(std::round(h) == 1 ? "%.0f hour" : "%.0f hours", h);
     double d = h / 24;
     if (d < 365) return QString::asprintf("%.0f days", d);
     return QString::asprintf("%.1f years", d / 365);

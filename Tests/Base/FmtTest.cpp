@@ -127,6 +127,7 @@ TEST(Fmt, FractionsTemperaturesEnergyDurations) {
         {Fmt::duration(59), "59m"},           {Fmt::duration(60), "1h 0m"},
         {Fmt::duration(135), "2h 15m"},       {Fmt::hours(47.9), "48 hours"},
         {Fmt::hours(48), "2 days"},           {Fmt::hours(8760), "1.0 years"},
+        {Fmt::hours(1.2), "1 hour"},          {Fmt::hours(0.4), "0 hours"},
     };
     for (const auto& [got, want] : cases)
         EXPECT_EQ(got.toStdString(), want);

@@ -1,6 +1,7 @@
 // The shared QML components, built offscreen: what they show for their inputs and settings.
 #include "Tests/Support/MonitorFixtures.h"
 #include "Tests/Support/QmlHarness.h"
+#include "Tests/Support/Wait.h"
 #include "Views/Style/ModuleFiles.h"
 
 #include "Core/Base/SettingDefaults.h"
@@ -455,6 +456,98 @@ TEST_F(Components, ControlsTakeTabAndSpaceAndShowWhereTheFocusIs) {
     }
     EXPECT_EQ(root->property("log").toString(),
               "button;toggle true;chip;storage;picker b;tick true;symbol;card;slider 1;text;");
+}
+
+// Return presses a focused button as Space does; Home and End choose a picker's first and last
+// option; a drop-down shows the ring every control shows.
+TEST_F(Components, ReturnPressesButtonsAndPickersTakeHomeAndEnd) {
+    QQuickItem* root = h.load(
+        doc("Column {\n property string log\n"
+            " PushButton { objectName: 'button'; text: 'Scan'; onClicked: parent.log += 'button;' }\n"
+            " StorageButton { objectName: 'storage'; title: 'Done'; onClicked: parent.log += 'storage;' }\n"
+            " SymbolButton { objectName: 'symbol'; name: 'info.circle'; onClicked: parent.log += 'symbol;' "
+            "}\n"
+            " Segmented { id: picker; objectName: 'picker'; options: ['a', 'b', 'c']; current: 'b'\n"
+            "   onChosen: v => { parent.log += v + ';'; picker.current = v } }\n"
+            " DropDown { objectName: 'drop'; model: ['one', 'two'] }\n"
+            "}"),
+        {480, 400});
+    ASSERT_TRUE(root);
+    QQuickWindow* w = h.window();
+    const struct {
+        const char* control;
+        QList<Qt::Key> keys;
+    } steps[] = {{"button", {Qt::Key_Return}},
+                 {"storage", {Qt::Key_Enter}},
+                 {"symbol", {Qt::Key_Return}},
+                 {"picker", {Qt::Key_End, Qt::Key_Home, Qt::Key_Home}},
+                 {"drop", {}}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.control);
+        QTest::keyClick(w, Qt::Key_Tab);
+        h.settle(20);
+        ASSERT_TRUE(w->activeFocusItem());
+        EXPECT_EQ(w->activeFocusItem()->objectName(), step.control);
+        const QList<QQuickItem*> rings = itemsNamed(w->activeFocusItem(), "focusRing");
+        ASSERT_FALSE(rings.isEmpty());
+        EXPECT_TRUE(rings.first()->isVisible());
+        for (const Qt::Key k : step.keys)
+            QTest::keyClick(w, k);
+        h.settle(20);
+    }
+    EXPECT_EQ(root->property("log").toString(), "button;storage;symbol;c;a;");
+}
+
+// A list with no row to walk is no stop of Tab, either way; once it has rows it is one.
+TEST_F(Components, AListWithoutRowsIsPassedOverByTab) {
+    QQuickItem* root = h.load(doc("Column {\n property int rows: 0\n"
+                                  " PushButton { objectName: 'before'; text: 'Before' }\n"
+                                  " ListView { objectName: 'list'; width: 200; height: 80; model: "
+                                  "parent.rows; RowKeys.enabled: true\n"
+                                  "   delegate: Item { required property int index; width: 200; height: 20\n"
+                                  "     RowFocus { list: ListView.view; index: parent.index } } }\n"
+                                  " PushButton { objectName: 'after'; text: 'After' }\n"
+                                  "}"),
+                              {480, 400});
+    ASSERT_TRUE(root);
+    QQuickWindow* w = h.window();
+    const auto focused = [&] {
+        return w->activeFocusItem() ? w->activeFocusItem()->objectName() : QString();
+    };
+    findItem(root, "before")->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(w, Qt::Key_Tab);
+    EXPECT_TRUE(Wait::equal(focused, QString("after")));
+    QTest::keyClick(w, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(Wait::equal(focused, QString("before")));
+    root->setProperty("rows", 3);
+    h.settle();
+    QTest::keyClick(w, Qt::Key_Tab);
+    h.settle();
+    QQuickItem* list = findItem(root, "list");
+    EXPECT_TRUE(list->hasActiveFocus());
+}
+
+// A strip that scrolls sideways brings the control Tab lands on into sight.
+TEST_F(Components, ASidewaysStripScrollsToTheFocusedControl) {
+    QQuickItem* root = h.load(
+        doc("Flickable {\n objectName: 'strip'; width: 300; height: 40; contentWidth: row.width\n"
+            " FocusFollower { page: parent.parent; across: true }\n"
+            " Row { id: row; spacing: 8\n"
+            "   Repeater { model: 12; PushButton { required property int index; objectName: 'chip' + index\n"
+            "     width: 80; text: 'Chip ' + index } } }\n"
+            "}"),
+        {300, 40});
+    ASSERT_TRUE(root);
+    QQuickWindow* w = h.window();
+    for (int i = 0; i < 12; ++i) {
+        QTest::keyClick(w, Qt::Key_Tab);
+        h.settle(20);
+        QQuickItem* f = w->activeFocusItem();
+        ASSERT_TRUE(f);
+        const QRectF r = f->mapRectToScene(QRectF(0, 0, f->width(), f->height()));
+        EXPECT_GE(r.left(), 0) << f->objectName().toStdString();
+        EXPECT_LE(r.right(), 300) << f->objectName().toStdString();
+    }
 }
 
 // A click outside an open drop-down closes it and does nothing else.

@@ -122,10 +122,10 @@ TEST(FileChooser, ArrowsAndReturnOpenFoldersAndFiles) {
         {FileRequest::Kind::openFile,
          {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Down, Qt::Key_Down, Qt::Key_Return},
          "a.json"},
-        // A save starts on its default button; Tab reaches the rows to pick the folder it goes in,
+        // A save starts on its name; Shift+Tab reaches the rows to pick the folder it goes in,
         // and the typed name is what is saved there.
         {FileRequest::Kind::save,
-         {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Down, Qt::Key_Return, Qt::Key_Return},
+         {Qt::Key_Backtab, Qt::Key_Down, Qt::Key_Return, Qt::Key_Return},
          "sub/out.json"},
     };
     for (const Case& c : cases) {
@@ -204,4 +204,19 @@ TEST(FileChooser, SaveTakesOneNameInTheFolderAndEscapeCancels) {
         ASSERT_TRUE(Wait::until([&] { return f.answer.has_value(); }));
         EXPECT_TRUE(f.answer->isEmpty());
     }
+}
+
+// A save opens with the keyboard on its name: typing goes there at once, no click first.
+TEST(FileChooser, SaveOpensOnItsName) {
+    Fixture f;
+    f.ask(FileRequest::Kind::save);
+    auto* name = findItem(f.w->contentItem(), "chooserName");
+    ASSERT_NE(name, nullptr);
+    EXPECT_TRUE(name->hasActiveFocus());
+    QTest::keyClick(f.w, Qt::Key_A, Qt::ControlModifier);
+    for (const char ch : QByteArray("typed.json"))
+        QTest::keyClick(f.w, ch);
+    QTest::keyClick(f.w, Qt::Key_Return);
+    ASSERT_TRUE(Wait::until([&] { return f.answer.has_value(); }));
+    EXPECT_EQ(*f.answer, QStringList{f.dir.filePath("typed.json")});
 }

@@ -123,18 +123,16 @@ TEST_F(FocusKeeping, ARemovedRowsPlaceIsTakenByTheNextRow) {
 TEST_F(FocusKeeping, ASheetGivesTheKeyboardBackAndOpensOnItsDefaultEachTime) {
     ASSERT_TRUE(tabTo("row a"));
     press(Qt::Key_Space);
-    EXPECT_EQ(focusName(), "sheet") << "no button of the prompt has the keys";
-    // Tab onto the prompt's confirming button, then cancel.
-    ASSERT_TRUE(tabTo("sheetButton0"));
+    EXPECT_EQ(focusName(), "sheetButton0") << "the prompt opens on its default button";
+    // Tab onto the prompt's other button, then cancel.
+    ASSERT_TRUE(tabTo("sheetButton1"));
     press(Qt::Key_Escape);
     EXPECT_EQ(log(), "1;");
     EXPECT_EQ(focusName(), "row a") << "given back where it was";
-    // Asked again, the prompt opens as it first did: Space presses nothing, Return is its default.
+    // Asked again, the prompt opens as it first did, on its default, not where Tab left it.
     press(Qt::Key_Space);
     ASSERT_TRUE(root->property("asking").toBool());
-    EXPECT_EQ(focusName(), "sheet");
-    press(Qt::Key_Space);
-    EXPECT_EQ(log(), "1;") << "Space confirmed the prompt";
+    EXPECT_EQ(focusName(), "sheetButton0");
     press(Qt::Key_Escape);
     EXPECT_EQ(log(), "1;1;");
     EXPECT_EQ(focusName(), "row a");

@@ -87,11 +87,15 @@ QQuickItem* named(const QString& name) {
     return inTree(window()->contentItem(), name);
 }
 
-// The row the keyboard is on, and whether its ring is drawn.
-QQuickItem* keyRow(QQuickItem* list) {
+// The keyboard of a list, the row it is on, and whether its ring is drawn.
+QObject* rowKeysOf(QQuickItem* list) {
     QObject* keys = nullptr;
     for (QObject* c : list->children())
         if (c->inherits("RowKeys")) keys = c;
+    return keys;
+}
+QQuickItem* keyRow(QQuickItem* list) {
+    QObject* keys = rowKeysOf(list);
     return keys ? keys->property("focusedRow").value<QQuickItem*>() : nullptr;
 }
 bool ringShown(QQuickItem* row) {
@@ -444,4 +448,221 @@ TEST_F(RowKeysTest, TreeChartsWalkedByKeys) {
     key(Qt::Key_Space);
     EXPECT_TRUE(StorageScanner::shared().focus() == folder);
     StorageScanner::shared().setFocus(FileNode());
+}
+
+// After an action whose results fill a list, the keyboard is on that list's first row with its
+// ring, not left behind for the next Tab to fall into the sidebar.
+bool keysOnFirstRow(const char* listName) {
+    QQuickItem* list = named(listName);
+    QObject* keys = list ? rowKeysOf(list) : nullptr;
+    return keys && keys->property("focusedIndex").toInt() == 0 && ringShown(keyRow(list));
+}
+std::string focusText() {
+    return focusItem() ? focusItem()->objectName().toStdString() : "nothing";
+}
+
+TEST_F(RowKeysTest, DuplicatesCopyOpensItsSetWithTheKeyboardOnIt) {
+    f.file("d/one.bin", 1'200'000);
+    f.file("e/copy.bin", 1'200'000);
+    scanFixture();
+    openStorage("Duplicates");
+    ASSERT_TRUE(tabTo("findButton"));
+    key(Qt::Key_Space);
+    ASSERT_TRUE(Wait::until([&] { return named("duplicatesList") && rowsIn(named("duplicatesList")) >= 2; }));
+    window()->contentItem()->forceActiveFocus();
+    ASSERT_TRUE(tabTo("duplicatesList"));
+    key(Qt::Key_Down);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(Wait::until([&] { return named("browserRows") && rowsIn(named("browserRows")) == 2; }));
+    EXPECT_TRUE(Wait::until([&] { return keysOnFirstRow("browserRows"); }))
+        << "the keys are on " << focusText();
+}
+
+TEST_F(RowKeysTest, HomeFolderScanEndsWithTheKeyboardOnItsResults) {
+    // The start screen, after a scan that was cancelled.
+    StorageScanner& s = StorageScanner::shared();
+    s.scan(f.path());
+    s.cancel();
+    ASSERT_TRUE(Wait::until([&] { return s.state() == StorageScanner::cancelled; }));
+    writeFixture(qEnvironmentVariable("HOME") + "/rowkeys-home/big.bin", QByteArray(300'000, 'x'));
+    openStorage("Folder Bars");
+    ASSERT_TRUE(tabTo("target:Home Folder"));
+    key(Qt::Key_Space);
+    ASSERT_TRUE(Wait::until([&] { return s.state() == StorageScanner::done; }, 30000));
+    ASSERT_TRUE(Wait::until([&] { return named("folderBarsList") && rowsIn(named("folderBarsList")) >= 1; }));
+    EXPECT_TRUE(Wait::until([&] { return keysOnFirstRow("folderBarsList"); }))
+        << "the keys are on " << focusText();
+}
+
+TEST_F(RowKeysTest, BulkTrashLeavesTheKeyboardOnTheList) {
+    f.file("a.bin", 3'000);
+    f.file("b.bin", 2'000);
+    f.file("c.bin", 1'000);
+    scanFixture();
+    openStorage("Explorer");
+    ASSERT_TRUE(Wait::until([&] { return named("browserRow:c.bin") != nullptr; }));
+    QQuickItem* list = named("browserRows");
+    ASSERT_TRUE(tabTo("browserRows"));
+    ASSERT_TRUE(downTo(list, "browserRow:a.bin"));
+    key(Qt::Key_Space, Qt::ControlModifier);
+    ASSERT_TRUE(downTo(list, "browserRow:b.bin"));
+    key(Qt::Key_Space, Qt::ControlModifier);
+    ASSERT_TRUE(tabToText("Move to Trash…"));
+    key(Qt::Key_Space);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(
+        Wait::until([&] { return !QFile::exists(f.path("a.bin")) && !QFile::exists(f.path("b.bin")); }));
+    EXPECT_TRUE(Wait::until([&] { return keysOnFirstRow("browserRows"); }))
+        << "the keys are on " << focusText();
+}
+
+TEST_F(RowKeysTest, LargestFilesLastRowTrashedLeavesTheRingOnTheNewLast) {
+    f.file("a/big.bin", 5'000'000);
+    f.file("a/mid.bin", 3'000'000);
+    f.file("a/small.bin", 2'000'000);
+    scanFixture();
+    openStorage("Largest Files");
+    ASSERT_TRUE(Wait::until([&] { return named("fileRow:small.bin") != nullptr; }));
+    QQuickItem* list = named("fileList");
+    ASSERT_TRUE(tabTo("fileList"));
+    key(Qt::Key_End);
+    ASSERT_EQ(keyRow(list)->objectName(), "fileRow:small.bin");
+    key(Qt::Key_Delete);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(Wait::until([&] { return !QFile::exists(f.path("a/small.bin")); }));
+    EXPECT_TRUE(Wait::until([&] {
+        QQuickItem* row = keyRow(list);
+        return row && row->objectName() == "fileRow:mid.bin" && ringShown(row);
+    })) << "the keys are on "
+        << focusText();
+}
+
+// A prompt asked from a chart's node menu gives the keys back to the chart when it is answered.
+TEST_F(RowKeysTest, ChartMenuPromptGivesTheKeysBackToTheChart) {
+    f.file("a/one.bin", 300'000);
+    f.file("b/two.bin", 200'000);
+    scanFixture();
+    openStorage("Treemap");
+    ASSERT_TRUE(Wait::until([&] { return named("treeChart") != nullptr; }));
+    QQuickItem* chart = named("treeChart");
+    for (const Qt::Key answer : {Qt::Key_Escape, Qt::Key_Return}) {
+        SCOPED_TRACE(answer);
+        ASSERT_TRUE(tabTo("treeChart"));
+        key(Qt::Key_Menu);
+        ASSERT_TRUE(menuOpenWith("Move to Trash…"));
+        QQuickItem* trash = named("trashItem");
+        ASSERT_TRUE(trash);
+        for (int i = 0; i < 8 && !trash->property("highlighted").toBool(); ++i)
+            key(Qt::Key_Down);
+        key(Qt::Key_Return);
+        ASSERT_TRUE(Wait::until([&] { return named("alertSheet") && named("alertSheet")->isVisible(); }));
+        key(answer);
+        EXPECT_TRUE(Wait::until([&] { return chart->hasActiveFocus(); }))
+            << "the keys are on " << focusText();
+    }
+    EXPECT_TRUE(Wait::until([&] { return !QFile::exists(f.path("a")); }));
+}
+
+// In the browser Ctrl+A ticks every row; the column titles are one stop before the rows, walked
+// with Left and Right and sorted with Space or Return.
+TEST_F(RowKeysTest, BrowserSelectsAllAndSortsByKeys) {
+    f.file("a.bin", 3'000);
+    f.file("b.bin", 2'000);
+    f.folder("sub");
+    scanFixture();
+    openStorage("Explorer");
+    ASSERT_TRUE(Wait::until([&] { return named("browserRow:b.bin") != nullptr; }));
+    auto* browser = qvariant_cast<StorageBrowser*>(named("storageBrowserView")->property("browser"));
+    ASSERT_TRUE(tabTo("browserRows"));
+    for (int twice = 0; twice < 2; ++twice) {
+        key(Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(browser->selectionCount(), 3) << "a second Ctrl+A keeps them all";
+    }
+    key(Qt::Key_Backtab, Qt::ShiftModifier);
+    QQuickItem* header = named("browserHeader");
+    ASSERT_TRUE(header && header->hasActiveFocus())
+        << "the titles are the stop before the rows: " << focusText();
+    ASSERT_TRUE(keyRow(header));
+    EXPECT_EQ(keyRow(header)->objectName(), "sortHeader:Name");
+    EXPECT_TRUE(ringShown(keyRow(header)));
+    key(Qt::Key_Right);
+    key(Qt::Key_Right);
+    EXPECT_EQ(keyRow(header)->objectName(), "sortHeader:Size");
+    key(Qt::Key_Space);
+    EXPECT_EQ(browser->property("sort").toString(), "Size");
+    const bool ascending = browser->property("ascending").toBool();
+    key(Qt::Key_Return);
+    EXPECT_NE(browser->property("ascending").toBool(), ascending) << "a second press flips the direction";
+    key(Qt::Key_Tab);
+    EXPECT_TRUE(named("browserRows")->hasActiveFocus()) << "one stop for all the titles: " << focusText();
+}
+
+// The fifteen view chips are one stop: the arrows walk them, Return chooses.
+TEST_F(RowKeysTest, ModeChipsAreOneStopWalkedByArrows) {
+    f.file("a/one.bin", 300'000);
+    scanFixture();
+    openStorage("Folder Bars");
+    ASSERT_TRUE(tabTo("modeChips"));
+    QQuickItem* chips = named("modeChips");
+    ASSERT_TRUE(keyRow(chips));
+    const QString first = keyRow(chips)->objectName();
+    EXPECT_TRUE(ringShown(keyRow(chips)));
+    key(Qt::Key_Right);
+    const QString second = keyRow(chips)->objectName();
+    EXPECT_NE(second, first);
+    key(Qt::Key_Return);
+    EXPECT_EQ(named("storageView")->property("mode").toString(), second.mid(5));
+    key(Qt::Key_Tab);
+    EXPECT_FALSE(focusItem() && focusItem()->objectName().startsWith("chip:")) << focusText();
+    EXPECT_FALSE(chips->hasActiveFocus());
+}
+
+// The process list's titles are one stop: Right walks them, Space sorts by the one marked.
+TEST_F(RowKeysTest, ProcessColumnsSortByKeys) {
+    Settings::shared().set("processes.tab", "All processes");
+    shell().showMain(Section::processes);
+    settle(150);
+    window()->contentItem()->forceActiveFocus();
+    ASSERT_TRUE(tabTo("processHeader"));
+    QQuickItem* header = named("processHeader");
+    QObject* page = nullptr;
+    for (QQuickItem* up = header; up && !page; up = up->parentItem())
+        page = up->property("page").value<QObject*>();
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(keyRow(header));
+    EXPECT_TRUE(ringShown(keyRow(header)));
+    key(Qt::Key_Space);
+    EXPECT_EQ(page->property("sortKey").toString(), "name");
+    key(Qt::Key_Right);
+    key(Qt::Key_Return);
+    EXPECT_NE(page->property("sortKey").toString(), "name");
+}
+
+// Backspace and Alt+Up go up a folder, back on the folder left; a folder opened starts at its top.
+TEST_F(RowKeysTest, BrowserGoesUpByKeysAndOpensAFolderAtItsTop) {
+    f.file("big.bin", 900'000);
+    f.file("sub/one.bin", 300'000);
+    f.file("sub/two.bin", 200'000);
+    f.file("sub/three.bin", 100'000);
+    scanFixture();
+    openStorage("Explorer");
+    ASSERT_TRUE(Wait::until([&] { return named("browserRow:sub") != nullptr; }));
+    auto* browser = qvariant_cast<StorageBrowser*>(named("storageBrowserView")->property("browser"));
+    QQuickItem* list = named("browserRows");
+    ASSERT_TRUE(tabTo("browserRows"));
+    for (const auto& [up, mods] :
+         {std::pair{Qt::Key_Backspace, Qt::NoModifier}, {Qt::Key_Up, Qt::AltModifier}}) {
+        SCOPED_TRACE(up);
+        ASSERT_TRUE(downTo(list, "browserRow:sub"));
+        key(Qt::Key_Return);
+        ASSERT_TRUE(Wait::until([&] { return named("browserRow:three.bin") != nullptr; }));
+        EXPECT_TRUE(Wait::until([&] { return keysOnFirstRow("browserRows"); }))
+            << "on " << (keyRow(list) ? keyRow(list)->objectName().toStdString() : "no row");
+        key(up, mods);
+        ASSERT_TRUE(Wait::until([&] { return browser->location().root.path() == f.path(); }));
+        EXPECT_TRUE(Wait::until([&] {
+            return keyRow(list) && keyRow(list)->objectName() == "browserRow:sub";
+        })) << "on "
+            << (keyRow(list) ? keyRow(list)->objectName().toStdString() : "no row");
+    }
 }

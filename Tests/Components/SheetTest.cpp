@@ -348,4 +348,110 @@ TEST(SheetAsk, AnswersTheAskerInTheHostWindow) {
     EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
 }
 
+// A prompt opens on its default control, ringed, so that Space and Return both answer it at
+// once; Return stays the default wherever Tab has gone; a sheet that names a field to type into
+// opens on it.
+TEST(SheetFocus, OpensOnItsDefaultControl) {
+    QmlHarness h;
+    QQuickItem* root = h.load(
+        scene("title: 'Move 3 items to the Trash?'; buttons: ['Move to Trash', 'Cancel']"), {640, 480});
+    ASSERT_NE(root, nullptr) << h.warnings().join('\n').toStdString();
+    QQuickWindow* w = h.window();
+    auto* sheet = root->findChild<QQuickItem*>("sheet");
+    ASSERT_NE(sheet, nullptr);
+    const auto focused = [&] {
+        return w->activeFocusItem() ? w->activeFocusItem()->objectName() : QString();
+    };
+    const auto ringed = [&] {
+        QQuickItem* ring = w->activeFocusItem() ? findItem(w->activeFocusItem(), "focusRing") : nullptr;
+        return ring && ring->isVisible();
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> keys;
+        const char* answer;
+    } steps[] = {
+        {"Space", [&] { QTest::keyClick(w, Qt::Key_Space); }, "chosen0;"},
+        {"Return", [&] { QTest::keyClick(w, Qt::Key_Return); }, "chosen0;"},
+        {"Tab, Return",
+         [&] {
+             QTest::keyClick(w, Qt::Key_Tab);
+             QTest::keyClick(w, Qt::Key_Return);
+         },
+         "chosen0;"},
+        {"Tab, Space",
+         [&] {
+             QTest::keyClick(w, Qt::Key_Tab);
+             QTest::keyClick(w, Qt::Key_Space);
+         },
+         "chosen1;"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        root->setProperty("log", QString());
+        sheet->setProperty("shown", true);
+        h.settle();
+        EXPECT_EQ(focused(), "sheetButton0");
+        EXPECT_TRUE(ringed());
+        s.keys();
+        h.settle(20);
+        EXPECT_EQ(root->property("log").toString(), s.answer);
+        sheet->setProperty("shown", false);
+        h.settle();
+    }
+
+    QmlHarness named;
+    QQuickItem* form = named.load(
+        scene("initialFocus: name; buttons: ['Save', 'Cancel']", "TextBox { id: name; objectName: 'name' }"),
+        {640, 480});
+    ASSERT_NE(form, nullptr) << named.warnings().join('\n').toStdString();
+    form->findChild<QQuickItem*>("sheet")->setProperty("shown", true);
+    named.settle();
+    for (const char ch : QByteArray("out"))
+        QTest::keyClick(named.window(), ch);
+    QQuickItem* name = findItem(named.window()->contentItem(), "name");
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->property("text").toString(), "out");
+    QTest::keyClick(named.window(), Qt::Key_Return);
+    EXPECT_EQ(form->property("log").toString(), "chosen0;");
+    EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
+}
+
+// A prompt chosen from a menu gives the keys back, when it closes, to what opened the menu.
+TEST(SheetFocus, GivesTheKeysBackToWhatOpenedTheMenu) {
+    QmlHarness h;
+    QQuickItem* root =
+        h.load("import QtQuick\nimport QtQuick.Controls\nimport Rurodida\n"
+               "Item {\n"
+               "  TextField { objectName: 'field'; width: 100; focus: true }\n"
+               "  PushButton { objectName: 'opener'; y: 60; text: 'More'; onClicked: menu.popup(0, 30) }\n"
+               "  Menu { id: menu; MenuItem { text: 'Move to Trash…'; onTriggered: sheet.shown = true } }\n"
+               "  Sheet { id: sheet; objectName: 'sheet'; title: 'Move it?'\n"
+               "    buttons: ['Move to Trash', 'Cancel']; onChosen: sheet.shown = false }\n"
+               "}\n",
+               {480, 360});
+    ASSERT_NE(root, nullptr) << h.warnings().join('\n').toStdString();
+    QQuickWindow* w = h.window();
+    for (const Qt::Key answer : {Qt::Key_Escape, Qt::Key_Return}) {
+        SCOPED_TRACE(answer);
+        findItem(root, "opener")->forceActiveFocus(Qt::TabFocusReason);
+        h.settle();
+        QTest::keyClick(w, Qt::Key_Space);
+        h.settle();
+        QTest::keyClick(w, Qt::Key_Down);
+        QTest::keyClick(w, Qt::Key_Return);
+        h.settle();
+        auto* sheet = root->findChild<QQuickItem*>("sheet");
+        ASSERT_TRUE(sheet->isVisible()) << "the menu's item opened the prompt";
+        QTest::keyClick(w, answer);
+        h.settle();
+        ASSERT_FALSE(sheet->isVisible());
+        EXPECT_TRUE(Wait::until([&] {
+            return w->activeFocusItem() && w->activeFocusItem()->objectName() == "opener";
+        })) << "the keys are on "
+            << (w->activeFocusItem() ? w->activeFocusItem()->objectName().toStdString() : "nothing");
+    }
+    EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
+}
+
 } // namespace

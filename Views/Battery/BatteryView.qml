@@ -18,6 +18,10 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
         clip: true
         ScrollBar.vertical: ScrollBar {}
+        // The control Tab reaches is shown whole, its ring and some room around it included.
+        FocusFollower {
+            page: scroller
+        }
 
         ColumnLayout {
             id: column

@@ -18,6 +18,8 @@ T.ComboBox {
     font.family: Theme.fontFamily
     font.pixelSize: 12
     opacity: enabled ? 1 : 0.45
+    // Tab reaches it; a click opens the list without marking the keyboard's place.
+    focusPolicy: Qt.TabFocus
 
     delegate: T.ItemDelegate {
         id: choice
@@ -72,8 +74,13 @@ T.ComboBox {
         implicitWidth: 120
         radius: 6
         color: Theme.alpha(Theme.primary, box.hovered || box.pressed ? 0.11 : 0.07)
-        border.width: box.visualFocus ? 2 : 1
-        border.color: box.visualFocus ? Theme.alpha(Theme.accent, 0.6) : Theme.alpha(Theme.primary, 0.1)
+        border.width: 1
+        border.color: Theme.alpha(Theme.primary, 0.1)
+        // The keyboard's place is the ring every control shows, not a border of its own.
+        FocusRing {
+            control: box
+            controlRadius: 6
+        }
         HoverHandler {
             cursorShape: box.enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
         }

@@ -23,6 +23,8 @@ Sheet {
     message: chooser.replacing.length > 0 && chooser.replacing === FileChooser.join(chooser.folder, nameField.text)
              ? "“" + FileNames.display(nameField.text) + "” already exists. Save again to replace it." : ""
     minimumWidth: 480
+    // A save starts on its name.
+    initialFocus: chooser.kind === 3 ? nameField : null
     maximumWidth: 560
     onChosen: index => {
         if (index !== 0) {

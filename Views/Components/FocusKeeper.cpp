@@ -1,9 +1,12 @@
 #include "FocusKeeper.h"
+#include "RowKeys.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QtQml/qqml.h>
 #include <limits>
 #include <utility>
 
@@ -35,6 +38,20 @@ bool takesTab(const QQuickItem* item) {
 QRectF sceneRect(const QQuickItem* item) {
     return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
 }
+// What holds the results of the work: a list with rows to walk (not a header or a picker laid
+// out across), or a control that says it does (a chart).
+QQuickItem* firstResults(QQuickItem* item) {
+    if (!item->isVisible()) return nullptr;
+    if (takesTab(item)) {
+        auto* keys = qobject_cast<RowKeys*>(qmlAttachedPropertiesObject<RowKeys>(item, false));
+        if (keys ? keys->enabled() && !keys->across() && keys->rowCount() > 0
+                 : item->property("holdsResults").toBool())
+            return item;
+    }
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = firstResults(child)) return found;
+    return nullptr;
+}
 void collectStops(QQuickItem* item, QList<QQuickItem*>& out) {
     if (!item->isVisible()) return;
     if (takesTab(item)) out << item;
@@ -53,11 +70,19 @@ public:
                 Qt::QueuedConnection);
         // The scene is torn down after the event loop: nothing is kept then.
         connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] {
+            stopAwaiting();
             disconnect(m_window, nullptr, this, nullptr);
             for (const QMetaObject::Connection& c : std::exchange(m_watch, {}))
                 disconnect(c);
         });
         focusChanged();
+    }
+
+protected:
+    // Any key or click of the user's own ends the wait for results.
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress) stopAwaiting();
+        return false;
     }
 
 private:
@@ -134,7 +159,11 @@ private:
                 scope = &p;
                 break;
             }
-        if (!scope || scope->ancestor->inherits("QQuickLoader")) return;
+        if (!scope) return;
+        // A screen loaded in place of the one the keyboard was on (a scan's results, a set of
+        // copies opened in the browser) has the keyboard on its results once they are there.
+        if (QQuickItem* loader = scope->ancestor; loader->inherits("QQuickLoader"))
+            return awaitResults(loader->parentItem() ? loader->parentItem() : loader);
         QList<QQuickItem*> stops;
         collectStops(scope->ancestor, stops);
         const QPointF centre = scope->ancestor->mapToScene(scope->rect.center());
@@ -157,7 +186,7 @@ private:
         // Else its neighbour in Tab order, the next one first.
         for (QQuickItem* n : {m_next.data(), m_previous.data()})
             if (!best && takesTab(n) && within(n, scope->ancestor)) best = n;
-        if (!best) return;
+        if (!best) return awaitResults(scope->ancestor);
         // A control disabled while the work it started runs has the keys back when it is done,
         // unless they were taken elsewhere meanwhile.
         if (QPointer<QQuickItem> waiting = m_last; waiting && waiting->isVisible() && !waiting->isEnabled()) {
@@ -173,7 +202,38 @@ private:
         best->forceActiveFocus(Qt::OtherFocusReason);
     }
 
+    // Looked for at every frame until the results are there, the region goes, the keyboard is
+    // put on a control, or the user acts.
+    void awaitResults(QQuickItem* region) {
+        m_region = region;
+        if (!m_awaiting) {
+            m_awaiting = true;
+            m_window->installEventFilter(this);
+            connect(m_window, &QQuickWindow::afterAnimating, this, &Keeper::lookForResults);
+        }
+        m_window->update();
+    }
+    void stopAwaiting() {
+        if (!std::exchange(m_awaiting, false)) return;
+        m_region = nullptr;
+        m_window->removeEventFilter(this);
+        disconnect(m_window, &QQuickWindow::afterAnimating, this, &Keeper::lookForResults);
+    }
+    void lookForResults() {
+        if (!m_region || !m_region->isVisible()) return stopAwaiting();
+        QQuickItem* focus = m_window->activeFocusItem();
+        if (focus && focus->isVisible() && holdsTheKeys(focus)) return stopAwaiting();
+        QQuickItem* results = firstResults(m_region);
+        if (!results) return;
+        stopAwaiting();
+        if (auto* keys = qobject_cast<RowKeys*>(qmlAttachedPropertiesObject<RowKeys>(results, false)))
+            keys->setCurrentIndex(0);
+        results->forceActiveFocus(Qt::OtherFocusReason);
+    }
+
     QQuickWindow* m_window;
+    QPointer<QQuickItem> m_region;
+    bool m_awaiting = false;
     QPointer<QQuickItem> m_last;
     QString m_name;
     QList<Place> m_places;

@@ -2,7 +2,7 @@ import QtQuick
 import Rurodida
 
 // A small button: an optional symbol and a text, bordered or plain, optionally tinted. Tab
-// reaches it and Space presses it.
+// reaches it and Space or Return presses it.
 Rectangle {
     id: button
     property string text
@@ -18,8 +18,10 @@ Rectangle {
     radius: 6
     opacity: enabled ? 1 : 0.4
     activeFocusOnTab: true
-    Keys.onSpacePressed: event => {
-        if (!event.isAutoRepeat)
+    // Space or Return presses it, as a click does (Return in a sheet is the sheet's default).
+    Keys.onPressed: event => {
+        event.accepted = Sheets.pressesButton(event.key, button);
+        if (event.accepted && !event.isAutoRepeat)
             button.clicked();
     }
     Accessible.role: Accessible.Button

@@ -35,6 +35,10 @@ void RowKeys::setEnabled(bool on) {
     m_list->setActiveFocusOnTab(on);
     if (on) {
         m_list->installEventFilter(this);
+        // A ListView's rows go and come with its model (a file moved to the Trash, a folder
+        // loaded): the keyboard's row follows at once, not at the next key.
+        if (m_list->metaObject()->indexOfSignal("countChanged()") >= 0)
+            connect(m_list, SIGNAL(countChanged()), this, SLOT(rowsChanged()));
         // Not a focus event: a ListView passes its focus on to a delegate, which gets that.
         m_focusWatch = connect(m_list, &QQuickItem::activeFocusChanged, this, [this](bool in) {
             disconnect(m_itemWatch);
@@ -48,6 +52,8 @@ void RowKeys::setEnabled(bool on) {
         });
     } else {
         m_list->removeEventFilter(this);
+        if (m_list->metaObject()->indexOfSignal("countChanged()") >= 0)
+            disconnect(m_list, SIGNAL(countChanged()), this, SLOT(rowsChanged()));
         disconnect(m_focusWatch);
         disconnect(m_itemWatch);
     }
@@ -142,6 +148,15 @@ void RowKeys::syncCurrent() {
         m_current = std::min(m_current, int(rows.size()) - 1);
 }
 
+void RowKeys::rowsChanged() {
+    if (!indexed()) return;
+    syncCurrent();
+    // Rows that arrive while the list has the keys start the keyboard on the first.
+    if (m_current < 0 && rowCount() > 0 && ownsFocus()) m_current = 0;
+    setRow(rowAt(m_current));
+    emit currentChanged();
+}
+
 // A ListView of cards makes the cards near sight only: walking past the last one made scrolls
 // on until the next card, and its rows, are there.
 void RowKeys::reachRows(int index) {
@@ -226,8 +241,27 @@ void RowKeys::showRow(QQuickItem* row) const {
     }
 }
 
+// Tab goes on past a list that has nothing to walk, the way it came.
+void RowKeys::passOver(bool forward) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, forward] {
+            if (!m_list || !m_list->hasActiveFocus() || rowCount() > 0) return;
+            QQuickItem* next = m_list->nextItemInFocusChain(forward);
+            if (next && next != m_list)
+                next->forceActiveFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        },
+        Qt::QueuedConnection);
+}
+
 bool RowKeys::eventFilter(QObject* watched, QEvent* event) {
     if (watched != m_list || !m_enabled) return false;
+    if (event->type() == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) && rowCount() == 0)
+            passOver(reason == Qt::TabFocusReason);
+        return false;
+    }
     if (event->type() != QEvent::KeyPress) return false;
     // Keys that a control inside a row left unanswered pass by; only the list's own are read.
     if (!ownsFocus()) return false;
@@ -236,13 +270,20 @@ bool RowKeys::eventFilter(QObject* watched, QEvent* event) {
     const bool plain = mods == Qt::NoModifier;
     bool done = false;
     syncCurrent();
+    if (key->matches(QKeySequence::SelectAll)) {
+        if (m_list->metaObject()->indexOfMethod("keySelectAll()") < 0) return false;
+        QMetaObject::invokeMethod(m_list, "keySelectAll");
+        event->accept();
+        return true;
+    }
+    const int back = m_across ? Qt::Key_Left : Qt::Key_Up;
+    const int on = m_across ? Qt::Key_Right : Qt::Key_Down;
+    if (key->key() == back || key->key() == on) {
+        moveTo(key->key() == back ? std::max(0, m_current - 1) : m_current + 1);
+        event->accept();
+        return true;
+    }
     switch (key->key()) {
-    case Qt::Key_Up:
-        moveTo(std::max(0, m_current - 1)), done = true;
-        break;
-    case Qt::Key_Down:
-        moveTo(m_current + 1), done = true;
-        break;
     case Qt::Key_Home:
         moveTo(0), done = true;
         break;

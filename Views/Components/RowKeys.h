@@ -3,7 +3,9 @@
 // list, the arrow keys walk its rows, and Space, Return, the Menu key (or Shift+F10) and Delete
 // act on the row the keyboard is on, as in a file manager. A row is an item carrying a RowFocus;
 // it says what it does with a key by defining keyToggle(), keyOpen(), keyMenu() or keyTrash(),
-// and a key it has no function for goes on to the items around the list.
+// and a key it has no function for goes on to the items around the list. A list that ticks
+// rows defines keySelectAll() for Ctrl+A. A list with no row is passed over by Tab. A row of
+// column headers is such a list laid out across, walked with Left and Right.
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
@@ -18,6 +20,8 @@ class RowKeys : public QObject {
     // Walks the rows found inside the item (cards of rows, rows in a column), not the delegates
     // of a ListView.
     Q_PROPERTY(bool nested READ nested WRITE setNested NOTIFY enabledChanged)
+    // Its rows stand side by side (a header's columns): Left and Right walk them.
+    Q_PROPERTY(bool across MEMBER m_across NOTIFY enabledChanged)
     Q_PROPERTY(int currentIndex READ currentIndex WRITE setCurrentIndex NOTIFY currentChanged)
     // The row the keyboard is on while the list has the focus: -1 and null otherwise.
     Q_PROPERTY(int focusedIndex READ focusedIndex NOTIFY currentChanged)
@@ -29,6 +33,7 @@ public:
     bool enabled() const { return m_enabled; }
     void setEnabled(bool on);
     bool nested() const { return m_nested; }
+    bool across() const { return m_across; }
     void setNested(bool on);
     int currentIndex() const { return m_current; }
     void setCurrentIndex(int index);
@@ -46,10 +51,14 @@ signals:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+private slots:
+    void rowsChanged();
+
 private:
     bool indexed() const;
     bool ownsFocus() const;
     QList<QQuickItem*> scanRows() const;
+    void passOver(bool forward);
     void syncCurrent();
     void setRow(QQuickItem* row);
     void reachRows(int index);
@@ -62,6 +71,7 @@ private:
     QPointer<QQuickItem> m_currentRow;
     bool m_enabled = false;
     bool m_nested = false;
+    bool m_across = false;
     int m_current = -1;
     QMetaObject::Connection m_menuWatch;
     QMetaObject::Connection m_focusWatch;

@@ -6,7 +6,8 @@ import Rurodida
 
 // A segmented picker: one capsule of options, the current one raised. `options` holds texts or
 // {label, value}; choosing one emits `chosen(value)` and leaves `current` to the owner. With the
-// focus, the arrow keys choose the option beside the current one.
+// focus, the arrow keys choose the option beside the current one, Home and End the first and
+// the last.
 Rectangle {
     id: picker
     property var options: []
@@ -21,14 +22,28 @@ Rectangle {
     opacity: enabled ? 1 : 0.45
     activeFocusOnTab: true
 
+    function values(): var {
+        return picker.options.map(o => typeof o === "string" ? o : o.value);
+    }
+    function pick(index: int) {
+        const values = picker.values();
+        if (index >= 0 && index < values.length && values[index] !== picker.current)
+            picker.chosen(values[index]);
+    }
     function step(by: int) {
-        const values = picker.options.map(o => typeof o === "string" ? o : o.value);
-        const next = values.indexOf(picker.current) + by;
-        if (next >= 0 && next < values.length)
-            picker.chosen(values[next]);
+        picker.pick(picker.values().indexOf(picker.current) + by);
     }
     Keys.onLeftPressed: picker.step(-1)
     Keys.onRightPressed: picker.step(1)
+    Keys.onPressed: event => {
+        if (event.key === Qt.Key_Home)
+            picker.pick(0);
+        else if (event.key === Qt.Key_End)
+            picker.pick(picker.options.length - 1);
+        else
+            return;
+        event.accepted = true;
+    }
 
     FocusRing {
         controlRadius: picker.radius

@@ -6,9 +6,11 @@ import Rurodida
 
 // A sheet or alert of the window it is declared in: drawn over the whole window, sidebar
 // included, and modal while `shown`. No press, release, wheel or hover reaches what lies
-// beneath; it takes the keyboard when it opens, keeps it among its own controls (Tab and
-// Shift+Tab cycle through them, Space presses the focused one) and gives it back when it
-// closes; Return chooses the default button and Escape the cancel button. An alert is its `title`, `message` and
+// beneath; it takes the keyboard when it opens, on its default button (or the control it names
+// in `initialFocus`, such as a name to type), keeps it among its own controls (Tab and
+// Shift+Tab cycle through them, Space or Return presses the focused one) and gives it back when
+// it closes, to what opened the menu it came from if it came from one; Return elsewhere chooses
+// the default button and Escape the cancel button. An alert is its `title`, `message` and
 // `buttons`; a sheet puts its own content inside and answers `accepted` and `cancelled`.
 // The owner decides when it is shown: choosing only reports the answer.
 FocusScope {
@@ -23,6 +25,8 @@ FocusScope {
     property int cancelButton: buttons.length > 0 ? buttons.length - 1 : -1
     // Whether Escape answers a sheet without buttons (`cancelled`).
     property bool escapeCancels: true
+    // The control the keys start on; without one, the default button.
+    property Item initialFocus: null
     // A click on the dimmed window around the card cancels only where the screen says so.
     property bool backdropCloses: false
     property bool destructive: false
@@ -65,11 +69,18 @@ FocusScope {
     }
     function present() {
         const current = sheet.windowFocus;
-        // A menu that had the keys is closed below; there is nothing to give them back to.
-        sheet.returnFocus = current && !sheet.isAncestorOf(current) && !Sheets.inPopup(current) ? current : null;
+        // A menu that had the keys is closed below: they go back to what had them before it.
+        sheet.returnFocus = current && !sheet.isAncestorOf(current) ? Sheets.beneathPopup(sheet, current) : null;
         Sheets.closePopups(sheet);
         Sheets.hold(sheet, true);
         sheet.forceActiveFocus();
+        // A control of the content that asks for the keys keeps them.
+        if (sheet.Window.activeFocusItem !== sheet)
+            return;
+        const first = sheet.initialFocus ?? buttonRepeater.itemAt(sheet.buttons.length - 1 - sheet.defaultButton);
+        // Asked before the sheet is drawn: its own visibility follows `shown` a moment later.
+        if (first && first.enabled)
+            first.forceActiveFocus(Qt.TabFocusReason);
     }
     function dismiss() {
         Sheets.hold(sheet, false);
@@ -260,6 +271,7 @@ FocusScope {
                 spacing: 8
                 // Made from the leftmost, so that Tab walks them in the order they are seen.
                 Repeater {
+                    id: buttonRepeater
                     model: sheet.buttons.length
                     delegate: PushButton {
                         required property int index

@@ -47,6 +47,8 @@ public:
         window->installEventFilter(this);
         connect(window, &QQuickWindow::activeFocusItemChanged, this, &SheetKeeper::reclaim,
                 Qt::QueuedConnection);
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
+                [this] { disconnect(m_window, nullptr, this, nullptr); });
     }
     static SheetKeeper* of(QQuickWindow* window) {
         if (!window) return nullptr;
@@ -61,6 +63,8 @@ public:
             startOver(sheet);
         }
     }
+    // What had the keys before a menu took them, for a sheet that menu opens.
+    QQuickItem* beneath() const { return m_beneath; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -98,13 +102,14 @@ private:
     void reclaim() {
         QQuickItem* sheet = top();
         QQuickItem* focus = m_window->activeFocusItem();
+        if (focus && !inPopupItem(focus) && !Sheets::holdsKeys(m_window)) m_beneath = focus;
         if (!sheet || !focus || within(focus, sheet) || inPopupItem(focus)) return;
         sheet->forceActiveFocus(Qt::OtherFocusReason);
     }
 
     // A sheet opens as it did the first time, on the control it names for the keys or on
-    // none, whatever was focused in it when it last closed: a prompt shown again never opens
-    // with its confirming button under Space.
+    // none (the sheet then puts them on its default button), whatever was focused in it when it
+    // last closed.
     void startOver(QQuickItem* sheet) {
         m_first.removeIf([](const auto& f) { return f.first.isNull(); });
         auto it =
@@ -122,6 +127,7 @@ private:
     }
 
     QQuickWindow* m_window;
+    QPointer<QQuickItem> m_beneath;
     QList<QPointer<QQuickItem>> m_sheets;
     // Each sheet this window has shown, with what had the keys in it when it first opened.
     QList<std::pair<QPointer<QQuickItem>, QPointer<QQuickItem>>> m_first;
@@ -157,15 +163,19 @@ Sheets* Sheets::create(QQmlEngine*, QJSEngine*) {
 
 void Sheets::follow(QQuickItem* sheet) const {
     if (!sheet) return;
-    const auto place = [sheet](QQuickWindow* window) {
+    const auto place = [sheet] {
+        QQuickWindow* window = sheet->window();
         if (!window) return;
+        // Watching from now on: a menu opened before the sheet is asked for is known.
+        SheetKeeper::of(window);
         if (sheet->parentItem() != window->contentItem()) sheet->setParentItem(window->contentItem());
         QMetaObject::invokeMethod(sheet, "adopt");
     };
     // Queued: the window is handed down the item tree while the signal is emitted, and moving
-    // an item then would change the tree being walked.
+    // an item then would change the tree being walked. By then that window may be gone: the
+    // sheet's window of the moment is the one.
     connect(sheet, &QQuickItem::windowChanged, sheet, place, Qt::QueuedConnection);
-    place(sheet->window());
+    place();
 }
 
 void Sheets::closePopups(QQuickItem* inWindow) const {
@@ -180,8 +190,23 @@ bool Sheets::inPopup(QQuickItem* item) const {
     return inPopupItem(item);
 }
 
+QQuickItem* Sheets::beneathPopup(QQuickItem* sheet, QQuickItem* focus) const {
+    if (!focus || !inPopupItem(focus)) return focus;
+    SheetKeeper* k = sheet ? SheetKeeper::of(sheet->window()) : nullptr;
+    QQuickItem* back = k ? k->beneath() : nullptr;
+    return back && back->window() == sheet->window() ? back : nullptr;
+}
+
 void Sheets::hold(QQuickItem* sheet, bool shown) const {
     if (SheetKeeper* k = sheet ? SheetKeeper::of(sheet->window()) : nullptr) k->hold(sheet, shown);
+}
+
+bool Sheets::pressesButton(int key, QQuickItem* button) const {
+    if (key == Qt::Key_Space) return true;
+    if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+    for (const QQuickItem* i = button; i; i = i->parentItem())
+        if (i->property("holdsKeys").toBool()) return false;
+    return true;
 }
 
 bool Sheets::holdsKeys(const QQuickWindow* window) {

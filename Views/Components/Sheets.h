@@ -28,11 +28,18 @@ public:
     static void closePopupsIn(QQuickWindow* window);
     // Whether the item is drawn inside a popup (a menu, a popover).
     Q_INVOKABLE bool inPopup(QQuickItem* item) const;
+    // What the keys go back to when a sheet shown while they were on `focus` closes: that
+    // control, or, when it lies in a menu, what had them before the menu opened.
+    Q_INVOKABLE QQuickItem* beneathPopup(QQuickItem* sheet, QQuickItem* focus) const;
 
     // A shown sheet keeps its window's keyboard: Tab and Shift+Tab cycle through its own
     // controls, and focus that goes anywhere else but a popup comes back to it. The sheet
     // shown last is the one that keeps it.
     Q_INVOKABLE void hold(QQuickItem* sheet, bool shown) const;
+
+    // Whether the key presses a focused button: Space always, Return and Enter outside a sheet
+    // (in a sheet they choose its default button, wherever the keyboard is).
+    Q_INVOKABLE bool pressesButton(int key, QQuickItem* button) const;
 
     // True while the window's keyboard focus lies inside a shown sheet: window-wide key
     // handlers then leave the keys to it.

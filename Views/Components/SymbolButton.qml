@@ -1,8 +1,9 @@
 import QtQuick
 import Rurodida
 
-// A symbol that acts when clicked, as an information button does: Tab stops on it, Space
-// presses it, and its help text shows while the pointer rests on it or the keyboard is on it.
+// A symbol that acts when clicked, as an information button does: Tab stops on it, Space or
+// Return presses it, and its help text shows while the pointer rests on it or the keyboard is
+// on it.
 Item {
     id: button
     property alias name: glyph.name
@@ -14,8 +15,10 @@ Item {
     implicitWidth: glyph.width + 4
     implicitHeight: glyph.height + 4
     activeFocusOnTab: true
-    Keys.onSpacePressed: event => {
-        if (!event.isAutoRepeat)
+    // Space or Return presses it, as a click does (Return in a sheet is the sheet's default).
+    Keys.onPressed: event => {
+        event.accepted = Sheets.pressesButton(event.key, button);
+        if (event.accepted && !event.isAutoRepeat)
             button.clicked();
     }
     Accessible.role: Accessible.Button

@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Layouts
 import Rurodida
 
-// One sortable column title: a click sorts by its key, a second click flips the direction.
+// One sortable column title: a click, or Space or Return while the keyboard is on it in its
+// header row, sorts by its key; a second one flips the direction.
 Item {
     id: cell
     required property ProcessesPageModel page
@@ -40,6 +41,12 @@ Item {
             bold: true
             color: Theme.secondaryLabel
         }
+    }
+    function keyToggle() { cell.page.headerClicked(cell.key) }
+    function keyOpen() { cell.page.headerClicked(cell.key) }
+    RowFocus {
+        list: cell.parent
+        anchors.margins: -3
     }
     HoverHandler {
         id: hover

@@ -29,6 +29,11 @@ Item {
             spacing: 0
 
             RowLayout {
+                objectName: "processHeader"
+                // One Tab stop: Left and Right walk the titles, Space or Return sorts.
+                RowKeys.enabled: true
+                RowKeys.nested: true
+                RowKeys.across: true
                 Layout.fillWidth: true
                 Layout.leftMargin: 16
                 Layout.rightMargin: 16

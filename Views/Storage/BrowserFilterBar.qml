@@ -42,6 +42,11 @@ Item {
                 flick.contentX = Math.max(0, Math.min(flick.contentWidth - flick.width, flick.contentX - delta));
             }
         }
+        // Tab to a chip beyond the edge scrolls the strip to it.
+        FocusFollower {
+            page: flick
+            across: true
+        }
         Row {
             id: strip
             x: 16

@@ -31,13 +31,22 @@ bool BrowserKeyMonitor::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool BrowserKeyMonitor::handle(QKeyEvent* key) {
-    if (m_browser->selectionCount() == 0 || m_browser->trashPromptOpen()) return false;
+    if (m_browser->trashPromptOpen()) return false;
     // A sheet over the window answers its own keys.
     if (Sheets::holdsKeys(m_window)) return false;
     if (QQuickItem* focus = m_window->activeFocusItem();
         focus && (focus->inherits("QQuickTextInput") || focus->inherits("QQuickTextEdit")))
         return false;
-    const bool control = key->modifiers() & Qt::ControlModifier;
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    // Up to the folder around, as a file manager goes.
+    if ((key->key() == Qt::Key_Backspace && mods == Qt::NoModifier) ||
+        (key->key() == Qt::Key_Up && mods == Qt::AltModifier)) {
+        m_browser->up();
+        key->accept();
+        return true;
+    }
+    if (m_browser->selectionCount() == 0) return false;
+    const bool control = mods & Qt::ControlModifier;
     if (key->key() == Qt::Key_Space && !control) {
         m_browser->quickLookSelected();
         key->accept();

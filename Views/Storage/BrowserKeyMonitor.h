@@ -1,9 +1,10 @@
 #pragma once
-// The browser's keys in its own window while it is shown: Space previews the selection and
-// Ctrl+Backspace or Ctrl+Delete moves it to the Trash. The list (or a window where nothing has
-// the focus) hears them first; any other focused control first, so Space presses a focused
-// button, and the browser only gets what it leaves. A text field keeps its keys, a sheet holds
-// them, and with an empty selection the key goes on.
+// The browser's keys in its own window while it is shown: Backspace or Alt+Up goes up to the
+// folder around, Space previews the selection and Ctrl+Backspace or Ctrl+Delete moves it to the
+// Trash. The list (or a window where nothing has the focus) hears them first; any other focused
+// control first, so Space presses a focused button, and the browser only gets what it leaves. A
+// text field keeps its keys, a sheet holds them, and with an empty selection a key for it goes
+// on.
 #include "Core/Storage/StorageBrowser.h"
 
 #include <QKeyEvent>

@@ -19,8 +19,11 @@ Item {
         if (h.length === 0)
             return
         const row = BrowserDesk.rowOf(area.browser, h)
-        if (row >= 0)
+        if (row >= 0) {
             rows.positionViewAtIndex(row, ListView.Center)
+            // Up from a folder, the keyboard is on the folder it came from.
+            rows.RowKeys.currentIndex = row
+        }
     }
 
     ColumnLayout {
@@ -32,6 +35,11 @@ Item {
             Layout.preferredHeight: header.implicitHeight + 12
             color: Theme.alpha(Theme.primary, 0.04)
             RowLayout {
+                objectName: "browserHeader"
+                // One Tab stop: Left and Right walk the titles, Space or Return sorts.
+                RowKeys.enabled: true
+                RowKeys.nested: true
+                RowKeys.across: true
                 id: header
                 anchors.fill: parent
                 anchors.leftMargin: 10
@@ -92,6 +100,11 @@ Item {
                 model: area.browser.visibleModel
                 boundsBehavior: Flickable.StopAtBounds
                 RowKeys.enabled: true
+                // Ctrl+A ticks every row shown, as the header's circle does.
+                function keySelectAll() {
+                    if (!area.browser.allVisibleSelected)
+                        area.browser.selectAll()
+                }
                 footer: Item {
                     height: 6
                 }
@@ -113,7 +126,11 @@ Item {
     // After a new place loads, the row it points out is scrolled into the middle.
     Connections {
         target: area.browser
-        function onLocationChanged() { highlightWait.restart() }
+        function onLocationChanged() {
+            // A place newly opened is walked from its top, not from the row the last one was on.
+            rows.RowKeys.currentIndex = 0
+            highlightWait.restart()
+        }
         function onLoadingChanged() { if (!area.browser.loading) highlightWait.restart() }
     }
     Timer {

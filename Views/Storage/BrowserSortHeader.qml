@@ -2,8 +2,9 @@ import QtQuick
 import QtQuick.Layouts
 import Rurodida
 
-// One sortable column title: the accent colour and an arrow while it is the sort key; a click
-// sorts by it or flips the direction.
+// One sortable column title: the accent colour and an arrow while it is the sort key; a click,
+// or Space or Return while the keyboard is on it in its header row, sorts by it or flips the
+// direction.
 Item {
     id: head
     required property StorageBrowser browser
@@ -36,6 +37,12 @@ Item {
             size: 8
             color: head.tint
         }
+    }
+    function keyToggle() { head.browser.sortBy(head.title) }
+    function keyOpen() { head.browser.sortBy(head.title) }
+    RowFocus {
+        list: head.parent
+        anchors.margins: -3
     }
     HoverHandler {
         id: hover

@@ -2,19 +2,28 @@ import QtQuick
 import Rurodida
 
 // The browser's own confirmation before a move to the Trash and its report of what could not
-// be moved. The move acts on the list this dialog showed.
+// be moved. The move acts on the list this dialog showed; once it is confirmed the keyboard goes
+// to the list's first row, wherever the prompt was asked from.
 Item {
     id: host
     required property StorageBrowser browser
+    required property Item list
 
     Sheet {
+        id: prompt
         objectName: "browserTrashPrompt"
         shown: host.browser.trashPromptOpen
         warning: true
         title: host.browser.trashPromptTitle
         message: host.browser.trashPromptText
         buttons: ["Move to Trash", "Cancel"]
-        onChosen: index => host.browser.answerTrash(index === 0)
+        onChosen: index => {
+            if (index === 0 && host.list) {
+                host.list.RowKeys.currentIndex = 0
+                prompt.returnFocus = host.list
+            }
+            host.browser.answerTrash(index === 0)
+        }
     }
 
     Sheet {

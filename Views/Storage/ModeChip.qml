@@ -2,7 +2,8 @@ import QtQuick
 import Rurodida
 
 // One view chip of the storage screen: the mode's title and symbol in a capsule, the accent
-// colour when it is the chosen mode.
+// colour when it is the chosen mode. The chips are one stop of Tab: the arrows walk them and
+// Space or Return chooses the one the keyboard is on.
 Item {
     id: chip
     required property string raw
@@ -12,11 +13,8 @@ Item {
     signal chosen(string raw)
 
     objectName: "chip:" + raw
-    activeFocusOnTab: true
-    Keys.onSpacePressed: event => {
-        if (!event.isAutoRepeat)
-            chip.chosen(chip.raw);
-    }
+    function keyToggle() { chip.chosen(chip.raw) }
+    function keyOpen() { chip.chosen(chip.raw) }
     implicitWidth: row.implicitWidth + 20
     implicitHeight: row.implicitHeight + 12
 
@@ -26,7 +24,9 @@ Item {
         color: chip.current ? Theme.alpha(Theme.accent, 0.2)
                             : Theme.alpha(Theme.primary, hover.hovered ? 0.09 : 0.05)
     }
-    FocusRing {
+    RowFocus {
+        list: chip.parent
+        anchors.margins: -3
         controlRadius: chip.height / 2
     }
     Row {

@@ -64,6 +64,7 @@ Item {
 
     BrowserTrashDialog {
         browser: view.browser
+        list: list.rowList
     }
     QuickLookWindow {
     }

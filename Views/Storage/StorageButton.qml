@@ -25,8 +25,10 @@ Item {
     implicitHeight: row.implicitHeight + 2 * padY
     opacity: enabled ? 1 : 0.4
     activeFocusOnTab: true
-    Keys.onSpacePressed: event => {
-        if (!event.isAutoRepeat)
+    // Space or Return presses it, as a click does (Return in a sheet is the sheet's default).
+    Keys.onPressed: event => {
+        event.accepted = Sheets.pressesButton(event.key, root);
+        if (event.accepted && !event.isAutoRepeat)
             root.clicked();
     }
 

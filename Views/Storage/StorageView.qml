@@ -87,6 +87,9 @@ Item {
         ChipFlow {
             id: chips
             objectName: "modeChips"
+            RowKeys.enabled: true
+            RowKeys.nested: true
+            RowKeys.across: true
             Layout.fillWidth: true
             Layout.leftMargin: 24
             Layout.rightMargin: 24

@@ -5,6 +5,8 @@ import Rurodida
 TreemapChart {
     id: chart
     objectName: "treeChart"
+    // Where the keyboard goes once a scan shows its results here.
+    readonly property bool holdsResults: true
     scanner: StorageScanner
     TreeChartTaps { chart: chart }
 }

@@ -582,8 +582,12 @@ TEST(StorageBrowserView, SearchTitlesAreWholeWithRoomToSpare) {
         h.settle();
         QQuickItem* title = findItem(root, "locationTitle");
         ASSERT_TRUE(title);
-        EXPECT_EQ(title->property("text").toString(), "All " + FileCategories::rawValue(c));
-        EXPECT_FALSE(title->property("truncated").toBool()) << title->width();
+        // Once the bar has laid out the new title.
+        const QString expected = "All " + FileCategories::rawValue(c);
+        EXPECT_TRUE(Wait::until([&] {
+            return title->property("text").toString() == expected && !title->property("truncated").toBool();
+        })) << title->property("text").toString().toStdString()
+            << " " << title->width();
     }
     EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
 }

@@ -232,6 +232,8 @@ QStringList tips(const BatteryInfo& b, bool appleHardware) {
                                                "service will restore full runtime.")
                               : QStringLiteral("Capacity is below 80%, where a battery counts as worn; a "
                                                "battery service will restore full runtime."));
+    out << QStringLiteral(
+        "Turn on the charge limit in the desktop's power settings to reduce time spent at 100%.");
     out << QStringLiteral("Lower screen brightness and quit apps listed above to extend battery life.");
     return out;
 }

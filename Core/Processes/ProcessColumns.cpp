@@ -2,7 +2,6 @@
 
 #include <QHash>
 #include <array>
-#include <utility>
 
 namespace {
 // Spaces of any width and tabs; line breaks are kept.
@@ -10,14 +9,25 @@ bool isBlank(QChar c) {
     return c == u'\t' || c.category() == QChar::Separator_Space;
 }
 
-constexpr std::array<std::pair<const char*, int>, 7> kOptional = {{
-    {"kind", Col::kind},
-    {"threads", Col::threads},
-    {"disk", Col::disk},
-    {"network", Col::network},
-    {"started", Col::started},
-    {"pid", Col::pid},
-    {"user", Col::user},
+struct Column {
+    const char* key;
+    const char* title;
+    int width;
+    bool trailing;
+    bool optional;
+};
+// The energy column's title follows the sampler, so it is left empty here.
+constexpr std::array<Column, 10> kListed = {{
+    {"kind", "Kind", Col::kind, false, true},
+    {"cpu", "CPU %", Col::cpu, true, false},
+    {"memory", "Memory", Col::memory, true, false},
+    {"energy", "", Col::energy, true, false},
+    {"threads", "Threads", Col::threads, true, true},
+    {"disk", "Disk", Col::disk, true, true},
+    {"network", "Network", Col::network, true, true},
+    {"started", "Started", Col::started, true, true},
+    {"pid", "PID", Col::pid, true, true},
+    {"user", "User", Col::user, false, true},
 }};
 } // namespace
 
@@ -75,14 +85,26 @@ QString ProcessColumns::label(const QString& key, bool watts) {
     return labels.value(key, key);
 }
 
+QString ProcessColumns::energyTitle(bool watts) {
+    return watts ? QStringLiteral("Power") : QStringLiteral("Energy");
+}
+
+QList<ProcessColumns::ListColumn> ProcessColumns::listColumns(const Set& set, bool watts) {
+    QList<ListColumn> out;
+    for (const Column& c : kListed) {
+        const QString key = QLatin1String(c.key);
+        if (c.optional && !set.contains(key)) continue;
+        const QString title = key == u"energy" ? energyTitle(watts) : QString::fromLatin1(c.title);
+        out.append({key, title, c.width, c.trailing});
+    }
+    return out;
+}
+
 int ProcessColumns::tableMinWidth(const Set& set) {
-    int n = 0, sum = 0;
-    for (const auto& [key, width] : kOptional)
-        if (set.contains(QLatin1String(key))) {
-            ++n;
-            sum += width;
-        }
-    return Col::name + Col::cpu + Col::memory + Col::energy + sum + Col::gap * (n + 3) + 2 * Col::inset;
+    int width = Col::name + 2 * Col::inset;
+    for (const ListColumn& c : listColumns(set, false))
+        width += Col::gap + c.width;
+    return width;
 }
 
 SortOrder SortOrder::clicked(const QString& header) const {

@@ -2,6 +2,7 @@
 // The process list's columns: the ten keys, the stored text they are kept in and read back
 // from, their menu labels and widths, the table's minimum width, and what a header click does
 // to the sort.
+#include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -16,7 +17,19 @@ Set read(const QString& text);
 // The keys of `all()` that are in the set, in that order, joined by ",".
 QString write(const Set& set);
 QString label(const QString& key, bool watts);
-// Name, CPU, memory and energy plus the chosen optional columns, gaps and insets.
+// The energy column's header: "Power" while the sampler reports watts, else "Energy".
+QString energyTitle(bool watts);
+// A column of the process list after its name column.
+struct ListColumn {
+    QString key, title;
+    int width = 0;
+    bool trailing = true;
+    bool operator==(const ListColumn&) const = default;
+};
+// CPU, memory and energy and the chosen optional columns, in the order the list's header and its
+// rows both lay them out.
+QList<ListColumn> listColumns(const Set& set, bool watts);
+// The name column's share plus the listed columns, gaps and insets.
 int tableMinWidth(const Set& set);
 // Spaces of any width and tabs cut from both ends; line breaks stay.
 QString trimmedBlanks(const QString& text);

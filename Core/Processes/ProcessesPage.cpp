@@ -213,7 +213,7 @@ QString ProcessesPage::energyCaption() const {
 }
 
 QString ProcessesPage::energyTitle() const {
-    return m_options.processes->energyInWatts() ? QStringLiteral("Power") : QStringLiteral("Energy");
+    return ProcessColumns::energyTitle(m_options.processes->energyInWatts());
 }
 
 bool ProcessesPage::loading() const {
@@ -246,6 +246,14 @@ QVariantList ProcessesPage::builtColumnMenu() const {
     return out;
 }
 
+QVariantList ProcessesPage::builtListColumns() const {
+    QVariantList out;
+    for (const auto& c :
+         ProcessColumns::listColumns(ProcessColumns::read(columns()), m_options.processes->energyInWatts()))
+        out << QVariantMap{{"key", c.key}, {"title", c.title}, {"width", c.width}, {"trailing", c.trailing}};
+    return out;
+}
+
 QVariantList ProcessesPage::builtGPUCards() const {
     QVariantList out;
     int position = 0;
@@ -269,8 +277,9 @@ bool ProcessesPage::gpuReports() const {
 
 QString ProcessesPage::gpuEmptyText() const {
     const QDateTime never(QDate(1, 1, 1), QTime(0, 0), Qt::UTC);
-    return m_options.gpu->lastUpdate() <= never ? QStringLiteral("Reading the graphics processors…")
-                                                : QStringLiteral("No apps are using the GPU right now");
+    if (m_options.gpu->lastUpdate() <= never) return QStringLiteral("Reading the graphics processors…");
+    return m_search.trimmed().isEmpty() ? QStringLiteral("No apps are using the GPU right now")
+                                        : QStringLiteral("No app using the GPU matches the search");
 }
 
 QString ProcessesPage::gpuFootnote() const {
@@ -374,6 +383,10 @@ void ProcessesPage::updateLists() {
     if (QVariantList menu = builtColumnMenu(); menu != m_columnMenu) {
         m_columnMenu = std::move(menu);
         emit columnMenuChanged();
+    }
+    if (QVariantList shown = builtListColumns(); shown != m_listColumns) {
+        m_listColumns = std::move(shown);
+        emit listColumnsChanged();
     }
     if (QVariantList cards = builtGPUCards(); cards != m_gpuCards) {
         m_gpuCards = std::move(cards);

@@ -50,6 +50,9 @@ class ProcessesPage : public QObject {
     Q_PROPERTY(int tableMinWidth READ tableMinWidth NOTIFY stateChanged)
     Q_PROPERTY(QVariant shownColumns READ shownColumnsValue NOTIFY stateChanged)
     Q_PROPERTY(QVariantList columnMenu READ columnMenu NOTIFY columnMenuChanged)
+    // The process list's columns after its name, in order, as {key, title, width, trailing}: its
+    // header cells and its rows' cells are both laid out from this one list.
+    Q_PROPERTY(QVariantList listColumns READ listColumns NOTIFY listColumnsChanged)
     Q_PROPERTY(QString treeCount READ treeCount NOTIFY derivedChanged)
     Q_PROPERTY(QVariantList gpuCards READ gpuCards NOTIFY gpuCardsChanged)
     Q_PROPERTY(bool gpuReports READ gpuReports NOTIFY derivedChanged)
@@ -115,6 +118,7 @@ public:
     bool loading() const;
     int tableMinWidth() const;
     QVariantList columnMenu() const { return m_columnMenu; }
+    QVariantList listColumns() const { return m_listColumns; }
     int appCellsRole() const;
     QVariantMap shownColumns() const; // key → whether it is in the chosen set
     QVariant shownColumnsValue() const { return shownColumns(); }
@@ -164,6 +168,7 @@ signals:
     // The lists took a new sample (rows moved, came, went or changed).
     void listsUpdated();
     void columnMenuChanged();
+    void listColumnsChanged();
     void gpuCardsChanged();
     void panelChanged();
 
@@ -197,8 +202,9 @@ private:
     QVariantList derivedValues() const;
     QVariantList m_derived; // the derived texts as last announced
     // Kept so that a tick with the same menu or cards hands the views nothing new to rebuild.
-    QVariantList m_columnMenu, m_gpuCards;
+    QVariantList m_columnMenu, m_listColumns, m_gpuCards;
     QVariantList builtColumnMenu() const;
+    QVariantList builtListColumns() const;
     QVariantList builtGPUCards() const;
     void updateLists();
 };

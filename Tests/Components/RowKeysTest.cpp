@@ -353,6 +353,7 @@ TEST_F(RowKeysTest, OtherListsAreWalkedByKeys) {
         const char* start; // a button the keys press first, if the list needs it
         // What Space on the first row changes, where the list ticks; null where it does not.
         std::function<QVariant()> ticks{};
+        bool grid = false; // tiles in lines: Left and Right step too
     };
     const Case cases[] = {
         {Section::storage, "folderBarsList", "Folder Bars", nullptr},
@@ -368,7 +369,8 @@ TEST_F(RowKeysTest, OtherListsAreWalkedByKeys) {
          "photoList",
          {},
          "scanButton",
-         [] { return QVariant(named("trashButton")->isEnabled()); }},
+         [] { return QVariant(named("trashButton")->isEnabled()); },
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.list);
@@ -400,6 +402,12 @@ TEST_F(RowKeysTest, OtherListsAreWalkedByKeys) {
             EXPECT_FALSE(ringShown(first));
             key(Qt::Key_Up);
             EXPECT_EQ(keyRow(list), first);
+            if (c.grid) {
+                key(Qt::Key_Right);
+                EXPECT_EQ(keyRow(list), second);
+                key(Qt::Key_Left);
+                EXPECT_EQ(keyRow(list), first);
+            }
         }
         if (c.ticks) {
             const QVariant before = c.ticks();
@@ -664,5 +672,49 @@ TEST_F(RowKeysTest, BrowserGoesUpByKeysAndOpensAFolderAtItsTop) {
             return keyRow(list) && keyRow(list)->objectName() == "browserRow:sub";
         })) << "on "
             << (keyRow(list) ? keyRow(list)->objectName().toStdString() : "no row");
+    }
+}
+// The ring of a row in a card lies around the row, clear of the text at its edges.
+TEST_F(RowKeysTest, ACardRowsRingLiesAroundIt) {
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    shell().showMain(Section::ports);
+    settle(150);
+    window()->contentItem()->forceActiveFocus();
+    ASSERT_TRUE(Wait::until([&] { return named("listeningCard") && rowsIn(named("listeningCard")) >= 1; }));
+    ASSERT_TRUE(tabTo("listeningCard"));
+    QQuickItem* row = keyRow(named("listeningCard"));
+    ASSERT_TRUE(row && ringShown(row));
+    QQuickItem* ring = inTree(row, "rowFocus");
+    const QRectF around = ring->mapRectToScene(QRectF(0, 0, ring->width(), ring->height()));
+    const QRectF inner = around.adjusted(2, 2, -2, -2); // inside the ring's two-point line
+    EXPECT_TRUE(inner.contains(row->mapRectToScene(QRectF(0, 0, row->width(), row->height()))));
+}
+
+// The chart's arrows pass over what draws nothing (an empty folder), and Backspace or Alt+Up
+// zoom back out to the folder around, marking the folder left.
+TEST_F(RowKeysTest, ChartKeysSkipEmptySegmentsAndZoomOut) {
+    f.file("a/one.bin", 300'000);
+    f.file("a/inner/two.bin", 100'000);
+    f.file("b/two.bin", 200'000);
+    f.folder("empty");
+    scanFixture();
+    openStorage("Sunburst");
+    ASSERT_TRUE(Wait::until([&] { return named("treeChart") != nullptr; }));
+    QQuickItem* chart = named("treeChart");
+    auto marked = [&] { return chart->property("hovered").value<FileNode>(); };
+    ASSERT_TRUE(tabTo("treeChart"));
+    key(Qt::Key_End);
+    EXPECT_EQ(marked().name(), "b") << "the empty folder is no stop";
+    key(Qt::Key_Home);
+    ASSERT_EQ(marked().name(), "a");
+    for (const auto& [out, mods] :
+         {std::pair{Qt::Key_Backspace, Qt::NoModifier}, {Qt::Key_Up, Qt::AltModifier}}) {
+        SCOPED_TRACE(out);
+        key(Qt::Key_Space);
+        ASSERT_EQ(StorageScanner::shared().focus().name(), "a");
+        key(out, mods);
+        EXPECT_FALSE(StorageScanner::shared().focus().isValid()) << "back out at the scan's top";
+        EXPECT_EQ(marked().name(), "a");
     }
 }

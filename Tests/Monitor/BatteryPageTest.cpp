@@ -217,8 +217,10 @@ TEST(BatteryPage, TemperatureRowAndWarmTip) {
               (QStringList{"Condition=Normal", "Current charge=2,250 mAh", "Full charge capacity=4,500 mAh",
                            "Design capacity=5,000 mAh", "Voltage=12.50 V", "Current=0.00 A (idle)",
                            "Temperature=30.5 °C", "Battery age=11 months", "Serial=FX12345"}));
-    EXPECT_EQ(tips(b),
-              QStringList{"Lower screen brightness and quit apps listed above to extend battery life."});
+    EXPECT_EQ(
+        tips(b),
+        (QStringList{"Turn on the charge limit in the desktop's power settings to reduce time spent at 100%.",
+                     "Lower screen brightness and quit apps listed above to extend battery life."}));
 }
 
 TEST(BatteryPage, PowerCardAndPlugLine) {

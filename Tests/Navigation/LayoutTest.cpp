@@ -6,8 +6,11 @@
 #include "App/StatusItems.h"
 #include "Core/Base/AppPaths.h"
 #include "Core/Base/Settings.h"
+#include "Core/Displays/DisplayController.h"
+#include "Core/Monitor/SystemMonitor.h"
 #include "Core/Navigation/AppNavigation.h"
 #include "Core/Navigation/Section.h"
+#include "Tests/Support/DummyXorg.h"
 #include "Tests/Support/HistoryFixtures.h"
 #include "Tests/Support/LaunchedShell.h"
 #include "Tests/Support/MonitorFixtures.h"
@@ -24,6 +27,7 @@
 #include <QJsonObject>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
@@ -33,11 +37,6 @@
 namespace {
 AppDelegate& shell() {
     return launchedShell();
-}
-
-void settle(QQuickWindow* w, int ms) {
-    QTest::qWait(ms);
-    if (w && w->isVisible()) QQuickTest::qWaitForPolish(w, 2000);
 }
 
 struct Placed {
@@ -173,23 +172,72 @@ QStringList faultsIn(QQuickWindow* w) {
     return faults;
 }
 
+// What the window's texts say and where they stand.
+QStringList textsIn(QQuickWindow* w) {
+    QList<Placed> texts;
+    const QRectF window(8, -1e6, w->width() - 16, 2e6);
+    collect(w->contentItem(), window, window, QRectF(), texts);
+    QStringList out;
+    for (const Placed& p : texts)
+        out << describe(p);
+    return out;
+}
+
+// Waits until the window is laid out: nothing is left to polish, a frame has been drawn, and its
+// texts stand where they stood at the frame before. However late a loaded machine lets the scene
+// run, what the test looks at next is the screen as laid out, not one half-way there. A reading
+// that changes every second still leaves frames between its changes.
+void laidOut(QQuickWindow* w) {
+    if (!w || !w->isVisible()) return;
+    QStringList before;
+    for (int round = 0; round < 40; ++round) {
+        QQuickTest::qWaitForPolish(w, 5000);
+        QSignalSpy drawn(w, &QQuickWindow::afterAnimating);
+        w->requestUpdate();
+        (void)Wait::until([&] { return drawn.count() > 0; }, 2000);
+        QStringList now = textsIn(w);
+        if (round > 0 && now == before) return;
+        before = std::move(now);
+    }
+}
+
+// Lets what arrives a moment later come (readings, lists), then waits for the layout it asks for.
+void settle(QQuickWindow* w, int ms) {
+    QTest::qWait(ms);
+    laidOut(w);
+}
+
 const QSize kSmallest(880, 560);
 const QSize kFirst(1120, 760);
 // A large laptop's screen, where cards grow wide and rows of figures spread out.
 const QSize kLarge(1600, 940);
 
-// Each size, light and dark, after `prepare` has put the screen in the state to look at.
+void expectNoFaults(QQuickWindow* w, const QString& what, const QString& how) {
+    laidOut(w);
+    const QStringList faults = faultsIn(w);
+    EXPECT_TRUE(faults.isEmpty()) << what.toStdString() << " at " << w->width() << "x" << w->height() << " "
+                                  << how.toStdString() << (Theme::shared().dark() ? ", dark" : ", light")
+                                  << ":\n  " << faults.join("\n  ").toStdString();
+}
+
+// Each size, light and dark, after the test has put the screen in the state to look at: grown
+// from the smallest to the largest, then each smaller size again from the largest, since a screen
+// shrunk can keep what it laid out for the width it had (a grid's columns, a row's wrapping).
 void expectNothingCutOrOver(QQuickWindow* w, const QString& what, bool resize = true) {
     for (const QSize size : {kSmallest, kFirst, kLarge})
         for (const bool dark : {false, true}) {
             Theme::shared().setDark(dark);
             if (resize) w->resize(size);
-            settle(w, 150);
-            const QStringList faults = faultsIn(w);
-            EXPECT_TRUE(faults.isEmpty())
-                << what.toStdString() << " at " << w->width() << "x" << w->height()
-                << (dark ? " dark" : " light") << ":\n  " << faults.join("\n  ").toStdString();
+            expectNoFaults(w, what, "grown");
         }
+    if (!resize) return;
+    for (const QSize size : {kFirst, kSmallest}) {
+        w->resize(kLarge);
+        laidOut(w);
+        w->resize(size);
+        expectNoFaults(w, what, "shrunk from " + QString::number(kLarge.width()));
+    }
+    Theme::shared().setDark(false);
 }
 
 void collectNamed(QQuickItem* item, const QString& name, QList<QQuickItem*>& out) {
@@ -404,4 +452,103 @@ TEST(ScreenLayout, StressTestWhileRunning) {
     QQuickItem* stop = shownItem(w->contentItem(), "stopButton");
     ASSERT_NE(stop, nullptr);
     clickOn(w, stop, QPointF(stop->width() / 2, stop->height() / 2));
+}
+
+// The battery with the kernel's charge limit set and without it: the limit's row and its button,
+// or the reminder's row, each inside the card.
+TEST(ScreenLayout, BatteryWithAndWithoutAChargeLimit) {
+    AppDelegate& d = shell();
+    for (const bool limit : {true, false}) {
+        SCOPED_TRACE(limit ? "with a limit" : "without");
+        QTemporaryDir machine;
+        ASSERT_TRUE(copyTree(monitorFixture("laptop"), machine.path()));
+        if (limit) {
+            const QString bat = machine.path() + "/sys/class/power_supply/BAT0/";
+            ASSERT_TRUE(writeFixture(bat + "charge_control_end_threshold", "80\n"));
+            ASSERT_TRUE(writeFixture(bat + "charge_control_start_threshold", "75\n"));
+        }
+        const ScopedRoots roots(machine.path());
+        SystemMonitor& m = SystemMonitor::shared();
+        m.publish(m.readTick(0));
+        d.showMain(Section::overview);
+        d.showMain(Section::battery);
+        QQuickWindow* w = d.windows().window();
+        ASSERT_TRUE(Wait::until([&] {
+            return shownItem(w->contentItem(), limit ? "setChargeLimitButton" : "reminderRow") != nullptr;
+        }));
+        expectNothingCutOrOver(w, limit ? "battery with a charge limit" : "battery without a charge limit");
+    }
+}
+
+// Two outputs of the dummy Xorg with their many modes: the resolution grids and the rows beside
+// them at every size, narrowed from a wide window too.
+TEST(ScreenLayout, DisplaysWithTwoOutputsOfManyModes) {
+    AppDelegate& d = shell();
+    DummyXorg x;
+    if (x.display.isEmpty()) GTEST_SKIP() << "no Xorg with the dummy driver";
+    x.xrandr({"--output", "DUMMY0", "--mode", "1920x1080", "--pos", "0x0", "--primary"});
+    // The second output is given every mode the server knows, as the first has them.
+    for (const QString& line : x.xrandr({"--query"}).split('\n'))
+        if (line.startsWith("   ")) x.xrandr({"--addmode", "DUMMY1", line.simplified().section(' ', 0, 0)});
+    x.xrandr({"--output", "DUMMY1", "--mode", "1280x720", "--right-of", "DUMMY0"});
+    x.xrandr({"--query"});
+    DisplayController::Options o;
+    o.xDisplay = x.display;
+    o.gsettings = "/nonexistent/gsettings";
+    DisplayController& dc = DisplayController::shared();
+    dc.setOptions(o);
+    d.showMain(Section::displays);
+    QQuickWindow* w = d.windows().window();
+    ASSERT_TRUE(Wait::until([&] {
+        QList<QQuickItem*> tiles;
+        collectNamed(w->contentItem(), "sizeTile", tiles);
+        return dc.displays().size() == 2 && tiles.size() >= 12;
+    }));
+    expectNothingCutOrOver(w, "displays with two outputs");
+    dc.setOptions({});
+}
+
+// Every optional column of All processes switched on and off in turn through the Columns menu,
+// and all of them on at once, at the smallest size and a large one.
+TEST(ScreenLayout, ProcessesEveryColumnSwitched) {
+    const FixtureMachine machine;
+    Settings::shared().set("processes.tab", "All processes");
+    Settings::shared().remove("processes.columns");
+    AppDelegate& d = shell();
+    d.showMain(Section::overview);
+    d.showMain(Section::processes);
+    QQuickWindow* w = d.windows().window();
+    ASSERT_TRUE(Wait::until([&] { return shownItem(w->contentItem(), "columnsButton") != nullptr; }));
+    settle(w, 600);
+    const auto columns = [] { return Settings::toText(Settings::shared().object("processes.columns")); };
+    const auto toggle = [&](const QString& key) {
+        const QString before = columns();
+        QQuickItem* button = shownItem(w->contentItem(), "columnsButton");
+        ASSERT_NE(button, nullptr);
+        clickOn(w, button, QPointF(button->width() / 2, button->height() / 2));
+        QQuickItem* item = nullptr;
+        ASSERT_TRUE(Wait::until([&] {
+            item = shownItem(w->contentItem(), "column:" + key);
+            return item && item->opacity() == 1;
+        }));
+        clickOn(w, item, QPointF(item->width() / 2, item->height() / 2));
+        ASSERT_TRUE(Wait::until([&] { return columns() != before; })) << key.toStdString();
+    };
+    const auto look = [&](const QString& what) {
+        for (const QSize size : {kSmallest, kLarge}) {
+            w->resize(size);
+            expectNoFaults(w, "processes, " + what, "columns " + columns());
+        }
+    };
+    const QStringList optional = {"kind", "threads", "disk", "network", "started", "pid", "user"};
+    for (const QString& key : optional) {
+        toggle(key);
+        look(key + " switched");
+        toggle(key);
+    }
+    for (const QString& key : optional)
+        if (!columns().split(',').contains(key)) toggle(key);
+    look("every column");
+    Settings::shared().remove("processes.columns");
+    Settings::shared().remove("processes.tab");
 }

@@ -4,6 +4,7 @@
 #include "Core/Toggles/KeepAwakePage.h"
 #include "Core/Toggles/KeepAwakeText.h"
 #include "Tests/Support/QmlHarness.h"
+#include "Tests/Support/Wait.h"
 #include "Views/Style/Theme.h"
 
 #include <QQmlContext>
@@ -223,5 +224,40 @@ TEST(KeepAwakeView, NumberBoxFollowsTheDarkAppearance) {
     const QPoint inside = box->mapToScene(QPointF(6, box->height() / 2)).toPoint();
     EXPECT_LT(shot.pixelColor(inside).lightness(), 90) << "the box is drawn light";
     Theme::shared().setDark(false);
+    EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
+}
+
+// Digits typed into the battery floor count on Return and when the focus leaves the box, within
+// the box's range; the arrows step it as before.
+TEST(KeepAwakeView, TheBatteryFloorTakesTypedDigits) {
+    Fixture f;
+    KeepAwakePage page(f.options(), nullptr);
+    QmlHarness h;
+    QQuickItem* root = loadView(h, page);
+    ASSERT_NE(root, nullptr) << h.warnings().join(QChar(10)).toStdString();
+    QQuickItem* box = findItem(root, "floorStepper");
+    ASSERT_NE(box, nullptr);
+    auto* field = box->property("contentItem").value<QQuickItem*>();
+    ASSERT_NE(field, nullptr);
+    struct Case {
+        const char* typed;
+        Qt::Key ending;
+        int floor;
+    };
+    for (const Case& c : {Case{"70", Qt::Key_Return, 70}, Case{"35", Qt::Key_Tab, 35},
+                          Case{"95", Qt::Key_Return, 90}, Case{"0", Qt::Key_Enter, 0}}) {
+        SCOPED_TRACE(c.typed);
+        QTest::mouseClick(h.window(), Qt::LeftButton, {},
+                          field->mapToScene(QPointF(field->width() / 2, field->height() / 2)).toPoint());
+        ASSERT_TRUE(Wait::until([&] { return field->hasActiveFocus(); }));
+        QTest::keyClick(h.window(), Qt::Key_A, Qt::ControlModifier);
+        for (const char* k = c.typed; *k; ++k)
+            QTest::keyClick(h.window(), *k);
+        QTest::keyClick(h.window(), c.ending);
+        ASSERT_TRUE(Wait::equal([&] { return f.floor; }, c.floor));
+        EXPECT_EQ(box->property("value").toInt(), c.floor);
+    }
+    clickItem(h, box->property("up").value<QObject*>()->property("indicator").value<QQuickItem*>());
+    EXPECT_EQ(f.floor, 5);
     EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
 }

@@ -6,6 +6,7 @@
 #include "Core/Monitor/SystemInfo.h"
 #include "Core/Monitor/SystemMonitor.h"
 #include "Core/Processes/KeyedListModel.h"
+#include "Core/Processes/ProcessCells.h"
 #include "Core/Processes/ProcessMonitor.h"
 #include "Platform/Kernel/LinuxSystemInfo.h"
 #include "Views/SharedForQml.h"
@@ -122,7 +123,7 @@ void OverviewPageModel::refreshApps() {
                                 {"name", g.name},
                                 {"iconPath", g.iconPath.value_or(QString())},
                                 {"load", OverviewCards::loadText(g.cpu)},
-                                {"memory", Fmt::mem(g.memory)}});
+                                {"memory", ProcessCells::memoryText(g)}});
     m_topApps->update(rows);
     const bool sampled = m_appsSampled || !groups.isEmpty();
     if (sampled == m_appsSampled) return;

@@ -199,6 +199,7 @@ Item {
                             visible: page.chargeLimitLine.length > 0
                             spacing: 12
                             Layout.fillWidth: true
+                            // The sentence wraps in a narrow window, so the button beside it stays on the card.
                             SymbolLabel {
                                 objectName: "chargeLimitLabel"
                                 symbol: "checkmark.seal.fill"
@@ -206,8 +207,7 @@ Item {
                                 text: page.chargeLimitLine
                                 textColor: Theme.good
                                 pixelSize: 13
-                            }
-                            Item {
+                                wraps: true
                                 Layout.fillWidth: true
                             }
                             PushButton {

@@ -44,14 +44,28 @@ ColumnLayout {
             color: Theme.secondaryLabel
         }
         PushButton {
+            objectName: "powerButton"
             text: controller.on ? "Turn Bluetooth off…" : "Turn Bluetooth on…"
             enabled: controller.page.permitted
             onClicked: controller.page.showPowerConfirm = true
         }
     }
     Rectangle {
+        objectName: "powerConfirm"
         visible: controller.page.powerAvailable && controller.page.showPowerConfirm
                  && (controller.page.permitted || controller.page.assume)
+        // The question opens at the foot of the page: once it is laid out, Cancel takes the focus
+        // and the page scrolls to show it, the question above it in sight too.
+        onVisibleChanged: if (visible) focusOnceLaidOut.enabled = true
+        Connections {
+            id: focusOnceLaidOut
+            enabled: false
+            target: controller.Window.window
+            function onAfterAnimating() {
+                focusOnceLaidOut.enabled = false
+                powerCancel.forceActiveFocus(Qt.OtherFocusReason)
+            }
+        }
         implicitWidth: Math.min(controller.width, confirm.implicitWidth + 20)
         implicitHeight: confirm.implicitHeight + 20
         Layout.fillWidth: true
@@ -82,7 +96,12 @@ ColumnLayout {
             }
             RowLayout {
                 spacing: 8
-                PushButton { text: "Cancel"; onClicked: controller.page.showPowerConfirm = false }
+                PushButton {
+                    id: powerCancel
+                    objectName: "powerCancel"
+                    text: "Cancel"
+                    onClicked: controller.page.showPowerConfirm = false
+                }
                 PushButton {
                     text: controller.on ? "Turn Bluetooth off" : "Turn Bluetooth on"
                     tinted: true

@@ -26,6 +26,7 @@ Item {
             id: cards
             delegate: DeviceCard {
                 required property var item
+                objectName: "deviceCard"
                 page: view.page
                 device: item
                 list: grid.list
@@ -34,6 +35,8 @@ Item {
                 Layout.fillWidth: true
                 Layout.preferredWidth: 350
                 Layout.minimumWidth: 0
+                // A group with fewer cards than columns keeps each card a column wide.
+                Layout.maximumWidth: (grid.width - (grid.columns - 1) * grid.columnSpacing) / grid.columns
                 Layout.alignment: Qt.AlignTop
             }
         }

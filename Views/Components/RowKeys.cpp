@@ -276,10 +276,11 @@ bool RowKeys::eventFilter(QObject* watched, QEvent* event) {
         event->accept();
         return true;
     }
-    const int back = m_across ? Qt::Key_Left : Qt::Key_Up;
-    const int on = m_across ? Qt::Key_Right : Qt::Key_Down;
-    if (key->key() == back || key->key() == on) {
-        moveTo(key->key() == back ? std::max(0, m_current - 1) : m_current + 1);
+    const int k = key->key();
+    const bool back = m_across ? k == Qt::Key_Left : k == Qt::Key_Up || (m_grid && k == Qt::Key_Left);
+    const bool on = m_across ? k == Qt::Key_Right : k == Qt::Key_Down || (m_grid && k == Qt::Key_Right);
+    if (back || on) {
+        moveTo(back ? std::max(0, m_current - 1) : m_current + 1);
         event->accept();
         return true;
     }

@@ -22,6 +22,8 @@ class RowKeys : public QObject {
     Q_PROPERTY(bool nested READ nested WRITE setNested NOTIFY enabledChanged)
     // Its rows stand side by side (a header's columns): Left and Right walk them.
     Q_PROPERTY(bool across MEMBER m_across NOTIFY enabledChanged)
+    // Its rows are tiles in lines (a grid of photos): Left and Right step too.
+    Q_PROPERTY(bool grid MEMBER m_grid NOTIFY enabledChanged)
     Q_PROPERTY(int currentIndex READ currentIndex WRITE setCurrentIndex NOTIFY currentChanged)
     // The row the keyboard is on while the list has the focus: -1 and null otherwise.
     Q_PROPERTY(int focusedIndex READ focusedIndex NOTIFY currentChanged)
@@ -72,6 +74,7 @@ private:
     bool m_enabled = false;
     bool m_nested = false;
     bool m_across = false;
+    bool m_grid = false;
     int m_current = -1;
     QMetaObject::Connection m_menuWatch;
     QMetaObject::Connection m_focusWatch;

@@ -132,7 +132,9 @@ Card {
     GridLayout {
         objectName: "sizeGrid"
         visible: card.hasPicker
-        columns: Math.max(1, Math.floor((width + 8) / 158))
+        // From the card's width, not the grid's own: the grid is never laid out narrower than its
+        // columns' minimum, so a count read from its width would never drop as the window narrows.
+        columns: Math.max(1, Math.floor((card.width - 2 * card.padding + 8) / 158))
         columnSpacing: 8
         rowSpacing: 8
         Layout.fillWidth: true

@@ -136,6 +136,7 @@ ScrollPage {
         spacing: 16
         RowKeys.enabled: true
         RowKeys.nested: true
+        RowKeys.grid: true
         Repeater {
             model: page.finder.scanning ? [] : page.finder.groups
             PhotoGroupCard {

@@ -256,7 +256,7 @@ Item {
                 PlainText {
                     Layout.preferredWidth: 64
                     horizontalAlignment: Text.AlignRight
-                    text: Formatters.mem(app.modelData.memory)
+                    text: app.modelData.memoryText ?? ""
                     font.pixelSize: 12
                     color: Theme.secondaryLabel
                 }

@@ -10,7 +10,29 @@ import Rurodida
 Item {
     id: tab
     required property ProcessesPageModel page
-    readonly property var cols: page.shownColumns
+    // One list lays out the header and every row, so a column switched on or off moves both alike.
+    readonly property var cols: page.listColumns
+    readonly property var kindColumn: cols.find(c => c.key === "kind")
+    // The figures are every column but the kind, which is a badge of its own.
+    readonly property var figureColumns: cols.filter(c => c.key !== "kind")
+    readonly property int energyAt: figureColumns.findIndex(c => c.key === "energy")
+
+    function cell(c: var, it: var): var {
+        switch (c.key) {
+        case "cpu": return { text: it.cpu, bar: it.cpuBar, width: c.width, color: Theme.label }
+        case "memory": return { text: it.memory, width: c.width, color: Theme.label }
+        case "energy": return { text: it.power, width: c.width, color: Theme.energyLevel(it.powerLevel) }
+        case "threads": return { text: it.threads, width: c.width, color: Theme.secondaryLabel }
+        case "disk": return { text: it.disk, width: c.width, color: it.diskShown ? Theme.label : Theme.tertiaryLabel }
+        case "network":
+            return it.netShown ? { text: it.down, second: it.up, width: c.width, color: Theme.network, secondColor: Theme.upload }
+                               : { text: "—", width: c.width, color: Theme.tertiaryLabel }
+        case "started": return { text: it.started, width: c.width, color: Theme.secondaryLabel }
+        case "pid": return { text: String(it.pid), width: c.width, color: Theme.secondaryLabel }
+        case "user": return { text: it.user, width: c.width, color: Theme.secondaryLabel, left: true }
+        }
+        return { text: "", width: c.width, color: Theme.label }
+    }
     readonly property real tableWidth: Math.max(page.tableMinWidth, width)
 
     Flickable {
@@ -40,17 +62,19 @@ Item {
                 Layout.topMargin: 6
                 Layout.bottomMargin: 6
                 spacing: 8
-                HeaderCell { page: tab.page; title: "Name"; key: "name"; flexible: true }
-                HeaderCell { page: tab.page; title: "Kind"; key: "kind"; cellWidth: 88; visible: tab.cols.kind === true }
-                HeaderCell { page: tab.page; title: "CPU %"; key: "cpu"; cellWidth: 95; trailing: true }
-                HeaderCell { page: tab.page; title: "Memory"; key: "memory"; cellWidth: 85; trailing: true }
-                HeaderCell { page: tab.page; title: tab.page.energyTitle; key: "energy"; cellWidth: 75; trailing: true }
-                HeaderCell { page: tab.page; title: "Threads"; key: "threads"; cellWidth: 70; trailing: true; visible: tab.cols.threads === true }
-                HeaderCell { page: tab.page; title: "Disk"; key: "disk"; cellWidth: 88; trailing: true; visible: tab.cols.disk === true }
-                HeaderCell { page: tab.page; title: "Network"; key: "network"; cellWidth: 130; trailing: true; visible: tab.cols.network === true }
-                HeaderCell { page: tab.page; title: "Started"; key: "started"; cellWidth: 85; trailing: true; visible: tab.cols.started === true }
-                HeaderCell { page: tab.page; title: "PID"; key: "pid"; cellWidth: 60; trailing: true; visible: tab.cols.pid === true }
-                HeaderCell { page: tab.page; title: "User"; key: "user"; cellWidth: 85; visible: tab.cols.user === true }
+                HeaderCell { objectName: "header:name"; page: tab.page; title: "Name"; key: "name"; flexible: true }
+                Repeater {
+                    model: tab.cols
+                    delegate: HeaderCell {
+                        required property var modelData
+                        objectName: "header:" + modelData.key
+                        page: tab.page
+                        title: modelData.title
+                        key: modelData.key
+                        cellWidth: modelData.width
+                        trailing: modelData.trailing
+                    }
+                }
             }
             Rectangle { Layout.fillWidth: true; Layout.preferredHeight: 1; color: Theme.alpha(Theme.primary, 0.1) }
 
@@ -130,18 +154,20 @@ Item {
                     }
                     Item {
                         id: kindCell
-                        readonly property bool shown: tab.cols.kind === true
+                        objectName: "kindCell"
+                        readonly property bool shown: tab.kindColumn !== undefined
                         visible: shown
                         anchors.right: figures.left
                         anchors.rightMargin: shown ? 8 : 0
                         anchors.verticalCenter: parent.verticalCenter
-                        width: shown ? 88 : 0
+                        width: shown ? tab.kindColumn.width : 0
                         height: badge.implicitHeight
                         KindBadge { id: badge; text: row.item.kind; kindIndex: row.item.kindIndex; tooltip: row.item.kindTooltip }
                     }
                     // The figures are one painted item: a tick that changes them redraws the row once.
                     FigureCells {
                         id: figures
+                        objectName: "figures"
                         anchors.right: parent.right
                         anchors.rightMargin: 16
                         width: implicitWidth
@@ -149,28 +175,12 @@ Item {
                         font.family: Theme.fontFamily
                         font.pixelSize: 12
                         barColor: Theme.alpha(Theme.cpu, 0.8)
-                        cells: {
-                            const it = row.item
-                            const c = tab.cols
-                            const out = [{ text: it.cpu, bar: it.cpuBar, width: 95, color: Theme.label },
-                                         { text: it.memory, width: 85, color: Theme.label },
-                                         { text: it.power, width: 75, color: Theme.energyLevel(it.powerLevel) }]
-                            if (c.threads === true)
-                                out.push({ text: it.threads, width: 70, color: Theme.secondaryLabel })
-                            if (c.disk === true)
-                                out.push({ text: it.disk, width: 88, color: it.diskShown ? Theme.label : Theme.tertiaryLabel })
-                            if (c.network === true)
-                                out.push(it.netShown ? { text: it.down, second: it.up, width: 130, color: Theme.network, secondColor: Theme.upload }
-                                                     : { text: "—", width: 130, color: Theme.tertiaryLabel })
-                            if (c.started === true)
-                                out.push({ text: it.started, width: 85, color: Theme.secondaryLabel })
-                            if (c.pid === true)
-                                out.push({ text: String(it.pid), width: 60, color: Theme.secondaryLabel })
-                            if (c.user === true)
-                                out.push({ text: it.user, width: 85, color: Theme.secondaryLabel, left: true })
-                            return out
+                        cells: tab.figureColumns.map(c => tab.cell(c, row.item))
+                        EnergyNote {
+                            x: figures.starts.length > tab.energyAt ? figures.starts[tab.energyAt] : 0
+                            width: tab.figureColumns[tab.energyAt].width
+                            level: row.item.powerLevel
                         }
-                        EnergyNote { x: figures.starts.length > 2 ? figures.starts[2] : 0; width: 75; level: row.item.powerLevel }
                     }
                 }
             }

@@ -109,6 +109,7 @@ Rectangle {
                 }
                 PushButton {
                     id: columnsButton
+                    objectName: "columnsButton"
                     visible: view.shown === "All processes"
                     text: "Columns"
                     symbol: "slider.horizontal.3"
@@ -116,14 +117,30 @@ Rectangle {
                     onClicked: columnMenu.popup(columnsButton, 0, columnsButton.height)
                     Menu {
                         id: columnMenu
+                        objectName: "columnMenu"
+                        // As wide as its widest item, so no label is cut short.
+                        readonly property real widest: {
+                            let w = 0
+                            for (let i = 0; i < count; ++i) {
+                                const it = itemAt(i)
+                                if (it)
+                                    w = Math.max(w, it.implicitWidth)
+                            }
+                            return w
+                        }
+                        width: Math.max(implicitWidth, widest + leftPadding + rightPadding)
+                        // One item per key, kept while the ticks change: an item rebuilt under the
+                        // click that triggered it would leave the menu open.
                         Instantiator {
-                            model: screen.columnMenu
+                            model: screen.columnMenu.length
                             delegate: MenuItem {
-                                required property var modelData
-                                text: modelData.label
+                                required property int index
+                                readonly property var entry: screen.columnMenu[index]
+                                objectName: "column:" + entry.key
+                                text: entry.label
                                 checkable: true
-                                checked: modelData.checked
-                                onTriggered: screen.toggleColumn(modelData.key)
+                                checked: entry.checked
+                                onTriggered: screen.toggleColumn(entry.key)
                             }
                             onObjectAdded: (index, object) => columnMenu.insertItem(index, object as MenuItem)
                             onObjectRemoved: (index, object) => columnMenu.removeItem(object as MenuItem)
@@ -176,6 +193,23 @@ Rectangle {
                 Repeater {
                     model: view.opened.indexOf("Recently ended") >= 0 ? 1 : 0
                     delegate: EndedList { anchors.fill: parent; page: screen; visible: view.shown === "Recently ended" }
+                }
+                // A search that leaves a list empty says so, rather than leave a bare header.
+                Column {
+                    objectName: "noMatch"
+                    readonly property var list: view.shown === "Apps" ? screen.apps
+                                              : view.shown === "All processes" ? screen.rows
+                                              : view.shown === "Tree" ? screen.tree : null
+                    visible: list !== null && list.count === 0 && screen.search.length > 0 && !screen.loading
+                    anchors.centerIn: parent
+                    spacing: 8
+                    Symbol { anchors.horizontalCenter: parent.horizontalCenter; name: "magnifyingglass"; size: 28; color: Theme.tertiaryLabel }
+                    PlainText {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        text: view.shown === "Apps" ? "No app matches the search" : "No process matches the search"
+                        font.pixelSize: 14
+                        font.weight: Font.DemiBold
+                    }
                 }
             }
             Rectangle {

@@ -108,8 +108,15 @@ void TreeChartItem::open(const FileNode& n) {
         StorageRoutes::open(n, *m_browser, m_scanner ? m_scanner->displayRoot() : std::nullopt);
 }
 
+QList<FileNode> TreeChartItem::keySegments() const {
+    QList<FileNode> out = shown().children();
+    // Nothing is drawn for an empty file or folder: there is nothing to mark.
+    out.removeIf([](const FileNode& n) { return n.size() <= 0; });
+    return out;
+}
+
 void TreeChartItem::focusInEvent(QFocusEvent* e) {
-    const QList<FileNode> segments = shown().children();
+    const QList<FileNode> segments = keySegments();
     if (!segments.contains(m_hovered)) setHovered(segments.value(0));
     QQuickPaintedItem::focusInEvent(e);
 }
@@ -120,13 +127,24 @@ void TreeChartItem::focusOutEvent(QFocusEvent* e) {
 }
 
 // Arrows step through the shown folder's segments, largest first; Return opens the marked one
-// in the browser as a click does, Space zooms into a folder as a double click does, and the
-// Menu key or Shift+F10 asks for its node menu.
+// in the browser as a click does, Space zooms into a folder as a double click does, Backspace or
+// Alt+Up zooms back out to the folder around, and the Menu key or Shift+F10 asks for its node
+// menu.
 void TreeChartItem::keyPressEvent(QKeyEvent* e) {
-    const QList<FileNode> segments = shown().children();
+    const QList<FileNode> segments = keySegments();
     const int count = int(segments.size());
     const int at = int(segments.indexOf(m_hovered));
     const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    if ((e->key() == Qt::Key_Backspace && mods == Qt::NoModifier) ||
+        (e->key() == Qt::Key_Up && mods == Qt::AltModifier)) {
+        const FileNode from = m_scanner ? m_scanner->focus() : FileNode();
+        if (!from.isValid()) return e->ignore();
+        const FileNode up = from.parent();
+        m_scanner->setFocus(up.isValid() && !(up == m_scanner->root()) ? up : FileNode());
+        // Out again, the keyboard is on the folder it was in.
+        setHovered(from);
+        return;
+    }
     switch (e->key()) {
     case Qt::Key_Left:
     case Qt::Key_Up:
@@ -149,7 +167,7 @@ void TreeChartItem::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_Space:
         if (mods == Qt::NoModifier && m_hovered.isDirectory() && m_scanner) {
             m_scanner->setFocus(m_hovered);
-            setHovered(shown().children().value(0));
+            setHovered(keySegments().value(0));
             return;
         }
         break;

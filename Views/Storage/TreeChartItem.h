@@ -86,6 +86,8 @@ protected:
     void itemChange(ItemChange change, const ItemChangeData& value) override;
 
 private:
+    // The shown folder's segments the keys step through: those drawn, largest first.
+    QList<FileNode> keySegments() const;
     void open(const FileNode& n);
     QPointer<StorageScanner> m_scanner;
     QPointer<StorageBrowser> m_browser;

@@ -17,7 +17,6 @@
 #include "Core/History/HistoryStore.h"
 #include "Core/Monitor/ChargeReminder.h"
 #include "Core/Monitor/SystemMonitor.h"
-#include "Core/Processes/ProcessCells.h"
 #include "Core/Processes/ProcessMonitor.h"
 #include "Core/Sound/AppVolumes.h"
 #include "Core/Storage/FreeSpaceLog.h"
@@ -89,18 +88,9 @@ AppDelegate::AppDelegate(QObject* parent) : QObject(parent), m_engine(new QQmlAp
                                      apps.append({g.name, g.cpu, g.memory});
                                  HistoryStore::shared().recordApps(apps, interval);
                              }});
-    MenuBar::shared().setProcessSource(
-        {[processes] { processes->retain(); }, [processes] { processes->release(); },
-         [processes] {
-             QVariantList out;
-             for (const AppGroup& g : processes->groups())
-                 out.append(QVariantMap{{"name", g.name},
-                                        {"cpu", g.cpu},
-                                        {"memory", g.memory},
-                                        {"memoryText", ProcessCells::memoryText(g)},
-                                        {"iconPath", g.iconPathValue()}});
-             return out;
-         }});
+    MenuBar::shared().setProcessSource({[processes] { processes->retain(); },
+                                        [processes] { processes->release(); },
+                                        [processes] { return MenuBar::groupRows(processes->groups()); }});
     connect(processes, &ProcessMonitor::groupsChanged, &MenuBar::shared(), &MenuBar::groupsChanged);
     // The battery page's energy list reads the same groups.
     BatterySources::shared().setEnergy(

@@ -1,10 +1,12 @@
 // The tray's pictures and popovers drawn offscreen: one label image per style, the main popover
 // and every metric's popover from this machine's live readings. The pictures are kept in the
 // build folder for a person to look at.
+#include "Core/Base/Fmt.h"
 #include "Core/Base/SettingDefaults.h"
 #include "Core/Base/Settings.h"
 #include "Core/MenuBar/MenuBarLabel.h"
 #include "Core/Monitor/SystemMonitor.h"
+#include "Core/Processes/ProcessTypes.h"
 #include "Tests/Support/Fixtures.h"
 #include "Tests/Support/MenuBarFixtures.h"
 #include "Tests/Support/QmlHarness.h"
@@ -366,6 +368,32 @@ TEST(PopoverViews, MainPopoverFromLiveReadings) {
     const QImage img = h.grab();
     img.save(picturesDir() + "/popover-main.png");
     EXPECT_GT(distinctColours(img), 40);
+    EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
+}
+
+// The busiest apps say what the Processes list says of the same group: the kernel's memory, which
+// is not counted, reads "—", never "0 B".
+TEST(PopoverViews, TheBusiestAppsShowMemoryAsTheProcessesListDoes) {
+    AppGroup kernel;
+    kernel.id = QString::fromLatin1(kKernelGroup);
+    kernel.name = "Kernel";
+    kernel.cpu = 5;
+    AppGroup editor;
+    editor.id = "pid:10";
+    editor.name = "Editor";
+    editor.cpu = 3;
+    editor.memory = 2.5e9;
+    const QVariantList rows = MenuBar::groupRows({kernel, editor});
+    MenuBar::shared().setProcessSource({[] {}, [] {}, [rows] { return rows; }});
+    QmlHarness h;
+    QQuickItem* root = h.loadUrl(ModuleFiles::url("MenuBar/PopoverView"), QSize(340, 700));
+    ASSERT_TRUE(root) << h.warnings().join('\n').toStdString();
+    h.settle();
+    QStringList shown;
+    for (QQuickItem* text : itemsNamed(root, "appMemory"))
+        shown << text->property("text").toString();
+    EXPECT_EQ(shown, (QStringList{"—", Fmt::mem(2.5e9)}));
+    MenuBar::shared().setProcessSource({});
     EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
 }
 

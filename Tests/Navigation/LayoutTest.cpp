@@ -337,7 +337,10 @@ TEST(ScreenLayout, ProcessesEveryTab) {
     Settings::shared().remove("processes.tab");
 }
 
+// The popover over the laptop fixture, every row it can show switched on.
 TEST(ScreenLayout, Popover) {
+    const FixtureMachine machine;
+    Settings::shared().remove("popover.hiddenRows");
     AppDelegate& d = shell();
     d.statusItems().togglePopover();
     QQuickWindow* popover = nullptr;
@@ -345,6 +348,8 @@ TEST(ScreenLayout, Popover) {
         if (win != d.windows().window() && win->isVisible()) popover = qobject_cast<QQuickWindow*>(win);
     ASSERT_NE(popover, nullptr);
     settle(popover, 600);
+    for (const char* row : {"row.CPU", "row.Memory", "row.Network", "row.Battery"})
+        EXPECT_NE(shownItem(popover->contentItem(), row), nullptr) << row;
     expectNothingCutOrOver(popover, "the popover", false);
     d.statusItems().closePopover();
 }

@@ -7,6 +7,8 @@
 #include "Core/MenuBar/MetricReading.h"
 #include "Core/MenuBar/PopoverRows.h"
 #include "Core/Monitor/SystemMonitor.h"
+#include "Core/Processes/ProcessCells.h"
+#include "Core/Processes/ProcessTypes.h"
 #include "Views/SharedForQml.h"
 #include "Views/Style/Theme.h"
 
@@ -68,6 +70,16 @@ void MenuBar::setProcessSource(ProcessSource source) {
 
 void MenuBar::groupsChanged() {
     emit busiestAppsChanged();
+}
+
+QVariantList MenuBar::groupRows(const QList<AppGroup>& groups) {
+    QVariantList out;
+    for (const AppGroup& g : groups)
+        out.append(QVariantMap{{"name", g.name},
+                               {"cpu", g.cpu},
+                               {"memoryText", ProcessCells::memoryText(g)},
+                               {"iconPath", g.iconPathValue()}});
+    return out;
 }
 
 QVariantList MenuBar::busiestApps() const {

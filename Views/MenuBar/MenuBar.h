@@ -3,11 +3,14 @@
 // reading, the main popover's rows, the menu-bar settings, and the busiest apps of the process
 // sampler while a popover holds it.
 #include <QColor>
+#include <QList>
 #include <QObject>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
 #include <optional>
+
+struct AppGroup;
 
 class QQmlEngine;
 class QJSEngine;
@@ -26,12 +29,16 @@ class MenuBar : public QObject {
     Q_PROPERTY(QString strained READ strained NOTIFY strainedChanged)
 public:
     // What the popover needs of the process sampler: hold and release it, and its app groups as
-    // maps of id, name, iconPath, cpu (percent) and memory (bytes), in the sampler's order.
+    // `groupRows` makes them, in the sampler's order.
     struct ProcessSource {
         std::function<void()> hold;
         std::function<void()> release;
         std::function<QVariantList()> groups;
     };
+
+    // The groups as maps of name, iconPath, cpu (percent) and memoryText (as the Processes list
+    // shows it: "—" where the kernel's memory is not counted).
+    static QVariantList groupRows(const QList<AppGroup>& groups);
 
     static MenuBar& shared();
     static MenuBar* create(QQmlEngine*, QJSEngine*);

@@ -254,6 +254,7 @@ Item {
                     font.pixelSize: 12
                 }
                 PlainText {
+                    objectName: "appMemory"
                     Layout.preferredWidth: 64
                     horizontalAlignment: Text.AlignRight
                     text: app.modelData.memoryText ?? ""

@@ -114,7 +114,8 @@ bool isCursorFile(const QByteArray& b) {
     return true;
 }
 
-Copy copyThemes(const QStringList& from, const QStringList& themes, const QString& into) {
+Copy copyThemes(const QStringList& from, const QStringList& themes, const QString& into,
+                const QString& previous, const QStringList& also) {
     Copy copy;
     removeTree(into);
     if (!makeFolders(into)) {
@@ -132,7 +133,15 @@ Copy copyThemes(const QStringList& from, const QStringList& themes, const QStrin
     QStringList order;
     QHash<QString, QStringList> inherits;
     QHash<QPair<quint64, quint64>, QString> written; // a file met again under another name: linked
-    while (!todo.empty() && order.size() < kMaxThemes) {
+    qsizetype nextAlso = 0;
+    while (order.size() < kMaxThemes) {
+        // The other themes once the chosen ones and all they inherit are in.
+        while (todo.empty() && nextAlso < also.size())
+            if (const QString& t = also[nextAlso++]; !queued.contains(t)) {
+                queued.insert(t);
+                todo.emplace_back(t, 0);
+            }
+        if (todo.empty()) break;
         const auto [theme, depth] = todo.front();
         todo.pop_front();
         if (!isThemeName(theme)) {
@@ -190,7 +199,12 @@ Copy copyThemes(const QStringList& from, const QStringList& themes, const QStrin
                     copy.left << QStringLiteral("%1 is past what the copy takes").arg(file);
                     continue;
                 }
-                if (!writeNew(to, r.bytes)) continue;
+                // A file the last copy holds as it is now is linked, not written again.
+                const QString before = previous.isEmpty() ? QString() : previous + to.mid(into.size());
+                const bool same =
+                    !before.isEmpty() && readRegularFile(before, kMaxCursorBytes).bytes == r.bytes &&
+                    ::link(PathBytes::toBytes(before).constData(), PathBytes::toBytes(to).constData()) == 0;
+                if (!same && !writeNew(to, r.bytes)) continue;
                 copy.bytes += r.bytes.size();
                 taken.insert(name);
                 written.insert(key, to);
@@ -250,7 +264,15 @@ void makeCopy() {
         QByteArray making = PathBytes::toBytes(into) + ".new.XXXXXX";
         if (!makeFolders(QFileInfo(into).path()) || !::mkdtemp(making.data())) return;
         const QString folder = PathBytes::fromBytes(making);
-        const Copy copy = copyThemes(from, themes, folder);
+        // The desktop's own settings may name any theme of the path (and name another while the
+        // program runs): every theme with cursors is copied after the chosen ones.
+        QStringList installed;
+        for (const QString& f : from)
+            for (const QString& name : entryNames(f))
+                if (isThemeName(name) && isFolder(f + QLatin1Char('/') + name + QStringLiteral("/cursors")))
+                    installed << name;
+        installed.sort();
+        const Copy copy = copyThemes(from, themes, folder, into, installed);
         for (const QString& why : copy.left)
             std::fprintf(stderr, "Rurodida: a cursor is left out: %s\n", PathBytes::toBytes(why).constData());
         removeTree(into);

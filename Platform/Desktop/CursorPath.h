@@ -4,9 +4,10 @@
 // takes a cursor it has not had, and follows a theme's inherits wherever they name; a FIFO or a
 // device anywhere it looks freezes the program for good, and a cursor file claiming a huge image
 // holds the start. No check of the user's folders keeps up with what the library reads later, so
-// at start the chosen theme and "default", with what they inherit, are copied (regular files of a
-// cursor's size, read by the program itself) into the program's cache folder, and the library is
-// pointed at that copy alone. Where nothing can be copied, the X server's own cursors are drawn.
+// at start the chosen theme and "default", with what they inherit, then the path's other cursor
+// themes (the desktop's settings may name one) are copied (regular files of a cursor's size, read
+// by the program itself) into the program's cache folder, and the library is pointed at that copy
+// alone. Where nothing can be copied, the X server's own cursors are drawn.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -39,13 +40,17 @@ bool isCursorFile(const QByteArray& bytes);
 struct Copy {
     QStringList themes; // the themes copied, in the order they were found
     QStringList left;   // a line for each file or theme left out, and why
-    qint64 bytes = 0;   // what was written
+    qint64 bytes = 0;   // what the copy holds
 };
 // Copies `themes` and what they inherit, as the library would find them in `from` (a cursor from
 // the first folder that has it, the index from the first that has one), into `into`, which it
 // makes anew: each theme's cursors that are regular cursor files, under names of plain letters,
-// digits and "._+-", and an index that inherits only themes copied after it.
-Copy copyThemes(const QStringList& from, const QStringList& themes, const QString& into);
+// digits and "._+-", and an index that inherits only themes copied after it. A cursor that
+// `previous` (the last copy) holds with the same bytes is linked from there rather than written.
+// The themes `also` names are copied the same way once `themes` and all they inherit are in,
+// while the copy has room.
+Copy copyThemes(const QStringList& from, const QStringList& themes, const QString& into,
+                const QString& previous = {}, const QStringList& also = {});
 
 // The copy's folder: the program's cache folder's "cursors".
 QString copyFolder();

@@ -45,6 +45,11 @@ struct TypeGraph {
         names.push_back(name);
         return *ids.insert(name, int(names.size()) - 1);
     }
+    // The same for a name inside bytes that outlive the call: copied only when it is new.
+    int id(const char* name, qsizetype size) {
+        const auto it = ids.constFind(QByteArray::fromRawData(name, size));
+        return it != ids.constEnd() ? *it : id(QByteArray(name, size));
+    }
 };
 
 class Reader {
@@ -103,9 +108,8 @@ public:
         const void* end = std::memchr(m_bytes.constData() + offset, 0, room);
         if (!end || !spend(quint64(static_cast<const char*>(end) - m_bytes.constData()) - offset + 1))
             return -1;
-        const int id =
-            m_graph.id(QByteArray(m_bytes.constData() + offset,
-                                  qsizetype(static_cast<const char*>(end) - m_bytes.constData()) - offset));
+        const int id = m_graph.id(m_bytes.constData() + offset,
+                                  qsizetype(static_cast<const char*>(end) - m_bytes.constData()) - offset);
         m_types.insert(offset, id);
         return id;
     }

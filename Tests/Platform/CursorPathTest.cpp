@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Platform;
@@ -141,6 +142,25 @@ TEST(CursorPath, InheritsStayInsideTheCopyAndNeverLeadBack) {
     EXPECT_EQ(copy.bytes, 3 * cursorFile(24, 24).size() + cursorFile(16, 16).size());
 }
 
+TEST(CursorPath, CopyAgainLinksWhatTheLastCopyHoldsAsItIs) {
+    QTemporaryDir dir;
+    const QString icons = dir.path() + "/icons";
+    put(icons, "default/cursors/left_ptr", cursorFile(24, 24));
+    put(icons, "default/cursors/hand2", cursorFile(16, 16));
+    CursorPath::copyThemes({icons}, {"default"}, dir.path() + "/first");
+    writeFixture(icons + "/default/cursors/hand2", cursorFile(32, 32));
+    CursorPath::copyThemes({icons}, {"default"}, dir.path() + "/second", dir.path() + "/first");
+    const auto inode = [](const QString& p) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(p).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    EXPECT_EQ(inode(dir.path() + "/second/default/cursors/left_ptr"),
+              inode(dir.path() + "/first/default/cursors/left_ptr"));
+    EXPECT_NE(inode(dir.path() + "/second/default/cursors/hand2"),
+              inode(dir.path() + "/first/default/cursors/hand2"));
+    EXPECT_EQ(read(dir.path() + "/second/default/cursors/hand2"), cursorFile(32, 32));
+}
+
 TEST(CursorPath, UnlistableFolderGivesNothingAndTheChainIsBounded) {
     QTemporaryDir dir;
     const QString icons = dir.path() + "/icons", into = dir.path() + "/copy";
@@ -154,6 +174,10 @@ TEST(CursorPath, UnlistableFolderGivesNothingAndTheChainIsBounded) {
     ::chmod(QFile::encodeName(icons + "/default/cursors").constData(), 0755);
     EXPECT_LE(copy.themes.size(), CursorPath::kMaxThemes);
     EXPECT_EQ(copy.themes.size(), CursorPath::kMaxDepth + 1); // t0..t7 and default
+    // Other themes come after all the chosen ones inherit, while there is room.
+    const auto more = CursorPath::copyThemes({icons}, {"t30"}, dir.path() + "/more", {}, {"t0", "t1"});
+    EXPECT_EQ(more.themes, QStringList({"t30", "t31", "t32", "t33", "t34", "t35", "t36", "t37", "t0", "t1",
+                                        "t2", "t3", "t4", "t5", "t6", "t7"}));
     if (::geteuid() != 0) EXPECT_FALSE(QFileInfo::exists(into + "/default/cursors/left_ptr"));
 }
 

@@ -377,8 +377,13 @@ int main(int argc, char** argv) {
         QDir().mkpath(icons + "/default/cursors"); // planted in once the window shows
         section = "processes";
     } else if (mode == "huge-cursor") {
-        for (const QString& n : cursorNames)
-            write(icons + "/default/cursors/" + n, cursorFile(16000, 16000, false));
+        // The image's pixels are there, as zeros in a file with a hole: no disk is taken.
+        const QByteArray head = cursorFile(16000, 16000, false);
+        for (const QString& n : cursorNames) {
+            write(icons + "/default/cursors/" + n, head);
+            QFile f(icons + "/default/cursors/" + n);
+            if (!f.resize(head.size() + qint64(16000) * 16000 * 4)) return fail("no room for a cursor");
+        }
         section = "processes";
     } else if (mode == "fifo-mimeapps") {
         for (const QString& f : {config + "/mimeapps.list", data + "/applications/mimeapps.list",
@@ -476,7 +481,8 @@ int main(int argc, char** argv) {
 
     QProcess app;
     app.setProcessEnvironment(env);
-    app.setProcessChannelMode(QProcess::ForwardedChannels);
+    // Its standard output is kept for what a launch key's action prints.
+    app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     app.start(exe, QStringList{"-section", section, "-onboarded", "true"} + extra);
     if (!app.waitForStarted()) return fail("the application did not start");
     const auto stop = [&app] {
@@ -569,6 +575,17 @@ int main(int argc, char** argv) {
         const QFileInfo f(data + "/Rurodida/" + store);
         if (!f.exists() || f.lastModified() < before)
             return fail(QString("%1 was not written at quit").arg(store));
+    }
+    const QByteArray printed = app.readAllStandardOutput();
+    std::fwrite(printed.constData(), 1, size_t(printed.size()), stdout);
+    if (extra.contains("quicklook") && !printed.contains("quick look panel=true"))
+        return fail("the quick look panel did not open");
+    // The process screen filled: its samples, which the app usage store keeps, name the
+    // application itself. A sample held by what the desktop hands in names nothing.
+    if (section == "processes") {
+        QFile usage(data + "/Rurodida/app-usage.json");
+        if (!usage.open(QIODevice::ReadOnly) || !usage.readAll().contains("\"Rurodida\""))
+            return fail("the process screen never filled: no sample named the application");
     }
     std::printf("%s: answered while reading, quit in %lld ms with the stores written: ok\n",
                 mode.toLocal8Bit().constData(), qlonglong(took));

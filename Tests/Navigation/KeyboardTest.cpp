@@ -11,6 +11,7 @@
 #include "Tests/Support/LaunchedShell.h"
 #include "Tests/Support/QtPrint.h"
 #include "Tests/Support/Wait.h"
+#include "Views/Onboarding/ShortcutKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -28,8 +29,7 @@ AppDelegate& shell() {
 }
 
 void settle(QQuickWindow* w) {
-    QTest::qWait(20);
-    if (w && w->isVisible()) QQuickTest::qWaitForPolish(w, 2000);
+    EXPECT_TRUE(Wait::settle(w));
 }
 
 QQuickItem* named(QQuickItem* root, const QString& name) {
@@ -256,4 +256,21 @@ TEST_F(Keys, ReturnPressesTheFocusedButton) {
     ASSERT_EQ(focusName(), "allToolsButton");
     press(Qt::Key_Return);
     EXPECT_NE(named(w->contentItem(), "toolGrid"), nullptr) << "the button took Return";
+}
+
+// The shortcut recorder is a stop of Tab: Space starts recording, Escape gives up.
+TEST_F(Keys, ShortcutRecorderStartsByKeys) {
+    Settings::shared().set(SettingKey::settingsTab, "General");
+    Settings::shared().remove("hotkey.enabled");
+    open(Section::settings);
+    ASSERT_TRUE(tabTo("shortcutRecorder"));
+    for (const Qt::Key start : {Qt::Key_Space, Qt::Key_Return}) {
+        SCOPED_TRACE(start);
+        press(start);
+        EXPECT_TRUE(ShortcutKeys::shared().recording());
+        EXPECT_EQ(focusName(), "shortcutRecorder");
+        press(Qt::Key_Escape);
+        EXPECT_FALSE(ShortcutKeys::shared().recording());
+        EXPECT_EQ(focusName(), "shortcutRecorder") << "the keyboard stays on it";
+    }
 }

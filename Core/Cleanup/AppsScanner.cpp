@@ -85,7 +85,8 @@ QHash<QString, QString> dpkgOwners(const QString& infoDir, const QSet<QString>& 
         if (!f.open(QIODevice::ReadOnly)) continue;
         const QString pkg = name.chopped(5).section(':', 0, 0);
         while (!f.atEnd()) {
-            const QString line = QString::fromUtf8(f.readLine()).trimmed();
+            // By the bytes, as the entries' own paths were read.
+            const QString line = FileName::fromBytes(f.readLine().trimmed());
             if (wanted.contains(line) && !owners.contains(line)) owners.insert(line, pkg);
         }
         if (owners.size() == wanted.size()) break;

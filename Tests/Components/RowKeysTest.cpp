@@ -484,6 +484,11 @@ TEST_F(RowKeysTest, DuplicatesCopyOpensItsSetWithTheKeyboardOnIt) {
     ASSERT_TRUE(Wait::until([&] { return named("browserRows") && rowsIn(named("browserRows")) == 2; }));
     EXPECT_TRUE(Wait::until([&] { return keysOnFirstRow("browserRows"); }))
         << "the keys are on " << focusText();
+    // Back again, the sets found are still there, not to be looked for once more.
+    ASSERT_TRUE(tabTo("backButton"));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(Wait::until([&] { return named("duplicatesList") != nullptr; }));
+    EXPECT_GE(rowsIn(named("duplicatesList")), 2);
 }
 
 TEST_F(RowKeysTest, HomeFolderScanEndsWithTheKeyboardOnItsResults) {

@@ -235,3 +235,25 @@ TEST_F(Keys, SettingsAccentColourByKeys) {
         << "the keyboard stays on the swatch chosen";
     Settings::shared().remove(SettingKey::appearanceAccent);
 }
+
+// A setting given on the command line says so beside its control, which cannot change it for
+// this run.
+TEST_F(Keys, ASettingGivenAtLaunchSaysSoBesideItsControl) {
+    Settings::shared().setArguments({"Rurodida", "-menubar.mode", "separate"});
+    Settings::shared().set(SettingKey::settingsTab, "Menu Bar");
+    open(Section::settings);
+    QQuickItem* note = named(w->contentItem(), "launchNote");
+    Settings::shared().setArguments({"Rurodida"});
+    ASSERT_NE(note, nullptr) << "no note beside the control";
+    EXPECT_TRUE(note->property("text").toString().contains("launch argument"));
+}
+
+// Return presses the focused button, as Space does.
+TEST_F(Keys, ReturnPressesTheFocusedButton) {
+    open(Section::fileTools);
+    ASSERT_TRUE(tabTo("toolCard_archive", 8));
+    press(Qt::Key_Return);
+    ASSERT_EQ(focusName(), "allToolsButton");
+    press(Qt::Key_Return);
+    EXPECT_NE(named(w->contentItem(), "toolGrid"), nullptr) << "the button took Return";
+}

@@ -312,6 +312,28 @@ TEST(StorageBrowserView, NarrowHeaderAndHintKeepTheirText) {
     EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
 }
 
+// A result list's title and count read whole while the bar has the room for them.
+TEST(StorageBrowserView, ResultsTitleTakesTheRoomTheBarHas) {
+    StorageFixture f;
+    f.file("movie.mkv", 2'000'000);
+    f.file("movie-copy.mkv", 2'000'000);
+    QmlHarness h;
+    IconCache::install(h.engine());
+    QQuickItem* root = h.load(kDocument, {880, 600});
+    ASSERT_TRUE(root) << h.warnings().join('\n').toStdString();
+    StorageBrowser* b = browserOf(root);
+    b->openResults({f.path("movie-copy.mkv"), f.path("movie.mkv")}, "Duplicates of movie-copy.mkv");
+    ASSERT_TRUE(Wait::until([&] { return !b->loading() && b->visibleCount() == 2; }, 5000));
+    h.settle();
+    for (const char* name : {"locationTitle", "locationSubtitle"}) {
+        QQuickItem* text = findItem(root, name);
+        ASSERT_TRUE(text && text->isVisible()) << name;
+        EXPECT_FALSE(text->property("truncated").toBool())
+            << name << ": " << text->property("text").toString().toStdString();
+    }
+    EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
+}
+
 TEST(QuickLookPreview, KindsOfFile) {
     StorageFixture f;
     QImage png(40, 30, QImage::Format_RGB32);

@@ -58,6 +58,9 @@ ColumnLayout {
                 onChosen: value => { Prefs.menubarMode = value; tab.custom() }
             }
         }
+        LaunchNote {
+            key: "menubar.mode"
+        }
         RowLayout {
             visible: tab.mode === "combined"
             spacing: 12

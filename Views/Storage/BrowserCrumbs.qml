@@ -8,9 +8,13 @@ Item {
     id: crumbs
     required property StorageBrowser browser
     implicitHeight: 22
+    // As wide as the whole title or trail asks, so that the bar gives it the room it has before
+    // anything is cut short.
+    implicitWidth: crumbs.browser.isFolder ? folders.implicitWidth : heading.implicitWidth
     clip: true
 
     RowLayout {
+        id: heading
         objectName: "searchHeader"
         visible: !crumbs.browser.isFolder
         anchors.verticalCenter: parent.verticalCenter

@@ -38,11 +38,23 @@ Item {
         }
         return common
     }
+    // A new scan's results are shown by views made afresh.
+    property bool stale: false
+    Connections {
+        target: StorageScanner
+        function onRootChanged() { root.stale = true }
+    }
     function load() {
         if (!root.visible) {
-            view.source = ""
+            // Behind the browser opened from it, the view keeps what it found for the way back.
+            if (!root.browser.isActive)
+                view.source = ""
             return
         }
+        if (view.item && view.shownMode === root.mode && !root.stale)
+            return
+        root.stale = false
+        view.shownMode = root.mode
         const url = StoragePageModel.viewUrl("Storage/" + (root.files[root.mode] || ""))
         if (StoragePageModel.hasUrl(url)) {
             view.setSource(url, root.inputs())
@@ -52,6 +64,8 @@ Item {
     }
     onModeChanged: {
         root.hovered = undefined
+        if (!root.visible)
+            view.source = ""
         load()
     }
     onVisibleChanged: load()
@@ -76,6 +90,7 @@ Item {
     Loader {
         id: view
         objectName: "modeView"
+        property string shownMode
         x: root.hierarchy ? 16 : 0
         y: root.hierarchy ? crumbs.height + 16 : 0
         width: root.width - 2 * x

@@ -46,6 +46,10 @@ Prefs& Prefs::shared() {
     return *face;
 }
 
+bool Prefs::givenAtLaunch(const QString& key) const {
+    return Settings::shared().argument(key).isValid();
+}
+
 Prefs* Prefs::create(QQmlEngine*, QJSEngine*) {
     return sharedForQml(shared());
 }

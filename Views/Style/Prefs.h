@@ -51,6 +51,9 @@ public:                                                                         
 public:
     static Prefs* create(QQmlEngine*, QJSEngine*);
     static Prefs& shared();
+    // Whether the setting was given on the command line for this run, where it wins over
+    // whatever the screen stores.
+    Q_INVOKABLE bool givenAtLaunch(const QString& key) const;
 
 private:
     explicit Prefs(QObject* parent = nullptr);

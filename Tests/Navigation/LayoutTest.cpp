@@ -15,6 +15,7 @@
 #include "Tests/Support/LaunchedShell.h"
 #include "Tests/Support/MonitorFixtures.h"
 #include "Tests/Support/Wait.h"
+#include "Views/MenuBar/MenuBar.h"
 #include "Views/Style/Theme.h"
 
 #include <gtest/gtest.h>
@@ -556,4 +557,44 @@ TEST(ScreenLayout, ProcessesEveryColumnSwitched) {
     look("every column");
     Settings::shared().remove("processes.columns");
     Settings::shared().remove("processes.tab");
+}
+
+// The Menu Bar settings with the combined item in each of its forms, each style chosen with a
+// click, with and without the mini graph, as a wide label and in a square tray slot: the form
+// and the preview of what the tray draws stay inside the window.
+TEST(ScreenLayout, MenuBarSettingsWithTheCombinedItemInEachForm) {
+    const FixtureMachine machine;
+    Settings::shared().set("menubar.mode", "combined");
+    AppDelegate& d = shell();
+    d.showMain(Section::settings);
+    QQuickWindow* w = d.windows().window();
+    const auto click = [&](const QString& name) {
+        QQuickItem* item = nullptr;
+        ASSERT_TRUE(Wait::until([&] { return (item = shownItem(w->contentItem(), name)) != nullptr; }))
+            << name.toStdString();
+        clickOn(w, item, QPointF(item->width() / 2, item->height() / 2));
+    };
+    click("segment Menu Bar");
+    for (const std::optional<double> slot : {std::optional<double>(), std::optional<double>(22)})
+        for (const QString style : {"stacked", "compact", "icon"})
+            for (const bool graph : {true, false}) {
+                MenuBar::shared().setTraySlot(slot);
+                Settings::shared().set("menubar.graph", graph);
+                click("segment " + style);
+                const QString what = "the combined item, " + style + (graph ? ", CPU mini graph" : "") +
+                                     (slot ? ", square slot" : ", wide");
+                for (const QSize size : {kSmallest, kLarge}) {
+                    w->resize(size);
+                    expectNoFaults(w, what, "");
+                    QQuickItem* preview = shownItem(w->contentItem(), "preview");
+                    ASSERT_NE(preview, nullptr);
+                    const QRectF drawn =
+                        preview->mapRectToScene(QRectF(0, 0, preview->width(), preview->height()));
+                    EXPECT_GT(drawn.width(), 4) << what.toStdString();
+                    EXPECT_LE(drawn.right(), w->width() - 8) << what.toStdString() << " at " << size.width();
+                }
+            }
+    MenuBar::shared().setTraySlot({});
+    Settings::shared().remove("menubar.graph");
+    Settings::shared().remove("menubar.mode");
 }

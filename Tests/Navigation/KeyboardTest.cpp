@@ -11,6 +11,7 @@
 #include "Tests/Support/LaunchedShell.h"
 #include "Tests/Support/QtPrint.h"
 #include "Tests/Support/Wait.h"
+#include "Views/Onboarding/ShortcutKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -256,4 +257,21 @@ TEST_F(Keys, ReturnPressesTheFocusedButton) {
     ASSERT_EQ(focusName(), "allToolsButton");
     press(Qt::Key_Return);
     EXPECT_NE(named(w->contentItem(), "toolGrid"), nullptr) << "the button took Return";
+}
+
+// The shortcut recorder is a stop of Tab: Space starts recording, Escape gives up.
+TEST_F(Keys, ShortcutRecorderStartsByKeys) {
+    Settings::shared().set(SettingKey::settingsTab, "General");
+    Settings::shared().remove("hotkey.enabled");
+    open(Section::settings);
+    ASSERT_TRUE(tabTo("shortcutRecorder"));
+    for (const Qt::Key start : {Qt::Key_Space, Qt::Key_Return}) {
+        SCOPED_TRACE(start);
+        press(start);
+        EXPECT_TRUE(ShortcutKeys::shared().recording());
+        EXPECT_EQ(focusName(), "shortcutRecorder");
+        press(Qt::Key_Escape);
+        EXPECT_FALSE(ShortcutKeys::shared().recording());
+        EXPECT_EQ(focusName(), "shortcutRecorder") << "the keyboard stays on it";
+    }
 }

@@ -1,7 +1,8 @@
 import QtQuick
 import Rurodida
 
-// The current shortcut; clicked, it takes the next key press as the new one.
+// The current shortcut; clicked, or pressed with Space or Return once Tab is on it, it takes the
+// next key press as the new one.
 Rectangle {
     id: recorder
     property string label
@@ -12,7 +13,9 @@ Rectangle {
     color: ShortcutKeys.recording ? Theme.alpha(Theme.accent, 0.15) : Theme.alpha(Theme.primary, 0.06)
     border.width: 1
     border.color: ShortcutKeys.recording ? Theme.accent : Theme.alpha(Theme.primary, 0.12)
-    focus: ShortcutKeys.recording
+    activeFocusOnTab: true
+    Accessible.role: Accessible.Button
+    Accessible.name: recorder.label
 
     PlainText {
         id: text
@@ -27,6 +30,17 @@ Rectangle {
         }
     }
     HoverHandler { cursorShape: Qt.PointingHandCursor }
-    Keys.onPressed: event => event.accepted = ShortcutKeys.press(event.key, event.modifiers, event.text)
+    Keys.onPressed: event => {
+        if (!ShortcutKeys.recording) {
+            event.accepted = event.key === Qt.Key_Space || event.key === Qt.Key_Return || event.key === Qt.Key_Enter;
+            if (event.accepted && !event.isAutoRepeat)
+                ShortcutKeys.start();
+            return;
+        }
+        event.accepted = ShortcutKeys.press(event.key, event.modifiers, event.text);
+    }
+    FocusRing {
+        controlRadius: recorder.radius
+    }
     onActiveFocusChanged: if (!activeFocus && ShortcutKeys.recording) ShortcutKeys.stop()
 }

@@ -19,10 +19,14 @@ SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=0:abort_on_error=0:halt_on_error=1 \
 deps:
 	@scripts/install-deps
 
+# The cache keeps what the last configure was told: STRICT is set to what this build asks, so a
+# plain build after a strict one has warnings be warnings again.
+WERROR = $(if $(STRICT),ON,OFF)
 configure: deps
 	@if [ ! -f $(BUILD)/build.ninja ]; then \
-		cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRURODIDA_WERROR=$(if $(STRICT),ON,OFF); \
-	elif [ -n "$(STRICT)" ]; then cmake $(BUILD) -DRURODIDA_WERROR=ON >/dev/null; fi
+		cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRURODIDA_WERROR=$(WERROR); \
+	elif ! grep -qx 'RURODIDA_WERROR:BOOL=$(WERROR)' $(BUILD)/CMakeCache.txt; then \
+		cmake $(BUILD) -DRURODIDA_WERROR=$(WERROR) >/dev/null; fi
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS) $(if $(STRICT),--target all benchmarks)

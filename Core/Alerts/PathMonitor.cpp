@@ -110,8 +110,12 @@ void PathMonitor::listen() {
             pollfd p[2] = {{fd, POLLIN, 0}, {wake, POLLIN, 0}};
             // The wake descriptor ends the wait when the monitor goes away; only without one does
             // the loop look at the stop flag now and then.
-            if (::poll(p, wake >= 0 ? 2 : 1, wake >= 0 ? -1 : 1000) <= 0 || !(p[0].revents & POLLIN))
-                continue;
+            int ready;
+            {
+                const SerialQueue::Waiting waiting; // for the kernel, which may say nothing for hours
+                ready = ::poll(p, wake >= 0 ? 2 : 1, wake >= 0 ? -1 : 1000);
+            }
+            if (ready <= 0 || !(p[0].revents & POLLIN)) continue;
             if (::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT) <= 0) continue;
             const bool now = defaultRouteNow();
             if (now != last) post(now);

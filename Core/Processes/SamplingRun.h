@@ -6,7 +6,6 @@
 #include "Core/Base/SerialQueue.h"
 
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -15,7 +14,9 @@
 class SamplingRun {
 public:
     // `sleep` replaces the pause (tests); it is called with the seconds and then the token is read.
-    explicit SamplingRun(const QString& label, std::function<void(double)> sleep = {});
+    // `clock` (monotonic seconds) replaces the steady clock the pauses and nudges are timed by.
+    explicit SamplingRun(const QString& label, std::function<void(double)> sleep = {},
+                         std::function<double()> clock = {});
     // Ends the run and waits for the sample under way.
     ~SamplingRun();
     // Main thread: ends every run and waits for the queue, whose loops still read this run (and
@@ -48,8 +49,10 @@ private:
     std::atomic<int> m_observers{0}; // changed on the main thread only
     std::atomic<int> m_generation{0};
     std::function<void(double)> m_sleep;
+    std::function<double()> m_clock;
+    bool m_ownClock = false; // a clock given from outside moves without waking anyone
     std::mutex m_mutex;
     std::condition_variable m_wake;
-    std::optional<std::chrono::steady_clock::time_point> m_nudgedAt; // under the mutex
+    std::optional<double> m_nudgedAt; // under the mutex
     std::unique_ptr<SerialQueue> m_queue;
 };

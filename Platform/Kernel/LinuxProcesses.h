@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -40,7 +41,11 @@ struct ProcessEntry {
 
 class ProcessTable {
 public:
-    // An empty root is procRoot() at each call.
+    struct Options {
+        QString root;                // empty: procRoot() at each call
+        std::function<double()> now; // seconds since 1970, what a process's age is told by
+    };
+    explicit ProcessTable(Options options);
     explicit ProcessTable(QString root = {});
     ~ProcessTable();
     ProcessTable(ProcessTable&&) noexcept;
@@ -54,7 +59,7 @@ public:
 
 private:
     struct State;
-    QString m_root;
+    Options m_options;
     std::unique_ptr<State> m_state; // what one listing remembers for the next
 };
 

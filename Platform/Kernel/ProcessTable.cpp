@@ -230,7 +230,7 @@ struct Platform::ProcessTable::State {
     // A process's last entry while it has not run since and no recheck is due; nothing else.
     std::optional<ProcessEntry> unmoved(const Pass& pass, qint32 pid, Held& h);
     QString userName(qint64 uid);
-    bool open(const QString& root, Pass& pass);
+    bool open(const QString& root, double now, Pass& pass);
 
     // The file's contents: through the held descriptor when there is one, else opened by path
     // (and then held while the budget allows). No descriptor slot: read by path, nothing held.
@@ -300,14 +300,14 @@ void Platform::ProcessTable::State::closeHeld(Held* h) {
         }
 }
 
-bool Platform::ProcessTable::State::open(const QString& root, Pass& pass) {
+bool Platform::ProcessTable::State::open(const QString& root, double now, Pass& pass) {
     pass.dir = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (pass.dir < 0) return false;
     // Only the kernel's own table gives a directory the owner of its process; a copy of it on
     // disk (as tests make) carries the owner in its status files.
     struct statfs fs {};
     pass.procfs = ::fstatfs(pass.dir, &fs) == 0 && long(fs.f_type) == kProcMagic;
-    pass.wallNow = double(std::time(nullptr));
+    pass.wallNow = now;
     pass.mono = monotonicSeconds();
     // Read once per root: every start is the boot time plus the process's start ticks, so all
     // processes' starts count from the same second and never move between listings.
@@ -319,14 +319,17 @@ bool Platform::ProcessTable::State::open(const QString& root, Pass& pass) {
     return true;
 }
 
-Platform::ProcessTable::ProcessTable(QString root)
-    : m_root(std::move(root)), m_state(std::make_unique<State>()) {}
+Platform::ProcessTable::ProcessTable(Options options)
+    : m_options(std::move(options)), m_state(std::make_unique<State>()) {
+    if (!m_options.now) m_options.now = [] { return double(std::time(nullptr)); };
+}
+Platform::ProcessTable::ProcessTable(QString root) : ProcessTable(Options{std::move(root), {}}) {}
 Platform::ProcessTable::~ProcessTable() = default;
 Platform::ProcessTable::ProcessTable(ProcessTable&&) noexcept = default;
 Platform::ProcessTable& Platform::ProcessTable::operator=(ProcessTable&&) noexcept = default;
 
 QString Platform::ProcessTable::root() const {
-    return m_root.isEmpty() ? procRoot() : m_root;
+    return m_options.root.isEmpty() ? procRoot() : m_options.root;
 }
 
 qint64 Platform::ProcessTable::State::readLastPid(const Pass& pass) {
@@ -348,7 +351,7 @@ qint64 Platform::ProcessTable::State::readLastPid(const Pass& pass) {
 
 std::optional<QList<Platform::ProcessEntry>> Platform::ProcessTable::list() {
     State::Pass pass;
-    if (!m_state->open(root(), pass)) return std::nullopt;
+    if (!m_state->open(root(), m_options.now(), pass)) return std::nullopt;
     pass.number = ++m_state->passes;
     pass.handles = !m_state->released;
     m_state->released = false;
@@ -438,7 +441,7 @@ void Platform::ProcessTable::releaseHeld() {
 
 std::optional<Platform::ProcessEntry> Platform::ProcessTable::entry(qint32 pid) {
     State::Pass pass;
-    if (!m_state->open(root(), pass)) return std::nullopt;
+    if (!m_state->open(root(), m_options.now(), pass)) return std::nullopt;
     auto e = m_state->read(pass, pid, false);
     ::close(pass.dir);
     return e;

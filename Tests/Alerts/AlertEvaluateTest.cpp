@@ -173,7 +173,7 @@ TEST(AlertEvaluate, BluetoothBatteries) {
                  {"Keys", "CC", false, {{"Battery", 3}}}, // not connected
                  {"Pad", "", true, {{"Battery", 15}}}};
     f.engine->evaluate(calm());
-    AlertFixture::spinUntil([&] { return f.engine->events().size() >= 2; });
+    Wait::until([&] { return f.engine->events().size() >= 2; });
     f.advance(1);
     QCoreApplication::processEvents();
     ASSERT_EQ(f.titles(), (QStringList{"Pad battery at 15%", "Buds battery at 12%"}));
@@ -186,7 +186,7 @@ TEST(AlertEvaluate, BluetoothBatteries) {
     f.engine->evaluate(calm());
     f.advance(301);
     f.engine->evaluate(calm());
-    AlertFixture::spinUntil([&] { return f.engine->events().size() >= 3; });
+    Wait::until([&] { return f.engine->events().size() >= 3; });
     EXPECT_EQ(f.titles().first(), "Buds battery at 40%");
     EXPECT_EQ(f.engine->events().size(), 3); // Left and Pad wait out their cool-downs
 }

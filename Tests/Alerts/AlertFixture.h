@@ -4,6 +4,7 @@
 #include "Core/Alerts/AlertEngine.h"
 #include "Core/Base/SettingDefaults.h"
 #include "Core/Base/Settings.h"
+#include "Tests/Support/Wait.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -66,11 +67,5 @@ struct AlertFixture {
         for (const AlertEvent& e : engine->events())
             out << e.title;
         return out;
-    }
-    static void spinUntil(const std::function<bool()>& done, int ms = 3000) {
-        QElapsedTimer t;
-        t.start();
-        while (!done() && t.elapsed() < ms)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
 };

@@ -96,8 +96,8 @@ TEST(AlertConnectivity, PublicAddressChanges) {
     echo.answers = {{200, "203.0.113.7\n"}, {200, "203.0.113.7"}, {200, " 2001:DB8:0::1 \r\n"}};
     for (int i = 0; i < 3; ++i) {
         f.engine->evaluate(calm());
-        AlertFixture::spinUntil([&] { return echo.requests > i && echo.answers.size() < 3 - i; });
-        AlertFixture::spinUntil([] { return false; }, 100);
+        Wait::until([&] { return echo.requests > i && echo.answers.size() < 3 - i; });
+        QTest::qWait(100);
         f.advance(301);
     }
     EXPECT_EQ(echo.requests, 3);
@@ -111,7 +111,7 @@ TEST(AlertConnectivity, PublicAddressChanges) {
     f.engine->setOnline(false);
     f.advance(400);
     f.engine->evaluate(calm());
-    AlertFixture::spinUntil([] { return false; }, 150);
+    QTest::qWait(150);
     EXPECT_EQ(echo.requests, 3);
 }
 
@@ -132,8 +132,8 @@ TEST(AlertConnectivity, RepliesThatAreNoAddress) {
         echo.answers = {{200, "198.51.100.1"}, {c.status, c.body}, {200, "198.51.100.1"}};
         for (int i = 0; i < 3; ++i) {
             f.engine->evaluate(calm());
-            AlertFixture::spinUntil([&] { return echo.answers.size() < 3 - i; });
-            AlertFixture::spinUntil([] { return false; }, 100);
+            Wait::until([&] { return echo.answers.size() < 3 - i; });
+            QTest::qWait(100);
             f.advance(301);
         }
         // The odd reply neither alerts nor replaces the address: the third equals the first.
@@ -149,19 +149,19 @@ TEST(AlertConnectivity, SlowRepliesAndPrivacy) {
     });
     f.onlyRules({"ipChanged"});
     f.engine->evaluate(calm());
-    AlertFixture::spinUntil([&] { return echo.requests == 1; });
-    AlertFixture::spinUntil([] { return false; }, 400); // the transfer times out
+    Wait::until([&] { return echo.requests == 1; });
+    QTest::qWait(400); // the transfer times out
     echo.answers = {{200, "198.51.100.2"}};
     f.advance(301);
     f.engine->evaluate(calm());
-    AlertFixture::spinUntil([&] { return echo.answers.isEmpty(); });
+    Wait::until([&] { return echo.answers.isEmpty(); });
     EXPECT_EQ(echo.requests, 2);
     EXPECT_TRUE(f.engine->events().isEmpty());
 
     f.settings.set("privacy.publicIP", false);
     f.advance(301);
     f.engine->evaluate(calm());
-    AlertFixture::spinUntil([] { return false; }, 150);
+    QTest::qWait(150);
     EXPECT_EQ(echo.requests, 2);
 }
 
@@ -176,7 +176,7 @@ TEST(AlertConnectivity, OfflineAsksNoService) {
     });
     f.onlyRules({"ipChanged"});
     f.engine->evaluate(calm());
-    AlertFixture::spinUntil([] { return false; }, 300);
+    QTest::qWait(300);
     EXPECT_EQ(echo.requests, 0);
 }
 

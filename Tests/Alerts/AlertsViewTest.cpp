@@ -12,7 +12,7 @@
 
 TEST(AlertsView, ATestNotificationWithNoServiceSaysNoneAnswers) {
     PrivateBus bus;
-    if (bus.address.isEmpty()) GTEST_SKIP() << "no dbus-daemon";
+    ASSERT_FALSE(bus.address.isEmpty()) << "no private bus: dbus-daemon did not start";
     // Before anything opens the session bus: this one has no notification service on it.
     qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address.toUtf8());
     QmlHarness h;

@@ -30,7 +30,7 @@ TEST(OverviewView, CardAnswersThePointer) {
     QmlHarness h;
     QQuickItem* page = h.loadUrl(ModuleFiles::url("Alerts/OverviewView"), QSize(900, 1400));
     ASSERT_TRUE(page) << h.warnings().join('\n').toStdString();
-    h.settle(300);
+    h.settle();
     QQuickItem* card = findItem(page, "memoryCard");
     ASSERT_TRUE(card);
     QQuickItem* fill = nullptr;
@@ -83,7 +83,7 @@ TEST(OverviewView, WornBatteryNamesTheMakerOnlyOnItsHardware) {
         QmlHarness h;
         QQuickItem* page = h.loadUrl(ModuleFiles::url("Alerts/OverviewView"), QSize(900, 1400));
         ASSERT_TRUE(page) << h.warnings().join('\n').toStdString();
-        h.settle(300);
+        h.settle();
         QStringList shown;
         for (QQuickItem* t : itemsNamed(page, "concernExplanation"))
             if (t->isVisible()) shown << t->property("text").toString();

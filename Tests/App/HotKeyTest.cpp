@@ -52,7 +52,7 @@ constexpr quint16 ctrlAltSuper = XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD
 
 TEST(HotKey, GrabsTheSavedShortcutOnce) {
     PrivateX x("640x480x24");
-    if (x.display.isEmpty()) GTEST_SKIP() << "no Xvfb on this machine";
+    ASSERT_FALSE(x.display.isEmpty()) << "no private X server: Xvfb did not start";
     HotKey key(x.display);
     ASSERT_TRUE(key.hasDisplay());
     OtherClient other(x.display);
@@ -84,7 +84,7 @@ TEST(HotKey, GrabsTheSavedShortcutOnce) {
 
 TEST(HotKey, PressRunsTheActionLaterOnTheMainThread) {
     PrivateX x("640x480x24");
-    if (x.display.isEmpty()) GTEST_SKIP() << "no Xvfb on this machine";
+    ASSERT_FALSE(x.display.isEmpty()) << "no private X server: Xvfb did not start";
     HotKey key(x.display);
     OtherClient other(x.display);
     int runs = 0;

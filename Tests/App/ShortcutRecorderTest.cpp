@@ -28,7 +28,7 @@ protected:
 } // namespace
 
 TEST_F(ShortcutRecorder, TakesAModifiedKeyAndRefusesTheRest) {
-    if (x.display.isEmpty()) GTEST_SKIP() << "no Xvfb on this machine";
+    ASSERT_FALSE(x.display.isEmpty()) << "no private X server: Xvfb did not start";
     ASSERT_TRUE(key.hasDisplay());
     ShortcutKeys& rec = ShortcutKeys::shared();
     Settings& s = Settings::shared();
@@ -78,7 +78,7 @@ TEST_F(ShortcutRecorder, TakesAModifiedKeyAndRefusesTheRest) {
 }
 
 TEST_F(ShortcutRecorder, AnImportPutsTheImportedShortcutInForceOrSwitchesItOff) {
-    if (x.display.isEmpty()) GTEST_SKIP() << "no Xvfb on this machine";
+    ASSERT_FALSE(x.display.isEmpty()) << "no private X server: Xvfb did not start";
     ASSERT_TRUE(key.hasDisplay());
     QTemporaryDir dir;
     auto importing = [&](const QByteArray& json) {

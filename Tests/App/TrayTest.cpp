@@ -86,7 +86,7 @@ QList<xcb_window_t> dockRequests(xcb_connection_t* c, int ms, int enough) {
 
 TEST(Tray, ItemDocksInATrayThatComesLater) {
     PrivateX x;
-    if (x.display.isEmpty()) GTEST_SKIP() << "no Xvfb on this machine";
+    ASSERT_FALSE(x.display.isEmpty()) << "no private X server: Xvfb did not start";
     QTemporaryDir home;
     QProcess p;
     launch(p, x, home, {});
@@ -119,7 +119,7 @@ TEST(Tray, ItemDocksInATrayThatComesLater) {
 
 TEST(Tray, SeparateItemsDockWithoutTheCombinedOne) {
     PrivateX x;
-    if (x.display.isEmpty()) GTEST_SKIP() << "no Xvfb on this machine";
+    ASSERT_FALSE(x.display.isEmpty()) << "no private X server: Xvfb did not start";
     xcb_connection_t* c = xcb_connect(x.display.toLocal8Bit().constData(), nullptr);
     ASSERT_FALSE(xcb_connection_has_error(c));
     becomeTray(c, xcb_setup_roots_iterator(xcb_get_setup(c)).data);

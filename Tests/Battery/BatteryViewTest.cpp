@@ -74,7 +74,7 @@ TEST(BatteryView, LaptopPageHoldsTheSamplerWhileShown) {
     QmlHarness h;
     QQuickItem* loader = h.load(pageDocument(), QSize(1000, 2200));
     ASSERT_TRUE(loader) << h.warnings().join('\n').toStdString();
-    h.settle(300);
+    h.settle();
     ASSERT_TRUE(findItem(loader, "cards"));
     for (const char* card : {"chargeCard", "healthCard", "powerCard", "chargeLimitCard", "chargeHistoryCard",
                              "powerDrawCard", "healthTrendCard", "energyAppsCard", "detailsCard", "tipsCard"})
@@ -127,7 +127,7 @@ TEST(BatteryView, WithoutABatteryOnlyTheHeaderShows) {
     QmlHarness h;
     QQuickItem* loader = h.load(pageDocument(), QSize(900, 600));
     ASSERT_TRUE(loader) << h.warnings().join('\n').toStdString();
-    h.settle(100);
+    h.settle();
     EXPECT_FALSE(findItem(loader, "cards"));
     // The header alone in its column still gets the page's width.
     for (const char* text : {"titleText", "subtitleText"}) {
@@ -181,7 +181,7 @@ TEST(BatteryView, ChargeLimitRowOrReminderRow) {
         QmlHarness h;
         QQuickItem* loader = h.load(pageDocument(), QSize(1000, 2200));
         ASSERT_TRUE(loader) << h.warnings().join('\n').toStdString();
-        h.settle(300);
+        h.settle();
         const bool limit = !c.line.isEmpty();
         EXPECT_EQ(findItem(loader, "chargeLimitRow")->isVisible(), limit);
         EXPECT_EQ(findItem(loader, "reminderRow")->isVisible(), !limit);

@@ -4,6 +4,7 @@
 #include "Core/Bluetooth/BluetoothDiscovery.h"
 #include "Core/Bluetooth/BluetoothPage.h"
 #include "Core/Bluetooth/BluetoothReader.h"
+#include "Tests/Support/Wait.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -12,7 +13,6 @@
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -20,21 +20,13 @@
 
 namespace {
 
-bool spinUntil(const std::function<bool()>& done, int ms = 8000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
-
 QProcess* startBus(QByteArray* address) {
     const QString daemon = QStandardPaths::findExecutable("dbus-daemon");
     if (daemon.isEmpty()) return nullptr;
     auto* bus = new QProcess;
     bus->start(daemon, {"--session", "--nofork", "--print-address=1"});
     if (!bus->waitForStarted(5000)) return bus;
-    spinUntil([&] {
+    Wait::until([&] {
         bus->waitForReadyRead(50);
         *address += bus->readAllStandardOutput();
         return address->contains('\n');
@@ -69,9 +61,9 @@ public:
         mock->setProcessEnvironment(env);
         mock->setStandardOutputFile(QProcess::nullDevice());
         mock->start("/usr/bin/python3", {"-m", "dbusmock", "--system", "--template", "bluez5"});
-        ready = spinUntil([] {
+        ready = static_cast<bool>(Wait::until([] {
             return QDBusConnection::systemBus().interface()->isServiceRegistered("org.bluez").value();
-        });
+        }));
     }
     void TearDown() override {
         stop(mock);
@@ -89,7 +81,8 @@ protected:
     static inline const QByteArray& address = MockEnvironment::address;
     void SetUp() override {
         const bool ready = MockEnvironment::ready;
-        if (!ready) GTEST_SKIP() << "no BlueZ stand-in (dbus-daemon, python3-dbusmock)";
+        // scripts/install-deps puts both on the machine: a stand-in that never answers is a fault.
+        ASSERT_TRUE(ready) << "the BlueZ stand-in (dbus-daemon, python3-dbusmock) never answered";
         call("/", "org.freedesktop.DBus.Mock", "Reset", {});
     }
 
@@ -98,6 +91,13 @@ protected:
         QDBusMessage m = QDBusMessage::createMethodCall("org.bluez", path, iface, member);
         m.setArguments(args);
         return QDBusConnection::systemBus().call(m, QDBus::Block, 10000);
+    }
+    // Everything sent to the stand-in so far was answered and what the answers started has run: it
+    // takes one message at a time, so its reply to a ping comes after all the others.
+    static ::testing::AssertionResult answered() {
+        if (call("/", "org.freedesktop.DBus.Peer", "Ping", {}).type() != QDBusMessage::ReplyMessage)
+            return ::testing::AssertionFailure() << "the BlueZ stand-in did not answer a ping";
+        return Wait::idle();
     }
     static QString devicePath(const QString& address) {
         return "/org/bluez/hci0/dev_" + QString(address).replace(':', '_');
@@ -122,13 +122,13 @@ protected:
     BluetoothControl::BTResult perform(BluetoothControl::Action action, const BTDevice& d) {
         std::optional<BluetoothControl::BTResult> result;
         BluetoothControl::perform(action, d, [&](const BluetoothControl::BTResult& r) { result = r; });
-        spinUntil([&] { return result.has_value(); });
+        Wait::until([&] { return result.has_value(); });
         return result.value_or(BluetoothControl::BTResult{false, "no answer"});
     }
     BluetoothControl::BTResult power(bool on) {
         std::optional<BluetoothControl::BTResult> result;
         BluetoothControl::setPower(on, [&](const BluetoothControl::BTResult& r) { result = r; });
-        spinUntil([&] { return result.has_value(); });
+        Wait::until([&] { return result.has_value(); });
         return result.value_or(BluetoothControl::BTResult{false, "no answer"});
     }
 };
@@ -266,9 +266,9 @@ protected:
         discovery.startScan();
         ASSERT_EQ(discovery.status(), "Looking for nearby devices…");
         ASSERT_TRUE(discovery.scanning());
-        spinUntil([] { return false; }, 100); // StartDiscovery answered
+        ASSERT_TRUE(answered()); // StartDiscovery answered
         call("/", "org.bluez.Mock", "AddDevice", {"hci0", kNew, "Pairing Pal"});
-        ASSERT_TRUE(spinUntil([&] { return discovery.found().size() == 1; }));
+        ASSERT_TRUE(Wait::until([&] { return discovery.found().size() == 1; }));
         if (!pairCode.isEmpty()) replaceMethod(devicePath(kNew), "org.bluez.Device1", "Pair", "", pairCode);
     }
 };
@@ -277,20 +277,20 @@ TEST_F(MockDiscovery, ScanFindsStopsAndIgnoresLateDevices) {
     findNewDevice();
     EXPECT_EQ(discovery.found()[0].name, "Pairing Pal");
     EXPECT_EQ(discovery.found()[0].rssi, -79);
-    ASSERT_TRUE(spinUntil([&] { return !discovery.scanning(); }));
+    ASSERT_TRUE(Wait::until([&] { return !discovery.scanning(); }));
     EXPECT_EQ(discovery.status(), "Found 1 device.");
 
     discovery.startScan();
     discovery.stopScan();
     EXPECT_EQ(discovery.status(), "Scan stopped.");
     call("/", "org.bluez.Mock", "AddDevice", {"hci0", "F4:73:35:12:AB:0A", "Too late"});
-    spinUntil([] { return false; }, 300);
+    ASSERT_TRUE(answered());
     EXPECT_TRUE(discovery.found().isEmpty());
     discovery.stopScan();
     EXPECT_EQ(discovery.status(), "Scan stopped."); // unchanged when not scanning
 
     discovery.startScan();
-    ASSERT_TRUE(spinUntil([&] { return !discovery.scanning(); }));
+    ASSERT_TRUE(Wait::until([&] { return !discovery.scanning(); }));
     EXPECT_EQ(discovery.status(),
               "No discoverable devices found. Put your device in pairing mode and scan again.");
 }
@@ -300,7 +300,7 @@ TEST_F(MockDiscovery, NumericComparisonShowsSixDigitsAndPairs) {
         pairAsking("RequestConfirmation(dbus.ObjectPath(self.path), dbus.UInt32(12345), timeout=30)"));
     discovery.pair(kNew);
     EXPECT_EQ(discovery.pairingAddress(), kNew);
-    ASSERT_TRUE(spinUntil([&] { return discovery.prompt().has_value(); }));
+    ASSERT_TRUE(Wait::until([&] { return discovery.prompt().has_value(); }));
     EXPECT_EQ(discovery.status(), "Check the number on both screens.");
     EXPECT_EQ(discovery.promptMap().value("digits").toString(), "012345");
     EXPECT_EQ(discovery.prompt()->deviceName, "Pairing Pal");
@@ -312,7 +312,7 @@ TEST_F(MockDiscovery, NumericComparisonShowsSixDigitsAndPairs) {
                                                     "RequestConfirmation");
     m << QVariant::fromValue(QDBusObjectPath(devicePath(kNew))) << QVariant::fromValue(uint(1));
     QDBusPendingCallWatcher w(intruder.asyncCall(m, 5000));
-    ASSERT_TRUE(spinUntil([&] { return w.isFinished(); }));
+    ASSERT_TRUE(Wait::until([&] { return w.isFinished(); }));
     EXPECT_EQ(w.reply().errorName(), "org.bluez.Error.Rejected");
     EXPECT_EQ(discovery.promptMap().value("digits").toString(), "012345");
     QDBusConnection::disconnectFromBus("intruder");
@@ -320,7 +320,7 @@ TEST_F(MockDiscovery, NumericComparisonShowsSixDigitsAndPairs) {
     int paired = 0;
     QObject::connect(&discovery, &BluetoothDiscovery::paired, [&] { ++paired; });
     discovery.reply(discovery.prompt()->id, true);
-    ASSERT_TRUE(spinUntil([&] { return paired == 1; }));
+    ASSERT_TRUE(Wait::until([&] { return paired == 1; }));
     EXPECT_EQ(discovery.status(), "Pairing Pal is paired.");
     EXPECT_EQ(discovery.finishedName(), "Pairing Pal");
     EXPECT_TRUE(discovery.pairingAddress().isEmpty());
@@ -329,12 +329,12 @@ TEST_F(MockDiscovery, NumericComparisonShowsSixDigitsAndPairs) {
 TEST_F(MockDiscovery, CancelThenALateReplyChangesNothing) {
     findNewDevice(pairAsking("RequestConfirmation(dbus.ObjectPath(self.path), dbus.UInt32(7), timeout=30)"));
     discovery.pair(kNew);
-    ASSERT_TRUE(spinUntil([&] { return discovery.prompt().has_value(); }));
+    ASSERT_TRUE(Wait::until([&] { return discovery.prompt().has_value(); }));
     const QString stale = discovery.prompt()->id;
     discovery.cancelPairing();
     EXPECT_FALSE(discovery.prompt().has_value());
     EXPECT_TRUE(discovery.pairingAddress().isEmpty());
-    spinUntil([] { return false; }, 400); // Pair's refused reply comes back, late
+    ASSERT_TRUE(answered()); // Pair's refused reply comes back, late
     discovery.reply(stale, true);
     EXPECT_EQ(discovery.status(), "Check the number on both screens.");
     EXPECT_TRUE(discovery.finishedName().isEmpty());
@@ -349,11 +349,11 @@ TEST_F(MockDiscovery, APairingFinishedAfterThePanelClosedStillCounts) {
     int paired = 0;
     QObject::connect(&discovery, &BluetoothDiscovery::paired, [&] { ++paired; });
     discovery.pair(kNew);
-    ASSERT_TRUE(spinUntil([&] { return discovery.prompt().has_value(); }));
+    ASSERT_TRUE(Wait::until([&] { return discovery.prompt().has_value(); }));
     discovery.reply(discovery.prompt()->id, true);
     discovery.stopScan();
     discovery.cancelPairing();
-    ASSERT_TRUE(spinUntil([&] { return paired == 1; })) << "the finished pairing was dropped";
+    ASSERT_TRUE(Wait::until([&] { return paired == 1; })) << "the finished pairing was dropped";
     EXPECT_TRUE(discovery.pairingAddress().isEmpty());
     EXPECT_FALSE(discovery.prompt().has_value());
     const QDBusMessage trusted =
@@ -370,17 +370,17 @@ TEST_F(MockBlueZ, ThePageListsADevicePairedInThePanel) {
     BluetoothPage page(o);
     page.openAddPanel();
     BluetoothDiscovery& discovery = *page.discovery();
-    spinUntil([] { return false; }, 100);
+    ASSERT_TRUE(answered());
     call("/", "org.bluez.Mock", "AddDevice", {"hci0", kNew, "Pairing Pal"});
-    ASSERT_TRUE(spinUntil([&] { return discovery.found().size() == 1; }));
+    ASSERT_TRUE(Wait::until([&] { return discovery.found().size() == 1; }));
     replaceMethod(devicePath(kNew), "org.bluez.Device1", "Pair", "",
                   pairAsking("RequestConfirmation(dbus.ObjectPath(self.path), dbus.UInt32(7), timeout=30)") +
                       "self.UpdateProperties('org.bluez.Device1', {'Paired': dbus.Boolean(True)})\n");
     discovery.pair(kNew);
-    ASSERT_TRUE(spinUntil([&] { return discovery.prompt().has_value(); }));
+    ASSERT_TRUE(Wait::until([&] { return discovery.prompt().has_value(); }));
     discovery.reply(discovery.prompt()->id, true);
     page.closeAddPanel();
-    EXPECT_TRUE(spinUntil([&] {
+    EXPECT_TRUE(Wait::until([&] {
         return std::any_of(page.deviceRecords().begin(), page.deviceRecords().end(),
                            [](const BTDevice& d) { return d.address == kNew; });
     })) << "the new device needs a manual reload";
@@ -389,16 +389,16 @@ TEST_F(MockBlueZ, ThePageListsADevicePairedInThePanel) {
 TEST_F(MockDiscovery, RefusedNumberAndPinRequests) {
     findNewDevice(pairAsking("RequestConfirmation(dbus.ObjectPath(self.path), dbus.UInt32(7), timeout=30)"));
     discovery.pair(kNew);
-    ASSERT_TRUE(spinUntil([&] { return discovery.prompt().has_value(); }));
+    ASSERT_TRUE(Wait::until([&] { return discovery.prompt().has_value(); }));
     discovery.reply(discovery.prompt()->id, false);
-    spinUntil([] { return false; }, 400);
+    ASSERT_TRUE(answered());
     EXPECT_EQ(discovery.status(), "Pairing cancelled.");
 
     replaceMethod(devicePath(kNew), "org.bluez.Device1", "Pair", "",
                   pairAsking("RequestPinCode(dbus.ObjectPath(self.path), timeout=30)"));
     discovery.pair(kNew);
-    ASSERT_TRUE(spinUntil([&] { return discovery.pairingAddress().isEmpty(); }));
-    spinUntil([] { return false; }, 400);
+    ASSERT_TRUE(Wait::until([&] { return discovery.pairingAddress().isEmpty(); }));
+    ASSERT_TRUE(answered());
     EXPECT_EQ(discovery.status(),
               "Pairing Pal asks for a PIN code, which Rurodida doesn't handle. Pair it in the "
               "Bluetooth settings instead.");

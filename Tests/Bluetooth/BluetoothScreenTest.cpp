@@ -17,19 +17,16 @@ namespace {
 class BluetoothScreen : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (bus.address.isEmpty() || !QFileInfo::exists("/usr/bin/python3")) GTEST_SKIP() << "no dbus-daemon";
+        ASSERT_FALSE(bus.address.isEmpty()) << "no private bus: dbus-daemon did not start";
         bus.becomeSystemBus();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("DBUS_SYSTEM_BUS_ADDRESS", bus.address);
         mock.setProcessEnvironment(env);
         mock.setStandardOutputFile(QProcess::nullDevice());
         mock.start("/usr/bin/python3", {"-m", "dbusmock", "--system", "--template", "bluez5"});
-        if (!spinUntil(
-                [] {
-                    return QDBusConnection::systemBus().interface()->isServiceRegistered("org.bluez").value();
-                },
-                10000))
-            GTEST_SKIP() << "no BlueZ stand-in (python3-dbusmock)";
+        ASSERT_TRUE(Wait::until([] {
+            return QDBusConnection::systemBus().interface()->isServiceRegistered("org.bluez").value();
+        })) << "the BlueZ stand-in (python3-dbusmock) never answered";
         call("/", "org.bluez.Mock", "AddAdapter", {"hci0", "rurodida-test"});
         const QString address = "F4:73:35:12:AB:01";
         call("/", "org.bluez.Mock", "AddDevice", {"hci0", address, "Desk Keyboard"});
@@ -78,7 +75,7 @@ TEST_F(BluetoothScreen, ALoneCardKeepsAColumnAndThePowerQuestionOpensInSight) {
     ASSERT_NE(power, nullptr);
     for (int i = 0; i < 60 && !power->hasActiveFocus(); ++i) {
         QTest::keyClick(h.window(), Qt::Key_Tab);
-        h.settle(0);
+        h.settle();
     }
     ASSERT_TRUE(power->hasActiveFocus());
     QTest::keyClick(h.window(), Qt::Key_Space);
@@ -89,7 +86,7 @@ TEST_F(BluetoothScreen, ALoneCardKeepsAColumnAndThePowerQuestionOpensInSight) {
     ASSERT_NE(cancel, nullptr);
     const QRectF window(0, 0, h.window()->width(), h.window()->height());
     ASSERT_TRUE(Wait::until([&] {
-        h.settle(0);
+        h.settle();
         return window.contains(box(question));
     })) << "the question at "
         << box(question).y() << ".." << box(question).bottom() << " of " << window.height();

@@ -264,7 +264,8 @@ TEST(BluetoothViews, PairPressedThePanelStays) {
     mock.start(QFileInfo(qEnvironmentVariable("RURODIDA_FIXTURES") + "/../../scripts/mock-bluetooth")
                    .absoluteFilePath(),
                {});
-    if (!mock.waitForStarted(5000) || !mock.waitForReadyRead(10000)) GTEST_SKIP() << "no BlueZ stand-in here";
+    ASSERT_TRUE(mock.waitForStarted(5000) && mock.waitForReadyRead(10000))
+        << "the BlueZ stand-in (python3-dbusmock) never answered";
     const QByteArray address = mock.readLine().trimmed();
     ASSERT_TRUE(address.startsWith("unix:"));
     qputenv("DBUS_SYSTEM_BUS_ADDRESS", address);
@@ -294,7 +295,7 @@ TEST(BluetoothViews, PairPressedThePanelStays) {
             },
             15000))
             << page.discovery()->status().toStdString();
-        h.settle(200);
+        h.settle();
         clickItem(h, findItem(h.window()->contentItem(), "scanStatus"));
         QQuickItem* card = findItem(h.window()->contentItem(), "sheetCard");
         ASSERT_NE(card, nullptr);
@@ -361,7 +362,8 @@ TEST(BluetoothViews, APairingFinishedAfterClosingIsNotTrusted) {
     mock.start(QFileInfo(qEnvironmentVariable("RURODIDA_FIXTURES") + "/../../scripts/mock-bluetooth")
                    .absoluteFilePath(),
                {});
-    if (!mock.waitForStarted(5000) || !mock.waitForReadyRead(10000)) GTEST_SKIP() << "no BlueZ stand-in here";
+    ASSERT_TRUE(mock.waitForStarted(5000) && mock.waitForReadyRead(10000))
+        << "the BlueZ stand-in (python3-dbusmock) never answered";
     const QByteArray address = mock.readLine().trimmed();
     ASSERT_TRUE(address.startsWith("unix:"));
     qputenv("DBUS_SYSTEM_BUS_ADDRESS", address);
@@ -393,7 +395,7 @@ TEST(BluetoothViews, APairingFinishedAfterClosingIsNotTrusted) {
             << ""
             << "import time\ntime.sleep(1.5)\nself.props['org.bluez.Device1']['Paired'] = dbus.Boolean(True)";
         ASSERT_EQ(bus.call(slow).type(), QDBusMessage::ReplyMessage);
-        h.settle(100);
+        h.settle();
         clickItem(h, pair);
         clickItem(h, findItem(h.window()->contentItem(), "doneButton"));
         EXPECT_FALSE(page.showAddPanel());
@@ -404,7 +406,7 @@ TEST(BluetoothViews, APairingFinishedAfterClosingIsNotTrusted) {
             return bus.call(get).arguments().value(0).value<QDBusVariant>().variant().toBool();
         };
         ASSERT_TRUE(Wait::until([&] { return property("Paired"); }, 5000));
-        h.settle(500);
+        h.settle();
         EXPECT_FALSE(property("Trusted"));
         QDBusMessage calls =
             QDBusMessage::createMethodCall("org.bluez", speaker, "org.freedesktop.DBus.Mock", "GetCalls");

@@ -97,7 +97,7 @@ TEST(Repaint, SameReadingsPaintNothingAndAChangedOneOnlyItsItem) {
     QQuickItem* screen = h.load(kScreen, {400, 300});
     ASSERT_TRUE(screen) << h.warnings().join('\n').toStdString();
     tick(screen, 40);
-    h.settle(120);
+    h.settle();
     const Paints first;
     ASSERT_EQ(repainted({0, 0, 0}, first), "sparkline series ring");
 
@@ -105,14 +105,14 @@ TEST(Repaint, SameReadingsPaintNothingAndAChangedOneOnlyItsItem) {
     QObject::connect(h.window(), &QQuickWindow::frameSwapped, [&frames] { ++frames; });
     for (int i = 0; i < 2; ++i) {
         tick(screen, 40);
-        h.settle(120);
+        h.settle();
     }
     const Paints same;
     EXPECT_EQ(repainted(first, same), "");
     EXPECT_EQ(frames, 0) << "the scene rendered with nothing changed";
 
     tick(screen, 55);
-    h.settle(120);
+    h.settle();
     EXPECT_EQ(repainted(same, Paints()), "ring");
     EXPECT_GT(frames, 0);
     EXPECT_EQ(screen->findChild<QObject*>("label")->property("text").toString(), "55 %");

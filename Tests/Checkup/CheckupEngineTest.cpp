@@ -261,7 +261,7 @@ TEST_F(Engine, ARunBeforeTheFirstReadingWaitsForIt) {
     CheckupEngine engine(options);
     engine.run();
     EXPECT_TRUE(engine.running());
-    QTest::qWait(200);
+    ASSERT_TRUE(Wait::idle());
     EXPECT_TRUE(engine.step().isEmpty());
     SystemMonitor::Readings r;
     r.battery.present = true;

@@ -155,7 +155,7 @@ TEST_F(CheckupScreen, ReportShowsVerdictRowsAndHandsOnTests) {
     QmlHarness h;
     QQuickItem* view = load(h);
     ASSERT_TRUE(view) << h.warnings().join('\n').toStdString();
-    h.settle(200);
+    h.settle();
     EXPECT_EQ(findItem(view, "verdict")->property("text").toString(), "Some problems found");
     EXPECT_TRUE(findItem(view, "summary")
                     ->property("text")
@@ -211,7 +211,7 @@ TEST_F(CheckupScreen, SerialShownWhenThePrivacySettingSaysSo) {
     QmlHarness h;
     QQuickItem* view = load(h);
     ASSERT_TRUE(view);
-    h.settle(100);
+    h.settle();
     EXPECT_TRUE(visibleNamed(view, "rowBullets").isEmpty());
     EXPECT_TRUE(visibleNamed(view, "eyeButton").isEmpty());
     Settings::shared().remove("privacy.showSerial");
@@ -225,6 +225,7 @@ TEST_F(CheckupScreen, ARunHidesTheReportUntilItsOwnArrives) {
     QmlHarness h;
     QQuickItem* view = load(h);
     ASSERT_TRUE(view);
+    Wait::Holding measuring({.queues = {"rurodida.checkup"}, .poolThreads = 0}); // until answered
     clickItem(h, findItem(view, "runAgain"));
     ASSERT_TRUE(Wait::until([&] { return bool(pending); }, 10000));
     EXPECT_TRUE(findItem(view, "runTexts")->isVisible());
@@ -232,9 +233,10 @@ TEST_F(CheckupScreen, ARunHidesTheReportUntilItsOwnArrives) {
     EXPECT_EQ(findItem(view, "stepText")->property("text").toString(),
               "Measuring disk speed (about 10 seconds)…");
     h.grab().save(picturesDir() + "/checkup-running.png");
+    measuring.end();
     pending(std::nullopt);
     ASSERT_TRUE(Wait::until([&] { return !engine->running(); }, 10000));
-    h.settle(100);
+    h.settle();
     EXPECT_TRUE(findItem(view, "reportCards"));
     EXPECT_TRUE(findItem(view, "summary")->property("text").toString().endsWith("checked just now"));
     EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();

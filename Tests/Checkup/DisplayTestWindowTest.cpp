@@ -43,7 +43,7 @@ TEST(DisplayTestWindow, CoversTheScreenWithoutAWindowManager) {
         return;
     }
     PrivateX x{"800x600x24"};
-    if (x.display.isEmpty()) GTEST_SKIP() << "no Xvfb on this machine";
+    ASSERT_FALSE(x.display.isEmpty()) << "no private X server: Xvfb did not start";
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("DISPLAY", x.display);
     env.insert("QT_QPA_PLATFORM", "xcb");

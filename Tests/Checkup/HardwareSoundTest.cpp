@@ -19,7 +19,7 @@ class HardwareSound : public ::testing::Test {
 protected:
     PrivateSoundServer server;
     void SetUp() override {
-        if (server.address.isEmpty()) GTEST_SKIP() << "no private sound server";
+        ASSERT_FALSE(server.address.isEmpty()) << "no private sound server: pulseaudio did not start";
     }
     void TearDown() override {
         ToneGenerator::shared().stop();

@@ -190,7 +190,7 @@ TEST_F(InspectionScreen, ColourPagesEndOnEscapeOrAfterTheLastPage) {
     QTest::keyClick(w, Qt::Key_A);
     EXPECT_EQ(w->property("index").toInt(), 2);
     QTest::keyClick(w, Qt::Key_Escape);
-    h.settle(100);
+    h.settle();
     EXPECT_FALSE(testWindow());
     // Six advances end a fresh run; the next start begins on page 1.
     clickItem(h, findItem(view, "startScreenTest"));
@@ -201,7 +201,7 @@ TEST_F(InspectionScreen, ColourPagesEndOnEscapeOrAfterTheLastPage) {
         QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
     EXPECT_EQ(w->property("index").toInt(), 5);
     QTest::keyClick(w, Qt::Key_Space);
-    h.settle(100);
+    h.settle();
     EXPECT_FALSE(testWindow());
 }
 

@@ -74,7 +74,7 @@ TEST_F(Components, HeaderUnfoldsItsExplanationOnClick) {
     EXPECT_FALSE(panel->isVisible());
     QPointF c = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
     QTest::mouseClick(h.window(), Qt::LeftButton, {}, c.toPoint());
-    h.settle(400);
+    h.settle();
     EXPECT_TRUE(root->property("expanded").toBool());
     EXPECT_TRUE(panel->isVisible());
     EXPECT_GT(panel->height(), 20);
@@ -84,7 +84,7 @@ TEST_F(Components, HeaderUnfoldsItsExplanationOnClick) {
     const QQuickItem* shape = panel->childItems().first();
     EXPECT_EQ(panel->y() + shape->y() - (subtitle->y() + subtitle->height()), 4);
     QTest::mouseClick(h.window(), Qt::LeftButton, {}, c.toPoint());
-    h.settle(400);
+    h.settle();
     EXPECT_FALSE(panel->isVisible());
 }
 
@@ -177,13 +177,13 @@ TEST_F(Components, CardPaddingHeaderAndHover) {
         }
         // The pointer over the card: only a clickable one tints and strengthens its border.
         QTest::mouseMove(local.window(), QPoint(150, 100));
-        local.settle(350);
+        local.settle();
         EXPECT_EQ(card->property("hovering").toBool(), c.clickable);
         auto* fill = local.find("cardHoverFill");
         EXPECT_NEAR(fill->opacity(), c.clickable ? 0.05 : 0, 1e-6);
         EXPECT_EQ(local.window()->cursor().shape() == Qt::PointingHandCursor, c.clickable);
         QTest::mouseMove(local.window(), QPoint(400, 300));
-        local.settle(350);
+        local.settle();
         EXPECT_NEAR(fill->opacity(), 0, 1e-6);
         EXPECT_NE(local.window()->cursor().shape(), Qt::PointingHandCursor); // the previous cursor is back
         EXPECT_TRUE(local.warnings().isEmpty()) << local.warnings().join('\n').toStdString();
@@ -369,14 +369,14 @@ TEST_F(Components, HoverHighlightOnlyWhenEnabled) {
                            QByteArray(enabled ? "true" : "false") + " } } }"));
         ASSERT_TRUE(root);
         QTest::mouseMove(local.window(), QPoint(100, 35));
-        local.settle(350);
+        local.settle();
         auto* hl = local.find("hl");
         EXPECT_EQ(hl->property("hovering").toBool(), enabled);
         EXPECT_EQ(local.window()->cursor().shape() == Qt::PointingHandCursor, enabled);
         auto* fill = hl->childItems().first();
         EXPECT_NEAR(fill->property("color").value<QColor>().alphaF(), enabled ? 0.06 : 0, 0.01);
         QTest::mouseMove(local.window(), QPoint(400, 300));
-        local.settle(350);
+        local.settle();
         EXPECT_FALSE(hl->property("hovering").toBool());
         EXPECT_NEAR(fill->property("color").value<QColor>().alphaF(), 0, 0.01);
     }
@@ -441,7 +441,7 @@ TEST_F(Components, ControlsTakeTabAndSpaceAndShowWhereTheFocusIs) {
     for (const QString& name : order) {
         SCOPED_TRACE(name.toStdString());
         QTest::keyClick(w, Qt::Key_Tab);
-        h.settle(20);
+        h.settle();
         QQuickItem* focus = w->activeFocusItem();
         ASSERT_TRUE(focus);
         EXPECT_EQ(focus->objectName(), name) << "the disabled button is passed over";
@@ -452,7 +452,7 @@ TEST_F(Components, ControlsTakeTabAndSpaceAndShowWhereTheFocusIs) {
             if (other != name)
                 EXPECT_FALSE(ringOf(findItem(root, other.toLatin1().constData()))->isVisible());
         QTest::keyClick(w, name == "picker" || name == "slider" ? Qt::Key_Right : Qt::Key_Space);
-        h.settle(20);
+        h.settle();
     }
     EXPECT_EQ(root->property("log").toString(),
               "button;toggle true;chip;storage;picker b;tick true;symbol;card;slider 1;text;");
@@ -485,7 +485,7 @@ TEST_F(Components, ReturnPressesButtonsAndPickersTakeHomeAndEnd) {
     for (const auto& step : steps) {
         SCOPED_TRACE(step.control);
         QTest::keyClick(w, Qt::Key_Tab);
-        h.settle(20);
+        h.settle();
         ASSERT_TRUE(w->activeFocusItem());
         EXPECT_EQ(w->activeFocusItem()->objectName(), step.control);
         const QList<QQuickItem*> rings = itemsNamed(w->activeFocusItem(), "focusRing");
@@ -493,7 +493,7 @@ TEST_F(Components, ReturnPressesButtonsAndPickersTakeHomeAndEnd) {
         EXPECT_TRUE(rings.first()->isVisible());
         for (const Qt::Key k : step.keys)
             QTest::keyClick(w, k);
-        h.settle(20);
+        h.settle();
     }
     EXPECT_EQ(root->property("log").toString(), "button;storage;symbol;c;a;");
 }
@@ -541,7 +541,7 @@ TEST_F(Components, ASidewaysStripScrollsToTheFocusedControl) {
     QQuickWindow* w = h.window();
     for (int i = 0; i < 12; ++i) {
         QTest::keyClick(w, Qt::Key_Tab);
-        h.settle(20);
+        h.settle();
         QQuickItem* f = w->activeFocusItem();
         ASSERT_TRUE(f);
         const QRectF r = f->mapRectToScene(QRectF(0, 0, f->width(), f->height()));
@@ -562,11 +562,11 @@ TEST_F(Components, AnOutsideClickOnlyClosesADropDown) {
     QQuickItem* box = findItem(root, "box");
     ASSERT_TRUE(box);
     clickItem(h, box);
-    h.settle(200);
+    h.settle();
     QObject* list = box->property("popup").value<QObject*>();
     ASSERT_TRUE(list && list->property("opened").toBool());
     QTest::mouseClick(h.window(), Qt::LeftButton, Qt::NoModifier, {400, 280});
-    h.settle(200);
+    h.settle();
     EXPECT_FALSE(list->property("visible").toBool());
     EXPECT_EQ(root->property("taps").toInt(), 0);
     QTest::mouseClick(h.window(), Qt::LeftButton, Qt::NoModifier, {400, 280});
@@ -586,7 +586,7 @@ TEST_F(Components, ADropDownThatScrollsShowsItsScrollBar) {
         ASSERT_TRUE(root);
         QQuickItem* box = findItem(root, "box");
         clickItem(h, box);
-        h.settle(200);
+        h.settle();
         QObject* list = box->property("popup").value<QObject*>();
         ASSERT_TRUE(list && list->property("opened").toBool()) << count;
         const QList<QQuickItem*> bars =

@@ -47,7 +47,7 @@ struct Fixture {
         if (kind == FileRequest::Kind::save) r.name = "out.json";
         answer.reset();
         FileChooser::shared().choose(r, w, [this](const QStringList& paths) { answer = paths; });
-        h.settle(100);
+        h.settle();
     }
     QList<QQuickItem*> rows() { return itemsNamed(w->contentItem(), "chooserRow"); }
     QQuickItem* row(const QString& shown) {
@@ -133,7 +133,7 @@ TEST(FileChooser, ArrowsAndReturnOpenFoldersAndFiles) {
         f.ask(c.kind);
         for (int key : c.keys) {
             QTest::keyClick(f.w, Qt::Key(key));
-            f.h.settle(20);
+            f.h.settle();
         }
         ASSERT_TRUE(Wait::until([&] { return f.answer.has_value(); })) << c.expected.toStdString();
         QStringList expected;

@@ -78,7 +78,7 @@ protected:
     QString focusName() const { return focus() ? focus()->objectName() : QString("nothing"); }
     void press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
         QTest::keyClick(h.window(), key, mods);
-        h.settle(20);
+        h.settle();
     }
     ::testing::AssertionResult tabTo(const QString& name) {
         for (int i = 0; i < 12; ++i) {

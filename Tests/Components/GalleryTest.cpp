@@ -36,7 +36,7 @@ TEST_P(Gallery, RendersEveryComponentWithoutWarnings) {
         QmlHarness h;
         QQuickItem* root = h.loadUrl(ModuleFiles::url("Components/Gallery"), QSize(1100, 1090));
         ASSERT_TRUE(root) << h.warnings().join('\n').toStdString();
-        h.settle(900); // the gauges' sweep and the header's unfolding
+        h.settle(); // the gauges' sweep and the header's unfolding
         QImage img = h.grab();
         ASSERT_FALSE(img.isNull());
         const QString file = picturesDir() + (dark ? "/gallery-dark.png" : "/gallery-light.png");

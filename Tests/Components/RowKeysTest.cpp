@@ -38,9 +38,8 @@ QQuickWindow* window() {
     return shell().windows().window();
 }
 
-void settle(int ms = 60) {
-    QTest::qWait(ms);
-    QQuickTest::qWaitForPolish(window(), 5000);
+void settle() {
+    EXPECT_TRUE(Wait::settle(window()));
 }
 
 void key(int k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
@@ -142,7 +141,7 @@ protected:
         shell().showMain(Section::overview);
         settle();
         shell().showMain(Section::storage);
-        settle(150);
+        settle();
         window()->contentItem()->forceActiveFocus();
     }
     StorageFixture f;
@@ -253,7 +252,7 @@ TEST_F(RowKeysTest, ProcessesSearchDownReturnAndQuit) {
 
     Settings::shared().set("processes.tab", "All processes");
     shell().showMain(Section::processes);
-    settle(150);
+    settle();
     window()->contentItem()->forceActiveFocus();
     ASSERT_TRUE(tabTo("searchField"));
     for (const char c : std::string("rowkeyssleeper"))
@@ -290,7 +289,7 @@ TEST_F(RowKeysTest, AppsRowSelectedByKeys) {
     entry.write("[Desktop Entry]\nType=Application\nName=Rowkeys Demo\nExec=/bin/true\n");
     entry.close();
     shell().showMain(Section::apps);
-    settle(150);
+    settle();
     QQuickItem* list = named("appsList");
     ASSERT_TRUE(list);
     ASSERT_TRUE(Wait::until([&] { return list->property("count").toInt() > 0; }, 30000));
@@ -378,7 +377,7 @@ TEST_F(RowKeysTest, OtherListsAreWalkedByKeys) {
             openStorage(c.storageMode);
         else {
             shell().showMain(c.section);
-            settle(150);
+            settle();
             window()->contentItem()->forceActiveFocus();
         }
         if (c.start) {
@@ -634,7 +633,7 @@ TEST_F(RowKeysTest, ModeChipsAreOneStopWalkedByArrows) {
 TEST_F(RowKeysTest, ProcessColumnsSortByKeys) {
     Settings::shared().set("processes.tab", "All processes");
     shell().showMain(Section::processes);
-    settle(150);
+    settle();
     window()->contentItem()->forceActiveFocus();
     ASSERT_TRUE(tabTo("processHeader"));
     QQuickItem* header = named("processHeader");
@@ -684,7 +683,7 @@ TEST_F(RowKeysTest, ACardRowsRingLiesAroundIt) {
     QTcpServer server;
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
     shell().showMain(Section::ports);
-    settle(150);
+    settle();
     window()->contentItem()->forceActiveFocus();
     ASSERT_TRUE(Wait::until([&] { return named("listeningCard") && rowsIn(named("listeningCard")) >= 1; }));
     ASSERT_TRUE(tabTo("listeningCard"));

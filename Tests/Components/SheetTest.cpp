@@ -74,7 +74,7 @@ TEST_P(SheetTest, HoldsThePointerAndTheKeysAndGivesTheFocusBack) {
     ASSERT_TRUE(menu->property("opened").toBool());
 
     sheet->setProperty("shown", true);
-    h.settle(300);
+    h.settle();
     EXPECT_FALSE(menu->property("visible").toBool()) << "an open menu closes when a sheet opens";
     sheet->setProperty("shown", false);
     h.settle();
@@ -92,7 +92,7 @@ TEST_P(SheetTest, HoldsThePointerAndTheKeysAndGivesTheFocusBack) {
     for (const QPoint p : {QPoint(40, 200), QPoint(600, 200), QPoint(40, 470), QPoint(600, 470)}) {
         ASSERT_FALSE(cardRect.contains(p));
         QTest::mouseMove(w, p);
-        h.settle(30);
+        h.settle();
         EXPECT_FALSE(rowHover->property("hovered").toBool());
         EXPECT_FALSE(area->property("containsMouse").toBool());
         QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, p);
@@ -100,7 +100,7 @@ TEST_P(SheetTest, HoldsThePointerAndTheKeysAndGivesTheFocusBack) {
         QWheelEvent wheel(p, w->mapToGlobal(p), {}, {0, -120}, Qt::NoButton, Qt::NoModifier,
                           Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(w, &wheel);
-        h.settle(30);
+        h.settle();
     }
     EXPECT_EQ(root->property("taps").toInt(), 0);
     EXPECT_EQ(root->property("presses").toInt(), 0);
@@ -195,13 +195,13 @@ TEST_P(SheetKeys, TabCyclesInsideAndSpacePresses) {
     for (int presses = 1; presses <= 2 * n + 1; ++presses) {
         SCOPED_TRACE(presses);
         QTest::keyClick(w, Qt::Key_Tab);
-        h.settle(20);
+        h.settle();
         EXPECT_EQ(focused(), at(presses - 1)) << "round and round inside the sheet";
     }
     for (int presses = 1; presses <= n + 1; ++presses) {
         SCOPED_TRACE(presses);
         QTest::keyClick(w, Qt::Key_Tab, Qt::ShiftModifier);
-        h.settle(20);
+        h.settle();
         EXPECT_EQ(focused(), at(2 * n - presses));
     }
     EXPECT_EQ(root->property("log").toString(), "") << "Tab answers nothing";
@@ -230,7 +230,7 @@ TEST_P(SheetKeys, TabCyclesInsideAndSpacePresses) {
             QTest::keyClick(w, Qt::Key_Tab);
         ASSERT_EQ(focused(), name);
         QTest::keyClick(w, Qt::Key_Space);
-        h.settle(20);
+        h.settle();
         const QString log = root->property("log").toString();
         const int pairs = root->property("pairs").toInt();
         // A sheet's own button answers with its index; a control of the content acts.
@@ -394,7 +394,7 @@ TEST(SheetFocus, OpensOnItsDefaultControl) {
         EXPECT_EQ(focused(), "sheetButton0");
         EXPECT_TRUE(ringed());
         s.keys();
-        h.settle(20);
+        h.settle();
         EXPECT_EQ(root->property("log").toString(), s.answer);
         sheet->setProperty("shown", false);
         h.settle();

@@ -96,7 +96,7 @@ TEST(DisplayBrightness, ExternalMonitorsAndMissingBacklightsReadAbsent) {
 
 TEST(DisplayBrightness, AnUnwritableFileGoesThroughTheLoginSession) {
     PrivateBus bus;
-    if (bus.address.isEmpty() || !QFileInfo::exists("/usr/bin/python3")) GTEST_SKIP() << "no private bus";
+    ASSERT_FALSE(bus.address.isEmpty()) << "no private bus: dbus-daemon did not start";
     bus.becomeSystemBus();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("DBUS_SYSTEM_BUS_ADDRESS", bus.address);
@@ -105,9 +105,9 @@ TEST(DisplayBrightness, AnUnwritableFileGoesThroughTheLoginSession) {
     mock.setStandardOutputFile(QProcess::nullDevice());
     mock.start("/usr/bin/python3", {"-m", "dbusmock", "--system", "--template", "logind"});
     QDBusConnection system = QDBusConnection::connectToBus(bus.address, "displays-logind");
-    const bool up =
-        spinUntil([&] { return system.interface()->isServiceRegistered("org.freedesktop.login1").value(); });
-    if (!up) GTEST_SKIP() << "no logind stand-in (python3-dbusmock)";
+    const bool up = Wait::until(
+        [&] { return system.interface()->isServiceRegistered("org.freedesktop.login1").value(); });
+    ASSERT_TRUE(up) << "the logind stand-in (python3-dbusmock) never answered";
     const QString session = "/org/freedesktop/login1/session/auto";
     QDBusMessage add = QDBusMessage::createMethodCall("org.freedesktop.login1", "/org/freedesktop/login1",
                                                       "org.freedesktop.DBus.Mock", "AddSession");

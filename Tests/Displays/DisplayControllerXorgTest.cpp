@@ -6,6 +6,7 @@
 #include "Platform/Desktop/RandR.h"
 #include "Tests/Support/DummyXorg.h"
 #include "Tests/Support/Fixtures.h"
+#include "Tests/Support/Wait.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -17,14 +18,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-bool spinUntil(const std::function<bool()>& done, int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
-
 class DummyDisplays : public ::testing::Test {
 protected:
     static inline DummyXorg* x = nullptr;
@@ -113,7 +106,7 @@ TEST_F(DummyDisplays, ASlowColourServiceHoldsNothing) {
     ASSERT_EQ(dc.displays().size(), 1);
     EXPECT_EQ(dc.displays().first().colorSpace, "—");
     answer->release(8);
-    EXPECT_TRUE(spinUntil([&] { return dc.displays().value(0).colorSpace == "sRGB built-in"; }, 5000));
+    EXPECT_TRUE(Wait::until([&] { return dc.displays().value(0).colorSpace == "sRGB built-in"; }, 5000));
 }
 
 // The app hands its options over after the controller exists, naming no colour reader of its
@@ -123,7 +116,7 @@ TEST_F(DummyDisplays, OptionsGivenLaterKeepTheColourReader) {
     dc.setOptions(options());
     dc.reload();
     ASSERT_EQ(dc.displays().size(), 1);
-    EXPECT_TRUE(spinUntil([&] { return !dc.displays().value(0).colorSpace.isEmpty(); }, 5000));
+    EXPECT_TRUE(Wait::until([&] { return !dc.displays().value(0).colorSpace.isEmpty(); }, 5000));
 }
 
 TEST_F(DummyDisplays, SwitchKeepAndRevert) {
@@ -161,7 +154,7 @@ TEST_F(DummyDisplays, TheTimerRevertsWhenNobodyAnswers) {
     const quint32 id = dc.displays().first().id;
     ASSERT_TRUE(dc.apply(*find(dc.modes(id), "1024x768@60"), id));
     EXPECT_EQ(x->currentOf("DUMMY0"), "1024x768");
-    ASSERT_TRUE(spinUntil([&] { return !dc.pending(); }, 10000));
+    ASSERT_TRUE(Wait::until([&] { return !dc.pending(); }, 10000));
     EXPECT_EQ(x->currentOf("DUMMY0"), "1920x1080");
 }
 

@@ -26,7 +26,7 @@ TEST(DisplaysViewXorg, ClickingTheOtherDisplayMakesItMain) {
     QQuickItem* page = h.loadUrl(ModuleFiles::url("Displays/DisplaysView"), QSize(1100, 1600));
     ASSERT_TRUE(page) << h.warnings().join('\n').toStdString();
     ASSERT_TRUE(Wait::equal([&] { return dc.displays().size(); }, qsizetype(2)));
-    h.settle(200);
+    h.settle();
     QQuickItem* first = findItem(page, "mainButton DUMMY0");
     QQuickItem* second = findItem(page, "mainButton DUMMY1");
     ASSERT_TRUE(first && second);

@@ -5,6 +5,7 @@
 #include "FanHelper/SleepWatcher.h"
 #include "Tests/Support/Fixtures.h"
 #include "Tests/Support/PrivateBus.h"
+#include "Tests/Support/Wait.h"
 
 #include <QCoreApplication>
 #include <QDBusArgument>
@@ -150,7 +151,7 @@ protected:
         bus = nullptr;
     }
     void SetUp() override {
-        if (bus->address.isEmpty()) GTEST_SKIP() << "no private bus (dbus-daemon)";
+        ASSERT_FALSE(bus->address.isEmpty()) << "no private bus: dbus-daemon did not start";
         static int serial = 0;
         connectionName = QString("fake-logind-%1").arg(++serial);
     }
@@ -178,7 +179,7 @@ protected:
             result = ConsoleUser::uid();
             done = true;
         });
-        spinUntil([&] { return done.load(); });
+        Wait::until([&] { return done.load(); });
         t.join();
         return result;
     }
@@ -228,12 +229,12 @@ TEST_F(FanHelperLogind, SleepWaitsForTheReleaseAndTheLockIsTakenAgainOnWaking) {
         QDBusConnection(connectionName).send(s);
     };
     announce(true);
-    ASSERT_TRUE(spinUntil([&] { return releases == 1; }));
+    ASSERT_TRUE(Wait::until([&] { return releases == 1; }));
     EXPECT_TRUE(lockHeldDuringRelease);
-    EXPECT_TRUE(spinUntil([&] { return hungUp(logind.readEnds().front()); }));
+    EXPECT_TRUE(Wait::until([&] { return hungUp(logind.readEnds().front()); }));
 
     announce(false);
-    EXPECT_TRUE(spinUntil([&] { return watcher.holdsInhibitor(); }));
+    EXPECT_TRUE(Wait::until([&] { return watcher.holdsInhibitor(); }));
     EXPECT_EQ(releases, 1);
 }
 
@@ -257,7 +258,7 @@ TEST_F(FanHelperLogind, TheRunningHelperGivesTheFansBackBeforeSleepAndServesTheC
     ASSERT_TRUE(helper.waitForStarted(5000));
     const QJsonObject hold{{"cmd", "state"},
                            {"fans", QJsonArray{QJsonObject{{"mode", "fixed"}, {"rpm", 1500}}}}};
-    ASSERT_TRUE(spinUntil([&] { return FanHelperLink::send({{"cmd", "status"}}, socket).has_value(); }));
+    ASSERT_TRUE(Wait::until([&] { return FanHelperLink::send({{"cmd", "status"}}, socket).has_value(); }));
     ASSERT_EQ(logind.readEnds().size(), 1u); // it took the delay lock at start-up
     ASSERT_TRUE(FanHelperLink::send(hold, socket));
 
@@ -265,7 +266,7 @@ TEST_F(FanHelperLogind, TheRunningHelperGivesTheFansBackBeforeSleepAndServesTheC
                                                 "PrepareForSleep");
     s << true;
     QDBusConnection(connectionName).send(s);
-    ASSERT_TRUE(spinUntil([&] { return hungUp(logind.readEnds().front()); }));
+    ASSERT_TRUE(Wait::until([&] { return hungUp(logind.readEnds().front()); }));
     // The lock was let go only after the release line was written.
     helper.waitForReadyRead(0);
     EXPECT_EQ(helper.readAllStandardOutput(), "write F0Md = 1.0\nwrite F0Tg = 1500.0\nwrite F0Md = 0.0\n");

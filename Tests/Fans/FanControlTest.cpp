@@ -5,10 +5,10 @@
 #include "Core/Monitor/SensorReader.h"
 #include "Platform/SMC/SMCKeys.h"
 #include "Tests/Support/Fixtures.h"
+#include "Tests/Support/Wait.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QProcess>
@@ -53,22 +53,6 @@ struct Helper {
         return n;
     }
 };
-
-template <class F> bool spinUntil(F done, int ms = 3000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
-}
-
-// Lets queued exchanges and their replies run.
-void settle(int ms = 150) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
 
 Fan fan(int id, double min = 1200, double max = 6000) {
     Fan f;
@@ -163,7 +147,7 @@ TEST_F(FanControlTest, NoStoredSettingsSendNothingAtLaunch) {
     FanControl fans(options());
     EXPECT_FALSE(fans.isControlling());
     EXPECT_EQ(fans.setting(3), FanSetting{});
-    settle();
+    ASSERT_TRUE(Wait::idle());
     EXPECT_TRUE(helper.taken().isEmpty());
 }
 
@@ -196,7 +180,7 @@ TEST_F(FanControlTest, FansWithAGapKeepTheirOwnNumbers) {
     smc = {{smcFanKey(0, FanField::kMode), 0}, {smcFanKey(2, FanField::kMode), 1}};
     FanControl fans(options());
     fans.update(2, fixedAt(3000));
-    ASSERT_TRUE(spinUntil([&] { return helper.count("state") == 1; }));
+    ASSERT_TRUE(Wait::until([&] { return helper.count("state") == 1; }));
     const QJsonArray sent = helper.taken().first().value("fans").toArray();
     ASSERT_EQ(sent.size(), 3);
     EXPECT_EQ(sent[0].toObject(), (QJsonObject{{"mode", "auto"}, {"rpm", 0}}));
@@ -204,7 +188,7 @@ TEST_F(FanControlTest, FansWithAGapKeepTheirOwnNumbers) {
     EXPECT_EQ(sent[2].toObject(), (QJsonObject{{"mode", "fixed"}, {"rpm", 3000}}));
     EXPECT_EQ(fans.settings().size(), 3);
     // Fan 2's own mode key is read, and it is ours while the helper answers.
-    ASSERT_TRUE(spinUntil([&] { return fans.helperReachable(); }));
+    ASSERT_TRUE(Wait::until([&] { return fans.helperReachable(); }));
     EXPECT_FALSE(fans.controlledByAnotherApp(2));
     EXPECT_FALSE(fans.controlledByAnotherApp(0));
 }
@@ -219,15 +203,15 @@ TEST_F(FanControlTest, ThePushCycleRunsOnlyWhileControllingAndEndsWithOneRelease
     fans.update(0, fixedAt(2100));
     fans.update(0, fixedAt(2200));
     fans.update(1, fixedAt(3000));
-    settle();
+    ASSERT_TRUE(Wait::idle());
     EXPECT_EQ(helper.count("state"), 1);
 
     fans.update(1, FanSetting{});
     fans.update(0, FanSetting{});
     EXPECT_FALSE(fans.pushTimerActive());
     EXPECT_EQ(activities, 0);
-    ASSERT_TRUE(spinUntil([&] { return helper.count("auto") >= 1; }));
-    settle();
+    ASSERT_TRUE(Wait::until([&] { return helper.count("auto") >= 1; }));
+    ASSERT_TRUE(Wait::idle());
     EXPECT_EQ(helper.count("auto"), 1);
     EXPECT_EQ(helper.count("state"), 1);
 }
@@ -239,7 +223,7 @@ TEST_F(FanControlTest, TheTimerPushesTheWholeStateOnEveryTick) {
     FanControl fans(o);
     fans.update(0, fixedAt(2000));
     fans.update(0, fixedAt(2500));
-    ASSERT_TRUE(spinUntil([&] { return helper.count("state") >= 3; }));
+    ASSERT_TRUE(Wait::until([&] { return helper.count("state") >= 3; }));
     const QJsonObject last = helper.taken().last();
     EXPECT_EQ(last.value("fans").toArray()[0].toObject().value("rpm").toDouble(), 2500);
 }
@@ -255,7 +239,7 @@ TEST_F(FanControlTest, ResetAllReturnsEveryFanToAutomatic) {
     EXPECT_EQ(fans.settings(), (QList<FanSetting>{FanSetting{}, FanSetting{}}));
     EXPECT_FALSE(fans.isControlling());
     EXPECT_FALSE(fans.pushTimerActive());
-    ASSERT_TRUE(spinUntil([&] { return helper.count("auto") == 1; }));
+    ASSERT_TRUE(Wait::until([&] { return helper.count("auto") == 1; }));
     FanControl again(options());
     EXPECT_FALSE(again.isControlling());
 }
@@ -265,7 +249,7 @@ TEST_F(FanControlTest, AHelperThatDoesNotAnswerIsExplained) {
     helper.answers = false;
     FanControl fans(options());
     fans.update(0, fixedAt(2000));
-    ASSERT_TRUE(spinUntil([&] { return fans.message().has_value(); }));
+    ASSERT_TRUE(Wait::until([&] { return fans.message().has_value(); }));
     EXPECT_EQ(*fans.message(),
               "Install the fan helper first — without it, the system keeps controlling the fans.");
     EXPECT_FALSE(fans.helperReachable());
@@ -280,14 +264,14 @@ TEST_F(FanControlTest, AHelperThatDoesNotAnswerIsExplained) {
     fans.update(0, FanSetting{});
     fans.update(0, fixedAt(2000));
     ASSERT_TRUE(
-        spinUntil([&] { return fans.message() && fans.message()->startsWith("The fan helper isn't"); }));
+        Wait::until([&] { return fans.message() && fans.message()->startsWith("The fan helper isn't"); }));
     helper.answers = true;
     fans.refreshStatus();
-    ASSERT_TRUE(spinUntil([&] { return fans.helperReachable(); }));
+    ASSERT_TRUE(Wait::until([&] { return fans.helperReachable(); }));
     EXPECT_TRUE(fans.message().has_value()); // a status probe leaves the note alone
     fans.update(0, FanSetting{});
     fans.update(0, fixedAt(2100));
-    ASSERT_TRUE(spinUntil([&] { return !fans.message().has_value(); }));
+    ASSERT_TRUE(Wait::until([&] { return !fans.message().has_value(); }));
 }
 
 TEST_F(FanControlTest, AnotherProgramHoldsAFanWeDoNotWantOrCannotReach) {
@@ -305,8 +289,8 @@ TEST_F(FanControlTest, AnotherProgramHoldsAFanWeDoNotWantOrCannotReach) {
         helper.answers = c.reachable;
         fans.update(0, c.wantFixed ? fixedAt(2000) : FanSetting{});
         fans.refreshStatus();
-        ASSERT_TRUE(spinUntil([&] { return fans.helperReachable() == c.reachable; }));
-        settle(50);
+        ASSERT_TRUE(Wait::until([&] { return fans.helperReachable() == c.reachable; }));
+        ASSERT_TRUE(Wait::idle());
         EXPECT_EQ(fans.controlledByAnotherApp(0), c.expected)
             << c.modeKey.value_or(-1) << c.wantFixed << c.reachable;
     }
@@ -325,7 +309,7 @@ TEST_F(FanControlTest, QuitReleasesAtOnceAndKeepsTheSettings) {
     FanControl relaunched(options());
     EXPECT_EQ(relaunched.setting(0), fixedAt(2000));
     relaunched.sync();
-    ASSERT_TRUE(spinUntil([&] { return helper.count("state") == 2; }));
+    ASSERT_TRUE(Wait::until([&] { return helper.count("state") == 2; }));
 }
 
 // The built helper in a dry run with the laptop's key table: a fixed speed chosen here is held,
@@ -342,7 +326,7 @@ TEST_F(FanControlTest, AFixedSpeedIsHeldByTheHelperAndReleasedAgain) {
     helperProcess.setProcessEnvironment(env);
     helperProcess.start(exe, {});
     ASSERT_TRUE(helperProcess.waitForStarted(5000));
-    ASSERT_TRUE(spinUntil(
+    ASSERT_TRUE(Wait::until(
         [&] {
             return FanHelperLink::send({{"cmd", "status"}}, socket).has_value();
         },
@@ -359,12 +343,12 @@ TEST_F(FanControlTest, AFixedSpeedIsHeldByTheHelperAndReleasedAgain) {
         return QString::fromUtf8(out).split('\n', Qt::SkipEmptyParts);
     };
     fans.update(0, fixedAt(3000));
-    ASSERT_TRUE(spinUntil([&] { return lines().size() >= 2; }, 5000));
+    ASSERT_TRUE(Wait::until([&] { return lines().size() >= 2; }, 5000));
     EXPECT_EQ(lines(), (QStringList{"write F0Md = 1.0", "write F0Tg = 3000.0"}));
-    EXPECT_TRUE(spinUntil([&] { return fans.helperReachable(); }));
+    EXPECT_TRUE(Wait::until([&] { return fans.helperReachable(); }));
 
     fans.update(0, FanSetting{});
-    ASSERT_TRUE(spinUntil([&] { return lines().size() >= 3; }, 5000));
+    ASSERT_TRUE(Wait::until([&] { return lines().size() >= 3; }, 5000));
     EXPECT_EQ(lines().value(2), "write F0Md = 0.0");
     helperProcess.terminate();
     helperProcess.waitForFinished(5000);

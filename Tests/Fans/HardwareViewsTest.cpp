@@ -101,7 +101,7 @@ TEST(HardwareViews, MemoryFigureShrinksToStayInItsCard) {
     QmlHarness h;
     QQuickItem* page = h.loadUrl(ModuleFiles::url("Alerts/OverviewView"), QSize(600, 1400));
     ASSERT_TRUE(page) << h.warnings().join('\n').toStdString();
-    h.settle(300);
+    h.settle();
     QQuickItem* card = findItem(page, "memoryCard");
     QQuickItem* figure = findItem(page, "memoryFigure");
     QQuickItem* pill = findItem(page, "memoryPressure");

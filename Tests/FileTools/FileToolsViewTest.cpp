@@ -27,7 +27,7 @@ TEST(FileToolsViews, SimilarPhotosPromptsThenShowsTheGroups) {
     finder->setFolder(dir.path());
     clickItem(qml, qml.find("scanButton"));
     ASSERT_TRUE(Wait::until([&] { return finder->scanned(); }, 20000));
-    qml.settle(200);
+    qml.settle();
     EXPECT_FALSE(qml.find("scanPrompt")->isVisible());
     EXPECT_EQ(itemsNamed(root, "photoGroup").size(), 1);
     const QList<QQuickItem*> checks = itemsNamed(root, "photoCheck");

@@ -127,7 +127,7 @@ TEST_F(FinderTest, NothingArrivesAfterTheFinderIsGone) {
         QTest::qWait(5);
     }
     const int before = progress;
-    QTest::qWait(300);
+    ASSERT_TRUE(Wait::idle());
     EXPECT_EQ(progress, before);
 }
 

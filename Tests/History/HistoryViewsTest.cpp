@@ -31,7 +31,7 @@ TEST(HistoryViews, BothPagesDrawAMonthWithoutWarnings) {
         QmlHarness h;
         QQuickItem* root = h.loadUrl(ModuleFiles::url(page), {1100, 1800});
         ASSERT_NE(root, nullptr) << page << h.warnings().join("\n").toStdString();
-        h.settle(200);
+        h.settle();
         EXPECT_TRUE(h.warnings().isEmpty()) << page << h.warnings().join("\n").toStdString();
         EXPECT_FALSE(h.grab().isNull());
     }
@@ -42,7 +42,7 @@ TEST(HistoryViews, RangeCardBarsCarryTheirTip) {
     QmlHarness h;
     QQuickItem* root = h.loadUrl(ModuleFiles::url("History/PerformanceView"), {1100, 1800});
     ASSERT_NE(root, nullptr);
-    h.settle(200);
+    h.settle();
     const QList<HistoryBucketChart*> charts = root->findChildren<HistoryBucketChart*>();
     ASSERT_EQ(charts.size(), 2); // processor and memory
     HistoryBucketChart* chart = charts.first();

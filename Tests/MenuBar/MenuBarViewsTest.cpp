@@ -356,7 +356,7 @@ TEST(PopoverViews, MainPopoverFromLiveReadings) {
     QmlHarness h;
     QQuickItem* root = h.loadUrl(ModuleFiles::url("MenuBar/PopoverView"), QSize(340, 700));
     ASSERT_TRUE(root) << h.warnings().join('\n').toStdString();
-    h.settle(200);
+    h.settle();
     for (const char* row : {"row.CPU", "row.Memory", "row.Network"})
         EXPECT_TRUE(findItem(root, row)) << row;
     EXPECT_EQ(findItem(root, "row.Disk") != nullptr, SystemMonitor::shared().rootVolume().has_value());
@@ -406,7 +406,7 @@ TEST(PopoverViews, EveryMetricPopoverFromLiveReadings) {
         QQuickItem* root = h.load("import Rurodida\nMetricPopoverView { metric: \"" + name.toUtf8() + "\" }",
                                   QSize(280, 360));
         ASSERT_TRUE(root) << h.warnings().join('\n').toStdString();
-        h.settle(100);
+        h.settle();
         const bool available = MetricReading::of(metric, SystemMonitor::shared()).has_value();
         QQuickItem* value = findItem(root, "value");
         ASSERT_TRUE(value);

@@ -49,14 +49,6 @@ SystemMonitor::Readings readings() {
     r.volumes = QList<VolumeInfo>{};
     return r;
 }
-
-bool waitFor(const std::function<bool()>& done, int ms = 5000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
 } // namespace
 
 TEST(SystemMonitor, PublishesInTheFixedOrderThenFeedsItsConsumers) {
@@ -246,7 +238,7 @@ TEST(SystemMonitor, AVolumeReadThatHangsHoldsUpNoTick) {
     // The late read is published by the first tick after it came back; the next volume tick
     // reads again.
     release();
-    EXPECT_TRUE(waitFor([&] {
+    EXPECT_TRUE(Wait::until([&] {
         if (t % 15 == 0) ++t;
         m.publish(m.readTick(t++));
         return names() == "read 2";
@@ -279,7 +271,7 @@ TEST(SystemMonitor, IntervalIsClampedAndRestartsOnlyOnChange) {
     EXPECT_EQ(m.timerPeriodMs(), 2000);
     m.restart();
     EXPECT_EQ(m.requestedTicks(), 3); // consecutive tick numbers
-    EXPECT_TRUE(waitFor([&] { return published.count() == 3; }));
+    EXPECT_TRUE(Wait::until([&] { return published.count() == 3; }));
     EXPECT_EQ(m.cpuHistory().values.size(), 3);
 }
 
@@ -291,7 +283,7 @@ TEST(SystemMonitor, TimedTicksKeepComingWhileTheMainThreadIsBusy) {
     QList<qint64> ticks;
     QObject::connect(&m, &SystemMonitor::published, [&] { ticks << m.requestedTicks(); });
     m.setInterval(0.5);
-    ASSERT_TRUE(waitFor([&] { return ticks.size() >= 1; }));
+    ASSERT_TRUE(Wait::until([&] { return ticks.size() >= 1; }));
     // The main thread runs no event until two more ticks were asked for (or the time is up).
     QElapsedTimer held;
     held.start();
@@ -299,7 +291,7 @@ TEST(SystemMonitor, TimedTicksKeepComingWhileTheMainThreadIsBusy) {
         QThread::msleep(10);
     EXPECT_GE(m.requestedTicks(), 3) << "no tick was asked for while the main thread was held";
     EXPECT_EQ(ticks.size(), 1);
-    ASSERT_TRUE(waitFor([&] { return ticks.size() >= 4; }));
+    ASSERT_TRUE(Wait::until([&] { return ticks.size() >= 4; }));
     EXPECT_EQ(m.timerPeriodMs(), 500);
 }
 
@@ -309,7 +301,7 @@ TEST(SystemMonitor, TicksRunOnTheMonitorQueueAndPublishOnTheMainThread) {
     QThread* publishedOn = nullptr;
     QObject::connect(&m, &SystemMonitor::hasSampledChanged, [&] { publishedOn = QThread::currentThread(); });
     m.restart();
-    ASSERT_TRUE(waitFor([&] { return m.hasSampled(); }));
+    ASSERT_TRUE(Wait::until([&] { return m.hasSampled(); }));
     EXPECT_EQ(publishedOn, QCoreApplication::instance()->thread());
     EXPECT_EQ(m.cpu().perCore.size(), 4);
 }

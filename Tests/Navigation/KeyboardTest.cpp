@@ -29,8 +29,7 @@ AppDelegate& shell() {
 }
 
 void settle(QQuickWindow* w) {
-    QTest::qWait(20);
-    if (w && w->isVisible()) QQuickTest::qWaitForPolish(w, 2000);
+    EXPECT_TRUE(Wait::settle(w));
 }
 
 QQuickItem* named(QQuickItem* root, const QString& name) {

@@ -202,9 +202,9 @@ void laidOut(QQuickWindow* w) {
     }
 }
 
-// Lets what arrives a moment later come (readings, lists), then waits for the layout it asks for.
-void settle(QQuickWindow* w, int ms) {
-    QTest::qWait(ms);
+// Lets what is under way arrive (readings, lists), then waits for the layout it asks for.
+void settle(QQuickWindow* w) {
+    EXPECT_TRUE(Wait::settle(w));
     laidOut(w);
 }
 
@@ -257,7 +257,7 @@ QQuickItem* shownItem(QQuickItem* root, const QString& name) {
 
 void clickOn(QQuickWindow* w, QQuickItem* item, QPointF at) {
     QTest::mouseClick(w, Qt::LeftButton, {}, item->mapToScene(at).toPoint());
-    settle(w, 300);
+    settle(w);
 }
 
 // A laptop's kernel files, for a battery, temperatures and fans with figures in them, and the
@@ -293,7 +293,7 @@ TEST_P(ScreenLayout, NothingCutShortOrDrawnOver) {
     QQuickWindow* w = d.windows().window();
     ASSERT_NE(w, nullptr);
     // Readings and lists that arrive a moment after the screen is built.
-    settle(w, 600);
+    settle(w);
     // As first shown, before any resize lays it out again: readings that arrive after the
     // screen was built change its texts in place.
     const QStringList first = faultsIn(w);
@@ -312,10 +312,10 @@ TEST(ScreenLayout, ProcessesWithTheInspectorOpen) {
     AppDelegate& d = shell();
     d.showMain(Section::processes);
     QQuickWindow* w = d.windows().window();
-    settle(w, 800);
+    settle(w);
     for (const QSize size : {kSmallest, kFirst}) {
         w->resize(size);
-        settle(w, 100);
+        settle(w);
         // A click on the first app's row opens its inspector.
         QQuickItem* list = shownItem(w->contentItem(), "appsList");
         ASSERT_NE(list, nullptr);
@@ -332,7 +332,7 @@ TEST(ScreenLayout, ProcessesEveryTab) {
         d.showMain(Section::overview);
         d.showMain(Section::processes);
         QQuickWindow* w = d.windows().window();
-        settle(w, 600);
+        settle(w);
         expectNothingCutOrOver(w, QString("processes, ") + tab);
     }
     Settings::shared().remove("processes.tab");
@@ -348,7 +348,7 @@ TEST(ScreenLayout, Popover) {
     for (QWindow* win : QGuiApplication::topLevelWindows())
         if (win != d.windows().window() && win->isVisible()) popover = qobject_cast<QQuickWindow*>(win);
     ASSERT_NE(popover, nullptr);
-    settle(popover, 600);
+    settle(popover);
     for (const char* row : {"row.CPU", "row.Memory", "row.Network", "row.Battery"})
         EXPECT_NE(shownItem(popover->contentItem(), row), nullptr) << row;
     expectNothingCutOrOver(popover, "the popover", false);
@@ -375,7 +375,7 @@ TEST(ScreenLayout, StorageCategoriesOverAScan) {
     d.showMain(Section::storage);
     QQuickWindow* w = d.windows().window();
     ASSERT_TRUE(Wait::until([&] { return shownItem(w->contentItem(), "donut") != nullptr; }));
-    settle(w, 300);
+    settle(w);
     expectNothingCutOrOver(w, "storage categories");
 }
 
@@ -404,13 +404,13 @@ TEST(ScreenLayout, HistoryAndTrafficScreensWithAMonthOfData) {
     for (const Section section : {Section::performance, Section::network, Section::history}) {
         d.showMain(section);
         QQuickWindow* w = d.windows().window();
-        settle(w, 800);
+        settle(w);
         expectNothingCutOrOver(w, section.caseName() + " with a month of data");
         if (section != Section::network) continue;
         // Each figure of the data used stands right under its column's header.
         for (const QSize size : {kSmallest, kFirst, kLarge}) {
             w->resize(size);
-            settle(w, 150);
+            settle(w);
             QList<QQuickItem*> headers, figures;
             collectNamed(w->contentItem(), "usageHeader", headers);
             collectNamed(w->contentItem(), "usageFigure", figures);
@@ -437,7 +437,7 @@ TEST(ScreenLayout, AppsWithInstalledApps) {
     d.showMain(Section::apps);
     QQuickWindow* w = d.windows().window();
     ASSERT_TRUE(Wait::until([&] { return shownItem(w->contentItem(), "appsList") != nullptr; }));
-    settle(w, 800);
+    settle(w);
     expectNothingCutOrOver(w, "apps with installed apps");
 }
 
@@ -446,14 +446,14 @@ TEST(ScreenLayout, StressTestWhileRunning) {
     AppDelegate& d = shell();
     d.showMain(Section::stressTest);
     QQuickWindow* w = d.windows().window();
-    settle(w, 300);
+    settle(w);
     for (const char* name : {"segment single", "startButton"}) {
         QQuickItem* item = shownItem(w->contentItem(), name);
         ASSERT_NE(item, nullptr) << name;
         clickOn(w, item, QPointF(item->width() / 2, item->height() / 2));
     }
     ASSERT_TRUE(Wait::until([&] { return shownItem(w->contentItem(), "speedTile") != nullptr; }));
-    settle(w, 1500);
+    settle(w);
     expectNothingCutOrOver(w, "the stress test running");
     QQuickItem* stop = shownItem(w->contentItem(), "stopButton");
     ASSERT_NE(stop, nullptr);
@@ -525,7 +525,7 @@ TEST(ScreenLayout, ProcessesEveryColumnSwitched) {
     d.showMain(Section::processes);
     QQuickWindow* w = d.windows().window();
     ASSERT_TRUE(Wait::until([&] { return shownItem(w->contentItem(), "columnsButton") != nullptr; }));
-    settle(w, 600);
+    settle(w);
     const auto columns = [] { return Settings::toText(Settings::shared().object("processes.columns")); };
     const auto toggle = [&](const QString& key) {
         const QString before = columns();

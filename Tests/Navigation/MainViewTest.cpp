@@ -9,6 +9,7 @@
 #include "Platform/Desktop/Notifier.h"
 #include "Tests/Support/LaunchedShell.h"
 #include "Tests/Support/QmlHarness.h"
+#include "Tests/Support/Wait.h"
 #include "Views/Alerts/AlertsPageModel.h"
 #include "Views/Alerts/OverviewPageModel.h"
 #include "Views/Style/ModuleFiles.h"
@@ -38,13 +39,7 @@ AppDelegate& shell() {
 }
 
 void settle() {
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    // Sizes and positions that a layout or a list derives reach the items at the next polish.
-    if (QQuickWindow* w = shell().windows().window(); w && w->isVisible())
-        QQuickTest::qWaitForPolish(w, 2000);
+    EXPECT_TRUE(Wait::settle(shell().windows().window()));
 }
 
 QQuickItem* named(QQuickItem* root, const QString& name) {

@@ -206,15 +206,15 @@ TEST(ConnectionSampler, LoopPublishesAndAsksForNames) {
     EXPECT_FALSE(sampler.sampled());
     sampler.release(); // without a holder: stays at 0, nothing runs
     EXPECT_EQ(sampler.observers(), 0);
-    QTest::qWait(20);
+    ASSERT_TRUE(Wait::idle());
     EXPECT_EQ(samples.load(), 0);
     sampler.retain();
     ASSERT_TRUE(Wait::until([&] { return asked.size() >= 2; }));
     EXPECT_TRUE(sampler.sampled());
     sampler.release();
-    QTest::qWait(30);
+    ASSERT_TRUE(Wait::idle());
     const int done = samples;
-    QTest::qWait(30);
+    ASSERT_TRUE(Wait::idle());
     EXPECT_EQ(samples.load(), done);
     ASSERT_TRUE(Wait::until([&] { return asked.size() == done; }));
     EXPECT_EQ(asked.first(), QStringList{"203.0.113.1"});

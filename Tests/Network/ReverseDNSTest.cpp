@@ -82,7 +82,7 @@ TEST(ReverseDNS, LooksUpEachAddressOnceAtMostSixAtATime) {
     }
     // Known names and failures are never asked again.
     rdns.request({"203.0.113.7", "192.0.2.77"});
-    QTest::qWait(30);
+    ASSERT_TRUE(Wait::idle());
     EXPECT_EQ(gate.calls.load(), 23);
     EXPECT_EQ(rdns.namesMap().value("203.0.113.3").toString(), "host-3.example");
 }

@@ -6,6 +6,7 @@
 #include "Core/Navigation/AppNavigation.h"
 #include "Core/Navigation/Section.h"
 #include "Tests/Support/QmlHarness.h"
+#include "Tests/Support/Wait.h"
 #include "Views/Components/Sheets.h"
 
 #include <gtest/gtest.h>
@@ -21,9 +22,7 @@ QQuickItem* sheet() {
     return mainWindow ? findItem(mainWindow->contentItem(), "onboardingSheet") : nullptr;
 }
 void settle() {
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
-    QTest::qWait(50);
+    EXPECT_TRUE(Wait::settle(mainWindow));
 }
 } // namespace
 

@@ -47,10 +47,10 @@ TEST(SettingsTabs, TheAlertsAndPrivacySwitchesWriteTheirSettings) {
         QmlHarness h;
         QQuickItem* root = h.load(settingsScreen(), QSize(900, 700));
         ASSERT_TRUE(root) << h.warnings().join('\n').toStdString();
-        h.settle(100);
+        h.settle();
         click(h, findItem(root, c.item));
         EXPECT_EQ(s.boolean(c.key), !before) << c.tab;
-        h.settle(600); // two clicks in a row would be one double click
+        h.settle(); // two clicks in a row would be one double click
         click(h, findItem(root, c.item));
         EXPECT_EQ(s.boolean(c.key), before) << c.tab;
         EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
@@ -65,7 +65,7 @@ TEST(SettingsTabs, AnUnknownTabShowsGeneralAndResetAsksFirst) {
         QmlHarness h;
         QQuickItem* root = h.load(settingsScreen(), QSize(900, 700));
         ASSERT_TRUE(root) << h.warnings().join('\n').toStdString();
-        h.settle(100);
+        h.settle();
         EXPECT_TRUE(findItem(root, "hotKeySwitch"));
         EXPECT_TRUE(findItem(root, "loginSwitch"));
     }
@@ -76,11 +76,11 @@ TEST(SettingsTabs, AnUnknownTabShowsGeneralAndResetAsksFirst) {
     QmlHarness h;
     QQuickItem* root = h.load(settingsScreen(), QSize(900, 700));
     ASSERT_TRUE(root) << h.warnings().join('\n').toStdString();
-    h.settle(100);
+    h.settle();
     QQuickItem* reset = findItem(root, "resetAll");
     ASSERT_TRUE(reset);
     clickItem(h, reset, QPointF(reset->width() / 2, reset->height() / 2));
-    h.settle(100);
+    h.settle();
     EXPECT_EQ(s.string("appearance.theme"), "dark"); // only asked so far
     // The screen in use is Settings; the default folds would close its group in the sidebar.
     AppNavigation::shared().setSection(Section::settings);
@@ -89,7 +89,7 @@ TEST(SettingsTabs, AnUnknownTabShowsGeneralAndResetAsksFirst) {
     QQuickItem* confirm = findItem(h.window()->contentItem(), "sheetButton0"); // "Reset"
     ASSERT_TRUE(confirm && confirm->isVisible());
     clickItem(h, confirm, QPointF(confirm->width() / 2, confirm->height() / 2));
-    h.settle(100);
+    h.settle();
     EXPECT_FALSE(SidebarList::read(AppShell::shared().collapsed()).contains(group));
     EXPECT_EQ(s.string("appearance.theme"), "system");
     EXPECT_EQ(s.storedObject("onboarded"), QVariant(true));
@@ -111,7 +111,7 @@ TEST(SettingsTabs, DropDownsAreTheSharedOneAndChooseByClicks) {
         QmlHarness h;
         QQuickItem* root = h.load(settingsScreen(), QSize(900, 700));
         ASSERT_TRUE(root) << h.warnings().join('\n').toStdString();
-        h.settle(100);
+        h.settle();
         QList<QQuickItem*> boxes;
         const std::function<void(QQuickItem*)> walk = [&](QQuickItem* i) {
             if (i->inherits("QQuickComboBox")) boxes << i;
@@ -130,11 +130,11 @@ TEST(SettingsTabs, DropDownsAreTheSharedOneAndChooseByClicks) {
     QmlHarness h;
     QQuickItem* root = h.load(settingsScreen(), QSize(900, 700));
     ASSERT_TRUE(root) << h.warnings().join('\n').toStdString();
-    h.settle(100);
+    h.settle();
     QQuickItem* box = findItem(root, "launchSection");
     ASSERT_TRUE(box);
     clickItem(h, box, QPointF(box->width() / 2, box->height() / 2));
-    h.settle(300);
+    h.settle();
     QObject* popup = box->property("popup").value<QObject*>();
     ASSERT_TRUE(popup && popup->property("visible").toBool());
     QQuickItem* list = popup->property("contentItem").value<QQuickItem*>();
@@ -149,7 +149,7 @@ TEST(SettingsTabs, DropDownsAreTheSharedOneAndChooseByClicks) {
     ASSERT_TRUE(third);
     const QString label = third->property("label").toString();
     clickItem(h, third, QPointF(third->width() / 2, third->height() / 2));
-    h.settle(300);
+    h.settle();
     EXPECT_FALSE(popup->property("visible").toBool());
     EXPECT_NE(s.string("launch.section"), "overview");
     EXPECT_EQ(box->property("displayText").toString(), label);
@@ -164,7 +164,7 @@ TEST(SettingsTabs, TheSpeedTestServerFieldWritesItsSetting) {
     QmlHarness h;
     QQuickItem* root = h.load(settingsScreen(), QSize(900, 700));
     ASSERT_TRUE(root) << h.warnings().join('\n').toStdString();
-    h.settle(100);
+    h.settle();
     QQuickItem* field = findItem(root, "speedTestServerField");
     ASSERT_TRUE(field);
     clickItem(h, field);
@@ -197,7 +197,7 @@ TEST(SettingsTabs, StorageFoldersShowAsTheHelperShowsAPath) {
         QmlHarness h;
         QQuickItem* root = h.load(settingsScreen(), QSize(900, 700));
         ASSERT_TRUE(root) << h.warnings().join('\n').toStdString();
-        h.settle(100);
+        h.settle();
         QQuickItem* shown = findItem(root, "chosenFolder");
         ASSERT_TRUE(shown);
         EXPECT_EQ(shown->property("text").toString(), FileName::displayPath(chosen));

@@ -3,6 +3,7 @@
 // among the files chosen; a cancel and a portal that cannot show a chooser are told apart.
 #include "Platform/Desktop/FileChooserPortal.h"
 #include "Tests/Support/PrivateBus.h"
+#include "Tests/Support/Wait.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +52,7 @@ private:
 
 TEST(FileChooserPortal, AnswersByTheRequestsResponse) {
     PrivateBus bus;
-    if (bus.address.isEmpty()) GTEST_SKIP() << "no dbus-daemon on this machine";
+    ASSERT_FALSE(bus.address.isEmpty()) << "no private bus: dbus-daemon did not start";
     QDBusConnection service = QDBusConnection::connectToBus(bus.address, "portal");
     QDBusConnection client = QDBusConnection::connectToBus(bus.address, "client");
     ASSERT_TRUE(service.isConnected() && client.isConnected());
@@ -62,14 +63,14 @@ TEST(FileChooserPortal, AnswersByTheRequestsResponse) {
         std::optional<bool> answer;
         p.whenAvailable([&](bool a) { answer = a; });
         EXPECT_FALSE(answer.has_value()) << "the first answer never comes at once";
-        EXPECT_TRUE(spinUntil([&] { return answer.has_value(); }));
+        EXPECT_TRUE(Wait::until([&] { return answer.has_value(); }));
         return answer.value_or(false);
     };
     EXPECT_FALSE(available(portal));
     std::optional<std::optional<QList<QByteArray>>> got;
     auto done = [&](std::optional<QList<QByteArray>> paths) { got = paths; };
     portal.ask({}, {}, {}, done);
-    ASSERT_TRUE(spinUntil([&] { return got.has_value(); }));
+    ASSERT_TRUE(Wait::until([&] { return got.has_value(); }));
     EXPECT_FALSE(got->has_value()) << "no portal: the caller asks another way";
 
     FakePortal fake(service);
@@ -115,7 +116,7 @@ TEST(FileChooserPortal, AnswersByTheRequestsResponse) {
         r.patterns = {"*.json"};
         got.reset();
         portal.ask(r, "/home/x", "x11:1a", done);
-        ASSERT_TRUE(spinUntil([&] { return got.has_value(); })) << c.name;
+        ASSERT_TRUE(Wait::until([&] { return got.has_value(); })) << c.name;
         EXPECT_EQ(*got, c.expected) << c.name;
         EXPECT_EQ(fake.method, c.kind == FileRequest::Kind::save ? "SaveFile" : "OpenFile") << c.name;
         EXPECT_EQ(fake.title, c.name);

@@ -39,7 +39,7 @@ void spin(QSignalSpy& spy, int ms = 2000) {
 
 TEST(Notifier, ClickCarriesTheRuleBack) {
     PrivateBus bus;
-    if (bus.address.isEmpty()) GTEST_SKIP() << "no dbus-daemon on this machine";
+    ASSERT_FALSE(bus.address.isEmpty()) << "no private bus: dbus-daemon did not start";
     QDBusConnection service = QDBusConnection::connectToBus(bus.address, "service");
     QDBusConnection client = QDBusConnection::connectToBus(bus.address, "client");
     ASSERT_TRUE(service.isConnected() && client.isConnected());

@@ -22,7 +22,7 @@ QImage iconOf(IconCache& cache, const QString& path) {
         if (p == path) got = image;
     });
     cache.request(path);
-    spinUntil([&] { return got.has_value(); });
+    Wait::until([&] { return got.has_value(); });
     QObject::disconnect(c);
     return got.value_or(QImage());
 }
@@ -95,7 +95,7 @@ TEST(IconCacheTest, WhatAPathNamesNeverHoldsTheMainThread) {
         QQuickItem* image = h.load("import QtQuick\nImage { source: \"" + url.toUtf8() + "\" }");
         ASSERT_TRUE(image) << h.warnings().join('\n').toStdString();
         // 1: Ready; the row shows a stand-in icon.
-        EXPECT_TRUE(spinUntil([&] { return image->property("status").toInt() == 1; }, 5000)) << c.what;
+        EXPECT_TRUE(Wait::until([&] { return image->property("status").toInt() == 1; }, 5000)) << c.what;
         EXPECT_LT(t.elapsed(), kWaitedOnAFifoMs) << c.what << ": waited on a FIFO";
         longestGap = std::max(longestGap, sinceTick.elapsed());
         EXPECT_LT(longestGap, kWaitedOnAFifoMs) << c.what << ": the main thread waited on a FIFO";

@@ -81,7 +81,7 @@ void expectHeadersOverCells(Screen& s, const std::string& step) {
     // The header and the row have taken the new list once both show its last column.
     const QString last = columns.last().toMap().value("key").toString();
     ASSERT_TRUE(Wait::until([&] {
-        s.h.settle(0);
+        s.h.settle();
         QQuickItem* row = s.firstRow();
         QQuickItem* figures = row ? shown(row, "figures") : nullptr;
         return shown(s.root, "header:" + last) && figures &&
@@ -146,7 +146,7 @@ TEST(ProcessColumnsInput, TheMenuShowsEachLabelWhole) {
     QTest::mouseClick(s.h.window(), Qt::LeftButton, {}, centre(button));
     QList<QQuickItem*> texts;
     ASSERT_TRUE(Wait::until([&] {
-        s.h.settle(0);
+        s.h.settle();
         QQuickItem* menu = shown(s.overlay(), "column:network");
         return menu && menu->opacity() == 1;
     }));

@@ -176,7 +176,7 @@ TEST(ProcessDetailLoaderTest, PublishesOnlyTheNewestLoad) {
     EXPECT_EQ(loader.info(), ProcessDetailInfo{});
     EXPECT_FALSE(loader.loading());
     src.release(1);
-    QTest::qWait(50);
+    ASSERT_TRUE(Wait::idle());
     EXPECT_EQ(loader.info(), ProcessDetailInfo{});
     EXPECT_EQ(loader.currentPid(), 0);
 }

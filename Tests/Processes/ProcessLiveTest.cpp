@@ -2,7 +2,6 @@
 // start time and threads against ps and /proc, ended children, an app named by a desktop entry,
 // the inspector's readings of a live process, per-process traffic and quitting.
 #include "Core/Base/FileName.h"
-#include "Core/Base/SteadyClock.h"
 #include "Core/Processes/AppNetworkMonitor.h"
 #include "Core/Processes/ProcessDetailLoader.h"
 #include "Core/Processes/ProcessMonitor.h"
@@ -26,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -177,14 +177,18 @@ TEST(ProcessLiveTest, HoldsDescriptorsOnlyForLiveProcesses) {
 // listings is in the second, one that ended is not.
 TEST(ProcessLiveTest, ListsAProcessStartedBetweenTwoListings) {
     Platform::ProcessTable table;
+    Child other("/usr/bin/sleep", {"601"});
     ASSERT_TRUE(table.list());
     const auto quiet = table.list();
     ASSERT_TRUE(quiet);
+    ASSERT_TRUE(listed(*quiet, other.pid()));
     Child child("/usr/bin/sleep", {"600"});
     const auto after = table.list();
     ASSERT_TRUE(after);
     EXPECT_TRUE(listed(*after, child.pid()));
-    EXPECT_GE(after->size(), quiet->size() - 5) << "the other processes are still listed";
+    // Judged by processes of its own: others on the machine come and go meanwhile.
+    EXPECT_TRUE(listed(*after, other.pid())) << "the other processes are still listed";
+    EXPECT_TRUE(listed(*after, qint32(getpid()))) << "the other processes are still listed";
     const qint32 pid = child.pid();
     child.end();
     const auto ended = table.list();
@@ -209,8 +213,11 @@ TEST(ProcessLiveTest, RereadsASleepingProcessThatRanOrLostItsParent) {
         qint32 pid;
         ~Stop() { ::kill(pid, SIGKILL); } // its parent is another process by then, which reaps it
     } stop{orphan};
-    Platform::ProcessTable table;
-    QTest::qWait(11'000); // past the first moments, when every listing reads a process in full
+    // The table's clock stands past the processes' first moments, when every listing reads a
+    // process in full.
+    Platform::ProcessTable::Options past;
+    past.now = [] { return double(std::time(nullptr)) + 11; };
+    Platform::ProcessTable table(past);
     const auto entryOf = [&](qint32 pid) -> std::optional<Platform::ProcessEntry> {
         const auto l = table.list();
         if (!l) return std::nullopt;
@@ -425,25 +432,33 @@ TEST(ProcessLiveTest, FollowsTheDiskRateOfAWriterThatBarelyRuns) {
         double at = 0;
     };
     std::optional<Bracket> kernel;
+    // Rates are taken over the monitor's clock, which moves a second at each sample; between two
+    // the writer is waited for until it wrote at least a second's worth of bursts' share.
+    std::atomic<double> now{1000};
     ProcessMonitor::Options o;
+    o.monotonic = [&] { return now.load(); };
     o.list = [&] {
         const auto before = ioBytes(writer);
         auto l = table->list();
         const auto after = ioBytes(writer);
         kernel.reset();
-        if (before && after) kernel = Bracket{*before, *after, SteadyClock::seconds()};
+        if (before && after) kernel = Bracket{*before, *after, now.load()};
         return l;
     };
+    const auto wrote = [&](quint64 since) {
+        return Wait::until([&] { return ioBytes(writer).value_or(0) >= since + 1'000'000; });
+    };
+    if (!wrote(0)) GTEST_SKIP() << "this file system counts no writes";
     ProcessMonitor m(o);
-    QTest::qWait(300);
     m.sample();
     auto last = kernel;
     ASSERT_TRUE(last);
     double spent = 0;
     for (int i = 0; i < 5; ++i) {
-        QTest::qWait(1000);
+        ASSERT_TRUE(wrote(last->after));
+        now = now + 1;
         m.sample();
-        QCoreApplication::processEvents();
+        ASSERT_TRUE(Wait::idle());
         ASSERT_TRUE(kernel);
         const double seconds = kernel->at - last->at;
         const double least = double(kernel->before - last->after) / seconds;
@@ -451,7 +466,6 @@ TEST(ProcessLiveTest, FollowsTheDiskRateOfAWriterThatBarelyRuns) {
         last = kernel;
         const ProcessRow* row = rowOf(m, writer);
         ASSERT_TRUE(row);
-        if (i == 0 && most < 1'000'000) GTEST_SKIP() << "this file system counts no writes";
         EXPECT_GE(row->disk, least * 0.9) << "sample " << i;
         EXPECT_LE(row->disk, most * 1.1) << "sample " << i;
         spent = row->cpuSeconds;

@@ -138,7 +138,7 @@ TEST(ProcessMonitorTest, RunsWhileHeldPrimingFirst) {
     EXPECT_EQ(m.observers(), 0);
     EXPECT_EQ(m.generation(), 3);
     sleep.allow();
-    QTest::qWait(50);
+    ASSERT_TRUE(Wait::idle());
     EXPECT_EQ(samples, 2); // the run saw its stale token and ended
 
     // A new run starts over: it primes again.
@@ -462,42 +462,89 @@ TEST(ProcessMonitorTest, QuitsThroughTheSignaller) {
     EXPECT_EQ(ProcessMonitor::quit(-1, true), R::failed);
 }
 
-// A run keeps step with the nudges that come at least half an interval on, waits a little longer
-// than an interval for one that is late, and stops at once when it ends. What the pause ended on
-// is told apart by when the nudges were sent, never by how fast the machine is: the pause's own
-// limit is always far beyond the nudge that should end it.
-TEST(SamplingRunTest, KeepsStepWithNudges) {
-    SamplingRun run(QStringLiteral("test"));
-    const int token = run.advance();
-    QElapsedTimer t;
-    t.start();
-    std::atomic<qint64> early{-1}, late{-1};
-    std::thread nudger([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        early = t.elapsed();
-        run.nudge(); // too soon after the last sample: no step
-        std::this_thread::sleep_for(std::chrono::milliseconds(2000));
-        late = t.elapsed();
-        run.nudge(); // half an interval on: the step
-    });
-    EXPECT_TRUE(run.pauseForNudge(4.0, token));
-    const qint64 stepped = t.elapsed();
-    nudger.join();
-    if (early < 2000) {
-        EXPECT_GE(stepped, late) << "a nudge too soon ended the pause";
+// A clock that stands still until the test moves it, and counts the looks taken at it.
+struct StillClock {
+    std::atomic<double> now{0};
+    std::atomic<int> looks{0};
+    std::atomic<bool> returned{false};
+    double read() {
+        ++looks;
+        return now.load();
     }
-    EXPECT_LT(stepped, 4000) << "the pause ran out instead of following the nudge at " << late << " ms";
+    // Until the pause has looked at the clock `more` times since `from`, or has ended.
+    void awaitLooks(int from, int more = 1) const {
+        while (looks.load() < from + more && !returned.load())
+            std::this_thread::yield();
+    }
+    // Moves the clock, then lets the pause see it.
+    void moveTo(double t) {
+        const int from = looks.load();
+        now = t;
+        awaitLooks(from, 2);
+    }
+    // A pause that did not end by itself ends by running out: the test fails instead of hanging.
+    void runOutUnlessReturned() {
+        for (int i = 0; i < 10000 && !returned.load(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (!returned.load()) now = now.load() + 1000;
+    }
+};
 
-    t.restart();
-    EXPECT_TRUE(run.pauseForNudge(1.0, token)); // nudged lately: waits for a late one
-    EXPECT_GE(t.elapsed(), 1250);
+// A run keeps step with the nudges that come at least half an interval on, waits a little longer
+// than an interval for one that is late, and stops at once when it ends. The run's clock moves only
+// when the test says, so what ended a pause never depends on how fast the machine is.
+TEST(SamplingRunTest, KeepsStepWithNudges) {
+    StillClock clock;
+    SamplingRun run(QStringLiteral("test"), {}, [&] { return clock.read(); });
+    const int token = run.advance();
+    // Each pause is begun after `returned` was cleared for it, before its thread starts.
+    const auto pause = [&](double interval) {
+        const bool on = run.pauseForNudge(interval, token);
+        const double at = clock.now.load();
+        clock.returned = true;
+        return std::pair{on, at};
+    };
 
-    std::thread ender([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        run.advance();
+    std::thread nudger([&] {
+        clock.awaitLooks(0); // the pause has begun
+        clock.moveTo(0.1);
+        int from = clock.looks.load();
+        run.nudge(); // too soon after the last sample: no step
+        clock.awaitLooks(from, 3);
+        clock.now = 2.1;
+        run.nudge(); // half an interval on: the step
+        clock.runOutUnlessReturned();
     });
-    t.restart();
-    EXPECT_FALSE(run.pauseForNudge(60.0, token));
-    EXPECT_LT(t.elapsed(), 30000) << "the pause ran out instead of ending with the run";
+    const auto [on, stepped] = pause(4.0);
+    nudger.join();
+    EXPECT_TRUE(on);
+    EXPECT_GE(stepped, 2.1) << "a nudge too soon ended the pause";
+    EXPECT_LT(stepped, 4.0) << "the pause ran out instead of following the nudge at 2.1 s";
+
+    clock.returned = false;
+    std::thread mover([&] {
+        const int from = clock.looks.load();
+        clock.awaitLooks(from); // the pause has begun
+        clock.moveTo(3.1);      // an interval on: no pause ends here once nudged lately
+        clock.moveTo(3.4);
+        clock.runOutUnlessReturned();
+    });
+    const auto [lately, waited] = pause(1.0); // nudged lately: waits for a late one
+    mover.join();
+    EXPECT_TRUE(lately);
+    EXPECT_GE(waited - 2.1, 1.25);
+    EXPECT_LT(waited - 2.1, 1000);
+
+    clock.returned = false;
+    std::thread ender([&] {
+        const int from = clock.looks.load();
+        clock.awaitLooks(from);
+        run.advance();
+        clock.runOutUnlessReturned();
+    });
+    const double began = clock.now.load();
+    const auto [goesOn, ended] = pause(60.0);
     ender.join();
+    EXPECT_FALSE(goesOn);
+    EXPECT_LT(ended - began, 60) << "the pause ran out instead of ending with the run";
 }

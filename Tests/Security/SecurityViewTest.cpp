@@ -32,7 +32,7 @@ TEST(SecurityScreenTest, AnOlderRunNeverReplacesANewerOne) {
     screen.reload();
     ASSERT_TRUE(Wait::until([&] { return !screen.loading(); }));
     gate->release();
-    QTest::qWait(100);
+    ASSERT_TRUE(Wait::idle());
     ASSERT_EQ(screen.rawChecks().size(), 2);
     EXPECT_EQ(screen.rawChecks()[0].title, "new");
     EXPECT_EQ(screen.headline(), "1 thing to improve");
@@ -79,7 +79,7 @@ TEST(BackupScreenTest, FolderSizesAndLoadsInOrder) {
     screen.load();
     ASSERT_TRUE(Wait::until([&] { return texts().last() != "\u2026"; }));
     gate->release();
-    QTest::qWait(100);
+    ASSERT_TRUE(Wait::idle());
     EXPECT_EQ(screen.judgement(), "none");
     EXPECT_FALSE(screen.backupsApp());
     EXPECT_EQ(texts(), (QStringList{"2.0 KB", "needs access", "0 B"}));

@@ -158,7 +158,7 @@ TEST(ThreatScreenTest, PromptBeforeTheFirstScanAndAutoRun) {
         auto* button = qml.find("scanButton");
         ASSERT_TRUE(prompt && button);
         if (!autoRun) {
-            qml.settle(200);
+            qml.settle();
             EXPECT_TRUE(prompt->isVisible());
             EXPECT_EQ(button->property("text").toString(), "Scan Now");
         } else {

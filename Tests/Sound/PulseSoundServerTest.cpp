@@ -40,7 +40,7 @@ struct PulseSoundServerTest : ::testing::Test {
     std::unique_ptr<AudioDevices> devices;
 
     void SetUp() override {
-        if (pulse.address.isEmpty()) GTEST_SKIP() << "no private sound server could start here";
+        ASSERT_FALSE(pulse.address.isEmpty()) << "no private sound server: pulseaudio did not start";
         // The source first, so source 0 and sink 0 both exist and their ids must differ.
         const QList<QStringList> modules = {
             {"module-null-source", "source_name=mic", "description=Microphone"},
@@ -59,7 +59,7 @@ struct PulseSoundServerTest : ::testing::Test {
         devices = std::make_unique<AudioDevices>(
             AudioDevices::Options{std::make_shared<Platform::PulseSoundServer>(o)});
         devices->start();
-        ASSERT_TRUE(spinUntil([&] { return devices->devices().size() == 5; }));
+        ASSERT_TRUE(Wait::until([&] { return devices->devices().size() == 5; }));
     }
     quint32 idOf(const QString& uid) const {
         for (const AudioDevice& d : devices->devices())
@@ -105,33 +105,33 @@ TEST_F(PulseSoundServerTest, ListsTheServersDevicesAsPactlDoes) {
     };
     for (const auto& c : defaults) {
         ASSERT_TRUE(pulse.pactl(c.command));
-        EXPECT_TRUE(spinUntil(c.holds)) << c.command.join(' ').toStdString();
+        EXPECT_TRUE(Wait::until(c.holds)) << c.command.join(' ').toStdString();
     }
 }
 
 TEST_F(PulseSoundServerTest, ControlsReachTheServer) {
     const quint32 alpha = idOf("alpha");
     ASSERT_TRUE(pulse.pactl({"set-sink-volume", "alpha", "13107", "52429"})); // 0.2 / 0.8
-    ASSERT_TRUE(spinUntil([&] { return std::abs(*devices->volume(alpha, true) - 0.8f) < 0.001f; }));
+    ASSERT_TRUE(Wait::until([&] { return std::abs(*devices->volume(alpha, true) - 0.8f) < 0.001f; }));
     // The server's own balance is 2 × ours − 1.
     EXPECT_NEAR(*devices->balance(alpha), 0.875, 0.001);
     EXPECT_NEAR(named(pulse.list("sinks"), "alpha")["balance"].toDouble(), 0.75, 0.01);
 
     devices->setVolume(alpha, true, 0.5f);
-    EXPECT_TRUE(spinUntil([&] { return near(sinkLevels("alpha"), {0.125, 0.5}); }));
+    EXPECT_TRUE(Wait::until([&] { return near(sinkLevels("alpha"), {0.125, 0.5}); }));
     devices->setBalance(0.25f, alpha);
-    EXPECT_TRUE(spinUntil([&] { return near(sinkLevels("alpha"), {0.5, 0.25}); }));
-    EXPECT_TRUE(spinUntil([&] { return std::abs(*devices->balance(alpha) - 0.25f) < 0.001f; }));
+    EXPECT_TRUE(Wait::until([&] { return near(sinkLevels("alpha"), {0.5, 0.25}); }));
+    EXPECT_TRUE(Wait::until([&] { return std::abs(*devices->balance(alpha) - 0.25f) < 0.001f; }));
     devices->setMuted(alpha, true, true);
-    EXPECT_TRUE(spinUntil([&] { return named(pulse.list("sinks"), "alpha")["mute"].toBool(); }));
-    EXPECT_TRUE(spinUntil([&] { return devices->isMuted(alpha, true) == true; }));
+    EXPECT_TRUE(Wait::until([&] { return named(pulse.list("sinks"), "alpha")["mute"].toBool(); }));
+    EXPECT_TRUE(Wait::until([&] { return devices->isMuted(alpha, true) == true; }));
 
     // A mono device has no balance; an input has its own volume; above 100 % reads as it is.
     EXPECT_FALSE(devices->balance(idOf("mono")));
     devices->setVolume(idOf("mic"), false, 0.3f);
-    EXPECT_TRUE(spinUntil([&] { return near(levels(named(pulse.list("sources"), "mic")), {0.3, 0.3}); }));
+    EXPECT_TRUE(Wait::until([&] { return near(levels(named(pulse.list("sources"), "mic")), {0.3, 0.3}); }));
     ASSERT_TRUE(pulse.pactl({"set-sink-volume", "zeta", "150%"}));
-    EXPECT_TRUE(spinUntil([&] { return std::abs(*devices->volume(idOf("zeta"), true) - 1.5f) < 0.001f; }));
+    EXPECT_TRUE(Wait::until([&] { return std::abs(*devices->volume(idOf("zeta"), true) - 1.5f) < 0.001f; }));
 
     devices->setDefault(idOf("zeta"), true);
     EXPECT_EQ(devices->defaultOutput(), idOf("zeta"));
@@ -143,7 +143,7 @@ TEST_F(PulseSoundServerTest, ControlsReachTheServer) {
 
 TEST_F(PulseSoundServerTest, ALostServerEmptiesTheListsUntilItComesBack) {
     pulse.stopServer();
-    EXPECT_TRUE(spinUntil([&] { return devices->devices().isEmpty(); }));
+    EXPECT_TRUE(Wait::until([&] { return devices->devices().isEmpty(); }));
     EXPECT_EQ(devices->defaultOutput(), 0u);
     EXPECT_FALSE(devices->server().mirror().connected);
     EXPECT_FALSE(devices->server().setDefault(true, "alpha"));
@@ -151,7 +151,7 @@ TEST_F(PulseSoundServerTest, ALostServerEmptiesTheListsUntilItComesBack) {
     ASSERT_TRUE(pulse.startServer());
     ASSERT_TRUE(pulse.pactl({"load-module", "module-null-sink", "sink_name=back"}));
     EXPECT_TRUE(
-        spinUntil([&] { return idOf("back") != 0 && devices->defaultOutput() == idOf("back"); }, 15000));
+        Wait::until([&] { return idOf("back") != 0 && devices->defaultOutput() == idOf("back"); }, 15000));
 }
 
 TEST(PulseSoundServerAbsentTest, NoServerLeavesTheMirrorEmpty) {
@@ -229,10 +229,10 @@ struct PulseAppVolumesTest : PulseSoundServerTest {
         return levels(s);
     }
     bool reaches(qint64 pid, double level) const {
-        return spinUntil([&] { return levelOf(pid) && near(*levelOf(pid), {level, level}); });
+        return Wait::until([&] { return levelOf(pid) && near(*levelOf(pid), {level, level}); });
     }
     std::optional<AudioApp> appOf(qint64 pid) {
-        spinUntil([&] {
+        Wait::until([&] {
             apps->refresh();
             return std::any_of(apps->apps().begin(), apps->apps().end(),
                                [pid](const AudioApp& a) { return a.pid == pid; });
@@ -244,7 +244,7 @@ struct PulseAppVolumesTest : PulseSoundServerTest {
     // A new stream of the app, at the level the server chose for it before anything touched it.
     std::optional<QVector<double>> firstLevel(qint64* pid) {
         *pid = pulse.play(QStringList{"application.name=Player"});
-        if (!spinUntil([&] { return levelOf(*pid).has_value(); })) return std::nullopt;
+        if (!Wait::until([&] { return levelOf(*pid).has_value(); })) return std::nullopt;
         return levelOf(*pid);
     }
 };
@@ -252,7 +252,7 @@ struct PulseAppVolumesTest : PulseSoundServerTest {
 TEST_F(PulseAppVolumesTest, HoldsLeaveNoLoweredLevelBehind) {
     // The server remembers each app's level: a stream lowered by hand makes the next one start there.
     qint64 first = pulse.play(QStringList{"application.name=Player"});
-    ASSERT_TRUE(spinUntil([&] { return levelOf(first).has_value(); }));
+    ASSERT_TRUE(Wait::until([&] { return levelOf(first).has_value(); }));
     EXPECT_FALSE(streamOf(first)["properties"].toObject()["module-stream-restore.id"].toString().isEmpty());
     ASSERT_TRUE(
         pulse.pactl({"set-sink-input-volume", QString::number(streamOf(first)["index"].toInt()), "40%"}));
@@ -271,7 +271,7 @@ TEST_F(PulseAppVolumesTest, HoldsLeaveNoLoweredLevelBehind) {
     apps->setGain(*held, 0.5f);
     EXPECT_TRUE(reaches(second, 0.5));
     pulse.stopPlayer(second);
-    EXPECT_TRUE(spinUntil([&] { return !apps->isHeld(held->id); }));
+    EXPECT_TRUE(Wait::until([&] { return !apps->isHeld(held->id); }));
     devices->server().flush();
     qint64 third = 0;
     EXPECT_TRUE(near(firstLevel(&third).value_or(QVector<double>{}), {1, 1}));

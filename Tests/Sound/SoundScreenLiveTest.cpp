@@ -29,7 +29,7 @@ QList<QQuickItem*> collect(QQuickItem* root, const std::function<bool(QQuickItem
 
 TEST(SoundScreenLive, ShowsTheServersDevicesAndSetsTheAppsStream) {
     PrivateSoundServer pulse;
-    if (pulse.address.isEmpty()) GTEST_SKIP() << "no private sound server could start here";
+    ASSERT_FALSE(pulse.address.isEmpty()) << "no private sound server: pulseaudio did not start";
     for (const QStringList& m :
          QList<QStringList>{{"module-null-sink", "sink_name=speakers",
                              "sink_properties='device.description=Speakers device.bus=pci'"},
@@ -47,7 +47,7 @@ TEST(SoundScreenLive, ShowsTheServersDevicesAndSetsTheAppsStream) {
                 return v["volume"]["front-left"]["value"].toDouble() / 65536;
         return -1;
     };
-    ASSERT_TRUE(spinUntil([&] { return level() >= 0; }));
+    ASSERT_TRUE(Wait::until([&] { return level() >= 0; }));
 
     Platform::PulseSoundServer::Options o;
     o.server = pulse.address;
@@ -58,7 +58,7 @@ TEST(SoundScreenLive, ShowsTheServersDevicesAndSetsTheAppsStream) {
     QmlHarness h;
     QQuickItem* root = h.load("import QtQuick\nimport Rurodida\nSoundView { }", {900, 1200});
     ASSERT_NE(root, nullptr);
-    ASSERT_TRUE(spinUntil([&] { return !itemsNamed(root, "appName").isEmpty(); }));
+    ASSERT_TRUE(Wait::until([&] { return !itemsNamed(root, "appName").isEmpty(); }));
     EXPECT_EQ(itemsNamed(root, "appName")[0]->property("text").toString(), "Player");
     const auto inUse = collect(root, [](QQuickItem* i) {
         return i->isVisible() && i->property("text").toString() == QLatin1String("In use");
@@ -74,11 +74,11 @@ TEST(SoundScreenLive, ShowsTheServersDevicesAndSetsTheAppsStream) {
     ASSERT_EQ(sliders.size(), 1);
     sliders[0]->setProperty("value", 0.5);
     QMetaObject::invokeMethod(sliders[0], "moved");
-    EXPECT_TRUE(spinUntil([&] { return std::abs(level() - 0.5) < 0.001; }));
+    EXPECT_TRUE(Wait::until([&] { return std::abs(level() - 0.5) < 0.001; }));
     EXPECT_EQ(itemsNamed(root, "gainText")[0]->property("text").toString(), "50%");
 
     // What quitting does: the stream goes back to where it was.
     AppVolumes::shared().stopAll();
-    EXPECT_TRUE(spinUntil([&] { return std::abs(level() - 1.0) < 0.001; }));
+    EXPECT_TRUE(Wait::until([&] { return std::abs(level() - 1.0) < 0.001; }));
     EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
 }

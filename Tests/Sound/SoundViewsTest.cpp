@@ -49,7 +49,7 @@ TEST(SoundViews, DrawsTheServersDevicesAndApps) {
     QmlHarness h;
     QQuickItem* root = h.load("import QtQuick\nimport Rurodida\nSoundView { }", {900, 1200});
     ASSERT_NE(root, nullptr);
-    h.settle(100);
+    h.settle();
 
     EXPECT_EQ(AudioDevices::shared().devices().size(), 3);
     QQuickItem* volumeRow = itemsNamed(root, "volumeRow").value(0);

@@ -62,7 +62,7 @@ struct Loaded {
         if (!root) return;
         view = h.find("view");
         browser = root->findChild<StorageBrowser*>("b");
-        h.settle(100);
+        h.settle();
     }
     QQuickItem* item(const char* name) const { return findItem(view, name); }
 };
@@ -111,7 +111,7 @@ Item {
     h.settle();
     EXPECT_EQ(root->property("picked").toInt(), 4);
     QTest::mouseMove(h.window(), QPoint(int(plot.right() + 10), 5));
-    h.settle(200);
+    h.settle();
     EXPECT_EQ(chart->property("hover").toInt(), -1);
     EXPECT_NE(chart->cursor().shape(), Qt::PointingHandCursor);
     EXPECT_FALSE(tip->isVisible());
@@ -561,6 +561,7 @@ TEST(AnalysisViews, SpaceHogsMeasureAndAClosedViewStops) {
     for (const char* p : {"/x/c", "/x/b", "/x/a"})
         hogs << QVariant::fromValue(SpaceHog{QString("T") + p, "d", p, 0, QByteArray(p).endsWith("a")});
     {
+        Wait::Holding measuring({.queues = {}, .poolThreads = 1}); // until released
         QmlHarness h;
         h.engine().rootContext()->setContextProperty("testHogs", hogs);
         QQuickItem* root = h.load("import QtQuick\nimport Rurodida\nItem { StorageBrowser { id: b }\n"
@@ -572,6 +573,7 @@ TEST(AnalysisViews, SpaceHogsMeasureAndAClosedViewStops) {
         ASSERT_TRUE(m);
         for (const QVariant& r : m->rows())
             EXPECT_EQ(r.toMap().value("sizeText").toString(), "…");
+        measuring.end();
         release = true;
         ASSERT_TRUE(Wait::until([&] { return !m->loading(); }, 5000));
         const QVariantList rows = m->rows();

@@ -115,7 +115,7 @@ TEST_F(HostileTree, SimilarPhotosListsEveryPhotoByItsBytesShowsItHonestlyAndTras
     screen->setFolder(FileName::fromBytes(top));
     screen->scan();
     ASSERT_TRUE(Wait::until([&] { return screen->scanned(); }, 30000));
-    qml.settle(200);
+    qml.settle();
     QStringList drawn, wanted;
     for (QQuickItem* t : itemsNamed(root, "photoName"))
         drawn << t->property("text").toString();
@@ -171,7 +171,7 @@ TEST_F(HostileTree, QuickLookTitlesAndPlacesThroughTheHelperAndKeepsEveryPreview
         ASSERT_TRUE(QuickLook::shared().show({paths[i]}));
         ASSERT_TRUE(Wait::until([&] { return QuickLook::shared().mode() == "image"; }, 5000))
             << "the picture keeps its preview";
-        h.settle(50);
+        h.settle();
         EXPECT_EQ(win->title(), FileName::display(FileName::fromBytes(lastName(names[i].rel))));
         EXPECT_FALSE(misleads(win->title()));
         // The picture is asked for by its bytes and found.
@@ -182,7 +182,7 @@ TEST_F(HostileTree, QuickLookTitlesAndPlacesThroughTheHelperAndKeepsEveryPreview
                              {64, 64})
                 .isNull());
         QuickLook::shared().imageFailed(); // the card, to read its lines
-        h.settle(50);
+        h.settle();
         QQuickItem* where = findItem(win->contentItem(), "quickLookFact_path");
         ASSERT_TRUE(where);
         EXPECT_EQ(where->property("text").toString(), "Where: " + FileName::displayPath(paths[i]));
@@ -285,7 +285,7 @@ public:
 
 TEST_F(HostileTree, RevealHandsTheFileManagerURIsOfTheBytes) {
     PrivateBus bus;
-    if (bus.address.isEmpty()) GTEST_SKIP() << "no dbus-daemon";
+    ASSERT_FALSE(bus.address.isEmpty()) << "no private bus: dbus-daemon did not start";
     qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address.toUtf8());
     QDBusConnection fm = QDBusConnection::connectToBus(bus.address, "hostile-file-manager");
     ASSERT_TRUE(fm.isConnected());
@@ -299,12 +299,12 @@ TEST_F(HostileTree, RevealHandsTheFileManagerURIsOfTheBytes) {
     NodeActions node;
     for (const QString& p : paths)
         node.reveal(p);
-    ASSERT_TRUE(spinUntil([&] { return standIn.shown.size() >= paths.size(); }));
+    ASSERT_TRUE(Wait::until([&] { return standIn.shown.size() >= paths.size(); }));
     EXPECT_EQ(standIn.shown, expected);
     standIn.shown.clear();
     StorageBrowser browser;
     browser.reveal(paths);
-    ASSERT_TRUE(spinUntil([&] { return standIn.shown.size() >= paths.size(); }));
+    ASSERT_TRUE(Wait::until([&] { return standIn.shown.size() >= paths.size(); }));
     EXPECT_EQ(standIn.shown, expected);
     EXPECT_TRUE(standIn.shown[4].endsWith("/bad%FFname.jpg"));
     QDBusConnection::disconnectFromBus("hostile-file-manager");
@@ -314,7 +314,7 @@ TEST_F(HostileTree, RevealHandsTheFileManagerURIsOfTheBytes) {
 // opened and where it is, and Reveal names every file it was asked to show, all through the helper.
 TEST_F(HostileTree, OpenAndRevealWithNothingToHandToSayWhatWasAsked) {
     PrivateBus bus;
-    if (bus.address.isEmpty()) GTEST_SKIP() << "no dbus-daemon";
+    ASSERT_FALSE(bus.address.isEmpty()) << "no private bus: dbus-daemon did not start";
     qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address.toUtf8()); // no file manager answers on it
     QmlHarness h;
     ASSERT_TRUE(h.load("import QtQuick\nItem {}", {900, 700}));
@@ -322,14 +322,14 @@ TEST_F(HostileTree, OpenAndRevealWithNothingToHandToSayWhatWasAsked) {
     // The alert shown next: its title and message, then it is answered with Escape.
     const auto alert = [&h]() -> std::pair<QString, QString> {
         QQuickItem* sheet = nullptr;
-        if (!spinUntil([&] { return (sheet = findItem(h.window()->contentItem(), "alertSheet")) != nullptr; },
-                       8000))
+        if (!Wait::until(
+                [&] { return (sheet = findItem(h.window()->contentItem(), "alertSheet")) != nullptr; }, 8000))
             return {};
-        h.settle(50);
+        h.settle();
         const std::pair<QString, QString> out{findItem(sheet, "sheetTitle")->property("text").toString(),
                                               findItem(sheet, "sheetMessage")->property("text").toString()};
         QTest::keyClick(h.window(), Qt::Key_Escape);
-        spinUntil([&] { return findItem(h.window()->contentItem(), "alertSheet") == nullptr; }, 8000);
+        Wait::until([&] { return findItem(h.window()->contentItem(), "alertSheet") == nullptr; }, 8000);
         return out;
     };
     BrowserDesk desk;

@@ -101,7 +101,7 @@ TEST(NodeContextMenu, KeysSkipHiddenItemsAndTheSheetTakesItsFirstClick) {
     StorageActions::shared().setConfirmer(&TrashAlert::show);
     const auto openMenu = [&] {
         QTest::mouseClick(w, Qt::RightButton, Qt::NoModifier, {100, 100});
-        h.settle(200);
+        h.settle();
         return menu->property("opened").toBool();
     };
 
@@ -116,7 +116,7 @@ TEST(NodeContextMenu, KeysSkipHiddenItemsAndTheSheetTakesItsFirstClick) {
     ASSERT_TRUE(current);
     EXPECT_EQ(current->objectName(), "revealItem");
     QTest::keyClick(w, Qt::Key_Escape);
-    h.settle(200);
+    h.settle();
     EXPECT_EQ(s.scanner.focus(), before);
 
     // "Move to Trash…", then one click on the question's button answers it.
@@ -130,11 +130,11 @@ TEST(NodeContextMenu, KeysSkipHiddenItemsAndTheSheetTakesItsFirstClick) {
         QQuickItem* trash = root->findChild<QQuickItem*>("trashItem");
         ASSERT_TRUE(trash);
         clickItem(h, trash);
-        h.settle(200);
+        h.settle();
         QQuickItem* button = findItem(w->contentItem(), c.button);
         ASSERT_TRUE(button) << "the question is shown";
         clickItem(h, button);
-        h.settle(200);
+        h.settle();
         EXPECT_EQ(findItem(w->contentItem(), "alertSheet"), nullptr) << "one click answers";
         EXPECT_EQ(there(f.path("folder/big.bin")), !c.moved);
     }

@@ -199,7 +199,7 @@ TEST(StorageBrowserEngine, CancelAndNewerNavigationStopAWalkThroughFolders) {
     b.refresh();
     b.show(BrowserLocation::ofFolder(t.path()));
     ASSERT_TRUE(settle(b, 5000));
-    QTest::qWait(300);
+    ASSERT_TRUE(Wait::idle());
     EXPECT_EQ(names(b.entries()), QStringList{"e"});
 }
 

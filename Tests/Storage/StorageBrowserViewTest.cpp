@@ -48,7 +48,7 @@ TEST(StorageBrowserView, RowsKeysAndWindows) {
     ASSERT_TRUE(b);
     b->show(BrowserLocation::ofFolder(f.path()));
     ASSERT_TRUE(Wait::until([&] { return !b->loading(); }, 5000));
-    h.settle(200);
+    h.settle();
     EXPECT_TRUE(findItem(root, "browserRow:a.txt"));
     EXPECT_TRUE(findItem(root, "browserRow:sub"));
     auto* summary = findItem(root, "browserSummary");
@@ -116,7 +116,7 @@ TEST(StorageBrowserView, TicksAndModifiedClicksBuildTheSelection) {
     StorageBrowser* b = browserOf(root);
     b->show(BrowserLocation::ofFolder(f.path()));
     ASSERT_TRUE(Wait::until([&] { return !b->loading(); }, 5000));
-    h.settle(200);
+    h.settle();
     // Rows top to bottom, whatever the sort.
     QList<QQuickItem*> rows;
     for (const QString& n : names)
@@ -158,9 +158,9 @@ TEST(StorageBrowserView, TicksAndModifiedClicksBuildTheSelection) {
     for (const Step& s : steps) {
         QuickLook::shared().close();
         QTest::mouseMove(h.window(), at(s.row, nullptr));
-        h.settle(50);
+        h.settle();
         QTest::mouseClick(h.window(), Qt::LeftButton, s.keys, at(s.row, s.part));
-        h.settle(50);
+        h.settle();
         EXPECT_EQ(selected(), s.expected) << s.what;
         if (s.part && QByteArray(s.part) == "browserRowEye") {
             EXPECT_TRUE(QuickLook::shared().isOpen()) << s.what;
@@ -186,7 +186,7 @@ TEST(StorageBrowserView, TrashPromptHoldsThePointerAndTheKeys) {
     StorageBrowser* b = browserOf(root);
     b->show(BrowserLocation::ofFolder(f.path()));
     ASSERT_TRUE(Wait::until([&] { return !b->loading(); }, 5000));
-    h.settle(200);
+    h.settle();
     const QUrl folder = b->location().root;
     QQuickWindow* w = h.window();
 
@@ -201,7 +201,7 @@ TEST(StorageBrowserView, TrashPromptHoldsThePointerAndTheKeys) {
     ASSERT_EQ(b->selectionList(), QStringList{f.path("f03.txt")});
     QQuickItem* focused = w->activeFocusItem();
     QTest::keyClick(w, Qt::Key_Delete, Qt::ControlModifier);
-    h.settle(200);
+    h.settle();
     ASSERT_TRUE(b->trashPromptOpen());
 
     // Presses all over the window, the prompt's own buttons' rows included: nothing beneath moves.
@@ -224,14 +224,14 @@ TEST(StorageBrowserView, TrashPromptHoldsThePointerAndTheKeys) {
 
     // Escape cancels, Return moves.
     QTest::keyClick(w, Qt::Key_Delete, Qt::ControlModifier);
-    h.settle(200);
+    h.settle();
     ASSERT_TRUE(b->trashPromptOpen());
     QTest::keyClick(w, Qt::Key_Escape);
     h.settle();
     EXPECT_FALSE(b->trashPromptOpen());
     EXPECT_TRUE(there(f.path("f03.txt")));
     QTest::keyClick(w, Qt::Key_Delete, Qt::ControlModifier);
-    h.settle(200);
+    h.settle();
     ASSERT_TRUE(b->trashPromptOpen());
     QTest::keyClick(w, Qt::Key_Return);
     EXPECT_TRUE(Wait::until([&] { return !there(f.path("f03.txt")); }, 5000));
@@ -406,7 +406,7 @@ TEST(StorageBrowserView, AwkwardNamesKeepOneLineRows) {
     StorageBrowser* b = browserOf(root);
     b->show(BrowserLocation::ofFolder(f.path()));
     ASSERT_TRUE(Wait::until([&] { return !b->loading(); }, 5000));
-    h.settle(200);
+    h.settle();
     for (const QByteArray& n : names) {
         SCOPED_TRACE(n.toHex().constData());
         const QString name = FileName::fromBytes(n);
@@ -447,7 +447,7 @@ TEST(StorageBrowserView, NarrowBarsShowWholeNamesAndScrollTheirChips) {
     StorageBrowser* b = browserOf(root);
     b->show(BrowserLocation::ofFolder(f.path("alpha/bravo/charlie/delta/echo/data")));
     ASSERT_TRUE(Wait::until([&] { return !b->loading(); }, 5000));
-    h.settle(200);
+    h.settle();
 
     QQuickItem* trail = findItem(root, "crumbTrail");
     ASSERT_TRUE(trail);
@@ -523,7 +523,7 @@ TEST(StorageBrowserView, TrashPromptsCountTheTrashAndTheScanFollows) {
     const auto ask = [&](const QString& folder, const QStringList& names) -> QString {
         b->show(BrowserLocation::ofFolder(f.path(folder)));
         EXPECT_TRUE(Wait::until([&] { return !b->loading(); }));
-        h.settle(150);
+        h.settle();
         for (const QString& n : names) {
             QQuickItem* row = findItem(root, ("browserRow:" + n).toUtf8().constData());
             EXPECT_TRUE(row) << n.toStdString();

@@ -72,14 +72,14 @@ protected:
         ASSERT_TRUE(item);
         const QPointF c = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
         QTest::mouseClick(h->window(), Qt::LeftButton, {}, c.toPoint());
-        h->settle(80);
+        h->settle();
     }
     void click(const char* name) { click(find(name)); }
     QString subtitle() { return find("storageHeader")->property("subtitle").toString(); }
     void finishScan(const QString& path) {
         scanner.scan(path);
         EXPECT_TRUE(Wait::until([&] { return scanner.state() == StorageScanner::done; }, 10000));
-        h->settle(100);
+        h->settle();
     }
 
     QTemporaryDir data;
@@ -113,7 +113,7 @@ TEST_F(StorageViewTest, ContentFollowsTheScannerState) {
     EXPECT_TRUE(shown("scanningArea"));
     EXPECT_TRUE(shown("cancelButton"));
     EXPECT_TRUE(Wait::until([&] { return scanner.state() == StorageScanner::done; }, 10000));
-    h->settle(100);
+    h->settle();
 
     // Done: the chosen chart mode under the breadcrumbs, the summary and "Scan Again".
     EXPECT_TRUE(shown("modeArea"));
@@ -128,7 +128,7 @@ TEST_F(StorageViewTest, ContentFollowsTheScannerState) {
     scanner.scan(f.path());
     scanner.cancel();
     EXPECT_TRUE(Wait::until([&] { return scanner.state() == StorageScanner::cancelled; }, 10000));
-    h->settle(100);
+    h->settle();
     EXPECT_TRUE(shown("startArea"));
     EXPECT_TRUE(shown("cancelledLine"));
     EXPECT_FALSE(shown("scanAgainButton"));
@@ -194,13 +194,15 @@ TEST_F(StorageViewTest, SystemDataSheetFromMeasuringToCards) {
         };
     });
     ASSERT_TRUE(build());
+    Wait::Holding measuring({.queues = {}, .poolThreads = 1}); // at its gate
     click("systemDataLink");
     EXPECT_TRUE(shown("systemDataSheet"));
     EXPECT_TRUE(shown("measuringLine"));
     EXPECT_TRUE(shown("doneButton"));
+    measuring.end();
     release.release();
     EXPECT_TRUE(Wait::until([&] { return !shown("measuringLine"); }, 5000));
-    h->settle(100);
+    h->settle();
     const QList<QQuickItem*> cards = all("systemDataCard");
     ASSERT_EQ(cards.size(), 3);
     auto text = [](QQuickItem* card, const char* name) {
@@ -222,12 +224,14 @@ TEST_F(StorageViewTest, SystemDataSheetFromMeasuringToCards) {
         release.acquire();
         return QList<SystemDataItem>{};
     });
+    Wait::Holding closed({.queues = {}, .poolThreads = 1});
     click("systemDataLink");
     EXPECT_TRUE(shown("measuringLine"));
     click("doneButton");
     EXPECT_FALSE(shown("systemDataSheet"));
+    closed.end();
     release.release();
-    h->settle(200);
+    h->settle();
     release.release();
     click("systemDataLink");
     EXPECT_TRUE(Wait::until([&] { return shown("emptyNote"); }, 5000));
@@ -342,7 +346,7 @@ TEST_F(StorageViewTest, GrowthPopoverOfTwoRowsStaysInTheWindow) {
     h->settle();
     click("growthLink");
     ASSERT_TRUE(shown("growthPopover"));
-    h->settle(200);
+    h->settle();
     QQuickItem* popup =
         find<QObject>("growthPopover")->property("contentItem").value<QQuickItem*>()->parentItem();
     ASSERT_TRUE(popup);
@@ -366,7 +370,7 @@ TEST_F(StorageViewTest, SheetPictureOfThisMachine) {
     ASSERT_TRUE(build());
     click("systemDataLink");
     EXPECT_TRUE(Wait::until([&] { return !shown("measuringLine"); }, 120000));
-    h->settle(300);
+    h->settle();
     const QImage image = h->grab();
     EXPECT_FALSE(image.isNull());
     image.save(picturesDir() + "/storage-system-data.png");
@@ -389,9 +393,9 @@ TEST_F(StorageViewTest, TrashFromLargestFilesLeavesEveryView) {
     ASSERT_TRUE(row);
     const QPointF at = row->mapToScene(QPointF(row->width() / 2, row->height() / 2));
     QTest::mouseClick(h->window(), Qt::RightButton, {}, at.toPoint());
-    h->settle(150);
+    h->settle();
     click("fileRowTrash");
-    h->settle(150);
+    h->settle();
     StorageActions::shared().setConfirmer({});
 
     EXPECT_FALSE(QFile::exists(f.path("a/big.bin")));

@@ -74,10 +74,10 @@ TEST(TreeChartView, PointerRoutesOfEveryChart) {
         EXPECT_TRUE(Wait::until([&] { return menu->property("visible").toBool(); }, 1000))
             << h.warnings().join(QChar(10)).toStdString();
         QMetaObject::invokeMethod(menu, "close");
-        h.settle(300);
+        h.settle();
 
         QTest::mouseDClick(h.window(), Qt::LeftButton, {}, over);
-        h.settle(wait + 200);
+        h.settle();
         EXPECT_EQ(s.scanner.focus().name(), "a");
         EXPECT_EQ(browser.historyCount(), 0) << "a double click does not also browse";
 

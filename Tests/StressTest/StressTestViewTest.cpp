@@ -33,9 +33,7 @@ TEST(StressTestView, OffersTheGraphicsLoadOnlyWhenAGraphicsProcessorAnswered) {
     QQuickItem* root = h.load(pageDocument(), {1100, 1400});
     ASSERT_NE(root, nullptr);
     StressTestEngine& engine = StressTestEngine::shared();
-    for (int i = 0; i < 300 && !engine.gpuChecked(); ++i)
-        h.settle(10);
-    ASSERT_TRUE(engine.gpuChecked());
+    ASSERT_TRUE(Wait::until([&] { return engine.gpuChecked(); }));
     QQuickItem* start = findItem(root, "startButton");
     ASSERT_NE(start, nullptr);
     EXPECT_TRUE(start->isEnabled());
@@ -78,9 +76,7 @@ TEST(StressTestView, LiveCardsNameTheCoresAndAMissingSensor) {
     clickItem(h, findItem(root, "segment single"));
     clickItem(h, findItem(root, "startButton"));
     ASSERT_TRUE(engine.running());
-    for (int i = 0; i < 300 && engine.samples().isEmpty(); ++i)
-        h.settle(10);
-    ASSERT_FALSE(engine.samples().isEmpty());
+    ASSERT_TRUE(Wait::until([&] { return !engine.samples().isEmpty(); }));
     h.settle();
     QQuickItem* cores = findItem(root, "coreCard");
     ASSERT_NE(cores, nullptr);
@@ -109,9 +105,7 @@ TEST(StressTestView, AfterStopTheTilesReadTheMachineAgain) {
     clickItem(h, findItem(root, "segment single"));
     clickItem(h, findItem(root, "startButton"));
     ASSERT_TRUE(engine.running());
-    for (int i = 0; i < 300 && engine.samples().isEmpty(); ++i)
-        h.settle(10);
-    ASSERT_FALSE(engine.samples().isEmpty());
+    ASSERT_TRUE(Wait::until([&] { return !engine.samples().isEmpty(); }));
     h.settle();
     QQuickItem* speed = findItem(root, "speedTile");
     QQuickItem* busy = findItem(root, "cpuBusyTile");

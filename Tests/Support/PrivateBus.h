@@ -2,8 +2,7 @@
 // A private message bus for one test: a dbus-daemon of the test's own, so stand-ins for system
 // services (the login manager, the notification service, NetworkManager) answer there and
 // nothing reaches the machine's real buses. `address` is empty when no daemon could start.
-#include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QString>
@@ -15,9 +14,9 @@ public:
         if (!QFileInfo(exe).isExecutable()) return;
         m_daemon.start(exe, {"--session", "--nofork", "--print-address=1"});
         if (!m_daemon.waitForStarted(5000)) return;
-        QElapsedTimer t;
-        t.start();
-        while (!m_daemon.canReadLine() && t.elapsed() < 5000)
+        // A blocking read: a bus may be made before the event loop runs, or where there is none.
+        const QDeadlineTimer deadline(5000);
+        while (!m_daemon.canReadLine() && !deadline.hasExpired())
             m_daemon.waitForReadyRead(100);
         address = QString::fromUtf8(m_daemon.readLine()).trimmed();
     }
@@ -36,12 +35,3 @@ public:
 private:
     QProcess m_daemon;
 };
-
-// Runs the event loop until `done` holds or `ms` have passed, so replies from the bus arrive.
-template <typename F> bool spinUntil(F done, int ms = 5000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}

@@ -1,6 +1,7 @@
 #pragma once
 // Loads QML for the view tests in an offscreen window, collects every QML warning, and grabs
 // the rendered picture.
+#include "Tests/Support/Wait.h"
 #include "Views/Processes/IconCache.h"
 #include "Views/Style/FileImages.h"
 #include "Views/Style/ModuleFiles.h"
@@ -62,16 +63,11 @@ public:
     }
 
     QImage grab() {
-        m_window->requestUpdate();
-        QTest::qWait(50);
+        settle();
         return m_window->grabWindow();
     }
-    // Lets `ms` of events run, then waits for the layout they asked for: however late a loaded
-    // machine lets the scene run, what a test reads next is laid out. It draws nothing itself.
-    void settle(int ms = 60) {
-        QTest::qWait(ms);
-        if (m_window) QQuickTest::qWaitForPolish(m_window.get(), 5000);
-    }
+    // However late a loaded machine lets the scene run, what a test reads next is laid out.
+    void settle() { EXPECT_TRUE(Wait::settle(m_window.get())); }
 
     QQuickWindow* window() const { return m_window.get(); }
     QQmlEngine& engine() { return m_engine; }
@@ -101,7 +97,7 @@ private:
         m_window->show();
         if (!QTest::qWaitForWindowExposed(m_window.get()))
             m_warnings << QStringLiteral("window never exposed");
-        QTest::qWait(30);
+        settle();
         return m_root.get();
     }
 

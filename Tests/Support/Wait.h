@@ -6,11 +6,16 @@
 //
 //     ASSERT_TRUE(Wait::until([&] { return done; }));
 //     ASSERT_TRUE(Wait::equal([&] { return spy.count(); }, 2));
+//     ASSERT_TRUE(Wait::idle());          // then check that nothing more happened
+//     ASSERT_TRUE(Wait::settle(window));  // then read what the scene shows
 #include "Tests/Support/QtPrint.h"
 
 #include <gtest/gtest.h>
 
+#include <QStringList>
 #include <QTest>
+
+class QQuickWindow;
 
 namespace Wait {
 // Long enough for a loaded machine; a test that passes returns as soon as the event is there.
@@ -28,4 +33,35 @@ template <typename Get, typename T>
     return ::testing::AssertionFailure() << "after " << ms << " ms it is " << ::testing::PrintToString(get())
                                          << ", not " << ::testing::PrintToString(expected);
 }
+
+// Work a test holds on purpose (a reading behind a gate it opens later): the queues by label and
+// how many of the pool's threads. While a Holding lives, idle() and settle() do not wait for it.
+struct Held {
+    QStringList queues;
+    int poolThreads = 0;
+};
+class Holding {
+public:
+    explicit Holding(Held held);
+    ~Holding() { end(); }
+    Holding(const Holding&) = delete;
+    Holding& operator=(const Holding&) = delete;
+    // The gate is open: from now on the work is waited for again.
+    void end();
+
+private:
+    bool m_on = true;
+    Held m_held;
+};
+
+// Returns once every serial queue and the global thread pool have no work left and every event
+// posted to the main thread has run, including what that work posted in turn: what a test checks
+// next can no longer be changed by work already under way. Timers still to fire are not work, nor
+// is a sampling run between two samples.
+::testing::AssertionResult idle(int ms = kDefaultMs);
+
+// idle(), then the window's items polished, its transitions run and the frame they asked for
+// rendered, until nothing more was asked for: what a test reads from the scene next is laid out
+// and drawn. A hidden window (or none) is only waited idle.
+::testing::AssertionResult settle(QQuickWindow* window, int ms = kDefaultMs);
 } // namespace Wait

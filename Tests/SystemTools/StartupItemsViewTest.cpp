@@ -195,7 +195,7 @@ TEST(StartupItemsView, OnlyTheNewestLoadIsTaken) {
 // and its folder.
 TEST(StartupItemsView, RevealWithoutAFileManagerSaysWhereTheFileIs) {
     PrivateBus bus;
-    if (bus.address.isEmpty()) GTEST_SKIP() << "no dbus-daemon";
+    ASSERT_FALSE(bus.address.isEmpty()) << "no private bus: dbus-daemon did not start";
     qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address.toUtf8());
     Fixture f;
     f.items = {item("sync", S::user)};
@@ -206,7 +206,7 @@ TEST(StartupItemsView, RevealWithoutAFileManagerSaysWhereTheFileIs) {
     QList<QQuickItem*> reveal = shown(root, "revealButton");
     ASSERT_EQ(reveal.size(), 1);
     clickItem(h, reveal.first());
-    ASSERT_TRUE(spinUntil([&] { return !page.message().isEmpty(); }, 8000));
+    ASSERT_TRUE(Wait::until([&] { return !page.message().isEmpty(); }, 8000));
     h.settle();
     EXPECT_EQ(page.message(), "No file manager could show “sync.desktop”. It is in /fixture.");
     QObject* alert = root->findChild<QObject*>("messageAlert");

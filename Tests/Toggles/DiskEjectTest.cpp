@@ -2,6 +2,7 @@
 // the system disk. Only the removable ones are counted; the busy one is named and stays.
 #include "Core/Toggles/DiskEject.h"
 #include "Tests/Support/PrivateBus.h"
+#include "Tests/Support/Wait.h"
 
 #include <QDBusMessage>
 #include <QDBusMetaType>
@@ -65,7 +66,7 @@ public:
 
 TEST(DiskEject, CountsRemovableDisksAndNamesTheBusyOne) {
     PrivateBus bus;
-    if (bus.address.isEmpty()) GTEST_SKIP() << "no dbus-daemon";
+    ASSERT_FALSE(bus.address.isEmpty()) << "no private bus: dbus-daemon did not start";
     auto client = QDBusConnection::connectToBus(bus.address, "ejectClient");
     EXPECT_FALSE(DiskEject::removableDisks(client).has_value()); // no disk service yet
 
@@ -83,7 +84,7 @@ TEST(DiskEject, CountsRemovableDisksAndNamesTheBusyOne) {
         results = DiskEject::ejectAll(client);
         done = true;
     });
-    spinUntil([&] { return done.load(); }, 20000);
+    Wait::until([&] { return done.load(); }, 20000);
     t.join();
     ASSERT_TRUE(found.has_value());
     QStringList names;

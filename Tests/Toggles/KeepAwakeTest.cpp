@@ -53,7 +53,7 @@ bool hungUp(int fd) {
 
 TEST(KeepAwakeLogind, HoldsTheSleepLockUntilStopped) {
     const QString daemon = QStandardPaths::findExecutable("dbus-daemon");
-    if (daemon.isEmpty()) GTEST_SKIP() << "no dbus-daemon";
+    ASSERT_FALSE(daemon.isEmpty()) << "no dbus-daemon on this machine";
     QProcess bus;
     bus.start(daemon, {"--session", "--nofork", "--print-address=1"});
     ASSERT_TRUE(bus.waitForStarted(5000));

@@ -62,7 +62,7 @@ TEST(ShareCard, LinesFromTheReadings) {
     ShareCardPage page(
         options(MacInfoPage::Facts::Battery{4500, 5000, 320}, {true, 87, "Everything looks good"}), nullptr);
     page.start();
-    ASSERT_TRUE(spinUntil([&] { return page.loaded(); }));
+    ASSERT_TRUE(Wait::until([&] { return page.loaded(); }));
     EXPECT_EQ(page.title(), "ThinkStation P3");
     const QStringList lines = texts(page);
     EXPECT_EQ(lines.size(), 6) << lines.join(" | ").toStdString();
@@ -79,7 +79,7 @@ TEST(ShareCard, LinesFromTheReadings) {
 TEST(ShareCard, NoBatteryNoBatteryLineAndNoScoreBeforeTheFirstSample) {
     ShareCardPage page(options(std::nullopt, {false, std::nullopt, "Checking your computer…"}), nullptr);
     page.start();
-    ASSERT_TRUE(spinUntil([&] { return page.loaded(); }));
+    ASSERT_TRUE(Wait::until([&] { return page.loaded(); }));
     EXPECT_TRUE(texts(page).filter("Battery").isEmpty());
     EXPECT_EQ(page.scoreText(), "Not measured yet");
     EXPECT_EQ(page.headline(), "");
@@ -96,7 +96,7 @@ TEST(ShareCard, SavedPictureIsTwiceTheCard) {
     QTemporaryDir dir;
     const QString path = dir.filePath("card.png");
     QMetaObject::invokeMethod(root, "saveTo", Q_ARG(QVariant, path));
-    ASSERT_TRUE(spinUntil([&] { return QFileInfo::exists(path); }));
+    ASSERT_TRUE(Wait::until([&] { return QFileInfo::exists(path); }));
     const QImage png(path, "PNG");
     EXPECT_EQ(png.size(), QSize(qRound(card->width() * 2), qRound(card->height() * 2)));
     EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
@@ -106,7 +106,7 @@ TEST(ShareCard, SavedPictureIsTwiceTheCard) {
 // opened, Reveal says so on screen and names the folder.
 TEST(ShareCard, RevealWithoutAFileManagerSaysWhereThePictureIs) {
     PrivateBus bus;
-    if (bus.address.isEmpty()) GTEST_SKIP() << "no dbus-daemon";
+    ASSERT_FALSE(bus.address.isEmpty()) << "no private bus: dbus-daemon did not start";
     qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address.toUtf8()); // no file manager service on it
     ShareCardPage page(options(std::nullopt, {true, 72, "One thing is worth a look"}), nullptr);
     QmlHarness h;
@@ -119,7 +119,7 @@ TEST(ShareCard, RevealWithoutAFileManagerSaysWhereThePictureIs) {
     QTemporaryDir dir;
     const QString path = dir.filePath("card.png");
     QMetaObject::invokeMethod(root, "saveTo", Q_ARG(QVariant, path));
-    ASSERT_TRUE(spinUntil([&] { return QFileInfo::exists(path); }));
+    ASSERT_TRUE(Wait::until([&] { return QFileInfo::exists(path); }));
     h.settle();
     ASSERT_TRUE(reveal->isVisible());
     // The alert waits for its answer inside the click: this reads it and answers it.
@@ -134,7 +134,7 @@ TEST(ShareCard, RevealWithoutAFileManagerSaysWhereThePictureIs) {
     });
     answer.start(50);
     clickItem(h, reveal);
-    ASSERT_TRUE(spinUntil([&] { return !title.isEmpty(); }, 8000));
+    ASSERT_TRUE(Wait::until([&] { return !title.isEmpty(); }, 8000));
     h.settle();
     Sheets::setHost(nullptr);
     EXPECT_EQ(title, "No file manager could show “card.png”.");
@@ -160,7 +160,7 @@ TEST(ShareCard, SavesIntoEveryHostileFolderByItsBytes) {
         const QList<QByteArray> twins = plantTwins(path, "the user's own file");
         root->setProperty("message", QString());
         QMetaObject::invokeMethod(root, "saveTo", Q_ARG(QVariant, FileName::fromBytes(path)));
-        ASSERT_TRUE(spinUntil([&] { return !root->property("message").toString().isEmpty(); }));
+        ASSERT_TRUE(Wait::until([&] { return !root->property("message").toString().isEmpty(); }));
         EXPECT_EQ(root->property("message").toString(),
                   "Saved to " + FileName::displayPath(FileName::fromBytes(path)));
         EXPECT_EQ(FileName::toBytes(root->property("savedPath").toString()), path);

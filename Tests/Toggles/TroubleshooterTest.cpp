@@ -5,6 +5,7 @@
 #include "Platform/Kernel/Roots.h"
 #include "Tests/Support/Fixtures.h"
 #include "Tests/Support/PrivateBus.h"
+#include "Tests/Support/Wait.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -191,7 +192,7 @@ TEST(Troubleshooter, PanelRestartReportsAFailedCommandAsAFailure) {
 
 TEST(Troubleshooter, DnsCacheFlushAnswersAndErrors) {
     PrivateBus bus;
-    if (bus.address.isEmpty()) GTEST_SKIP() << "no dbus-daemon";
+    ASSERT_FALSE(bus.address.isEmpty()) << "no private bus: dbus-daemon did not start";
     auto c = QDBusConnection::connectToBus(bus.address, "resolver");
     ASSERT_TRUE(c.isConnected());
     // No resolver on the bus: nothing to clear.
@@ -206,7 +207,7 @@ TEST(Troubleshooter, DnsCacheFlushAnswersAndErrors) {
     // The service answers from this thread's loop: call from another one.
     FixOutcome flushed;
     std::thread t([&] { flushed = Troubleshooter::clearDnsCache(c); });
-    spinUntil([&] { return ok.calls > 0; });
+    Wait::until([&] { return ok.calls > 0; });
     t.join();
     EXPECT_TRUE(flushed.ok) << flushed.text.toStdString();
 
@@ -215,7 +216,7 @@ TEST(Troubleshooter, DnsCacheFlushAnswersAndErrors) {
     ASSERT_TRUE(service.registerVirtualObject("/org/freedesktop/resolve1", &refusing));
     FixOutcome refused;
     std::thread t2([&] { refused = Troubleshooter::clearDnsCache(c); });
-    spinUntil([&] { return refusing.calls > 0; });
+    Wait::until([&] { return refusing.calls > 0; });
     t2.join();
     EXPECT_FALSE(refused.ok);
     EXPECT_TRUE(refused.text.contains("Not authorized")) << refused.text.toStdString();

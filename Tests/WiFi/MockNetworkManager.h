@@ -1,6 +1,7 @@
 #pragma once
 // Starts python3-dbusmock's NetworkManager template on a private bus and waits until it answers.
 #include "Tests/Support/PrivateBus.h"
+#include "Tests/Support/Wait.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -14,7 +15,7 @@ inline void startNetworkManagerMock(QProcess& mock, const PrivateBus& bus, const
     mock.setStandardOutputFile(QProcess::nullDevice());
     mock.start("/usr/bin/python3", {"-m", "dbusmock", "--system", "--template", "networkmanager"});
     ASSERT_TRUE(mock.waitForStarted(5000));
-    ASSERT_TRUE(spinUntil(
+    ASSERT_TRUE(Wait::until(
         [&] { return conn.interface()->isServiceRegistered("org.freedesktop.NetworkManager").value(); },
         10000))
         << "python3-dbusmock did not start (scripts/install-deps installs it)";

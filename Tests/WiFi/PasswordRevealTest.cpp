@@ -5,6 +5,7 @@
 #include "Core/WiFi/PasswordReveal.h"
 #include "Core/WiFi/WiFiPassword.h"
 #include "Tests/Support/QtPrint.h"
+#include "Tests/Support/Wait.h"
 #include "Tests/WiFi/MockNetworkManager.h"
 
 #include <QDBusConnection>
@@ -127,7 +128,7 @@ protected:
                "}, signature='sv')}, signature='sa{sv}')";
     }
     bool settled(PasswordReveal& r) {
-        return spinUntil([&] { return r.phase() != PasswordReveal::Waiting; }, 15000);
+        return Wait::until([&] { return r.phase() != PasswordReveal::Waiting; }, 15000);
     }
 
     PrivateBus bus;
@@ -216,7 +217,7 @@ TEST_F(RevealAgainstNetworkManager, ANewRevealDropsTheOldReplyAndTheCountdownEnd
     ASSERT_TRUE(settled(r));
     EXPECT_EQ(r.password(), "from-B");
     // A's answer came first and was dropped; nothing arrives later either.
-    spinUntil([] { return false; }, 300);
+    ASSERT_TRUE(Wait::idle());
     EXPECT_EQ(r.password(), "from-B");
 
     for (int i = 0; i < 29; ++i)
@@ -246,6 +247,6 @@ TEST_F(RevealAgainstNetworkManager, TryAgainGoesStraightFromFailedToWaiting) {
     // Hiding while waiting leaves no phase, and the late reply changes nothing.
     r.start("Net", false, {path});
     r.hide();
-    spinUntil([] { return false; }, 300);
+    ASSERT_TRUE(Wait::idle());
     EXPECT_EQ(r.phase(), PasswordReveal::None);
 }

@@ -4,6 +4,7 @@
 #include "Core/WiFi/SpeedProbe.h"
 #include "Tests/Support/Fixtures.h"
 #include "Tests/Support/PrivateBus.h"
+#include "Tests/Support/Wait.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -100,7 +101,7 @@ std::optional<QJsonObject> measure(LoopbackServer& server, SpeedProbe::Options o
     SpeedProbe probe(o);
     std::optional<QByteArray> got;
     probe.run(server.url(), [&](const QByteArray& summary) { got = summary; });
-    spinUntil([&] { return got.has_value(); }, 20000);
+    Wait::until([&] { return got.has_value(); }, 20000);
     if (!got) return std::nullopt;
     return QJsonDocument::fromJson(*got).object();
 }
@@ -142,7 +143,7 @@ TEST(SpeedProbe, OnlyHttpAddressesAreUsed) {
         SpeedProbe probe;
         std::optional<QByteArray> got;
         probe.run(bad, [&](const QByteArray& summary) { got = summary; });
-        ASSERT_TRUE(spinUntil([&] { return got.has_value(); })) << bad;
+        ASSERT_TRUE(Wait::until([&] { return got.has_value(); })) << bad;
         EXPECT_TRUE(got->isEmpty()) << bad;
     }
 }
@@ -163,7 +164,7 @@ TEST(SpeedProbe, TheServerScriptServesARun) {
     SpeedProbe probe(o);
     std::optional<QByteArray> got;
     probe.run(QString("http://127.0.0.1:%1/").arg(port), [&](const QByteArray& summary) { got = summary; });
-    ASSERT_TRUE(spinUntil([&] { return got.has_value(); }, 20000));
+    ASSERT_TRUE(Wait::until([&] { return got.has_value(); }, 20000));
     const QJsonObject s = QJsonDocument::fromJson(*got).object();
     EXPECT_GT(s.value("dl_throughput").toDouble(), 0);
     EXPECT_GT(s.value("ul_throughput").toDouble(), 0);

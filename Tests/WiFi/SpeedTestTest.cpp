@@ -6,6 +6,7 @@
 #include "Tests/Support/Fixtures.h"
 #include "Tests/Support/PrivateBus.h"
 #include "Tests/Support/QtPrint.h"
+#include "Tests/Support/Wait.h"
 
 #include <QFile>
 
@@ -157,7 +158,7 @@ TEST_F(SpeedTestEngine, WithoutAServerTheSystemToolMeasures) {
     t.run("Other");
     EXPECT_TRUE(t.running());
     EXPECT_TRUE(t.error().isEmpty());
-    ASSERT_TRUE(spinUntil([&] { return !t.running(); }));
+    ASSERT_TRUE(Wait::until([&] { return !t.running(); }));
     EXPECT_TRUE(servers.isEmpty());
     EXPECT_EQ(toolRuns, 1);
     ASSERT_EQ(t.results().size(), 1);
@@ -167,7 +168,7 @@ TEST_F(SpeedTestEngine, WithoutAServerTheSystemToolMeasures) {
 
     toolReport = "";
     t.run("Home");
-    ASSERT_TRUE(spinUntil([&] { return !t.running(); }));
+    ASSERT_TRUE(Wait::until([&] { return !t.running(); }));
     EXPECT_EQ(t.error(), "The speed test couldn't finish. Check your internet connection.");
     EXPECT_EQ(t.results().size(), 1);
 

@@ -11,6 +11,7 @@
 #include "Tests/Support/PrivateBus.h"
 #include "Tests/Support/QtPrint.h"
 #include "Tests/Support/SilentService.h"
+#include "Tests/Support/Wait.h"
 #include "Tests/WiFi/MockNetworkManager.h"
 
 #include <QCoreApplication>
@@ -110,7 +111,7 @@ protected:
         std::optional<bool> result;
         WiFiSavedList::remove(
             n, [&](bool ok) { result = ok; }, &reader.client());
-        spinUntil([&] { return result.has_value(); }, 20000);
+        Wait::until([&] { return result.has_value(); }, 20000);
         return result;
     }
     static std::optional<SavedNetwork> find(const QList<SavedNetwork>& list, const QString& ssid) {
@@ -266,7 +267,7 @@ TEST_F(WiFiNetworkManager, AccessPointsThatNeverAnswerCostOneWaitNotOneEach) {
                {"-m", "dbusmock", "--system", "--template", fixture("wifi/crowded_networkmanager.py"), "-p",
                 R"({"answering": 3, "silent": 50})"});
     ASSERT_TRUE(mock.waitForStarted(5000));
-    ASSERT_TRUE(spinUntil([&] { return conn->interface()->isServiceRegistered(kNM).value(); }, 20000));
+    ASSERT_TRUE(Wait::until([&] { return conn->interface()->isServiceRegistered(kNM).value(); }, 20000));
     WiFiReader reader(options);
     for (bool objectManager : {true, false}) {
         if (!objectManager)
@@ -438,7 +439,7 @@ TEST_F(WiFiNetworkManager, TheRevealReadsTheSavedEntrysKey) {
         const std::optional<SavedNetwork> n = find(list, c.ssid);
         ASSERT_TRUE(n) << c.ssid;
         reveal.start(n->ssid, false, n->connections);
-        ASSERT_TRUE(spinUntil([&] { return reveal.phase() != PasswordReveal::Waiting; }, 10000)) << c.ssid;
+        ASSERT_TRUE(Wait::until([&] { return reveal.phase() != PasswordReveal::Waiting; }, 10000)) << c.ssid;
         EXPECT_EQ(reveal.phase(), c.want.isEmpty() ? PasswordReveal::Failed : PasswordReveal::Shown)
             << c.ssid;
         EXPECT_EQ(reveal.password(), c.want) << c.ssid;

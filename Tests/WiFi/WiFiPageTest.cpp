@@ -43,7 +43,7 @@ TEST(WiFiPage, ForgetRemovesTheEntryAndReloadsOnlyOnSuccess) {
         };
         WiFiPage page(o);
         page.loadSaved();
-        ASSERT_TRUE(spinUntil([&] { return !page.savedLoading(); }));
+        ASSERT_TRUE(Wait::until([&] { return !page.savedLoading(); }));
         const int loadsBefore = stand.loads;
 
         page.askForget("Home");
@@ -60,7 +60,7 @@ TEST(WiFiPage, ForgetRemovesTheEntryAndReloadsOnlyOnSuccess) {
         EXPECT_EQ(page.removing(), "");
         EXPECT_EQ(page.notice().startsWith("“Home” is no longer"), accepted);
         EXPECT_EQ(page.notice().startsWith("The system didn't remove “Home”"), !accepted);
-        spinUntil([] { return false; }, 100);
+        ASSERT_TRUE(Wait::idle());
         EXPECT_EQ(stand.loads - loadsBefore, accepted ? 1 : 0);
     }
 }
@@ -84,11 +84,11 @@ TEST(WiFiPage, ReadsNeverPileUp) {
     page.refresh();
     page.refresh();
     gate.release(3);
-    ASSERT_TRUE(spinUntil([&] { return stand.history.samples().size() == 1; }));
+    ASSERT_TRUE(Wait::until([&] { return stand.history.samples().size() == 1; }));
     EXPECT_EQ(reads, 1);
     EXPECT_EQ(page.wifiMap().value("name").toString(), "Wi-Fi is switched off");
     page.refresh();
-    ASSERT_TRUE(spinUntil([&] { return stand.history.samples().size() == 2; }));
+    ASSERT_TRUE(Wait::until([&] { return stand.history.samples().size() == 2; }));
     EXPECT_EQ(reads, 2);
 }
 
@@ -112,16 +112,18 @@ TEST(WiFiPage, FirstSavedLoadWaitsForTheFirstReading) {
         return stand.list;
     };
     WiFiPage page(o);
+    Wait::Holding reading({.queues = {"rurodida.wifi"}, .poolThreads = 0}); // at its gate
     page.start();
-    spinUntil([] { return false; }, 100);
+    ASSERT_TRUE(Wait::idle());
     EXPECT_TRUE(asked.isEmpty()) << "loaded before the link was read";
+    reading.end();
     gate.release(2); // this reading and the later one
-    ASSERT_TRUE(spinUntil([&] { return !page.savedLoading(); }));
+    ASSERT_TRUE(Wait::until([&] { return !page.savedLoading(); }));
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked[0].first, "wlan1");
     EXPECT_EQ(asked[0].second, std::optional<QString>("Home"));
     page.refresh();
-    spinUntil([] { return false; }, 100);
+    ASSERT_TRUE(Wait::idle());
     EXPECT_EQ(asked.size(), 1); // later readings leave the list to its own reloads
 }
 
@@ -157,10 +159,10 @@ TEST(WiFiPage, TheAdvisedChannelIsOnItsChart) {
     };
     WiFiPage page(o);
     page.start();
-    ASSERT_TRUE(spinUntil([&] {
+    ASSERT_TRUE(Wait::until([&] {
         return page.nearbyMap().value("count").toInt() == 4 && page.wifiMap().value("name").toString() != "";
     }));
-    spinUntil([] { return false; }, 100);
+    ASSERT_TRUE(Wait::idle());
     const QVariantList bands = page.nearbyMap().value("bands").toList();
     ASSERT_EQ(bands.size(), 1);
     const QVariantMap five = bands[0].toMap();
@@ -179,7 +181,7 @@ TEST(WiFiPage, TheAdvisedChannelIsOnItsChart) {
 // loads wait out their time-outs, the main thread never does.
 TEST(WiFiPage, ASilentNetworkManagerNeverHoldsTheMainThread) {
     PrivateBus bus;
-    if (bus.address.isEmpty()) GTEST_SKIP() << "no dbus-daemon on this machine";
+    ASSERT_FALSE(bus.address.isEmpty()) << "no private bus: dbus-daemon did not start";
     SilentService nm(bus.address, "org.freedesktop.NetworkManager");
     ASSERT_TRUE(nm.registered);
     QDBusConnection::connectToBus(bus.address, "wifi-page-silent");

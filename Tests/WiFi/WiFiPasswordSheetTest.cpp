@@ -124,7 +124,7 @@ TEST_F(PasswordSheet, TryAgainKeepsTheSheetAndTheCountdownsEndClosesIt) {
     EXPECT_TRUE(sheetOpen());
     EXPECT_EQ(item("countdown")->property("text").toString(), "Closes and forgets this password in 1 s.");
     reveal->tick();
-    h.settle(300);
+    h.settle();
     EXPECT_FALSE(sheetOpen());
     EXPECT_TRUE(page->revealTarget().isEmpty());
     EXPECT_EQ(reveal->password(), "");
@@ -144,7 +144,7 @@ TEST_F(PasswordSheet, SpacePressesTheFocusedButtonAndReturnCloses) {
     h.settle();
     EXPECT_EQ(item("passwordField")->property("text").toString(), "abcdefgh");
     QTest::keyClick(h.window(), Qt::Key_Return);
-    h.settle(300);
+    h.settle();
     EXPECT_FALSE(sheetOpen());
     EXPECT_EQ(reveal->password(), "");
 }
@@ -159,7 +159,9 @@ TEST(SecretClipboard, ClearedLaterUnlessReplaced) {
 
     clip.copyText("hunter2");
     c->setText("something else");
-    QTest::qWait(200);
+    // The clearing timer runs out and finds the clipboard no longer ours.
+    ASSERT_TRUE(Wait::until([&] { return !clip.findChild<QTimer*>()->isActive(); }));
+    ASSERT_TRUE(Wait::idle());
     EXPECT_EQ(c->text(), "something else");
 
     clip.copyQR("WIFI:T:WPA;S:Home;P:x;;");

@@ -70,22 +70,26 @@ TEST(WiFiViews, LoadingTextOnlyOnTheFirstLoad) {
     QmlHarness h;
     QQuickItem* root = card(h, page, "SavedNetworksCard");
     ASSERT_NE(root, nullptr);
+    Wait::Holding reading({.queues = {}, .poolThreads = 1}); // at its gate
     page.loadSaved();
     h.settle();
     ASSERT_EQ(shown(root, "savedEmpty").size(), 1);
     EXPECT_EQ(shown(root, "savedEmpty")[0]->property("text").toString(),
               "Asking the system for the list it keeps…");
     EXPECT_EQ(shown(root, "savedSpinner").size(), 1);
+    reading.end();
     gate.release();
     ASSERT_TRUE(Wait::until([&] { return !page.savedLoading(); }));
     h.settle();
     EXPECT_EQ(shown(root, "savedRow").size(), 2);
     // A later reload keeps the old list on screen, with no loading state.
+    Wait::Holding again({.queues = {}, .poolThreads = 1});
     page.loadSaved();
     h.settle();
     EXPECT_TRUE(shown(root, "savedEmpty").isEmpty());
     EXPECT_TRUE(shown(root, "savedSpinner").isEmpty());
     EXPECT_EQ(shown(root, "savedRow").size(), 2);
+    again.end();
     gate.release();
     ASSERT_TRUE(Wait::until([&] { return stand.loads == 2; }));
     EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
@@ -116,7 +120,7 @@ TEST(WiFiViews, ForgettingAnOpenNetwork) {
     click(h, confirm);
     EXPECT_EQ(removed, QStringList{"/c/7"});
     EXPECT_TRUE(page.notice().startsWith("The system didn't remove “Café”"));
-    h.settle(100);
+    h.settle();
     EXPECT_EQ(stand.loads, 0); // a refusal does not reload
     EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
 }

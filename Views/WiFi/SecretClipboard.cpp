@@ -18,6 +18,7 @@ SecretClipboard* SecretClipboard::create(QQmlEngine*, QJSEngine*) {
 }
 
 SecretClipboard::SecretClipboard(int clearAfterMs, QObject* parent) : QObject(parent) {
+    m_clear.setParent(this); // found among the children by whoever waits for it to run out
     m_clear.setSingleShot(true);
     m_clear.setInterval(clearAfterMs);
     connect(&m_clear, &QTimer::timeout, this, &SecretClipboard::clearIfOurs);

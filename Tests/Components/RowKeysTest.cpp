@@ -648,6 +648,23 @@ TEST_F(RowKeysTest, ProcessColumnsSortByKeys) {
     key(Qt::Key_Right);
     key(Qt::Key_Return);
     EXPECT_NE(page->property("sortKey").toString(), "name");
+    // In a window too narrow for the table, the title walked to is scrolled into sight.
+    const QSize was = window()->size();
+    window()->resize(640, was.height());
+    settle();
+    key(Qt::Key_End);
+    QQuickItem* last = keyRow(header);
+    ASSERT_TRUE(last);
+    QQuickItem* table = header;
+    while (table && !table->inherits("QQuickFlickable"))
+        table = table->parentItem();
+    ASSERT_TRUE(table);
+    const QRectF seen = table->mapRectToScene(QRectF(0, 0, table->width(), table->height()));
+    EXPECT_LE(last->mapRectToScene(QRectF(0, 0, last->width(), last->height())).right(), seen.right() + 0.5)
+        << last->property("title").toString().toStdString() << " in a table " << table->width() << " wide of "
+        << table->property("contentWidth").toReal();
+    window()->resize(was);
+    settle();
 }
 
 // Backspace and Alt+Up go up a folder, back on the folder left; a folder opened starts at its top.

@@ -106,6 +106,14 @@ protected:
         m.setArguments(args);
         return conn->call(m, QDBus::Block, 10000);
     }
+    // Every call sent to the stand-in so far was answered and what the answers started has run: it
+    // takes one message at a time, so its reply to a ping comes after all the others.
+    ::testing::AssertionResult answered() {
+        if (call("/org/freedesktop/NetworkManager", "org.freedesktop.DBus.Peer", "Ping", {}).type() !=
+            QDBusMessage::ReplyMessage)
+            return ::testing::AssertionFailure() << "the NetworkManager stand-in did not answer a ping";
+        return Wait::idle();
+    }
     // A saved connection whose GetSecrets runs `code` (python, `ret` is the reply).
     QString connection(const QVariantMap& security, const QString& code) {
         SettingsMap s;
@@ -217,7 +225,7 @@ TEST_F(RevealAgainstNetworkManager, ANewRevealDropsTheOldReplyAndTheCountdownEnd
     ASSERT_TRUE(settled(r));
     EXPECT_EQ(r.password(), "from-B");
     // A's answer came first and was dropped; nothing arrives later either.
-    ASSERT_TRUE(Wait::idle());
+    ASSERT_TRUE(answered());
     EXPECT_EQ(r.password(), "from-B");
 
     for (int i = 0; i < 29; ++i)
@@ -247,6 +255,6 @@ TEST_F(RevealAgainstNetworkManager, TryAgainGoesStraightFromFailedToWaiting) {
     // Hiding while waiting leaves no phase, and the late reply changes nothing.
     r.start("Net", false, {path});
     r.hide();
-    ASSERT_TRUE(Wait::idle());
+    ASSERT_TRUE(answered());
     EXPECT_EQ(r.phase(), PasswordReveal::None);
 }

@@ -218,7 +218,20 @@ bool RowKeys::act(const char* function) {
     return true;
 }
 
-// Every page the row lies in scrolls as little as it takes to show it.
+namespace {
+// The least a flickable's content moves along one axis to show [from, to] whole.
+qreal shown(qreal at, qreal view, qreal from, qreal to, qreal lowest, qreal highest) {
+    qreal want = at;
+    if (from < at)
+        want = from;
+    else if (to > at + view)
+        want = to - view;
+    return std::max(lowest, std::min(want, std::max(lowest, highest)));
+}
+} // namespace
+
+// Every page the row lies in scrolls as little as it takes to show it, down or sideways (a
+// table wider than its page, whose titles are walked across).
 void RowKeys::showRow(QQuickItem* row) const {
     if (!row) return;
     for (QQuickItem* up = row->parentItem(); up; up = up->parentItem()) {
@@ -226,18 +239,20 @@ void RowKeys::showRow(QQuickItem* row) const {
         auto* content = up->property("contentItem").value<QQuickItem*>();
         if (!content) continue;
         const QRectF r = row->mapRectToItem(content, QRectF(0, 0, row->width(), row->height()));
-        const qreal y = up->property("contentY").toReal();
-        const qreal h = up->height();
-        const qreal top = up->property("originY").toReal() - up->property("topMargin").toReal();
-        const qreal bottom = up->property("originY").toReal() + up->property("contentHeight").toReal() +
-                             up->property("bottomMargin").toReal() - h;
-        qreal want = y;
-        if (r.top() < y)
-            want = r.top();
-        else if (r.bottom() > y + h)
-            want = r.bottom() - h;
-        want = std::max(top, std::min(want, std::max(top, bottom)));
-        if (want != y) up->setProperty("contentY", want);
+        const auto axis = [&](const char* at, const char* origin, const char* extent, const char* before,
+                              const char* after, qreal view, qreal from, qreal to) {
+            const qreal now = up->property(at).toReal();
+            const qreal lowest = up->property(origin).toReal() - up->property(before).toReal();
+            const qreal highest = up->property(origin).toReal() + up->property(extent).toReal() +
+                                  up->property(after).toReal() - view;
+            const qreal want = shown(now, view, from, to, lowest, highest);
+            if (want != now) up->setProperty(at, want);
+        };
+        axis("contentY", "originY", "contentHeight", "topMargin", "bottomMargin", up->height(), r.top(),
+             r.bottom());
+        if (up->property("contentWidth").toReal() > up->width() + 0.5)
+            axis("contentX", "originX", "contentWidth", "leftMargin", "rightMargin", up->width(), r.left(),
+                 r.right());
     }
 }
 

@@ -28,10 +28,8 @@
 #include <QJsonObject>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QtQuickTest/quicktest.h>
 #include <functional>
 #include <optional>
 
@@ -184,28 +182,19 @@ QStringList textsIn(QQuickWindow* w) {
     return out;
 }
 
-// Waits until the window is laid out: nothing is left to polish, a frame has been drawn, and its
-// texts stand where they stood at the frame before. However late a loaded machine lets the scene
-// run, what the test looks at next is the screen as laid out, not one half-way there. A reading
-// that changes every second still leaves frames between its changes.
-void laidOut(QQuickWindow* w) {
-    if (!w || !w->isVisible()) return;
+// Lets what is under way arrive (readings, lists), then waits until the window is laid out and
+// drawn, and its texts stand where they stood at the frame before: what the test looks at next is
+// the screen as laid out, not one half-way there, however late a loaded machine lets it run. A
+// reading that changes every second still leaves frames between its changes.
+void settle(QQuickWindow* w) {
     QStringList before;
     for (int round = 0; round < 40; ++round) {
-        QQuickTest::qWaitForPolish(w, 5000);
-        QSignalSpy drawn(w, &QQuickWindow::afterAnimating);
-        w->requestUpdate();
-        (void)Wait::until([&] { return drawn.count() > 0; }, 2000);
+        EXPECT_TRUE(Wait::settle(w));
+        if (!w || !w->isVisible()) return;
         QStringList now = textsIn(w);
         if (round > 0 && now == before) return;
         before = std::move(now);
     }
-}
-
-// Lets what is under way arrive (readings, lists), then waits for the layout it asks for.
-void settle(QQuickWindow* w) {
-    EXPECT_TRUE(Wait::settle(w));
-    laidOut(w);
 }
 
 const QSize kSmallest(880, 560);
@@ -214,7 +203,7 @@ const QSize kFirst(1120, 760);
 const QSize kLarge(1600, 940);
 
 void expectNoFaults(QQuickWindow* w, const QString& what, const QString& how) {
-    laidOut(w);
+    settle(w);
     const QStringList faults = faultsIn(w);
     EXPECT_TRUE(faults.isEmpty()) << what.toStdString() << " at " << w->width() << "x" << w->height() << " "
                                   << how.toStdString() << (Theme::shared().dark() ? ", dark" : ", light")
@@ -234,7 +223,7 @@ void expectNothingCutOrOver(QQuickWindow* w, const QString& what, bool resize = 
     if (!resize) return;
     for (const QSize size : {kFirst, kSmallest}) {
         w->resize(kLarge);
-        laidOut(w);
+        settle(w);
         w->resize(size);
         expectNoFaults(w, what, "shrunk from " + QString::number(kLarge.width()));
     }
@@ -460,29 +449,26 @@ TEST(ScreenLayout, StressTestWhileRunning) {
     clickOn(w, stop, QPointF(stop->width() / 2, stop->height() / 2));
 }
 
-// The battery with the kernel's charge limit set and without it: the limit's row and its button,
-// or the reminder's row, each inside the card.
+// The battery with the kernel's charge limit set and without it (a limit of 100 stops nothing):
+// the limit's row and its button, or the reminder's row, each inside the card. The machine is the
+// laptop's copy, its limit files there from the start, so every reading the shell takes is of it.
 TEST(ScreenLayout, BatteryWithAndWithoutAChargeLimit) {
+    QTemporaryDir machine;
+    ASSERT_TRUE(copyTree(monitorFixture("laptop"), machine.path()));
+    const QString bat = machine.path() + "/sys/class/power_supply/BAT0/";
+    ASSERT_TRUE(writeFixture(bat + "charge_control_end_threshold", "80\n"));
+    ASSERT_TRUE(writeFixture(bat + "charge_control_start_threshold", "75\n"));
+    const ScopedRoots roots(machine.path());
     AppDelegate& d = shell();
     for (const bool limit : {true, false}) {
         SCOPED_TRACE(limit ? "with a limit" : "without");
-        QTemporaryDir machine;
-        ASSERT_TRUE(copyTree(monitorFixture("laptop"), machine.path()));
-        if (limit) {
-            const QString bat = machine.path() + "/sys/class/power_supply/BAT0/";
-            ASSERT_TRUE(writeFixture(bat + "charge_control_end_threshold", "80\n"));
-            ASSERT_TRUE(writeFixture(bat + "charge_control_start_threshold", "75\n"));
-        }
-        const ScopedRoots roots(machine.path());
-        SystemMonitor& m = SystemMonitor::shared();
-        m.publish(m.readTick(0));
-        d.showMain(Section::overview);
+        ASSERT_TRUE(writeFixture(bat + "charge_control_end_threshold", limit ? "80\n" : "100\n"));
         d.showMain(Section::battery);
         QQuickWindow* w = d.windows().window();
-        ASSERT_TRUE(Wait::until([&] {
-            return shownItem(w->contentItem(), limit ? "setChargeLimitButton" : "reminderRow") != nullptr;
-        }));
+        const QString mark = limit ? "setChargeLimitButton" : "reminderRow";
+        ASSERT_TRUE(Wait::until([&] { return shownItem(w->contentItem(), mark) != nullptr; }));
         expectNothingCutOrOver(w, limit ? "battery with a charge limit" : "battery without a charge limit");
+        EXPECT_NE(shownItem(w->contentItem(), mark), nullptr) << "the state held while it was looked at";
     }
 }
 

@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QScopeGuard>
 #include <archive.h>
 #include <archive_entry.h>
 #include <cerrno>
@@ -44,11 +43,37 @@ bool renameNew(const QString& from, const QString& to) {
                        RENAME_NOREPLACE) == 0;
 }
 
-// `path` and the member `name` as bytes; `utf8`: the archive's names are all UTF-8 and said so.
-// What has no content an archive can hold (a FIFO, a device, a socket, a link that cannot be
-// read) is left out and its member name added to `refused`.
-bool addFile(archive* a, const std::string& path, const std::string& name, bool utf8, QString& error,
-             QStringList& refused) {
+// The locales a zip entry's header is written in. Zip marks each entry's name as UTF-8 or not
+// by a flag of its own, which the writer sets from the locale the header is written in: an entry
+// whose name (and link target) is UTF-8 is written in a UTF-8 locale and says so, one that is
+// not in the "C" locale, stored as its bytes without the flag. One odd name so never takes the
+// flag from the others.
+//
+// A reader composes a name marked as UTF-8 ("cafe\u0301" reads "café", its twin's name), so a
+// name that is not composed goes in unmarked, as its bytes, like one that is not UTF-8.
+bool readsBackMarked(std::string_view bytes) {
+    if (!FileName::isValidUtf8(bytes)) return false;
+    const QString text = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+    return text.normalized(QString::NormalizationForm_C) == text;
+}
+
+struct EntryLocales {
+    locale_t utf8 = ::newlocale(LC_ALL_MASK, "C.UTF-8", locale_t(nullptr));
+    locale_t plain = ::newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+    EntryLocales() = default;
+    EntryLocales(const EntryLocales&) = delete;
+    EntryLocales& operator=(const EntryLocales&) = delete;
+    ~EntryLocales() {
+        if (utf8) ::freelocale(utf8);
+        if (plain) ::freelocale(plain);
+    }
+};
+
+// `path` and the member `name` as bytes. What has no content an archive can hold (a FIFO, a
+// device, a socket, a link that cannot be read) is left out and its member name added to
+// `refused`.
+bool addFile(archive* a, const std::string& path, const std::string& name, const EntryLocales& locales,
+             QString& error, QStringList& refused) {
     const QString text = FileName::fromBytes(path);
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) {
@@ -57,10 +82,7 @@ bool addFile(archive* a, const std::string& path, const std::string& name, bool 
     }
     std::unique_ptr<archive_entry, decltype(&archive_entry_free)> e(archive_entry_new(), archive_entry_free);
     archive_entry_copy_stat(e.get(), &st);
-    if (utf8)
-        archive_entry_update_pathname_utf8(e.get(), name.c_str());
-    else
-        archive_entry_copy_pathname(e.get(), name.c_str());
+    bool utf8 = readsBackMarked(name);
     archive_entry_set_uid(e.get(), 0);
     archive_entry_set_gid(e.get(), 0);
     int fd = -1;
@@ -72,6 +94,7 @@ bool addFile(archive* a, const std::string& path, const std::string& name, bool 
             return true;
         }
         target[n] = 0;
+        utf8 = utf8 && readsBackMarked(std::string_view(target, size_t(n)));
         archive_entry_set_symlink(e.get(), target);
     } else if (S_ISREG(st.st_mode)) {
         fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
@@ -83,7 +106,13 @@ bool addFile(archive* a, const std::string& path, const std::string& name, bool 
         refused << FileName::displayPath(FileName::fromBytes(name));
         return true;
     }
+    const locale_t entryLocale = utf8 ? locales.utf8 : locales.plain;
+    const locale_t before = entryLocale ? ::uselocale(entryLocale) : locale_t(nullptr);
+    // As bytes in either locale: the writer's own UTF-8 path would compose "cafe\u0301" into its
+    // twin "café".
+    archive_entry_copy_pathname(e.get(), name.c_str());
     bool ok = archive_write_header(a, e.get()) == ARCHIVE_OK;
+    if (entryLocale) ::uselocale(before);
     char buf[64 * 1024];
     for (ssize_t n; ok && fd >= 0 && (n = ::read(fd, buf, sizeof buf)) != 0;) {
         if (n < 0 && errno == EINTR) continue;
@@ -185,7 +214,6 @@ ArchiveTool::Result ArchiveTool::compress(const QStringList& inputs, const QStri
     // Every member first, by the names' bytes: a file whose name is not UTF-8 goes in like any
     // other, and a folder that cannot be read fails the archive before anything is written.
     std::vector<std::pair<std::string, std::string>> members; // path, member name
-    bool allUtf8 = true;
     for (const QString& input : inputs) {
         const std::string path = FileName::toStd(QDir::cleanPath(QDir(input).absolutePath()));
         const size_t cut = path.rfind('/') + 1; // members are named from the input's own name on
@@ -198,31 +226,19 @@ ArchiveTool::Result ArchiveTool::compress(const QStringList& inputs, const QStri
             }))
             return {{}, QStringLiteral("A folder in “%1” could not be read.").arg(shown(input))};
     }
-    for (const auto& m : members)
-        allUtf8 = allUtf8 && FileName::isValidUtf8(m.second);
 
     const QFileInfo out(zipPath);
     const QString temp = OutputName::free(out.absolutePath(), "." + out.fileName() + ".part", {});
-    // Zip marks names as UTF-8 or not by one flag, which the writer sets from the locale. An
-    // archive holding a name that is not UTF-8 is written in the "C" locale (this thread's
-    // only), so every name is stored as its bytes and none claims to be UTF-8 that is not.
-    locale_t plain = allUtf8 ? locale_t(nullptr) : ::newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
-    const locale_t before = plain ? ::uselocale(plain) : locale_t(nullptr);
-    const auto restore = qScopeGuard([&] {
-        if (!plain) return;
-        ::uselocale(before);
-        ::freelocale(plain);
-    });
+    const EntryLocales locales;
     Writer w(archive_write_new(), archive_write_free);
     archive_write_set_format_zip(w.get());
-    if (allUtf8) archive_write_set_options(w.get(), "zip:hdrcharset=UTF-8");
     QString error;
     QStringList refused;
     if (archive_write_open_filename(w.get(), local(temp).constData()) != ARCHIVE_OK)
         return {{}, QStringLiteral("“%1” could not be written.").arg(shown(zipPath))};
     bool ok = true;
     for (const auto& [path, name] : members)
-        if (!(ok = addFile(w.get(), path, name, allUtf8, error, refused))) break;
+        if (!(ok = addFile(w.get(), path, name, locales, error, refused))) break;
     ok = archive_write_close(w.get()) == ARCHIVE_OK && ok;
     if (ok && !renameNew(temp, zipPath)) {
         ok = false;

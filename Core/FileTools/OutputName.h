@@ -5,11 +5,13 @@
 #include <QStringList>
 
 // What a file tool hands back: the file or folder it made, or the sentence saying what failed;
-// and the parts of the input it left out on purpose (an archive's refused entries).
+// the parts of the input it left out on purpose (an archive's refused entries); and, for a tool
+// that went on past inputs it could not use, a sentence for each of them.
 struct ToolResult {
     QString path;
     QString error;
     QStringList refused{};
+    QStringList failures{};
 };
 
 namespace OutputName {

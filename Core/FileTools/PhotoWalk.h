@@ -1,6 +1,7 @@
 #pragma once
 // The files under a photos folder worth offering to the image decoder: regular files reached
-// without following links, each file once however many hard links name it.
+// without following links that are pictures by their names or their first bytes, each file once
+// however many hard links name it.
 #include <QStringList>
 #include <atomic>
 

@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QPointer>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 constexpr int kMaxArea = 999'999;
@@ -79,7 +81,7 @@ void ProcessDetailLoader::load(const ProcessRow& row) {
     QPointer<ProcessDetailLoader> self(this);
     const Options o = m_options;
     m_queue->async([self, o, row, record = first, g]() mutable {
-        record.arguments = o.arguments(row.pid).value_or(row.path);
+        record.arguments = o.arguments(row.pid).value_or(QStringList{row.path});
         record.parentName = o.nameOf(row.ppid);
         const Signature s = o.signature(row.appBundlePath.value_or(row.path));
         record.signature = s.text;
@@ -107,7 +109,7 @@ void ProcessDetailLoader::clear() {
     setLoading(false);
 }
 
-std::optional<QString> ProcessDetailLoader::parseArgumentArea(const QByteArray& area) {
+std::optional<QStringList> ProcessDetailLoader::parseArgumentArea(const QByteArray& area) {
     if (area.size() < 5 || area.size() > kMaxArea) return std::nullopt;
     qint32 count = 0;
     std::memcpy(&count, area.constData(), sizeof count);
@@ -123,11 +125,12 @@ std::optional<QString> ProcessDetailLoader::parseArgumentArea(const QByteArray& 
         int end = area.indexOf('\0', i);
         if (end < 0) end = area.size();
         if (end == i) break;
-        words << QString::fromUtf8(area.mid(i, end - i));
+        // By the bytes: a word that is not UTF-8 keeps them, so it shows as what it holds.
+        words << FileName::fromBytes(QByteArrayView(area).sliced(i, end - i));
         i = end + 1;
     }
     if (words.isEmpty()) return std::nullopt;
-    return words.join(' ');
+    return words;
 }
 
 QByteArray ProcessDetailLoader::packArguments(const QByteArray& commandLine, const QString& executable) {
@@ -141,7 +144,7 @@ QByteArray ProcessDetailLoader::packArguments(const QByteArray& commandLine, con
     return area + args;
 }
 
-std::optional<QString> ProcessDetailLoader::arguments(qint32 pid) {
+std::optional<QStringList> ProcessDetailLoader::arguments(qint32 pid) {
     const QString root = Platform::procRoot();
     const QByteArray line = Platform::commandLine(root, pid);
     if (line.isEmpty()) return std::nullopt;
@@ -179,10 +182,85 @@ OpenFiles ProcessDetailLoader::openFiles(qint32 pid) {
     const ShellResult r =
         Shell::runFull("/usr/sbin/lsof", {"-p", QString::number(pid), "-n", "-P"}, false, 10);
     if (!r.complete()) return {};
-    return parseOpenFiles(r.output);
+    // lsof writes a name as text with its own escapes, which leave "^A" and a real "^A" alike;
+    // the kernel's links of the process give the bytes themselves.
+    const QByteArray base = FileName::toBytes(Platform::procRoot()) + '/' + QByteArray::number(pid) + '/';
+    return parseOpenFiles(r.output, [&base](const QString& fd, const QString& node) -> QString {
+        QByteArray rel;
+        if (fd == QLatin1String("cwd"))
+            rel = "cwd";
+        else if (fd == QLatin1String("rtd"))
+            rel = "root";
+        else if (fd == QLatin1String("txt"))
+            rel = "exe";
+        else {
+            qsizetype digits = 0;
+            while (digits < fd.size() && fd[digits].isDigit())
+                ++digits;
+            if (digits == 0) return {};
+            rel = "fd/" + fd.left(digits).toLatin1();
+        }
+        const QByteArray link = base + rel;
+        struct stat st {};
+        // The descriptor may have been closed and reused since lsof looked.
+        if (::stat(link.constData(), &st) != 0 || QByteArray::number(quint64(st.st_ino)) != node.toLatin1())
+            return {};
+        return Platform::executableLinkAt(AT_FDCWD, link.constData());
+    });
 }
 
-OpenFiles ProcessDetailLoader::parseOpenFiles(const QString& output) {
+QString ProcessDetailLoader::unescapeListedName(const QString& name) {
+    const QByteArray text = name.toUtf8();
+    QByteArray out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const char e = i + 1 < text.size() ? text[i + 1] : '\0';
+        char byte = 0;
+        qsizetype used = 2;
+        if (c == '\\') {
+            switch (e) {
+            case '\\':
+                byte = '\\';
+                break;
+            case 'n':
+                byte = '\n';
+                break;
+            case 't':
+                byte = '\t';
+                break;
+            case 'r':
+                byte = '\r';
+                break;
+            case 'b':
+                byte = '\b';
+                break;
+            case 'f':
+                byte = '\f';
+                break;
+            case 'x': {
+                bool ok = false;
+                byte = char(text.mid(i + 2, 2).toInt(&ok, 16));
+                used = ok && i + 3 < text.size() ? 4 : 0;
+                break;
+            }
+            default:
+                used = 0;
+            }
+        } else {
+            used = 0;
+        }
+        if (used == 0) {
+            out += c;
+        } else {
+            out += byte;
+            i += used - 1;
+        }
+    }
+    return FileName::fromBytes(out);
+}
+
+OpenFiles ProcessDetailLoader::parseOpenFiles(const QString& output, const FileLink& link) {
     OpenFiles out;
     const QStringList lines = output.split('\n', Qt::SkipEmptyParts);
     for (int n = 1; n < lines.size(); ++n) {
@@ -215,7 +293,9 @@ OpenFiles ProcessDetailLoader::parseOpenFiles(const QString& output) {
             if (arrow >= 0) splitRemote(address.mid(arrow + 2).split(QLatin1String("->")).first(), c);
             out.connections << c;
         } else if (type == QLatin1String("REG") || type == QLatin1String("DIR")) {
-            if (out.files.size() < kMaxFiles) out.files << name;
+            if (out.files.size() >= kMaxFiles) continue;
+            QString path = link ? link(fd, f[7]) : QString();
+            out.files << (path.isEmpty() ? unescapeListedName(name) : path);
         }
     }
     return out;

@@ -35,7 +35,7 @@ struct ProcessDetailInfo {
     Q_GADGET
     Q_PROPERTY(int pid MEMBER pid)
     Q_PROPERTY(QString name MEMBER name)
-    Q_PROPERTY(QString arguments MEMBER arguments)
+    Q_PROPERTY(QStringList arguments MEMBER arguments)
     Q_PROPERTY(QVariant parentName READ parentNameValue)
     Q_PROPERTY(int parentPid MEMBER parentPid)
     Q_PROPERTY(QVariant startedAt READ startedAtValue)
@@ -51,7 +51,9 @@ public:
 
     qint32 pid = 0;
     QString name;
-    QString arguments;
+    // The command line's words by their bytes: a space inside a word and the space between two
+    // words are told apart only here.
+    QStringList arguments;
     std::optional<QString> parentName;
     qint32 parentPid = 0;
     std::optional<QDateTime> startedAt;
@@ -88,7 +90,7 @@ class ProcessDetailLoader : public QObject {
 public:
     // Where each reading comes from; an empty one is the machine's own (the statics below).
     struct Options {
-        std::function<std::optional<QString>(qint32)> arguments;
+        std::function<std::optional<QStringList>(qint32)> arguments;
         std::function<std::optional<QString>(qint32)> nameOf;
         std::function<Signature(const QString&)> signature;
         std::function<OpenFiles(qint32)> openFiles;
@@ -105,18 +107,26 @@ public:
     bool loading() const { return m_loading; }
     qint32 currentPid() const { return m_currentPid; }
 
-    static std::optional<QString> arguments(qint32 pid);
+    static std::optional<QStringList> arguments(qint32 pid);
     static std::optional<QString> name(qint32 pid);
     static Signature signature(const QString& path);
     static std::optional<QString> organization(const QString& summary);
     static OpenFiles openFiles(qint32 pid);
 
     // The argument area in the kernel's argument-count, path, arguments layout: at most 64
-    // arguments, up to the first empty one.
-    static std::optional<QString> parseArgumentArea(const QByteArray& area);
+    // arguments, up to the first empty one, each by its bytes.
+    static std::optional<QStringList> parseArgumentArea(const QByteArray& area);
     // A process's NUL-separated command line and executable in that layout.
     static QByteArray packArguments(const QByteArray& commandLine, const QString& executable);
-    static OpenFiles parseOpenFiles(const QString& lsofOutput);
+    // A file's path by its bytes from the line's FD and NODE columns (the kernel's own link to
+    // that descriptor, when it still names that file); empty when there is none.
+    using FileLink = std::function<QString(const QString& fd, const QString& node)>;
+    // The listing's names, each read back by `link` or else with lsof's escapes undone once.
+    static OpenFiles parseOpenFiles(const QString& lsofOutput, const FileLink& link = {});
+    // lsof's NAME column as the bytes it stands for: "\\", "\xNN" and "\n" (and the other C
+    // escapes) undone once. Its "^A" for a control stays as written: a name may hold "^A" itself,
+    // and lsof writes both alike.
+    static QString unescapeListedName(const QString& name);
 
 signals:
     void infoChanged();

@@ -132,13 +132,24 @@ QVariantMap ProcessInspector::process(const ProcessRow& row, const ProcessDetail
         openFiles << FileName::displayPath(info.openFiles[i]);
     m["openFiles"] = openFiles;
     m["moreFiles"] = files >= 16 ? "…and " + QString::number(files - 15) + " more" : QString();
-    m["command"] = FileName::display(info.arguments);
+    m["command"] = commandText(info.arguments);
     m["systemNote"] =
         row.kind == ProcessKind::system
             ? QStringLiteral("This process is part of the system. Quitting it can log you out or "
                              "destabilise the computer, so it may be refused.")
             : QString();
     return m;
+}
+
+QString ProcessInspector::commandText(const QStringList& words) {
+    QStringList shown;
+    for (const QString& w : words) {
+        QString s = FileName::display(w);
+        if (s.isEmpty() || s.contains(QLatin1Char(' ')) || s.contains(QLatin1Char('"')))
+            s = QLatin1Char('"') + s.replace(QLatin1Char('"'), QLatin1String("\\\"")) + QLatin1Char('"');
+        shown << s;
+    }
+    return shown.join(QLatin1Char(' '));
 }
 
 QString ProcessInspector::copyText(const ProcessRow& row, const ProcessDetailInfo& info,
@@ -158,7 +169,7 @@ QString ProcessInspector::copyText(const ProcessRow& row, const ProcessDetailInf
     QString text = lines.join(u'\n');
     if (const auto entry = ProcessExplainer::explain(row.name, row.kernelThread))
         text += "\n\n" + entry->title + ": " + entry->detail;
-    if (!info.arguments.isEmpty()) text += "\n\nCommand: " + FileName::display(info.arguments);
+    if (!info.arguments.isEmpty()) text += "\n\nCommand: " + commandText(info.arguments);
     return text;
 }
 

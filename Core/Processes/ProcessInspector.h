@@ -18,6 +18,10 @@ struct Context {
 };
 
 QString parentText(const ProcessDetailInfo& info);
+// A command line as one line a person reads: each word as a name is shown, words apart by one
+// space, and a word that holds a space or a quotation mark inside quotation marks (its own
+// marks as \"), so where one word ends is never a guess.
+QString commandText(const QStringList& words);
 QString unknownDetail(const ProcessDetailInfo& info);
 // Everything the process panel draws, by name (see the .cpp for the fields).
 QVariantMap process(const ProcessRow& row, const ProcessDetailInfo& info, const Context& context);

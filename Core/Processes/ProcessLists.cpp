@@ -6,6 +6,8 @@
 #include "Core/Processes/ProcessCells.h"
 #include "Core/Processes/ProcessExplainer.h"
 
+#include <utility>
+
 using ProcessRowFields::iconSource;
 using ProcessRowFields::merge;
 
@@ -61,14 +63,16 @@ ProcessLists::ProcessLists(std::function<bool()> energyInWatts) {
             if (m_cellColumns.contains(QStringLiteral("user")))
                 cells << QVariantMap{
                     {"text", g.user}, {"width", 90}, {"color", int(Tone::secondary)}, {"left", true}};
-            return QVariantMap{{"id", g.id},
-                               {"name", FileName::display(g.name)},
-                               {"icon", iconSource(g.iconPath)},
-                               {"processes", int(g.processes.size())},
-                               {"powerLevel", int(level)},
-                               {"cells", cells}};
+            return QVariantMap{
+                {"id", g.id},
+                {"name", FileName::display(g.name)},
+                {"tell", m_sharedNames.contains(g.name) ? "PID " + QString::number(g.mainPid) : QString()},
+                {"icon", iconSource(g.iconPath)},
+                {"processes", int(g.processes.size())},
+                {"powerLevel", int(level)},
+                {"cells", cells}};
         },
-        QStringList{"name", "icon", "processes", "powerLevel", "cells"});
+        QStringList{"name", "tell", "icon", "processes", "powerLevel", "cells"});
     rows = std::make_unique<KeyedList<ProcessRow, qint32>>(
         [](const ProcessRow& r) { return r.pid; },
         [this, watts](const ProcessRow& r) {
@@ -148,6 +152,20 @@ void ProcessLists::stampRows(const QDateTime& now) {
     rows->refreshWhere([&](const ProcessRow& r) {
         return ProcessCells::startedText(r.startedAt, was) != ProcessCells::startedText(r.startedAt, now);
     });
+}
+
+void ProcessLists::updateApps(const QList<AppGroup>& groups) {
+    QHash<QString, int> named;
+    for (const AppGroup& g : groups)
+        ++named[g.name];
+    QSet<QString> shared;
+    for (auto it = named.cbegin(); it != named.cend(); ++it)
+        if (it.value() > 1) shared.insert(it.key());
+    const QSet<QString> before = std::exchange(m_sharedNames, shared);
+    apps->update(groups);
+    if (before != m_sharedNames)
+        apps->refreshWhere(
+            [&](const AppGroup& g) { return before.contains(g.name) != shared.contains(g.name); });
 }
 
 void ProcessLists::followCells(const ProcessColumns::Set& columns, bool watts) {

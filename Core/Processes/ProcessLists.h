@@ -7,6 +7,7 @@
 #include "Core/Processes/ProcessDerivation.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <QVariantMap>
 #include <functional>
 #include <memory>
@@ -29,6 +30,9 @@ public:
     // The moment the All processes rows' start ages count to, one for every row: each row whose
     // age reads differently at `now` is redrawn, the sleeping ones whose records stand still too.
     void stampRows(const QDateTime& now);
+    // The Apps rows follow these groups; rows of one name (one display server per display) each
+    // say what tells them apart, and say it again when a name stops or starts being shared.
+    void updateApps(const QList<AppGroup>& groups);
 
     std::unique_ptr<KeyedList<AppGroup, QString>> apps;
     std::unique_ptr<KeyedList<ProcessRow, qint32>> rows;
@@ -40,4 +44,5 @@ private:
     ProcessColumns::Set m_cellColumns; // the columns the Apps rows' cells were built for
     bool m_cellWatts = false;
     QDateTime m_rowsNow;
+    QSet<QString> m_sharedNames; // the names of more than one Apps row
 };

@@ -83,8 +83,12 @@ QList<Platform::ProcessEntry> ProcessRules::parseListing(const QString& output, 
 }
 
 std::optional<qint64> ProcessRules::terminalUser(const Platform::ProcessEntry& e, qint64 ownUid) {
-    if (!e.terminal || e.kernelThread) return std::nullopt;
-    return e.uid == ownUid ? std::optional(ownUid) : e.loginUid;
+    if (e.kernelThread) return std::nullopt;
+    if (e.terminal) return e.uid == ownUid ? std::optional(ownUid) : e.loginUid;
+    // Off a terminal only the user's own processes of their own login count: a daemon the user
+    // had the system start carries their login too, and stays the system's.
+    if (e.uid == ownUid && e.loginUid == ownUid) return ownUid;
+    return std::nullopt;
 }
 
 ProcessKind ProcessRules::kind(const QString& path, qint64 uid, const QString& user, bool isApp,

@@ -17,11 +17,12 @@ QStringList splitFields(const QString& line, int count);
 // other than 8 fields or a pid that is not a 32-bit number are skipped.
 QList<Platform::ProcessEntry> parseListing(const QString& output, const QDateTime& now);
 // The kind of a process; `ownUid` is the program's own user. `terminalUser` is the user who
-// logged in to the terminal the process runs on, when it runs on one: a program the user started
-// from their own terminal is theirs, also when it runs as root, whatever folder it comes from.
+// logged in to the terminal the process runs on, when it runs on one, or the user themselves for
+// their own process of their own login: a program the user started from their own terminal or
+// session is theirs (from a terminal also when it runs as root), whatever folder it comes from.
 ProcessKind kind(const QString& path, qint64 uid, const QString& user, bool isApp, qint64 ownUid,
                  std::optional<qint64> terminalUser = std::nullopt);
-// Whose terminal the listed process runs on (see `kind`), or none.
+// Whose terminal or login session the listed process runs in (see `kind`), or none.
 std::optional<qint64> terminalUser(const Platform::ProcessEntry& e, qint64 ownUid);
 // A path's last component; a text that is no absolute path is its own name ("kworker/0:1").
 QString baseName(const QString& path);

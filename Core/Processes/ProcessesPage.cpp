@@ -8,9 +8,9 @@
 #include "Core/Processes/ProcessInspectorPanel.h"
 #include "Core/Processes/ProcessLists.h"
 #include "Core/Processes/ProcessQuitFlow.h"
+#include "Platform/Kernel/LinuxProcesses.h"
 
 #include <QTimer>
-#include <pwd.h>
 #include <unistd.h>
 
 namespace {
@@ -40,11 +40,10 @@ const QStringList& ProcessesPage::tabs() {
 }
 
 QString ProcessesPage::loginName() {
-    // The account this program runs as stays the same: the user database is read once.
-    static const QString name = [] {
-        const passwd* pw = ::getpwuid(::getuid());
-        return pw && pw->pw_name ? QString::fromLocal8Bit(pw->pw_name) : QString();
-    }();
+    // The account this program runs as stays the same: the user database is read once. An
+    // account the database does not know is named by its number, as the process listing names
+    // its processes, so "Mine" still finds them.
+    static const QString name = Platform::userName(qint64(::getuid()));
     return name;
 }
 
@@ -336,7 +335,7 @@ void ProcessesPage::refresh() {
     ProcessMonitor* procs = m_options.processes;
     ProcessLists& lists = *m_lists;
     if (t == kApps)
-        lists.apps->update(ProcessDerivation::groups(procs->groups(), q, lists.apps->positions()));
+        lists.updateApps(ProcessDerivation::groups(procs->groups(), q, lists.apps->positions()));
     else if (t == kAll) {
         // Every row, changed by the sample or not, reads its age at this one moment.
         lists.stampRows(m_options.now());

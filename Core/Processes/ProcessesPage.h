@@ -83,7 +83,7 @@ public:
     ~ProcessesPage() override;
 
     static const QStringList& tabs(); // "Apps", "All processes", "Tree", "GPU", "Recently ended"
-    static QString loginName();       // the password entry of this program's user
+    static QString loginName();       // this program's user as the process listing names it
 
     QString tab() const;
     void setTab(const QString& tab);

@@ -62,7 +62,8 @@ QString BrowserEntry::extensionOf(const QString& name) {
 QString BrowserEntry::kindTextFrom(const QString& ext, const std::optional<QString>& description) {
     if (ext.isEmpty()) return QStringLiteral("File");
     if (description && !description->isEmpty() && *description != QLatin1String("data")) return *description;
-    return ext.toUpper() + QStringLiteral(" file");
+    // The extension is a piece of the name: "trail.txt " must not read as a text file.
+    return FileName::display(ext.toUpper()) + QStringLiteral(" file");
 }
 
 QString BrowserEntry::iconName(const QString& ext, bool isDirectory) {

@@ -36,10 +36,12 @@ StorageActions::Alert StorageActions::confirmation(const QStringList& paths, qin
     return a;
 }
 
-StorageActions::Alert StorageActions::failureReport(bool noTrash) {
+StorageActions::Alert StorageActions::failureReport(bool noTrash, bool unsafeTrash) {
     return {Alert::warning,
             QStringLiteral("Some items couldn't be moved to the Trash."),
-            noTrash ? noTrashText() : QStringLiteral("They may be in use or protected by the system."),
+            noTrash       ? noTrashText()
+            : unsafeTrash ? unsafeTrashText()
+                          : QStringLiteral("They may be in use or protected by the system."),
             {}};
 }
 
@@ -49,6 +51,17 @@ QString StorageActions::noTrashText(int count) {
                               "left where it is.");
     return QStringLiteral("The volume they are on keeps no Trash (a temporary or system volume), so they "
                           "were left where they are.");
+}
+
+QString StorageActions::unsafeTrashText(int count) {
+    const QString why =
+        QStringLiteral("shared Trash folder that is unsafe (it lacks the sticky bit that keeps "
+                       "each user's items their own), so no Trash can be kept there, and ");
+    if (count == 1)
+        return QStringLiteral("The volume it is on has a ") + why +
+               QStringLiteral("it was left where it is.");
+    return QStringLiteral("The volume they are on has a ") + why +
+           QStringLiteral("they were left where they are.");
 }
 
 StorageActions::Result StorageActions::moveToTrash(const QList<Item>& items) {
@@ -66,6 +79,7 @@ StorageActions::Result StorageActions::moveToTrash(const QList<Item>& items) {
         } else {
             r.failed.append(item.path);
             if (error == TrashWriter::kNoTrash) ++r.noTrash;
+            if (error == TrashWriter::kUnsafeTrash) ++r.unsafeTrash;
         }
     }
     if (!r.moved.isEmpty()) {
@@ -95,7 +109,7 @@ void StorageActions::trash(const QList<Item>& items, qint64 totalSize, Done done
             return;
         }
         const Result r = moveToTrash(items);
-        if (!r.failed.isEmpty()) ask(failureReport(r.noTrash > 0), [](int) {});
+        if (!r.failed.isEmpty()) ask(failureReport(r.noTrash > 0, r.unsafeTrash > 0), [](int) {});
         if (done) done(r);
     });
 }

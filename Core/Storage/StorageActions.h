@@ -45,7 +45,8 @@ public:
         bool confirmed = false;
         QList<Moved> moved; // in the order given
         QStringList failed;
-        int noTrash = 0; // of the failed, those left because their volume keeps no Trash
+        int noTrash = 0;     // of the failed, those left because their volume keeps no Trash
+        int unsafeTrash = 0; // of the failed, those left because their volume's Trash folder is unsafe
         // The caller's rule: act only when the user agreed and everything went.
         bool ok() const { return confirmed && failed.isEmpty(); }
     };
@@ -70,9 +71,12 @@ public:
     // The parts other confirmations with their own texts share.
     static Alert confirmation(const QStringList& paths, qint64 totalSize);
     // `noTrash`: some failed because their volume keeps no Trash, which the text then says.
-    static Alert failureReport(bool noTrash = false);
+    // `unsafeTrash`: some failed because their volume's Trash folder is unsafe.
+    static Alert failureReport(bool noTrash = false, bool unsafeTrash = false);
     // Why `count` items stayed where they were: their volume keeps no Trash.
     static QString noTrashText(int count = 2);
+    // Why items were left on a volume whose shared Trash folder is unsafe.
+    static QString unsafeTrashText(int count = 2);
     // Each item in order: refused unless exact and plain and still there (a link counts as
     // itself), else handed to the Trash. No alert.
     static Result moveToTrash(const QList<Item>& items);

@@ -237,7 +237,7 @@ private:
     void dropVisible();
     void setLoading(bool loading);
     void runTrash(const QStringList& paths, std::function<void(const QStringList&)> done);
-    void finishTrash(const QStringList& moved, int failures, int noTrash,
+    void finishTrash(const QStringList& moved, int failures, int noTrash, int unsafe,
                      const std::function<void(const QStringList&)>& done);
     bool order(const BrowserEntry& a, const BrowserEntry& b) const;
 

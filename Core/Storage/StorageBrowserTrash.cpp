@@ -95,7 +95,7 @@ void StorageBrowser::runTrash(const QStringList& paths, std::function<void(const
     QPointer<StorageBrowser> self(this);
     QThreadPool::globalInstance()->start([self, items = std::move(items), done = std::move(done)]() mutable {
         QStringList moved;
-        int failures = 0, noTrash = 0;
+        int failures = 0, noTrash = 0, unsafe = 0;
         for (const auto& [path, kind] : items) {
             if (!stillAsListed(path, kind)) {
                 ++failures;
@@ -107,25 +107,27 @@ void StorageBrowser::runTrash(const QStringList& paths, std::function<void(const
             else
                 moved << path;
             noTrash += r.noTrash;
+            unsafe += r.unsafeTrash;
         }
-        SerialQueue::onMain([self, moved, failures, noTrash, done = std::move(done)] {
+        SerialQueue::onMain([self, moved, failures, noTrash, unsafe, done = std::move(done)] {
             if (self)
-                self->finishTrash(moved, failures, noTrash, done);
+                self->finishTrash(moved, failures, noTrash, unsafe, done);
             else if (done)
                 done(moved);
         });
     });
 }
 
-void StorageBrowser::finishTrash(const QStringList& moved, int failures, int noTrash,
+void StorageBrowser::finishTrash(const QStringList& moved, int failures, int noTrash, int unsafe,
                                  const std::function<void(const QStringList&)>& done) {
     if (failures > 0) {
         m_failureTitle = failures == 1 ? QStringLiteral("One item couldn't be moved to the Trash.")
                                        : QString::number(failures) +
                                              QStringLiteral(" items couldn't be moved to the Trash.");
         m_failureText =
-            noTrash > 0
-                ? StorageActions::noTrashText(noTrash)
+            noTrash > 0 ? StorageActions::noTrashText(noTrash)
+            : unsafe > 0
+                ? StorageActions::unsafeTrashText(unsafe)
                 : QStringLiteral("They may be in use, on a read-only volume, or protected by the system.");
         emit failureChanged();
     }

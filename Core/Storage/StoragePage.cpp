@@ -1,5 +1,6 @@
 #include "Core/Storage/StoragePage.h"
 
+#include "Core/Base/FileName.h"
 #include "Core/Base/Fmt.h"
 
 #include <QDir>
@@ -23,8 +24,8 @@ QString defaultSubtitle() {
 
 QString subtitle(StorageScanner::State state, const FileNode& root, qint64 fileCount, double duration) {
     if (state != StorageScanner::done || !root.isValid()) return defaultSubtitle();
-    return root.name() + QStringLiteral(" \u00b7 ") + Fmt::bytes(double(root.size()), 1) +
-           QStringLiteral(" in ") + Fmt::number(double(fileCount)) +
+    return FileName::displayPath(root.name()) + QStringLiteral(" \u00b7 ") +
+           Fmt::bytes(double(root.size()), 1) + QStringLiteral(" in ") + Fmt::number(double(fileCount)) +
            QStringLiteral(" files \u00b7 scanned in ") + QString::asprintf("%.1f", duration) + "s";
 }
 

@@ -66,14 +66,17 @@ std::string topOf(const std::string& folder, dev_t device) {
 }
 
 // $topdir/.Trash/$uid when $topdir/.Trash is a real folder with the sticky bit (the
-// administrator's shared Trash), else $topdir/.Trash-$uid.
-std::string driveTrash(const std::string& top) {
+// administrator's shared Trash), else $topdir/.Trash-$uid. `unsafe`: a .Trash is there that fails
+// that test, so it is never used (anyone could take or swap what others put in it).
+std::string driveTrash(const std::string& top, bool& unsafe) {
     const std::string uid = std::to_string(::getuid());
     struct stat st {};
     const std::string shared = join(top, ".Trash");
-    if (::lstat(shared.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX)) {
+    unsafe = false;
+    if (::lstat(shared.c_str(), &st) == 0) {
+        unsafe = !S_ISDIR(st.st_mode) || !(st.st_mode & S_ISVTX);
         const std::string mine = shared + "/" + uid;
-        if (makeOwnFolder(mine)) return mine;
+        if (!unsafe && makeOwnFolder(mine)) return mine;
     }
     const std::string own = join(top, ".Trash-" + uid);
     return makeOwnFolder(own) ? own : std::string();
@@ -178,8 +181,9 @@ std::optional<QString> TrashWriter::move(const QString& path, int* error) {
         // .Trash-$uid there would be listed by no Trash window (and, on tmpfs, still hold memory).
         if (Platform::keepsNoTrash(realItem, st.st_dev)) return fail(kNoTrash);
         const std::string top = topOf(real, st.st_dev);
-        trash = driveTrash(top);
-        if (trash.empty()) return fail(EACCES);
+        bool unsafe = false;
+        trash = driveTrash(top, unsafe);
+        if (trash.empty()) return fail(unsafe ? kUnsafeTrash : EACCES);
         // Relative to the drive's top, so the record holds wherever the drive is mounted next.
         recorded =
             QByteArray::fromStdString(top == "/" ? realItem.substr(1) : realItem.substr(top.size() + 1));

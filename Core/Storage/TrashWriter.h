@@ -15,6 +15,9 @@ namespace TrashWriter {
 // The item's new place, or nothing with `error` set to an errno; on failure no record is left.
 // An item on a volume that keeps no Trash (memory, system mounts) stays where it is: `kNoTrash`.
 constexpr int kNoTrash = ENOTSUP;
+// An item on a volume whose shared Trash folder (.Trash) is there but unsafe (no sticky bit, or
+// no real folder), where no Trash of the user's own can be made either, stays where it is too.
+constexpr int kUnsafeTrash = -2; // no errno has this value
 std::optional<QString> move(const QString& path, int* error = nullptr);
 
 // The record's text: the Path as given (absolute, or relative to the drive's top folder).

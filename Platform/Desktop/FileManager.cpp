@@ -57,7 +57,9 @@ QByteArray quoted(const QString& path) {
         } else if (u < 0x20 || u == 0x7F || (u >= 0xDC80 && u <= 0xDCFF)) {
             out += "\\x" + QByteArray::number(uint(u & 0xFF), 16).rightJustified(2, '0').toUpper();
         } else if (breaksOrReorders(u)) {
-            out += "\\u" + QByteArray::number(uint(u), 16).rightJustified(4, '0').toUpper();
+            // By its bytes: "\u0085" reads back only in a UTF-8 locale, "\xC2\x85" in every one.
+            for (const char byte : QString(QChar(u)).toUtf8())
+                out += "\\x" + QByteArray::number(uint(uchar(byte)), 16).rightJustified(2, '0').toUpper();
         } else if (QChar::isHighSurrogate(u) && i + 1 < path.size()) {
             out += path.mid(i, 2).toUtf8();
             ++i;

@@ -34,7 +34,7 @@ struct ProcessEntry {
     // It has a controlling terminal: the user started it from a terminal (or a login on one).
     bool terminal = false;
     // The user whose login the process descends from (kept across sudo); none when unset or
-    // unread. Read only for a process on a terminal.
+    // unread (and for kernel threads).
     std::optional<qint64> loginUid;
     bool operator==(const ProcessEntry&) const = default;
 };
@@ -70,6 +70,8 @@ struct StatLine {
 };
 std::optional<StatLine> splitStat(const QByteArray& line);
 
+// An account's name from the user database; its number when the database has none.
+QString userName(qint64 uid);
 // The executable's path as the kernel links it, " (deleted)" dropped; empty without access.
 QString executableLink(const QString& root, qint32 pid);
 // The same for the link at `rel` below the directory fd `dir` (AT_FDCWD: a full path).

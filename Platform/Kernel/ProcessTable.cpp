@@ -606,10 +606,10 @@ bool Platform::ProcessTable::State::readMemoryAndOwner(Reading& r) {
         if (r.pages == 0 && ProcFiles::numberAfter(status, "VmRSS:", kib)) e.resident = double(kib) * 1024;
     }
     e.user = userName(e.uid);
-    // Who logged in to the terminal a process runs on (kept across sudo): the sampler counts
-    // what the user started there as theirs. Few processes have a terminal; each is asked once
+    // Whose login a process descends from (kept across sudo): the sampler counts what the user
+    // started in their session, on a terminal or off one, as theirs. Each process is asked once
     // per program it runs.
-    if (e.terminal && !e.kernelThread) {
+    if (!e.kernelThread) {
         if (r.exec || !k->loginUid) {
             quint64 login = 0;
             const std::string_view text =
@@ -795,12 +795,14 @@ std::optional<Platform::ProcessEntry> Platform::ProcessTable::State::unmoved(con
 QString Platform::ProcessTable::State::userName(qint64 uid) {
     auto it = users.constFind(uid);
     if (it != users.constEnd()) return *it;
-    QString name = QString::number(uid);
+    return *users.insert(uid, Platform::userName(uid));
+}
+
+QString Platform::userName(qint64 uid) {
     passwd pw{};
     passwd* found = nullptr;
     std::vector<char> pwbuf(16384);
     if (getpwuid_r(uid_t(uid), &pw, pwbuf.data(), pwbuf.size(), &found) == 0 && found && found->pw_name)
-        name = QString::fromLocal8Bit(found->pw_name);
-    users.insert(uid, name);
-    return name;
+        return QString::fromLocal8Bit(found->pw_name);
+    return QString::number(uid);
 }

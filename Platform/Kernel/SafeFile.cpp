@@ -102,16 +102,30 @@ FileRead readNamedFile(const QString& path, qint64 maxBytes) {
     return readOpened(path, maxBytes, 0);
 }
 
-bool openNamedFile(QFile& file, const QString& path, qint64 maxBytes) {
+bool openNamedFile(QFile& file, const QString& path, qint64 maxBytes, QString* why) {
     file.close();
+    const auto fail = [why](const QString& reason) {
+        if (why) *why = reason;
+        return false;
+    };
     const int fd =
         ::open(Platform::PathBytes::toBytes(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return false;
+    if (fd < 0) return fail(errno == ENOENT ? QStringLiteral("it is no longer there") : errnoText(errno));
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > maxBytes ||
-        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    QString reason;
+    if (::fstat(fd, &st) != 0)
+        reason = errnoText(errno);
+    else if (S_ISDIR(st.st_mode))
+        reason = QStringLiteral("it is a folder");
+    else if (!S_ISREG(st.st_mode))
+        reason = QStringLiteral("it is not a regular file");
+    else if (st.st_size > maxBytes)
+        reason = QStringLiteral("it is too large to read here");
+    else if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        reason = file.errorString();
+    if (!reason.isEmpty()) {
         ::close(fd);
-        return false;
+        return fail(reason);
     }
     return true;
 }

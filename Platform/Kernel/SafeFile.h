@@ -35,8 +35,9 @@ FileRead readRegularFile(const QString& path, qint64 maxBytes);
 // read through here.
 FileRead readNamedFile(const QString& path, qint64 maxBytes);
 // The same file opened for a reader that takes a device (images, text read in part): false,
-// with `file` closed, unless it is a regular file of at most `maxBytes`.
-bool openNamedFile(QFile& file, const QString& path, qint64 maxBytes);
+// with `file` closed, unless it is a regular file of at most `maxBytes`; `why` then says why, as
+// `FileRead::error` does ("Permission denied", "it is a folder", …).
+bool openNamedFile(QFile& file, const QString& path, qint64 maxBytes, QString* why = nullptr);
 // Whether the path names a regular file (links followed), told without opening it.
 bool isRegularFile(const QString& path);
 // Whether the path names a folder (links followed), told without opening it.

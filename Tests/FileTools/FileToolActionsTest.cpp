@@ -157,8 +157,10 @@ TEST_F(FileToolWriters, CompressSaysWhatItLeftOutAndFailuresNameTheInputHonestly
         FileToolActions failing;
         failing.convert({FileName::fromBytes(top + '/' + b.name)}, "png", 0);
         EXPECT_TRUE(failing.failed());
-        EXPECT_EQ(failing.message(), "“" + b.shown + "” could not be read.");
+        EXPECT_EQ(failing.message(),
+                  "“" + b.shown + "” could not be read: it holds no picture this program can read.");
         failing.imagesToPdf({FileName::fromBytes(top + '/' + b.name)});
-        EXPECT_EQ(failing.message(), "“" + b.shown + "” could not be read.");
+        EXPECT_EQ(failing.message(),
+                  "“" + b.shown + "” could not be read: it holds no picture this program can read.");
     }
 }

@@ -5,9 +5,11 @@
 #include "Views/FileTools/FileToolActions.h"
 #include "Views/FileTools/SimilarPhotoFinder.h"
 
+#include "Tests/Support/Fixtures.h"
 #include "Tests/Support/QmlHarness.h"
 #include "Tests/Support/Wait.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -70,4 +72,34 @@ TEST(FileToolsViews, ExtractionNamesTheEntriesItRefused) {
     EXPECT_FALSE(actions.failed());
     EXPECT_EQ(actions.message(), "Extracted into “mixed”. 1 entry was left out, as it would land outside the "
                                  "folder or is no plain file, folder or link: ../escape.txt.");
+}
+
+// A batch with an image that cannot be read converts the rest, and ends saying how many it wrote,
+// which of them it named apart from a file already there, and what it could not convert and why.
+TEST(FileToolsViews, ConvertGoesOnPastAnUnreadableImageAndSaysWhatItWrote) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(drawnPhoto(7).save(dir.filePath("a.jpg"), "jpeg", 90));
+    ASSERT_TRUE(drawnPhoto(8).save(dir.filePath("-rf.png"), "png"));
+    ASSERT_TRUE(writeFixture(dir.filePath("broken.jpg"), "not a picture"));
+    ASSERT_TRUE(drawnPhoto(9).save(dir.filePath("c.jpg"), "jpeg", 90));
+    QmlHarness qml;
+    QQuickItem* root = qml.loadUrl(ModuleFiles::url("FileTools/FileToolsView"), {900, 700});
+    ASSERT_NE(root, nullptr) << qml.warnings().join('\n').toStdString();
+    clickItem(qml, findItem(root, "toolCard_convert"));
+    ASSERT_EQ(root->property("active").toString(), "convert");
+    // What the chooser hands back.
+    root->setProperty("inputs", QStringList{dir.filePath("a.jpg"), dir.filePath("-rf.png"),
+                                            dir.filePath("broken.jpg"), dir.filePath("c.jpg")});
+    qml.settle();
+    clickItem(qml, qml.find("runButton"));
+    QQuickItem* message = qml.find("toolMessage");
+    ASSERT_TRUE(message);
+    ASSERT_TRUE(Wait::until([&] { return !message->property("text").toString().isEmpty(); }));
+    EXPECT_EQ(message->property("text").toString(),
+              "Converted 3 of 4 images. Named apart from files already there: “-rf 2.png”. Not converted: "
+              "“broken.jpg” could not be read: it holds no picture this program can read.");
+    for (const char* made : {"a.png", "-rf 2.png", "c.png"})
+        EXPECT_TRUE(QFileInfo::exists(dir.filePath(made))) << made;
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("broken.png")));
+    EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join('\n').toStdString();
 }

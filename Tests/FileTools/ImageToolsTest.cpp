@@ -59,9 +59,15 @@ TEST(ImageTools, PdfsHaveOnePagePerImageAndPrintDocuments) {
         ASSERT_EQ(r.error, QString()) << name;
         EXPECT_GE(pdfPages(r.path), QByteArray(name) == "long.txt" ? 2 : 1) << name;
     }
-    // A failure leaves no file.
+    // An image that cannot be read leaves out its page and says why; the others are printed.
     images << dir.filePath("missing.jpg");
-    EXPECT_FALSE(ImageTools::imagesToPdf(images, dir.filePath("broken.pdf")).error.isEmpty());
+    const ToolResult most = ImageTools::imagesToPdf(images, dir.filePath("most.pdf"));
+    ASSERT_EQ(most.error, QString());
+    EXPECT_EQ(pdfPages(most.path), 3);
+    EXPECT_EQ(most.failures, QStringList{"“missing.jpg” could not be read: it is no longer there."});
+    // With nothing to print, the failure leaves no file.
+    EXPECT_FALSE(
+        ImageTools::imagesToPdf({dir.filePath("missing.jpg")}, dir.filePath("broken.pdf")).error.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("broken.pdf")));
 }
 

@@ -14,7 +14,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -84,6 +86,28 @@ TEST_F(FinderTest, CopiesGroupAndNothingElseJoins) {
             << name;
     EXPECT_GT(PhotoHash::distance(base, SimilarPhotoFinder::read(file("other.jpg"))->hash),
               PhotoHash::similarDistance + 5);
+}
+
+// Documents and texts beside the photos are never opened: their access times stay (set older
+// than their modification times, which the kernel's relatime rule would move on any read). A
+// photo whose name says nothing is still found by its first bytes.
+TEST_F(FinderTest, OpensOnlyWhatNameOrFirstBytesSayIsAPicture) {
+    ASSERT_TRUE(drawnPhoto(7).save(file("unnamed"), "jpeg", 92));
+    ASSERT_TRUE(writeFixture(file("report.pdf"), "%PDF-1.4\n1 0 obj\n<<>>\nendobj\n"));
+    ASSERT_TRUE(writeFixture(file("notes.txt"), "plain words\n"));
+    ASSERT_TRUE(writeFixture(file("README"), "plain words without a name that says so\n"));
+    const timespec times[2] = {{1700000000, 0}, {1710000000, 0}};
+    for (const char* name : {"report.pdf", "notes.txt", "README"})
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(file(name)).constData(), times, 0), 0) << name;
+    SimilarPhotoFinder f;
+    scan(f);
+    ASSERT_EQ(f.groups().size(), 1);
+    EXPECT_TRUE(paths(f.groups()[0].toList()).contains("unnamed"));
+    for (const char* name : {"report.pdf", "notes.txt", "README"}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(file(name)).constData(), &st), 0);
+        EXPECT_EQ(st.st_atim.tv_sec, 1700000000) << name << " was opened";
+    }
 }
 
 TEST_F(FinderTest, TrashMovesOnlyWhatWasConfirmedAndTicked) {

@@ -1,6 +1,7 @@
 // The inspector's loader: the argument area, the open-files listing, the signature texts, the
 // two-step publication and its generations, and the explanations of known process names.
 #include "Core/Processes/ProcessDetailLoader.h"
+#include "Core/Base/FileName.h"
 #include "Core/Processes/ProcessExplainer.h"
 #include "Tests/Support/Wait.h"
 
@@ -26,22 +27,23 @@ TEST(ProcessDetailLoaderTest, ReadsTheArgumentArea) {
         hundred << "a" + QByteArray::number(i);
     const auto words = ProcessDetailLoader::parseArgumentArea(area(hundred));
     ASSERT_TRUE(words);
-    EXPECT_EQ(words->split(' ').size(), 64);
-    EXPECT_TRUE(words->endsWith("a63"));
+    EXPECT_EQ(words->size(), 64);
+    EXPECT_EQ(words->last(), "a63");
 
     struct Case {
         QByteArray area;
-        std::optional<QString> text;
+        std::optional<QStringList> words;
     };
     const Case cases[] = {
-        {area({"tool", "-x", "", "after"}), QString("tool -x")}, // stops at an empty argument
-        {area({"tool", "\xff"}), QString("tool \uFFFD")},        // repaired, not dropped
+        {area({"tool", "-x", "", "after"}), QStringList{"tool", "-x"}}, // stops at an empty argument
+        {area({"tool", "\xff\xfe", "a b"}), QStringList{"tool", FileName::fromBytes(QByteArray("\xff\xfe")),
+                                                        "a b"}}, // by the bytes, each word whole
         {area({}), std::nullopt},
         {QByteArray("\x01\0\0\0", 4), std::nullopt},              // too short
         {QByteArray("\x01\0\0\0/bin/x\0\0\0", 13), std::nullopt}, // ends in the padding
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ProcessDetailLoader::parseArgumentArea(c.area), c.text) << c.area.toHex().toStdString();
+        EXPECT_EQ(ProcessDetailLoader::parseArgumentArea(c.area), c.words) << c.area.toHex().toStdString();
     EXPECT_EQ(ProcessDetailLoader::organization("Developer ID Application: Example Ltd (AB12CD)"),
               "Example Ltd");
     EXPECT_EQ(ProcessDetailLoader::organization("Software Signing"), "Software Signing");
@@ -84,6 +86,20 @@ TEST(ProcessDetailLoaderTest, ReadsTheOpenFilesListing) {
     EXPECT_EQ(f.connections[2].remoteHost, std::nullopt);
     EXPECT_EQ(f.connections[2].id(), "7u-*:5353");
 
+    // lsof's escapes undone once; a line whose descriptor the kernel still links is read by it.
+    const QString escaped = header + "srv 10 me 3r REG 8,1 1 40 /tmp/held\\xffname.txt\n"
+                                     "srv 10 me 4r REG 8,1 1 41 /tmp/held\\\\xffname.txt\n"
+                                     "srv 10 me mem REG 8,1 1 42 /tmp/two\\nlines\\x\n";
+    EXPECT_EQ(ProcessDetailLoader::parseOpenFiles(escaped).files,
+              (QStringList{FileName::fromBytes(QByteArray("/tmp/held\xff"
+                                                          "name.txt")),
+                           "/tmp/held\\xffname.txt", "/tmp/two\nlines\\x"}));
+    const OpenFiles linked =
+        ProcessDetailLoader::parseOpenFiles(escaped, [](const QString& fd, const QString& node) {
+            return fd == "4r" && node == "41" ? QStringLiteral("/by/link") : QString();
+        });
+    EXPECT_EQ(linked.files[1], "/by/link");
+
     QString many = header;
     for (int i = 0; i < 1000; ++i)
         many += QString("p 1 me %1r REG 8,1 1 %1 /f%1\n").arg(i);
@@ -103,7 +119,7 @@ struct SlowSources {
     int listings = 0;
     ProcessDetailLoader::Options options() {
         ProcessDetailLoader::Options o;
-        o.arguments = [](qint32 pid) { return std::optional<QString>("run " + QString::number(pid)); };
+        o.arguments = [](qint32 pid) { return std::optional<QStringList>({"run", QString::number(pid)}); };
         o.nameOf = [](qint32 pid) { return pid > 0 ? std::optional<QString>("parent") : std::nullopt; };
         o.signature = [](const QString&) {
             return Signature{"sig", ProcessDetailInfo::SignatureKind::developer};
@@ -149,7 +165,7 @@ TEST(ProcessDetailLoaderTest, PublishesOnlyTheNewestLoad) {
     EXPECT_EQ(loader.info().threads, 3);
     EXPECT_EQ(loader.info().startedAt, QDateTime::fromSecsSinceEpoch(500)); // the row's, as fallback
     ASSERT_TRUE(Wait::equal([&] { return loader.info().signature; }, "sig"));
-    EXPECT_EQ(loader.info().arguments, "run 5");
+    EXPECT_EQ(loader.info().arguments, QStringList({"run", "5"}));
     EXPECT_EQ(loader.info().parentName, "parent");
     EXPECT_FALSE(loader.info().filesLoaded);
 

@@ -174,3 +174,50 @@ TEST(ProcessListInput, AFilterThatHidesTheSelectionClosesTheInspector) {
         EXPECT_FALSE(s.inspectorShown());
     }
 }
+
+// Two programs of one name, neither of them an app of its own (the fixture's two runs of "yes"):
+// each Apps row says what tells it apart, as the app panel says it of its members; a row whose
+// name is its own says nothing more.
+TEST(ProcessListInput, AppsRowsOfOneNameSayWhatTellsThemApart) {
+    Settings::shared().set("processes.tab", "Apps");
+    MovingFixture procs;
+    QmlHarness h;
+    QQuickItem* root = h.loadUrl(ModuleFiles::url("Processes/ProcessesView"), QSize(1000, 700));
+    ASSERT_TRUE(root) << h.warnings().join('\n').toStdString();
+    auto* page = root->findChild<ProcessesPage*>("processesPage");
+    ASSERT_TRUE(page);
+    auto* apps = static_cast<KeyedList<AppGroup, QString>*>(page->appsModel());
+    const auto twins = [&] {
+        int n = 0;
+        for (const AppGroup& g : apps->items())
+            n += g.name == "yes";
+        return n;
+    };
+    ASSERT_TRUE(Wait::until([&] { return twins() == 2; }));
+    h.settle();
+    QHash<QString, int> named;
+    for (const AppGroup& g : apps->items())
+        ++named[g.name];
+    QStringList drawn;
+    for (QQuickItem* t : itemsNamed(root, "appTell"))
+        if (t->isVisible()) drawn << t->property("text").toString();
+    QStringList wanted;
+    for (int i = 0; i < apps->rowCount(); ++i) {
+        const AppGroup& g = apps->items()[i];
+        const QString tell = apps->data(apps->index(i), apps->roleOf("tell")).toString();
+        SCOPED_TRACE(g.name.toStdString());
+        EXPECT_EQ(tell, named.value(g.name) > 1 ? "PID " + QString::number(g.mainPid) : QString());
+        if (!tell.isEmpty()) wanted << tell;
+    }
+    drawn.sort();
+    wanted.sort();
+    EXPECT_EQ(drawn, (QStringList{"PID 430", "PID 431"}));
+    EXPECT_EQ(wanted, drawn);
+
+    // One of them ends: the other's name is its own again, and it says nothing more.
+    ASSERT_TRUE(QDir(procs.dir.filePath("proc/431")).removeRecursively());
+    ASSERT_TRUE(Wait::until([&] { return twins() == 1; }));
+    for (int i = 0; i < apps->rowCount(); ++i)
+        if (apps->items()[i].name == "yes")
+            EXPECT_EQ(apps->data(apps->index(i), apps->roleOf("tell")).toString(), "");
+}

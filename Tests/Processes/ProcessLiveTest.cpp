@@ -3,8 +3,11 @@
 // the inspector's readings of a live process, per-process traffic and quitting.
 #include "Core/Base/FileName.h"
 #include "Core/Processes/AppNetworkMonitor.h"
+#include "Core/Processes/ProcessDerivation.h"
 #include "Core/Processes/ProcessDetailLoader.h"
+#include "Core/Processes/ProcessInspector.h"
 #include "Core/Processes/ProcessMonitor.h"
+#include "Core/Processes/ProcessesPage.h"
 #include "Platform/Kernel/LinuxProcesses.h"
 #include "Platform/Kernel/Roots.h"
 #include "Tests/Support/HostileNames.h"
@@ -20,6 +23,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -31,11 +35,13 @@
 #include <fcntl.h>
 #include <linux/magic.h>
 #include <memory>
+#include <pwd.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/vfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
@@ -57,6 +63,41 @@ struct Child {
         p->kill();
         p->waitForFinished();
     }
+};
+
+// A shell the test starts on `script` (its words after "$0" are `args`), waiting on an input the
+// test holds: it ends when it is killed or its input closes.
+struct WaitingShell {
+    pid_t pid = 0; // 0 once it was waited for: the pid may be another's then
+    int input = -1;
+    explicit WaitingShell(const QByteArray& script, QList<QByteArray> args = {}) {
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
+        QList<QByteArray> words{"/bin/sh", "-c", script, "sh"};
+        words += args;
+        std::vector<char*> argv;
+        for (QByteArray& w : words)
+            argv.push_back(w.data());
+        argv.push_back(nullptr);
+        if (posix_spawn(&pid, "/bin/sh", &actions, nullptr, argv.data(), environ) != 0) pid = 0;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(fds[0]);
+        input = fds[1];
+    }
+    WaitingShell(const WaitingShell&) = delete;
+    WaitingShell& operator=(const WaitingShell&) = delete;
+    void end() {
+        if (input >= 0) ::close(input);
+        input = -1;
+        if (pid <= 0) return;
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        pid = 0;
+    }
+    ~WaitingShell() { end(); }
 };
 
 QString ps(qint32 pid, const char* field) {
@@ -480,28 +521,10 @@ TEST(ProcessLiveTest, RemembersAKilledChildByWhatItRan) {
     ProcessMonitor::Options o;
     o.clock = [&] { return QDateTime::currentDateTime().addSecs(offset); };
     ProcessMonitor m(o);
-    int input[2];
-    ASSERT_EQ(::pipe2(input, O_CLOEXEC), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, input[0], 0);
-    char sh[] = "/bin/sh", dashC[] = "-c", script[] = "read line";
-    char* argv[] = {sh, dashC, script, nullptr};
-    pid_t child = 0;
-    ASSERT_EQ(posix_spawn(&child, sh, &actions, nullptr, argv, environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(input[0]);
-    struct Reap {
-        pid_t pid;
-        int fd;
-        ~Reap() {
-            ::close(fd);
-            if (pid <= 0) return; // waited for: the pid may be another's now
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, nullptr, 0);
-        }
-    } reap{child, input[1]};
-    const QString ran = QFileInfo(sh).canonicalFilePath();
+    WaitingShell reap("read line");
+    const pid_t child = reap.pid;
+    ASSERT_GT(child, 0);
+    const QString ran = QFileInfo("/bin/sh").canonicalFilePath();
     QTest::qWait(200);
     sampleTwice(m, 200);
     const ProcessRow* alive = rowOf(m, child);
@@ -560,8 +583,8 @@ TEST(ProcessLiveTest, InspectsALiveProcess) {
     QTest::qWait(100);
     const auto words = ProcessDetailLoader::arguments(child.pid());
     ASSERT_TRUE(words);
-    EXPECT_EQ(words->split(' ').size(), 64);
-    EXPECT_TRUE(words->startsWith("/usr/bin/sleep 600 0"));
+    EXPECT_EQ(words->size(), 64);
+    EXPECT_EQ(words->mid(0, 3), QStringList({"/usr/bin/sleep", "600", "0"}));
     EXPECT_EQ(ProcessDetailLoader::name(child.pid()), "sleep");
     EXPECT_EQ(ProcessDetailLoader::name(0), std::nullopt);
     EXPECT_TRUE(ProcessMonitor::startTime(child.pid()));
@@ -585,6 +608,95 @@ TEST(ProcessLiveTest, InspectsALiveProcess) {
         if (c.remotePort == QString::number(v4.serverPort()) && c.remoteHost == "127.0.0.1")
             connected = c.state == "ESTABLISHED";
     EXPECT_TRUE(connected);
+}
+
+// A child holding hostile names open, started with words that are not UTF-8 and a word with a
+// space: the inspector lists each file by its bytes (a byte that is not UTF-8 and the four
+// characters "\xff" in a name read apart) and shows where each word of the command ends.
+TEST(ProcessLiveTest, InspectorShowsOpenFilesAndTheCommandByTheirBytes) {
+    QTemporaryDir dir;
+    const QByteArray top = FileName::toBytes(dir.path());
+    const QByteArray held[] = {"held\xff"
+                               "name.txt",
+                               "held\\xffname.txt", "two\nlines", "back\\slash"};
+    for (const QByteArray& n : held)
+        ASSERT_TRUE(writeHostile(top, n, "x"));
+    QList<QByteArray> args;
+    for (const QByteArray& n : held)
+        args << top + '/' + n;
+    args << "\xff\xfe"
+         << "a b";
+    WaitingShell shell("exec 3<\"$1\" 4<\"$2\" 5<\"$3\" 6<\"$4\"; read line", args);
+    const pid_t child = shell.pid;
+    ASSERT_GT(child, 0);
+    const auto unlinkOdd = qScopeGuard([&] {
+        shell.end();
+        ::unlink((top + "/held\xff"
+                        "name.txt")
+                     .constData()); // QTemporaryDir cannot name it
+    });
+    const QByteArray lastFd = "/proc/" + QByteArray::number(child) + "/fd/6";
+    ASSERT_TRUE(Wait::until([&] { return ::access(lastFd.constData(), F_OK) == 0; }, 5000));
+
+    ProcessDetailLoader loader;
+    ProcessRow row;
+    row.pid = child;
+    row.ppid = qint32(getpid());
+    row.name = "sh";
+    row.path = "/bin/sh";
+    loader.load(row);
+    ASSERT_TRUE(Wait::until([&] { return loader.info().filesLoaded; }, 20000));
+    const QVariantMap panel = ProcessInspector::process(row, loader.info(), {});
+    QStringList shown;
+    for (const QVariant& v : panel["openFiles"].toList())
+        shown << v.toString();
+    for (const QByteArray& n : held)
+        EXPECT_TRUE(shown.contains(FileName::displayPath(FileName::fromBytes(top + '/' + n))))
+            << n.toHex().toStdString() << "\n"
+            << shown.join('\n').toStdString();
+    EXPECT_TRUE(shown.contains(FileName::displayPath(dir.path()) + "/held\\xFFname.txt"));
+    EXPECT_TRUE(shown.contains(FileName::displayPath(dir.path()) + "/held\\\\xffname.txt"));
+    const QString command = panel["command"].toString();
+    EXPECT_TRUE(command.endsWith(" \\xFF\\xFE \"a b\"")) << command.toStdString();
+    EXPECT_FALSE(command.contains(QChar(0xFFFD)) || command.contains('\n')) << command.toStdString();
+}
+
+// An account the user database does not know: "Mine" still holds the processes of its uid. Run
+// as root, the test becomes such an account in a child; otherwise there is none to become.
+TEST(ProcessLiveTest, MineHoldsTheProcessesOfAnAccountWithoutAnEntry) {
+    if (::getuid() != 0) GTEST_SKIP() << "only root can become an account without an entry";
+    constexpr uid_t kNoEntry = 54321;
+    if (::getpwuid(kNoEntry)) GTEST_SKIP() << "the account has an entry here";
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        std::string out = "ok";
+        if (::setgid(kNoEntry) != 0 || ::setuid(kNoEntry) != 0) {
+            out = "cannot become the account";
+        } else {
+            ProcessQuery q;
+            q.filter = "Mine";
+            q.loginName = ProcessesPage::loginName();
+            const ProcessMatcher mine(q);
+            const auto list = Platform::ProcessTable().list();
+            bool found = false;
+            for (const Platform::ProcessEntry& e : list.value_or(QList<Platform::ProcessEntry>{}))
+                if (e.pid == ::getpid()) found = mine.passes(e.user, ProcessKind::background, e.comm);
+            if (!found) out = "not mine: login \"" + q.loginName.toStdString() + "\"";
+        }
+        (void)!::write(fds[1], out.data(), out.size());
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    std::string out;
+    char buf[256];
+    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;)
+        out.append(buf, size_t(n));
+    ::close(fds[0]);
+    ::waitpid(pid, nullptr, 0);
+    EXPECT_EQ(out, "ok");
 }
 
 TEST(ProcessLiveTest, CountsLoopbackTrafficPerProcess) {

@@ -506,7 +506,7 @@ TEST(ProcessInspector, CopyGroupAndQuitTexts) {
     EXPECT_EQ(text.split('\n').size(), 7);
     EXPECT_EQ(text, "<b>tool</b> (PID 77)\nKind: Background · User: me\nPath: /bin/tool\nStarted: unknown\n"
                     "Running for: unknown\nCPU: 1.5% · Memory: 1 MB\nSignature: ");
-    info.arguments = "tool --flag";
+    info.arguments = {"tool", "--flag"};
     EXPECT_TRUE(ProcessInspector::copyText(r, info, QDateTime::currentDateTime())
                     .endsWith("\n\nCommand: tool --flag"));
 

@@ -97,6 +97,15 @@ TEST(ProcessRulesTest, KindsComeInRuleOrder) {
     EXPECT_FALSE(ProcessRules::terminalUser(sudo, me));
     mine.terminal = false;
     EXPECT_FALSE(ProcessRules::terminalUser(mine, me));
+    // Off a terminal: the user's own process of their own login is theirs; a root one is not.
+    mine.loginUid = me;
+    EXPECT_EQ(ProcessRules::terminalUser(mine, me), std::optional<qint64>(me));
+    EXPECT_EQ(
+        ProcessRules::kind("/usr/bin/stress-ng", me, "u", false, me, ProcessRules::terminalUser(mine, me)),
+        ProcessKind::background);
+    sudo.terminal = false;
+    sudo.loginUid = me;
+    EXPECT_FALSE(ProcessRules::terminalUser(sudo, me));
     for (ProcessKind k :
          {ProcessKind::app, ProcessKind::background, ProcessKind::system, ProcessKind::otherUser})
         EXPECT_EQ(processKindFrom(processKindText(k)), k);

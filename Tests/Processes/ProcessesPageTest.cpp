@@ -98,7 +98,7 @@ struct Rig {
         o.network = net.get();
         o.gpu = &gpu;
         o.settings = &settings;
-        o.loader.arguments = [](qint32) { return std::optional<QString>("tool --x"); };
+        o.loader.arguments = [](qint32) { return std::optional<QStringList>({"tool", "--x"}); };
         o.loader.nameOf = [](qint32) { return std::optional<QString>("init"); };
         o.loader.signature = [](const QString&) { return Signature{"No code signature", {}}; };
         o.loader.openFiles = [](qint32) { return OpenFiles{}; };

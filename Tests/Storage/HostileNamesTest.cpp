@@ -32,6 +32,7 @@
 #include <QDBusVirtualObject>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QProcess>
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QTest>
@@ -207,6 +208,29 @@ TEST_F(HostileTree, CompressKeepsEveryMemberByItsBytesAndExtractReportsHonestly)
     for (const HostileName& n : hostileNames())
         expected.insert("tree/" + n.rel);
     EXPECT_EQ(members, expected);
+    // Each entry says for itself whether its name is UTF-8: the one that is not takes the mark
+    // from none of the others. A name not composed goes unmarked, or a reader would compose it
+    // into its twin's.
+    const std::optional<QByteArray> bytes = bytesAt(FileName::toBytes(zip));
+    ASSERT_TRUE(bytes);
+    QHash<QByteArray, bool> markedUtf8;
+    for (qsizetype at = 0;
+         (at = bytes->indexOf(QByteArray("PK\x01\x02", 4), at)) >= 0 && at + 46 <= bytes->size(); ++at) {
+        const auto u16 = [&](qsizetype off) {
+            return uint(uchar(bytes->at(at + off))) | uint(uchar(bytes->at(at + off + 1))) << 8;
+        };
+        markedUtf8.insert(bytes->mid(at + 46, qsizetype(u16(28))), (u16(8) & 0x800) != 0);
+    }
+    for (const HostileName& n : hostileNames()) {
+        SCOPED_TRACE(n.label);
+        const QByteArray member = "tree/" + n.rel;
+        ASSERT_TRUE(markedUtf8.contains(member));
+        const bool ascii = std::all_of(member.begin(), member.end(), [](char c) { return uchar(c) < 0x80; });
+        const QString text = QString::fromUtf8(member);
+        if (!ascii)
+            EXPECT_EQ(markedUtf8.value(member), FileName::isValidUtf8(member.toStdString()) &&
+                                                    text.normalized(QString::NormalizationForm_C) == text);
+    }
 
     // Back out of the archive: every file there again, byte for byte.
     FileToolActions actions;
@@ -260,14 +284,26 @@ TEST_F(HostileTree, CopyPathHandsOutTheExactBytesAsURIsAndText) {
     EXPECT_EQ(lines[4], "$'" + top + "/bad\\xFFname.jpg'");
     EXPECT_EQ(lines[7], top + "/-rf.jpg");
     EXPECT_EQ(lines[8], "$'" + top + "/   '");
-    EXPECT_EQ(lines[9], "$'" + top + "/nel\\u0085.jpg'");
-    EXPECT_EQ(lines[10], "$'" + top + "/ls\\u2028.jpg'");
+    EXPECT_EQ(lines[9], "$'" + top + "/nel\\xC2\\x85.jpg'");
+    EXPECT_EQ(lines[10], "$'" + top + "/ls\\xE2\\x80\\xA8.jpg'");
     EXPECT_EQ(lines[13], "$'" + top + "/space.jpg '");
     // Nor does a reader that also breaks lines at U+0085, U+2028 or U+2029.
     static const QRegularExpression anyBreak(
         QString::fromUtf8("\r\n|[\n\r\x0b\x0c\x1c-\x1e\u0085\u2028\u2029]"));
     EXPECT_EQ(QString::fromUtf8(d->data("text/plain")).split(anyBreak).size(), paths.size());
     EXPECT_FALSE(d->data("text/plain").contains("\xe2\x80\xae")) << "no reordering mark raw";
+    // A shell reads each quoted line back as the path's bytes, in a locale that is not UTF-8 too.
+    for (int i = 0; i < paths.size(); ++i) {
+        if (!lines[i].startsWith("$'")) continue;
+        SCOPED_TRACE(hostileNames()[i].label);
+        QProcess sh;
+        QProcessEnvironment env;
+        env.insert("LC_ALL", "C");
+        sh.setProcessEnvironment(env);
+        sh.start("/bin/bash", {"-c", "printf %s " + QString::fromUtf8(lines[i])});
+        ASSERT_TRUE(sh.waitForFinished(10000));
+        EXPECT_EQ(sh.readAllStandardOutput(), FileName::toBytes(paths[i]));
+    }
 }
 
 // A stand-in file manager on a private session bus, logging what it is asked to show.
@@ -333,15 +369,23 @@ TEST_F(HostileTree, OpenAndRevealWithNothingToHandToSayWhatWasAsked) {
         return out;
     };
     BrowserDesk desk;
+    NodeActions node; // Largest Files' and the charts' menus
     const QList<HostileName> names = hostileNames();
     for (int i = 0; i < names.size(); ++i) {
         SCOPED_TRACE(names[i].label);
-        desk.open({paths[i]});
-        const auto [title, message] = alert();
-        EXPECT_EQ(title, "No application here opens “" + FileName::displayLast(paths[i]) + "”.");
-        EXPECT_EQ(message, "Nothing on this desktop is set to open this kind of file. It is at " +
-                               FileName::displayPath(paths[i]) + ".");
-        EXPECT_FALSE(misleads(title) || misleads(message)) << title.toStdString() << message.toStdString();
+        for (const bool fromNode : {false, true}) {
+            if (fromNode)
+                node.open(paths[i]);
+            else
+                desk.open({paths[i]});
+            const auto [title, message] = alert();
+            EXPECT_EQ(title, "No application here opens “" + FileName::displayLast(paths[i]) + "”.")
+                << fromNode;
+            EXPECT_EQ(message, "Nothing on this desktop is set to open this kind of file. It is at " +
+                                   FileName::displayPath(paths[i]) + ".");
+            EXPECT_FALSE(misleads(title) || misleads(message))
+                << title.toStdString() << message.toStdString();
+        }
     }
     // Two files of one folder: one alert, naming both.
     StorageBrowser browser;

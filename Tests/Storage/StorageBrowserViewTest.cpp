@@ -15,7 +15,9 @@
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QQuickWindow>
 #include <QWheelEvent>
+#include <sys/stat.h>
 
 namespace {
 StorageBrowser* browserOf(QQuickItem* root) {
@@ -33,6 +35,18 @@ Item {
         backLabel: "Treemap"
     }
 })";
+
+// The browser screen over `folder`, once it is listed; null when it does not load.
+QQuickItem* browse(QmlHarness& h, const QString& folder) {
+    IconCache::install(h.engine());
+    QQuickItem* root = h.load(kDocument, {1100, 600});
+    if (!root) return nullptr;
+    StorageBrowser* b = browserOf(root);
+    b->show(BrowserLocation::ofFolder(folder));
+    if (!Wait::until([&] { return !b->loading(); }, 5000)) return nullptr;
+    h.settle();
+    return root;
+}
 } // namespace
 
 TEST(StorageBrowserView, RowsKeysAndWindows) {
@@ -388,6 +402,39 @@ TEST(QuickLookPreview, KindsOfFile) {
     EXPECT_FALSE(q.panelReady());
 }
 
+// A file whose contents cannot be read shows its card with the reason, not a card alone.
+TEST(QuickLookPreview, SaysWhyAFileCannotBeShown) {
+    StorageFixture f;
+    ASSERT_EQ(::mkfifo(f.bytes("pipe.txt").c_str(), 0600), 0);
+    f.file("closed.txt", 10);
+    ASSERT_EQ(::chmod(f.bytes("closed.txt").c_str(), 0), 0);
+    const bool owner = ::getuid() == 0; // root reads it all the same
+    QmlHarness h;
+    QQuickItem* root =
+        h.load("import QtQuick\nimport Rurodida\nItem { property var win: QuickLookWindow {} }");
+    ASSERT_TRUE(root) << h.warnings().join('\n').toStdString();
+    auto* win = qvariant_cast<QQuickWindow*>(root->property("win"));
+    ASSERT_TRUE(win);
+    const std::pair<const char*, QString> cases[] = {
+        {"pipe.txt", "Its contents cannot be shown: it is not a regular file."},
+        {"closed.txt",
+         owner ? QString() : QStringLiteral("Its contents cannot be shown: Permission denied.")},
+    };
+    for (const auto& [name, reason] : cases) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(QuickLook::shared().show({f.path(name)}));
+        ASSERT_TRUE(
+            Wait::until([&] { return QuickLook::shared().mode() == (reason.isEmpty() ? "text" : "facts"); }));
+        ASSERT_TRUE(Wait::until([&] { return QuickLook::shared().unreadable() == reason; }));
+        h.settle();
+        QQuickItem* line = findItem(win->contentItem(), "quickLookUnreadable");
+        ASSERT_TRUE(line);
+        EXPECT_EQ(line->property("text").toString(), reason);
+        EXPECT_EQ(line->isVisible(), !reason.isEmpty());
+    }
+    QuickLook::shared().close();
+}
+
 TEST(StorageBrowserView, AwkwardNamesKeepOneLineRows) {
     StorageFixture f;
     const QByteArray names[] = {"new\nline.txt", "tab\there.txt", "rtl\xe2\x80\xaetxt.exe",
@@ -400,13 +447,9 @@ TEST(StorageBrowserView, AwkwardNamesKeepOneLineRows) {
         ::close(fd);
     }
     QmlHarness h;
-    IconCache::install(h.engine());
-    QQuickItem* root = h.load(kDocument, {1100, 600});
+    QQuickItem* root = browse(h, f.path());
     ASSERT_TRUE(root) << h.warnings().join('\n').toStdString();
     StorageBrowser* b = browserOf(root);
-    b->show(BrowserLocation::ofFolder(f.path()));
-    ASSERT_TRUE(Wait::until([&] { return !b->loading(); }, 5000));
-    h.settle();
     for (const QByteArray& n : names) {
         SCOPED_TRACE(n.toHex().constData());
         const QString name = FileName::fromBytes(n);
@@ -429,6 +472,59 @@ TEST(StorageBrowserView, AwkwardNamesKeepOneLineRows) {
     b->trash({FileName::fromBytes(f.bytes().c_str() + QByteArray("/rtl\xe2\x80\xaetxt.exe"))});
     EXPECT_EQ(b->trashPromptTitle(), QStringLiteral("Move “rtl\\u202Etxt.exe” to the Trash?"));
     b->answerTrash(false);
+    EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
+}
+
+// Folders of hostile names: the last crumb of each shows its name through the helper on one line,
+// so a byte that is not UTF-8 and a real U+FFFD read apart; a file whose extension ends in a
+// space says so in its Kind column.
+TEST(StorageBrowserView, CrumbsAndKindsShowNamesByTheirBytes) {
+    StorageFixture f;
+    const QByteArray folders[] = {"rtl\xe2\x80\xae"
+                                  "rid",
+                                  "bad\xff"
+                                  "dir",
+                                  "bad\xef\xbf\xbd"
+                                  "dir",
+                                  "evil\nname"};
+    for (const QByteArray& n : folders)
+        ASSERT_EQ(::mkdir((f.bytes() + "/" + n.toStdString()).c_str(), 0755), 0);
+    f.file("trail.txt ", 10);
+    QmlHarness h;
+    QQuickItem* root = browse(h, f.path());
+    ASSERT_TRUE(root) << h.warnings().join('\n').toStdString();
+    StorageBrowser* b = browserOf(root);
+    QQuickItem* row = findItem(root, "browserRow:trail.txt ");
+    ASSERT_TRUE(row);
+    QQuickItem* kind = findItem(row, "browserRowKind");
+    ASSERT_TRUE(kind);
+    EXPECT_EQ(kind->property("text").toString(), "TXT\\x20 file");
+
+    QStringList lastTitles;
+    for (const QByteArray& n : folders) {
+        SCOPED_TRACE(n.toHex().constData());
+        const QString path = FileName::fromBytes(QByteArray::fromStdString(f.bytes()) + '/' + n);
+        b->show(BrowserLocation::ofFolder(path));
+        ASSERT_TRUE(Wait::until([&] { return !b->loading(); }, 5000));
+        h.settle();
+        QList<QQuickItem*> buttons, todo{findItem(root, "crumbTrail")};
+        ASSERT_TRUE(todo[0]);
+        while (!todo.isEmpty()) {
+            QQuickItem* i = todo.takeFirst();
+            if (QString(i->metaObject()->className()).startsWith("StorageButton")) buttons << i;
+            todo << i->childItems();
+        }
+        ASSERT_FALSE(buttons.isEmpty());
+        const QString title = buttons.last()->property("title").toString();
+        EXPECT_EQ(title, FileName::display(FileName::fromBytes(n)));
+        EXPECT_FALSE(title.contains('\n') || title.contains(QChar(0x202E))) << title.toStdString();
+        EXPECT_EQ(buttons.last()->property("tooltip").toString(), FileName::displayPath(path));
+        lastTitles << title;
+    }
+    EXPECT_EQ(lastTitles, QStringList({"rtl\\u202Erid", "bad\\xFFdir",
+                                       QString::fromUtf8("bad\xef\xbf\xbd"
+                                                         "dir"),
+                                       "evil\\nname"}));
     EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
 }
 

@@ -1,5 +1,6 @@
 // The storage screen built offscreen over a scanner of its own: what fills it in each state of
 // the scan, the chips and the browser, the system-data sheet and the growth popover.
+#include "Core/Base/FileName.h"
 #include "Core/Base/Fmt.h"
 #include "Core/Monitor/VolumeReader.h"
 #include "Core/Storage/ScanGrowth.h"
@@ -135,6 +136,17 @@ TEST_F(StorageViewTest, ContentFollowsTheScannerState) {
     EXPECT_EQ(subtitle(), kDefault);
     EXPECT_TRUE(scanner.root().isValid());
     EXPECT_TRUE(h->warnings().isEmpty()) << h->warnings().join('\n').toStdString();
+}
+
+// The header names a scanned folder of a hostile name the way every other line shows a name.
+TEST_F(StorageViewTest, HeaderShowsTheScannedFolderThroughTheNameHelper) {
+    const QByteArray name = "rtl\xe2\x80\xae"
+                            "rid\nbad\xff";
+    const QByteArray folder = QFile::encodeName(f.path()) + '/' + name;
+    ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
+    ASSERT_TRUE(build());
+    finishScan(FileName::fromBytes(folder));
+    EXPECT_TRUE(subtitle().startsWith(f.path() + "/rtl\\u202Erid\\nbad\\xFF · ")) << subtitle().toStdString();
 }
 
 TEST_F(StorageViewTest, ChipsChooseTheModeAndLeaveTheBrowser) {

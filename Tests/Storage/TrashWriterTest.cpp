@@ -222,6 +222,16 @@ std::string privateTmpfs(const std::string& at) {
         return std::string("skip: a tmpfs cannot be mounted here (") + std::strerror(errno) + ")";
     return {};
 }
+
+// The tmpfs at `vol` stands in for a disk: the mount table the trash reads says so.
+void passForADisk(const std::string& vol) {
+    QByteArray table = readBytes("/proc/self/mountinfo");
+    table.replace(" - tmpfs rurodida-test ", " - ext4 rurodida-test ");
+    ::mkdir((vol + "-proc").c_str(), 0755);
+    ::mkdir((vol + "-proc/self").c_str(), 0755);
+    writeBytes(QByteArray::fromStdString(vol + "-proc/self/mountinfo"), table);
+    ::setenv("RURODIDA_PROCFS", (vol + "-proc").c_str(), 1);
+}
 } // namespace
 
 TEST(TrashWriter, AnotherDriveUsesItsOwnTrash) {
@@ -230,13 +240,7 @@ TEST(TrashWriter, AnotherDriveUsesItsOwnTrash) {
     const std::string vol = f.bytes("vol");
     const std::string result = inChild([&]() -> std::string {
         if (const std::string skip = privateTmpfs(vol); !skip.empty()) return skip;
-        // The tmpfs stands in for a disk: the mount table the trash reads says so.
-        QByteArray table = readBytes("/proc/self/mountinfo");
-        table.replace(" - tmpfs rurodida-test ", " - ext4 rurodida-test ");
-        ::mkdir((vol + "-proc").c_str(), 0755);
-        ::mkdir((vol + "-proc/self").c_str(), 0755);
-        writeBytes(QByteArray::fromStdString(vol + "-proc/self/mountinfo"), table);
-        ::setenv("RURODIDA_PROCFS", (vol + "-proc").c_str(), 1);
+        passForADisk(vol);
         const std::string uid = std::to_string(::getuid());
         std::string out;
         const auto check = [&out](bool ok, const std::string& what) {
@@ -278,6 +282,55 @@ TEST(TrashWriter, AnotherDriveUsesItsOwnTrash) {
         check(!TrashWriter::move(v + "/inner", &error) && error != 0, "a mount point does not move");
         check(!there(v + "/.Trash-" + QString::fromStdString(uid) + "/info/inner.trashinfo"),
               "no record left");
+        return out.empty() ? "ok" : out;
+    });
+    if (result.rfind("skip:", 0) == 0) GTEST_SKIP() << result;
+    EXPECT_EQ(result, "ok");
+}
+
+// A volume whose shared .Trash is open to all without the sticky bit, where the user may make no
+// Trash of their own: the item stays, and the alert says the volume's Trash folder is unsafe.
+TEST(TrashWriter, AVolumeWithAnUnsafeTrashFolderLeavesTheItemAndSaysSo) {
+    StorageFixture f;
+    f.folder("vol");
+    const std::string vol = f.bytes("vol");
+    const std::string result = inChild([&]() -> std::string {
+        if (const std::string skip = privateTmpfs(vol); !skip.empty()) return skip;
+        passForADisk(vol);
+        ::mkdir((vol + "/.Trash").c_str(), 0777);
+        ::chmod((vol + "/.Trash").c_str(), 0777);
+        ::mkdir((vol + "/dir").c_str(), 0777);
+        ::chmod((vol + "/dir").c_str(), 0777);
+        const std::string item = vol + "/dir/c.txt";
+        writeBytes(QByteArray::fromStdString(item), "kept");
+        ::chmod(item.c_str(), 0666);
+        // The volume's top takes no folder of the user's: root gives up root for that.
+        if (::getuid() == 0) {
+            ::chmod(FileName::toBytes(f.path()).constData(), 0755);
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0) return "skip: cannot become nobody";
+        } else {
+            ::chmod(vol.c_str(), 0555);
+        }
+        std::string out;
+        const auto check = [&out](bool ok, const std::string& what) {
+            if (!ok) out += what + "; ";
+        };
+        int error = 0;
+        check(!TrashWriter::move(FileName::fromBytes(item), &error), "moved");
+        check(error == TrashWriter::kUnsafeTrash, "error " + std::to_string(error));
+        check(readBytes(QByteArray::fromStdString(item)) == "kept", "the item stays where it was");
+        QList<StorageActions::Alert> shown;
+        StorageActions actions(StorageActions::answering([&shown](const StorageActions::Alert& a) {
+            shown << a;
+            return 0;
+        }));
+        StorageActions::Result r;
+        actions.trash(QStringList{FileName::fromBytes(item)}, 4,
+                      [&r](const StorageActions::Result& got) { r = got; });
+        check(!r.ok() && r.unsafeTrash == 1 && r.noTrash == 0, "the result names the reason");
+        check(shown.size() == 2 && shown[1].text == StorageActions::unsafeTrashText(),
+              "the failure alert says why: " +
+                  (shown.size() == 2 ? shown[1].text.toStdString() : std::string()));
         return out.empty() ? "ok" : out;
     });
     if (result.rfind("skip:", 0) == 0) GTEST_SKIP() << result;

@@ -66,6 +66,9 @@ void FileToolActions::report(const ToolResult& r, const QString& made, LeftOut w
     m_failed = !r.error.isEmpty();
     m_output = r.path;
     m_message = m_failed ? r.error : QStringLiteral("%1 “%2”.").arg(made, FileName::displayLast(r.path));
+    // The inputs a tool went on without: the file is made, but not of everything chosen.
+    if (!m_failed && !r.failures.isEmpty())
+        m_message += QStringLiteral(" Left out: %1").arg(r.failures.join(QLatin1Char(' ')));
     if (!m_failed && !r.refused.isEmpty()) {
         // What was kept out is part of the outcome: the user should not think the archive whole.
         constexpr int kNamed = 5;
@@ -91,13 +94,37 @@ void FileToolActions::report(const ToolResult& r, const QString& made, LeftOut w
 }
 
 void FileToolActions::convert(const QStringList& paths, const QString& format, int longestSide) {
-    ToolResult last;
-    for (const QString& p : paths) {
-        last = ImageTools::convert(p, format, longestSide, folderFor(p));
-        if (!last.error.isEmpty()) break;
+    if (paths.size() == 1) {
+        report(ImageTools::convert(paths.first(), format, longestSide, folderFor(paths.first())), "Saved");
+        return;
     }
-    report(last, paths.size() > 1 ? QStringLiteral("Converted %1 images; the last is").arg(paths.size())
-                                  : QStringLiteral("Saved"));
+    // Every image is tried: one that cannot be read or written stops none of the others, and the
+    // outcome says what was written where the user would not look for it and what was not.
+    QStringList written, renamed, failures;
+    for (const QString& p : paths) {
+        const ToolResult r = ImageTools::convert(p, format, longestSide, folderFor(p));
+        if (!r.error.isEmpty()) {
+            failures << r.error;
+            continue;
+        }
+        written << r.path;
+        if (FileName::toBytes(r.path.section(QLatin1Char('/'), -1)) !=
+            FileName::toBytes(OutputName::baseOf(p) + QLatin1Char('.') + format))
+            renamed << QStringLiteral("“%1”").arg(FileName::displayLast(r.path));
+    }
+    m_failed = written.isEmpty();
+    m_output = written.value(written.size() - 1);
+    const qsizetype n = paths.size();
+    m_message = written.isEmpty()     ? QStringLiteral("No image was converted.")
+                : written.size() == n ? QStringLiteral("Converted %1 images.").arg(n)
+                                      : QStringLiteral("Converted %1 of %2 images.")
+                                            .arg(QString::number(written.size()), QString::number(n));
+    if (!renamed.isEmpty())
+        m_message += QStringLiteral(" Named apart from files already there: %1.")
+                         .arg(renamed.join(QStringLiteral(", ")));
+    if (!failures.isEmpty())
+        m_message += QStringLiteral(" Not converted: %1").arg(failures.join(QLatin1Char(' ')));
+    emit finished();
 }
 
 void FileToolActions::imagesToPdf(const QStringList& paths) {

@@ -20,15 +20,16 @@ namespace {
 // A document to print is text: anything larger is no such document.
 constexpr qint64 kMaxDocumentBytes = 64 << 20;
 
-QString cannotRead(const QString& path) {
-    return QStringLiteral("“%1” could not be read.").arg(FileName::displayLast(path));
+QString cannotRead(const QString& path, const QString& why = {}) {
+    if (why.isEmpty()) return QStringLiteral("“%1” could not be read.").arg(FileName::displayLast(path));
+    return QStringLiteral("“%1” could not be read: %2.").arg(FileName::displayLast(path), why);
 }
 QString cannotWrite(const QString& path) {
     return QStringLiteral("“%1” could not be written.").arg(FileName::displayLast(path));
 }
 
-QImage load(const QString& path) {
-    return FileImages::read(path);
+QImage load(const QString& path, QString* why = nullptr) {
+    return FileImages::read(path, {}, FileImages::kMaxBytes, why);
 }
 
 // The file is made whole in memory and written by its name's bytes, never replacing anything:
@@ -78,8 +79,9 @@ ToolResult ImageTools::convert(const QString& path, const QString& format, int l
                                const QString& outFolder) {
     if (!writableFormats().contains(format))
         return {{}, QStringLiteral("%1 cannot be written here.").arg(format.toUpper())};
-    QImage image = load(path);
-    if (image.isNull()) return {{}, cannotRead(path)};
+    QString why;
+    QImage image = load(path, &why);
+    if (image.isNull()) return {{}, cannotRead(path, why)};
     if (longestSide > 0 && std::max(image.width(), image.height()) != longestSide)
         image = image.width() >= image.height() ? image.scaledToWidth(longestSide, Qt::SmoothTransformation)
                                                 : image.scaledToHeight(longestSide, Qt::SmoothTransformation);
@@ -90,13 +92,20 @@ ToolResult ImageTools::convert(const QString& path, const QString& format, int l
 }
 
 ToolResult ImageTools::imagesToPdf(const QStringList& paths, const QString& pdfPath) {
+    if (paths.isEmpty()) return {{}, QStringLiteral("No images were chosen.")};
+    // An image that cannot be read leaves out its page, not the others.
     QList<QImage> images;
+    QStringList failures;
     for (const QString& p : paths) {
-        images.append(load(p));
-        if (images.last().isNull()) return {{}, cannotRead(p)};
+        QString why;
+        const QImage image = load(p, &why);
+        if (image.isNull())
+            failures << cannotRead(p, why);
+        else
+            images.append(image);
     }
-    if (images.isEmpty()) return {{}, QStringLiteral("No images were chosen.")};
-    return writePdf(pdfPath, [&](QPdfWriter& pdf) {
+    if (images.isEmpty()) return {{}, failures.join(QLatin1Char(' ')), {}, failures};
+    ToolResult made = writePdf(pdfPath, [&](QPdfWriter& pdf) {
         QPainter painter(&pdf);
         if (!painter.isActive()) return false;
         for (int i = 0; i < images.size(); ++i) {
@@ -109,11 +118,19 @@ ToolResult ImageTools::imagesToPdf(const QStringList& paths, const QString& pdfP
         }
         return painter.end();
     });
+    made.failures = failures;
+    return made;
 }
 
 ToolResult ImageTools::documentToPdf(const QString& path, const QString& pdfPath) {
     const Platform::FileRead in = Platform::readNamedFile(path, kMaxDocumentBytes);
-    if (in.status != Platform::FileRead::read) return {{}, cannotRead(path)};
+    if (in.status != Platform::FileRead::read)
+        return {{},
+                cannotRead(path, in.status == Platform::FileRead::tooLarge
+                                     ? QStringLiteral("it is too large to print")
+                                 : in.status == Platform::FileRead::missing
+                                     ? QStringLiteral("it is no longer there")
+                                     : in.error)};
     const QString text = QString::fromUtf8(in.bytes);
     const QString suffix = QFileInfo(path).suffix().toLower();
     QTextDocument doc;

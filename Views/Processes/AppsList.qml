@@ -87,6 +87,7 @@ Item {
                     required property int index
                     required property string key
                     required property string name
+                    required property string tell
                     required property string icon
                     required property int processes
                     required property int powerLevel
@@ -122,15 +123,28 @@ Item {
                             anchors.left: icon.right
                             anchors.leftMargin: 8
                             anchors.verticalCenter: parent.verticalCenter
-                            width: Math.min(implicitWidth, Math.max(0, nameCell.width - 60))
+                            width: Math.min(implicitWidth, Math.max(0, nameCell.width - 60
+                                                                    - (tellText.visible ? tellText.implicitWidth + 8 : 0)))
                             property bool mayElide: true
                             text: row.name
                             font.pixelSize: 12
                             elide: Text.ElideRight
                         }
+                        // What tells apart rows of one name, as the app panel tells its members apart.
+                        PlainText {
+                            id: tellText
+                            objectName: "appTell"
+                            visible: row.tell.length > 0
+                            anchors.left: nameText.right
+                            anchors.leftMargin: 8
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: row.tell
+                            font.pixelSize: 11
+                            color: Theme.secondaryLabel
+                        }
                         Rectangle {
                             visible: row.processes >= 2
-                            anchors.left: nameText.right
+                            anchors.left: tellText.visible ? tellText.right : nameText.right
                             anchors.leftMargin: 8
                             anchors.verticalCenter: parent.verticalCenter
                             width: badgeText.implicitWidth + 10

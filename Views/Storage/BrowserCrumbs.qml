@@ -111,7 +111,7 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         kind: "plain"
                         title: crumb.modelData.name
-                        tooltip: crumb.modelData.path
+                        tooltip: crumb.modelData.tip
                         fontSize: 12
                         bold: crumb.last
                         textColor: crumb.last ? Theme.label : Theme.secondaryLabel

@@ -40,11 +40,15 @@ QString BrowserDesk::abbrev(const QString& path) const {
 }
 
 QVariantList BrowserDesk::crumbsFor(const QString& path, const QString& volume) {
-    QVariantList out{QVariantMap{{"name", volume}, {"path", QStringLiteral("/")}}};
+    QVariantList out{
+        QVariantMap{{"name", volume}, {"path", QStringLiteral("/")}, {"tip", QStringLiteral("/")}}};
     QString so;
+    // A folder's name is shown, never drawn raw: a line break or a reordering mark in it would
+    // break the bar or spell another name, and two names that differ must read apart.
     for (const QString& piece : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
         so += QLatin1Char('/') + piece;
-        out.append(QVariantMap{{"name", piece}, {"path", so}});
+        out.append(QVariantMap{
+            {"name", FileName::display(piece)}, {"path", so}, {"tip", FileName::displayPath(so)}});
     }
     return out;
 }

@@ -18,7 +18,8 @@ public:
 
     Q_INVOKABLE QString abbrev(const QString& path) const;
     // The volume first (named as the monitor names "/"), then every folder down to the path:
-    // {name, path, last, host}; `host` is the browser, which a crumb's delegate cannot name.
+    // {name, path, tip, last, host}: `name` and `tip` are display text, `path` the folder itself;
+    // `host` is the browser, which a crumb's delegate cannot name.
     Q_INVOKABLE QVariantList crumbs(const QString& path, StorageBrowser* host = nullptr) const;
     Q_INVOKABLE int rowOf(StorageBrowser* browser, const QString& path) const;
     Q_INVOKABLE void open(const QStringList& paths) const;

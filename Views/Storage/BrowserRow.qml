@@ -176,6 +176,7 @@ Item {
             }
         }
         PlainText {
+            objectName: "browserRowKind"
             width: 130
             anchors.verticalCenter: parent.verticalCenter
             text: row.kind

@@ -1,12 +1,8 @@
 #include "NodeActions.h"
 
-#include "Core/Base/FileName.h"
 #include "Core/Storage/NodeColor.h"
 #include "Views/Components/FileHandoff.h"
 #include "Views/Style/Theme.h"
-
-#include <QDesktopServices>
-#include <QUrl>
 
 void NodeActions::reveal(const QString& path) const {
     FileHandoff::reveal(path);
@@ -17,7 +13,7 @@ void NodeActions::revealFolderOf(const FileNode& node) const {
 }
 
 void NodeActions::open(const QString& path) const {
-    QDesktopServices::openUrl(FileName::url(path));
+    FileHandoff::open({path});
 }
 
 QColor NodeActions::color(int topIndex, int depth) const {

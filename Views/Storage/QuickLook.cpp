@@ -33,7 +33,11 @@ QuickLook::Preview QuickLook::preview(const QString& path) {
     Preview p{QStringLiteral("facts"), {}, false};
     // Only a regular file shows its contents: a FIFO or a device in its place only its facts.
     QFile f;
-    if (!Platform::openNamedFile(f, path, FileImages::kMaxBytes)) return p;
+    QString why;
+    if (!Platform::openNamedFile(f, path, FileImages::kMaxBytes, &why)) {
+        p.unreadable = QStringLiteral("Its contents cannot be shown: %1.").arg(why);
+        return p;
+    }
     if (QImageReader(&f).canRead()) {
         p.mode = QStringLiteral("image");
         return p;

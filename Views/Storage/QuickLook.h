@@ -19,17 +19,20 @@ class QuickLook : public QObject {
     Q_PROPERTY(QString mode READ mode NOTIFY changed)
     Q_PROPERTY(QString text READ text NOTIFY changed)
     Q_PROPERTY(bool textCut READ textCut NOTIFY changed)
+    Q_PROPERTY(QString unreadable READ unreadable NOTIFY changed)
     Q_PROPERTY(QVariantMap facts READ facts NOTIFY changed)
     Q_PROPERTY(QString name READ name NOTIFY changed)
     Q_PROPERTY(QString iconName READ iconName NOTIFY changed)
 public:
     static QuickLook& shared();
 
-    // What a file is drawn as: "image", "text" (with the text and whether it was cut) or "facts".
+    // What a file is drawn as: "image", "text" (with the text and whether it was cut) or "facts",
+    // and, when its contents could not be read at all, the sentence saying why.
     struct Preview {
         QString mode;
         QString text;
         bool cut = false;
+        QString unreadable{};
     };
     static Preview preview(const QString& path);
     static constexpr qint64 kTextLimit = 256 * 1024;
@@ -52,6 +55,7 @@ public:
     QString mode() const { return m_preview.mode; }
     QString text() const { return m_preview.text; }
     bool textCut() const { return m_preview.cut; }
+    QString unreadable() const { return m_preview.unreadable; }
     QVariantMap facts() const { return m_facts; }
     QString name() const { return m_facts.value("name").toString(); }
     QString iconName() const { return m_facts.value("icon").toString(); }

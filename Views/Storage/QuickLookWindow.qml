@@ -77,6 +77,14 @@ Window {
                 font.pixelSize: 15
                 font.weight: Font.DemiBold
             }
+            PlainText {
+                objectName: "quickLookUnreadable"
+                visible: text.length > 0
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: QuickLook.unreadable
+                font.pixelSize: 12
+                color: Theme.secondaryLabel
+            }
             Repeater {
                 model: [["Kind", "kind"], ["Size", "size"], ["Created", "created"], ["Modified", "modified"],
                         ["Last opened", "accessed"], ["Where", "path"]]

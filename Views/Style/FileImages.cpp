@@ -8,9 +8,9 @@
 #include <QQmlEngine>
 #include <QUrl>
 
-QImage FileImages::read(const QString& path, const QSize& fit, qint64 maxBytes) {
+QImage FileImages::read(const QString& path, const QSize& fit, qint64 maxBytes, QString* why) {
     QFile file;
-    if (!Platform::openNamedFile(file, path, maxBytes)) return {};
+    if (!Platform::openNamedFile(file, path, maxBytes, why)) return {};
     // The allocation limit stays at Qt's default: a declared giant size fails cleanly.
     QImageReader reader(&file);
     reader.setDecideFormatFromContent(true);
@@ -22,6 +22,7 @@ QImage FileImages::read(const QString& path, const QSize& fit, qint64 maxBytes) 
     QImage image = reader.read();
     if (fits && !image.isNull() && (image.width() > fit.width() || image.height() > fit.height()))
         image = image.scaled(fit, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    if (image.isNull() && why) *why = QStringLiteral("it holds no picture this program can read");
     return image;
 }
 

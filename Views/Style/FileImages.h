@@ -13,8 +13,8 @@ namespace FileImages {
 // Larger files are no pictures to show.
 inline constexpr qint64 kMaxBytes = qint64(512) << 20;
 // The picture at `path`, turned as its camera says, scaled down to fit `fit` when one is given;
-// null when the path names no regular file or no picture.
-QImage read(const QString& path, const QSize& fit = {}, qint64 maxBytes = kMaxBytes);
+// null when the path names no regular file or no picture, and `why` then says which.
+QImage read(const QString& path, const QSize& fit = {}, qint64 maxBytes = kMaxBytes, QString* why = nullptr);
 // Makes image://file/… known to an engine.
 void install(QQmlEngine& engine);
 } // namespace FileImages

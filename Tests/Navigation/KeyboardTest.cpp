@@ -243,9 +243,14 @@ TEST_F(Keys, ASettingGivenAtLaunchSaysSoBesideItsControl) {
     Settings::shared().set(SettingKey::settingsTab, "Menu Bar");
     open(Section::settings);
     QQuickItem* note = named(w->contentItem(), "launchNote");
+    QQuickItem* page = named(w->contentItem(), "launchSettingsNote");
     Settings::shared().setArguments({"Rurodida"});
     ASSERT_NE(note, nullptr) << "no note beside the control";
     EXPECT_TRUE(note->property("text").toString().contains("launch argument"));
+    // Every tab names what the command line holds.
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->property("text").toString().endsWith(": menubar.mode"))
+        << page->property("text").toString().toStdString();
 }
 
 // Return presses the focused button, as Space does.

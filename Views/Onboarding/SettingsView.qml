@@ -30,8 +30,26 @@ Item {
         onChosen: value => SettingsTabs.tab = value
     }
 
-    Flickable {
+    // Settings given on the command line hold for this run, whatever a tab chooses.
+    PlainText {
+        id: launchNote
+        objectName: "launchSettingsNote"
+        readonly property var keys: Prefs.givenAtLaunchKeys()
+        visible: keys.length > 0
         anchors.top: bar.bottom
+        anchors.topMargin: 10
+        x: 24
+        width: screen.width - 48
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.WordWrap
+        text: "Set for this run by launch arguments (a change here applies from the next launch): "
+              + keys.join(", ")
+        font.pixelSize: 11
+        color: Theme.secondaryLabel
+    }
+
+    Flickable {
+        anchors.top: launchNote.visible ? launchNote.bottom : bar.bottom
         anchors.topMargin: 16
         anchors.left: parent.left
         anchors.right: parent.right

@@ -50,6 +50,14 @@ bool Prefs::givenAtLaunch(const QString& key) const {
     return Settings::shared().argument(key).isValid();
 }
 
+QStringList Prefs::givenAtLaunchKeys() const {
+    QStringList out;
+    for (auto it = notifiers().cbegin(); it != notifiers().cend(); ++it)
+        if (givenAtLaunch(it.key())) out << it.key();
+    out.sort();
+    return out;
+}
+
 Prefs* Prefs::create(QQmlEngine*, QJSEngine*) {
     return sharedForQml(shared());
 }

@@ -54,6 +54,8 @@ public:
     // Whether the setting was given on the command line for this run, where it wins over
     // whatever the screen stores.
     Q_INVOKABLE bool givenAtLaunch(const QString& key) const;
+    // The settings of the table given on the command line, by key.
+    Q_INVOKABLE QStringList givenAtLaunchKeys() const;
 
 private:
     explicit Prefs(QObject* parent = nullptr);

@@ -153,3 +153,39 @@ TEST_F(CleanupScreenTest, FreedCountsWhatLeftTheDiskWhenTheTrashIsEmptiedToo) {
     }
 }
 } // namespace
+
+namespace {
+// The developer row says what clearing the package cache needs, and once the package manager
+// has cleared it the scan of that folder follows: the packages leave, what it keeps stays.
+TEST_F(CleanupScreenTest, ThePackageCacheNeedsTheAdministratorAndItsClearingIsFollowed) {
+    const QString deb = fill("sys/apt/archives/tool_1.0_amd64.deb", 1'500'000);
+    fill("sys/apt/archives/partial/lock", 10);
+    CleanupScanner::Options o = options(false);
+    o.runAdmin = [deb](const QString& script) {
+        EXPECT_EQ(script, CleanupScanner::kAptScript);
+        QFile::remove(deb);
+        return CleanupScanner::AdminOutcome(0);
+    };
+    ScannerRun s;
+    s.run(home("sys/apt"));
+    ASSERT_TRUE(childNamed(childNamed(s.scanner.root(), "archives"), "tool_1.0_amd64.deb").isValid());
+    CleanupPageModel screen(CleanupScanner(o),
+                            [](const QString&, const QString&, auto agreed) { agreed(true); });
+    screen.scan();
+    ASSERT_TRUE(Wait::until([&] { return !screen.scanning(); }));
+    QVariantMap dev;
+    for (const QVariant& c : screen.categories())
+        if (c.toMap().value("id") == "dev") dev = c.toMap();
+    EXPECT_EQ(dev.value("verdict").toString(),
+              QString::fromUtf8("Safe · package cache needs the administrator"));
+    screen.setCategorySelected("dev", true);
+    screen.clean();
+    ASSERT_TRUE(Wait::until([&] { return !screen.cleaning(); }));
+    EXPECT_FALSE(there(deb));
+    EXPECT_TRUE(Wait::until([&] {
+        return !childNamed(childNamed(s.scanner.root(), "archives"), "tool_1.0_amd64.deb").isValid();
+    }));
+    EXPECT_TRUE(childNamed(childNamed(s.scanner.root(), "archives"), "partial").isValid());
+    EXPECT_EQ(s.scanner.stats().totalSize, s.scanner.root().size());
+}
+} // namespace

@@ -6,6 +6,7 @@
 #include "Core/Base/Fmt.h"
 #include "Core/Cleanup/CleanupScanner.h"
 #include "Core/Storage/AnalysisLists.h"
+#include "Core/Storage/TrashPaths.h"
 #include "StorageFixture.h"
 #include "Tests/Support/Fixtures.h"
 #include "Tests/Support/HostileNames.h"
@@ -686,4 +687,39 @@ TEST(AnalysisViews, ARowAndTheListItOpensCountTheSameFiles) {
         EXPECT_EQ(chips.value(it.key()), it.value().count)
             << FileCategories::rawValue(it.key()).toStdString();
     StorageQml::scannerOverride() = nullptr;
+}
+
+// The space hogs follow a move to the Trash made anywhere: the place it left and the Trash are
+// measured again.
+TEST(AnalysisViews, SpaceHogsFollowAMoveToTheTrash) {
+    StorageFixture f;
+    f.file("docs/film.bin", 600'000);
+    const qint64 size = f.allocated("docs/film.bin");
+    const QString trash = QDir::cleanPath(TrashPaths::homeTrashFiles()).section('/', 0, -2);
+    QDir().mkpath(trash);
+    QVariantList hogs;
+    hogs << QVariant::fromValue(SpaceHog{"Trash", "d", trash, 0, true})
+         << QVariant::fromValue(SpaceHog{"Docs", "d", f.path("docs"), 0, false});
+    QmlHarness h;
+    h.engine().rootContext()->setContextProperty("testHogs", hogs);
+    QQuickItem* root =
+        h.load("import QtQuick\nimport Rurodida\nItem { StorageBrowser { id: b }\n"
+               "SpaceHogsView { anchors.fill: parent; browser: b; hogs: testHogs; loading: true } }",
+               {800, 600});
+    ASSERT_TRUE(root) << h.warnings().join('\n').toStdString();
+    auto* m = h.find<SpaceHogsMeasure>("hogsMeasure");
+    ASSERT_TRUE(m);
+    ASSERT_TRUE(Wait::until([&] { return !m->loading(); }));
+    const auto sizeOf = [&](const QString& title) -> qint64 {
+        for (const SpaceHog& p : m->places())
+            if (p.title == title) return p.size;
+        return -1;
+    };
+    const qint64 inTrash = sizeOf("Trash");
+    ASSERT_EQ(sizeOf("Docs"), size);
+    ASSERT_EQ(StorageActions::moveToTrash({{f.path("docs/film.bin"), true}}).moved.size(), 1);
+    EXPECT_TRUE(Wait::until([&] {
+        return !m->loading() && sizeOf("Docs") == 0 && sizeOf("Trash") >= inTrash + size;
+    })) << sizeOf("Docs")
+        << " " << sizeOf("Trash");
 }

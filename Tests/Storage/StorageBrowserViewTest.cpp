@@ -683,3 +683,29 @@ TEST(StorageBrowserView, TrashPromptsCountTheTrashAndTheScanFollows) {
     EXPECT_FALSE(childNamed(s.scanner.root(), "small").childCount() > 0);
     EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
 }
+
+// A search's title is whole whenever the bar has room for it: "All Documents" and every other
+// kind, whatever fraction of a pixel its text is wide.
+TEST(StorageBrowserView, SearchTitlesAreWholeWithRoomToSpare) {
+    StorageFixture f;
+    f.file("report.pdf", 1000);
+    QmlHarness h;
+    QQuickItem* root = h.load(kDocument, {1100, 600});
+    ASSERT_TRUE(root) << h.warnings().join('\n').toStdString();
+    StorageBrowser* b = browserOf(root);
+    for (FileCategory c : FileCategories::allCases()) {
+        SCOPED_TRACE(FileCategories::rawValue(c).toStdString());
+        b->show(BrowserLocation::ofSearch(QUrl::fromLocalFile(f.path()), StorageFilterSpec::ofCategory(c)));
+        ASSERT_TRUE(Wait::until([&] { return !b->loading(); }));
+        h.settle();
+        QQuickItem* title = findItem(root, "locationTitle");
+        ASSERT_TRUE(title);
+        // Once the bar has laid out the new title.
+        const QString expected = "All " + FileCategories::rawValue(c);
+        EXPECT_TRUE(Wait::until([&] {
+            return title->property("text").toString() == expected && !title->property("truncated").toBool();
+        })) << title->property("text").toString().toStdString()
+            << " " << title->width();
+    }
+    EXPECT_TRUE(h.warnings().isEmpty()) << h.warnings().join('\n').toStdString();
+}

@@ -31,9 +31,12 @@ Item {
             font.pixelSize: 12
             font.weight: Font.DemiBold
             elide: Text.ElideRight
+            // Whole pixels: the layout rounds a width down, and a title a fraction of a pixel
+            // short of its text is cut with room to spare.
             Layout.fillWidth: true
-            Layout.maximumWidth: implicitWidth
-            Layout.minimumWidth: Math.min(implicitWidth, 60)
+            Layout.preferredWidth: Math.ceil(implicitWidth)
+            Layout.maximumWidth: Math.ceil(implicitWidth)
+            Layout.minimumWidth: Math.min(Math.ceil(implicitWidth), 60)
         }
         // A long root gives up its middle, so both its start and the folder it ends in stay.
         PlainText {

@@ -2,10 +2,14 @@
 
 #include "Core/Base/SerialQueue.h"
 #include "Core/Storage/AnalysisLists.h"
+#include "Core/Storage/StorageActions.h"
+#include "Core/Storage/TrashPaths.h"
 
 #include <QDir>
 #include <QPointer>
 #include <QThreadPool>
+#include <algorithm>
+#include <utility>
 
 namespace {
 SpaceHogsMeasure::Measure& measurer() {
@@ -19,7 +23,30 @@ qint64 SpaceHogsMeasure::placeSize(const QString& path) {
 }
 
 SpaceHogsMeasure::SpaceHogsMeasure(QObject* parent)
-    : QObject(parent), m_alive(std::make_shared<std::atomic<bool>>(true)) {}
+    : QObject(parent), m_alive(std::make_shared<std::atomic<bool>>(true)) {
+    // A place that held what went to the Trash, came back from it or was deleted in place is
+    // measured again: the Trash's own row grows and shrinks with it.
+    const auto follow = [this](const QStringList& paths) {
+        const auto touches = [&](const QString& place) {
+            return std::any_of(paths.begin(), paths.end(), [&](const QString& p) {
+                return p == place || p.startsWith(place + '/') || place.startsWith(p + '/');
+            });
+        };
+        const QString trash = QDir::cleanPath(TrashPaths::homeTrashFiles()).section('/', 0, -2);
+        if (std::none_of(m_hogs.begin(), m_hogs.end(),
+                         [&](const SpaceHog& h) { return touches(h.path) || h.path == trash; }))
+            return;
+        // A pass under way may have measured that place already: another follows it.
+        if (m_loading)
+            m_stale = true;
+        else
+            measure();
+    };
+    StorageActions& actions = StorageActions::shared();
+    connect(&actions, &StorageActions::trashed, this, follow);
+    connect(&actions, &StorageActions::restored, this, follow);
+    connect(&actions, &StorageActions::emptied, this, [follow](const QString& folder) { follow({folder}); });
+}
 
 SpaceHogsMeasure::~SpaceHogsMeasure() {
     m_alive->store(false);
@@ -79,7 +106,9 @@ void SpaceHogsMeasure::measure() {
             });
         }
         SerialQueue::onMain([guard] {
-            if (guard) guard->setLoading(false);
+            if (!guard) return;
+            guard->setLoading(false);
+            if (std::exchange(guard->m_stale, false)) guard->measure();
         });
     });
 }

@@ -46,5 +46,6 @@ private:
     void take(const QString& path, qint64 size);
     QList<SpaceHog> m_hogs;
     bool m_loading = false;
+    bool m_stale = false; // something moved while a pass was under way
     std::shared_ptr<std::atomic<bool>> m_alive;
 };

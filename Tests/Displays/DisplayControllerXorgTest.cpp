@@ -27,7 +27,7 @@ protected:
         x = nullptr;
     }
     void SetUp() override {
-        if (x->display.isEmpty()) GTEST_SKIP() << "no Xorg with the dummy driver";
+        ASSERT_FALSE(x->display.isEmpty()) << "no private X server: Xorg with the dummy driver did not start";
         x->xrandr({"--output", "DUMMY1", "--off", "--output", "DUMMY0", "--mode", "1920x1080", "--pos", "0x0",
                    "--primary"});
     }

@@ -10,7 +10,7 @@
 
 TEST(DisplaysViewXorg, ClickingTheOtherDisplayMakesItMain) {
     DummyXorg x;
-    if (x.display.isEmpty()) GTEST_SKIP() << "no Xorg with the dummy driver";
+    ASSERT_FALSE(x.display.isEmpty()) << "no private X server: Xorg with the dummy driver did not start";
     x.xrandr({"--output", "DUMMY0", "--mode", "1920x1080", "--pos", "0x0", "--primary"});
     x.xrandr({"--addmode", "DUMMY1", "1024x768"});
     x.xrandr({"--output", "DUMMY1", "--mode", "1024x768", "--right-of", "DUMMY0"});

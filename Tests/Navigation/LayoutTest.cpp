@@ -477,7 +477,7 @@ TEST(ScreenLayout, BatteryWithAndWithoutAChargeLimit) {
 TEST(ScreenLayout, DisplaysWithTwoOutputsOfManyModes) {
     AppDelegate& d = shell();
     DummyXorg x;
-    if (x.display.isEmpty()) GTEST_SKIP() << "no Xorg with the dummy driver";
+    ASSERT_FALSE(x.display.isEmpty()) << "no private X server: Xorg with the dummy driver did not start";
     x.xrandr({"--output", "DUMMY0", "--mode", "1920x1080", "--pos", "0x0", "--primary"});
     // The second output is given every mode the server knows, as the first has them.
     for (const QString& line : x.xrandr({"--query"}).split('\n'))

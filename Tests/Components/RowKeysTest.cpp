@@ -649,16 +649,17 @@ TEST_F(RowKeysTest, ProcessColumnsSortByKeys) {
     key(Qt::Key_Return);
     EXPECT_NE(page->property("sortKey").toString(), "name");
     // In a window too narrow for the table, the title walked to is scrolled into sight.
-    const QSize was = window()->size();
-    window()->resize(640, was.height());
-    settle();
-    key(Qt::Key_End);
-    QQuickItem* last = keyRow(header);
-    ASSERT_TRUE(last);
     QQuickItem* table = header;
     while (table && !table->inherits("QQuickFlickable"))
         table = table->parentItem();
     ASSERT_TRUE(table);
+    const QSize was = window()->size();
+    window()->resize(640, was.height());
+    ASSERT_TRUE(Wait::until([&] { return table->width() + 1 < table->property("contentWidth").toReal(); }));
+    settle();
+    key(Qt::Key_End);
+    QQuickItem* last = keyRow(header);
+    ASSERT_TRUE(last);
     const QRectF seen = table->mapRectToScene(QRectF(0, 0, table->width(), table->height()));
     EXPECT_LE(last->mapRectToScene(QRectF(0, 0, last->width(), last->height())).right(), seen.right() + 0.5)
         << last->property("title").toString().toStdString() << " in a table " << table->width() << " wide of "

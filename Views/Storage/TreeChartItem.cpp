@@ -5,6 +5,7 @@
 #include "HandCursor.h"
 #include "Views/Style/Theme.h"
 
+#include <QCursor>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QQuickWindow>
@@ -116,6 +117,8 @@ QList<FileNode> TreeChartItem::keySegments() const {
 }
 
 void TreeChartItem::focusInEvent(QFocusEvent* e) {
+    // A pointer resting where it is keeps off the mark the keyboard sets now.
+    if (window()) m_pointer = QPointF(window()->mapFromGlobal(QCursor::pos()));
     const QList<FileNode> segments = keySegments();
     if (!segments.contains(m_hovered)) setHovered(segments.value(0));
     QQuickPaintedItem::focusInEvent(e);
@@ -242,10 +245,15 @@ void TreeChartItem::geometryChange(const QRectF& g, const QRectF& old) {
 }
 
 void TreeChartItem::hoverMoveEvent(QHoverEvent* e) {
+    // The scene repeats a hover at a resting pointer every frame something moves; only a pointer
+    // that moves marks a segment, so it does not take the mark the keyboard set.
+    if (e->scenePosition() == m_pointer) return;
+    m_pointer = e->scenePosition();
     hoverAt(e->position().x(), e->position().y());
 }
 
 void TreeChartItem::hoverLeaveEvent(QHoverEvent*) {
+    m_pointer = QPointF(-1, -1);
     leave();
 }
 

@@ -92,6 +92,8 @@ private:
     QPointer<StorageScanner> m_scanner;
     QPointer<StorageBrowser> m_browser;
     FileNode m_hovered;
+    // Where the pointer last hovered, in the scene.
+    QPointF m_pointer{-1, -1};
     FileNode m_node;
     bool m_laidOut = false;
     QImage m_layer;

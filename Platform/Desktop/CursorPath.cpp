@@ -68,9 +68,6 @@ bool writeNew(const QString& path, const QByteArray& bytes) {
     return done == bytes.size();
 }
 
-QString cacheHome() {
-    return Platform::xdgHome(Platform::XdgBase::cache);
-}
 } // namespace
 
 namespace Platform::CursorPath {
@@ -234,7 +231,7 @@ Copy copyThemes(const QStringList& from, const QStringList& themes, const QStrin
 }
 
 QString copyFolder() {
-    return cacheHome() + QStringLiteral("/Rurodida/cursors");
+    return xdgHome(XdgBase::cache) + QStringLiteral("/Rurodida/cursors");
 }
 
 namespace {

@@ -97,8 +97,7 @@ std::optional<Platform::DesktopEntry> readEntry(const QString& file, const QStri
 } // namespace
 
 namespace {
-// The config folders as GLib reads them: $XDG_CONFIG_HOME (else ~/.config), then $XDG_CONFIG_DIRS
-// (else /etc/xdg).
+// The config folders in lookup order: the user's, then $XDG_CONFIG_DIRS.
 QStringList configDirs() {
     return QStringList{Platform::xdgHome(Platform::XdgBase::config)} + Platform::xdgConfigDirs();
 }

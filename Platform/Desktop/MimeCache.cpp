@@ -1,6 +1,7 @@
 // GLib's headers use words Qt defines as macros: they come first.
 #include <gio/gio.h>
 
+#include "Platform/Desktop/HomePlaces.h"
 #include "Platform/Desktop/MimeCache.h"
 #include "Platform/Kernel/SafeFile.h"
 
@@ -384,11 +385,6 @@ QByteArray bytesOf(const QString& path) {
     return QFile::encodeName(path);
 }
 
-QString dataHome() {
-    const QString set = qEnvironmentVariable("XDG_DATA_HOME");
-    return set.startsWith(QLatin1Char('/')) ? set : QDir::homePath() + QStringLiteral("/.local/share");
-}
-
 // Why the folder may not be read, its cache's types added to `graph` when it may.
 QString folderFault(const QString& folder, TypeGraph& graph) {
     if (!Platform::isFolder(folder)) return {};
@@ -474,17 +470,9 @@ QString folderFault(const QString& folder) {
 }
 
 QStringList folders() {
-    QStringList data{dataHome()};
-    QString dirs = qEnvironmentVariable("XDG_DATA_DIRS");
-    if (dirs.isEmpty()) dirs = QStringLiteral("/usr/local/share/:/usr/share/");
-    for (const QString& d : dirs.split(QLatin1Char(':'), Qt::SkipEmptyParts))
-        if (d.startsWith(QLatin1Char('/'))) data << d;
     QStringList out;
-    for (QString d : data) {
-        while (d.size() > 1 && d.endsWith(QLatin1Char('/')))
-            d.chop(1);
+    for (const QString& d : QStringList{xdgHome(XdgBase::data)} + xdgDataDirs())
         out << d + QStringLiteral("/mime");
-    }
     out.removeDuplicates();
     return out;
 }

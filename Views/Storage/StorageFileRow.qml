@@ -22,7 +22,7 @@ Item {
     // asks to move it to the Trash.
     function keyOpen() { row.open() }
     function keyMenu() { menu.popup(row, 40, row.height) }
-    function keyTrash() { StorageActions.trashPaths([row.path], row.bytes) }
+    function keyTrash() { StorageActions.trashPaths([row.path]) }
 
     implicitHeight: 28
 

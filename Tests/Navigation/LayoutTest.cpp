@@ -10,22 +10,27 @@
 #include "Core/Monitor/SystemMonitor.h"
 #include "Core/Navigation/AppNavigation.h"
 #include "Core/Navigation/Section.h"
+#include "Core/Toggles/KeepAwake.h"
 #include "Tests/Support/DummyXorg.h"
 #include "Tests/Support/HistoryFixtures.h"
 #include "Tests/Support/LaunchedShell.h"
 #include "Tests/Support/MonitorFixtures.h"
+#include "Tests/Support/PrivateBus.h"
 #include "Tests/Support/Wait.h"
 #include "Views/MenuBar/MenuBar.h"
 #include "Views/Style/Theme.h"
 
 #include <gtest/gtest.h>
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -330,6 +335,20 @@ TEST(ScreenLayout, ProcessesEveryTab) {
 // The popover over the laptop fixture, every row it can show switched on.
 TEST(ScreenLayout, Popover) {
     const FixtureMachine machine;
+    // A stand-in login manager on a private system bus hands out Keep Awake's lock.
+    PrivateBus bus;
+    ASSERT_FALSE(bus.address.isEmpty());
+    bus.becomeSystemBus();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DBUS_SYSTEM_BUS_ADDRESS", bus.address);
+    QProcess logind;
+    logind.setProcessEnvironment(env);
+    logind.setStandardOutputFile(QProcess::nullDevice());
+    logind.start("/usr/bin/python3", {"-m", "dbusmock", "--system", "--template", "logind"});
+    QDBusConnection system = QDBusConnection::connectToBus(bus.address, "layout-logind");
+    ASSERT_TRUE(Wait::until([&] {
+        return system.interface()->isServiceRegistered("org.freedesktop.login1").value();
+    })) << "the logind stand-in (python3-dbusmock) never answered";
     Settings::shared().remove("popover.hiddenRows");
     AppDelegate& d = shell();
     d.statusItems().togglePopover();
@@ -341,7 +360,16 @@ TEST(ScreenLayout, Popover) {
     for (const char* row : {"row.CPU", "row.Memory", "row.Network", "row.Battery"})
         EXPECT_NE(shownItem(popover->contentItem(), row), nullptr) << row;
     expectNothingCutOrOver(popover, "the popover", false);
+    // Keep Awake switched on with a click: its button reads "Keep Awake: On".
+    QQuickItem* awake = shownItem(popover->contentItem(), "keepAwake");
+    ASSERT_NE(awake, nullptr);
+    clickOn(popover, awake, QPointF(awake->width() / 2, awake->height() / 2));
+    ASSERT_TRUE(Wait::until([] { return KeepAwake::shared().active(); }));
+    expectNothingCutOrOver(popover, "the popover with Keep Awake on", false);
+    KeepAwake::shared().stop();
     d.statusItems().closePopover();
+    logind.terminate();
+    logind.waitForFinished(3000);
 }
 
 // Categories over a scan of a real folder: each kind's figure stays in its column.
@@ -561,6 +589,7 @@ TEST(ScreenLayout, MenuBarSettingsWithTheCombinedItemInEachForm) {
         clickOn(w, item, QPointF(item->width() / 2, item->height() / 2));
     };
     click("segment Menu Bar");
+    QMap<QString, QImage> drawings;
     for (const std::optional<double> slot : {std::optional<double>(), std::optional<double>(22)})
         for (const QString style : {"stacked", "compact", "icon"})
             for (const bool graph : {true, false}) {
@@ -578,8 +607,21 @@ TEST(ScreenLayout, MenuBarSettingsWithTheCombinedItemInEachForm) {
                         preview->mapRectToScene(QRectF(0, 0, preview->width(), preview->height()));
                     EXPECT_GT(drawn.width(), 4) << what.toStdString();
                     EXPECT_LE(drawn.right(), w->width() - 8) << what.toStdString() << " at " << size.width();
+                    if (size == kLarge) drawings[what] = w->grabWindow().copy(drawn.toAlignedRect());
                 }
             }
+    // Each form draws its own picture, in a square slot as in a wide one: the style changes what
+    // the tray shows, and so does the mini graph, which is the stacked style's.
+    for (const QString place : {", wide", ", square slot"}) {
+        for (const QString graph : {"", ", CPU mini graph"}) {
+            const QString compact = "the combined item, compact" + graph + place;
+            EXPECT_NE(drawings["the combined item, stacked" + graph + place], drawings[compact])
+                << compact.toStdString() << " draws what stacked draws";
+        }
+        const QString with = "the combined item, stacked, CPU mini graph" + place;
+        EXPECT_NE(drawings[with], drawings["the combined item, stacked" + place])
+            << with.toStdString() << " draws what it draws without";
+    }
     MenuBar::shared().setTraySlot({});
     Settings::shared().remove("menubar.graph");
     Settings::shared().remove("menubar.mode");

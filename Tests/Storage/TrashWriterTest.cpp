@@ -16,7 +16,9 @@
 #include <cerrno>
 #include <cstring>
 #include <sched.h>
+#include <linux/capability.h>
 #include <sys/mount.h>
+#include <sys/syscall.h>
 
 namespace {
 std::string str(const QByteArray& b) {
@@ -223,6 +225,14 @@ std::string privateTmpfs(const std::string& at) {
     return {};
 }
 
+// Gives up every capability: in a user namespace of its own the process may write past a folder's
+// mode inside the tmpfs it mounted, as root may.
+bool dropCapabilities() {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct none[2] = {};
+    return ::syscall(SYS_capset, &header, none) == 0;
+}
+
 // The tmpfs at `vol` stands in for a disk: the mount table the trash reads says so.
 void passForADisk(const std::string& vol) {
     QByteArray table = readBytes("/proc/self/mountinfo");
@@ -310,6 +320,7 @@ TEST(TrashWriter, AVolumeWithAnUnsafeTrashFolderLeavesTheItemAndSaysSo) {
             if (::setgid(65534) != 0 || ::setuid(65534) != 0) return "skip: cannot become nobody";
         } else {
             ::chmod(vol.c_str(), 0555);
+            if (!dropCapabilities()) return "skip: cannot give up the namespace's capabilities";
         }
         std::string out;
         const auto check = [&out](bool ok, const std::string& what) {

@@ -296,10 +296,15 @@ QList<BrowserEntry> StorageBrowser::selectedEntries() const {
 
 QString StorageBrowser::selectionSummary() const {
     qint64 total = 0;
-    for (const BrowserEntry& e : selectedEntries())
+    bool folders = false;
+    for (const BrowserEntry& e : selectedEntries()) {
         total += e.size;
-    return QString::number(m_selection.size()) + QStringLiteral(" selected · ") +
-           Fmt::bytes(double(total), 1);
+        folders = folders || e.isDirectory;
+    }
+    const QString count = QString::number(m_selection.size()) + QStringLiteral(" selected");
+    // A listed folder carries no size of what it holds: a sum with one in it would be too small.
+    if (folders) return count;
+    return count + QStringLiteral(" · ") + Fmt::bytes(double(total), 1);
 }
 
 bool StorageBrowser::canPreview() const {

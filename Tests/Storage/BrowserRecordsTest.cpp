@@ -298,6 +298,15 @@ TEST_F(BrowserReadSide, Summary) {
     load({entry("one", 2500000)});
     Settings::shared().set("units.storage", "decimal");
     EXPECT_EQ(browser.summary(), "1 item · 2.5 MB");
+    load({entry("a", 0, true), entry("b", 0, true), entry("c", 3000)});
+    EXPECT_EQ(browser.summary(), "3 items · 3.0 KB");
+    // A ticked folder's size is not known here, so the selection names no sum.
+    browser.setSelectionList({"/data/c"});
+    EXPECT_EQ(browser.selectionSummary(), "1 selected · 3.0 KB");
+    browser.setSelectionList({"/data/a", "/data/b"});
+    EXPECT_EQ(browser.selectionSummary(), "2 selected");
+    browser.setSelectionList({"/data/a", "/data/c"});
+    EXPECT_EQ(browser.selectionSummary(), "2 selected");
     load({entry("a", 0, true), entry("b", 0, true)});
     EXPECT_EQ(browser.summary(), "2 items");
 }

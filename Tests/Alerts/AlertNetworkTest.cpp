@@ -96,7 +96,7 @@ TEST(AlertConnectivity, PublicAddressChanges) {
     echo.answers = {{200, "203.0.113.7\n"}, {200, "203.0.113.7"}, {200, " 2001:DB8:0::1 \r\n"}};
     for (int i = 0; i < 3; ++i) {
         f.engine->evaluate(calm());
-        Wait::until([&] { return echo.requests > i && echo.answers.size() < 3 - i; });
+        ASSERT_TRUE(Wait::until([&] { return echo.requests > i && echo.answers.size() < 3 - i; }));
         QTest::qWait(100);
         f.advance(301);
     }
@@ -132,7 +132,7 @@ TEST(AlertConnectivity, RepliesThatAreNoAddress) {
         echo.answers = {{200, "198.51.100.1"}, {c.status, c.body}, {200, "198.51.100.1"}};
         for (int i = 0; i < 3; ++i) {
             f.engine->evaluate(calm());
-            Wait::until([&] { return echo.answers.size() < 3 - i; });
+            ASSERT_TRUE(Wait::until([&] { return echo.answers.size() < 3 - i; }));
             QTest::qWait(100);
             f.advance(301);
         }
@@ -149,12 +149,12 @@ TEST(AlertConnectivity, SlowRepliesAndPrivacy) {
     });
     f.onlyRules({"ipChanged"});
     f.engine->evaluate(calm());
-    Wait::until([&] { return echo.requests == 1; });
+    ASSERT_TRUE(Wait::until([&] { return echo.requests == 1; }));
     QTest::qWait(400); // the transfer times out
     echo.answers = {{200, "198.51.100.2"}};
     f.advance(301);
     f.engine->evaluate(calm());
-    Wait::until([&] { return echo.answers.isEmpty(); });
+    ASSERT_TRUE(Wait::until([&] { return echo.answers.isEmpty(); }));
     EXPECT_EQ(echo.requests, 2);
     EXPECT_TRUE(f.engine->events().isEmpty());
 
